@@ -1,0 +1,46 @@
+# Helpers that keep the per-area CMake files short: a library is every .cpp below its source
+# directories, a test program is every .cpp in its test directory.
+
+# village_library(NAME DIRS dir... [PUBLIC_INCLUDE dir...] [DEPS target...] [PRIVATE_DEPS target...])
+function(village_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;PUBLIC_INCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    village_warnings(${name})
+  else()
+    # Nothing built yet for this area: headers and dependencies only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${ARG_PUBLIC_INCLUDE})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# village_test(NAME LABEL label [DIR dir] [LIBS target...] [NO_SANITIZE]): one GoogleTest program
+# from every .cpp in DIR (default: the current source directory), each test registered with ctest.
+function(village_test name)
+  cmake_parse_arguments(ARG "NO_SANITIZE" "LABEL;DIR" "LIBS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VILLAGE_RESOURCES_DIR="${VILLAGE_RESOURCES_DIR}"
+    VILLAGE_TEST_DATA_DIR="${ARG_DIR}/data")
+  village_warnings(${name})
+  if(ARG_NO_SANITIZE)
+    village_no_sanitize(${name})
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
+endfunction()

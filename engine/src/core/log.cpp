@@ -1,0 +1,114 @@
+#include "engine/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+struct LogState {
+    std::map<int, LogSink> sinks;
+    int nextId = 1;
+    bool toStderr = true;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+std::string vformat(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0) return {};
+    std::string out(static_cast<size_t>(n), '\0');
+    std::vsnprintf(out.data(), out.size() + 1, format, args);
+    return out;
+}
+
+const char* levelLetter(LogLevel level) {
+    switch (level) {
+        case LogLevel::Verbose: return "V";
+        case LogLevel::Debug: return "D";
+        case LogLevel::Info: return "I";
+        case LogLevel::Warn: return "W";
+        case LogLevel::Error: return "E";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void logWrite(LogLevel level, const std::string& tag, const std::string& text) {
+    LogRecord record{level, tag, text};
+    LogState& s = state();
+    if (s.toStderr) {
+        bool newline = !text.empty() && text.back() == '\n';
+        std::fprintf(stderr, "%s/%s: %s%s", levelLetter(level), tag.c_str(), text.c_str(), newline ? "" : "\n");
+    }
+    // Copy: a sink may remove itself.
+    auto sinks = s.sinks;
+    for (auto& [id, sink] : sinks) sink(record);
+}
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    logWrite(LogLevel::Info, kLogTag, text);
+}
+
+void logTagged(LogLevel level, const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    logWrite(level, tag ? tag : "", text);
+}
+
+void failedCheck(const char* file, const char* function, int line) {
+    logTagged(LogLevel::Error, kAssertTag, "%s function:%s line:%d", file, function, line);
+}
+
+int addLogSink(LogSink sink) {
+    LogState& s = state();
+    int id = s.nextId++;
+    s.sinks.emplace(id, std::move(sink));
+    return id;
+}
+
+void removeLogSink(int id) { state().sinks.erase(id); }
+
+void setStderrLogging(bool enabled) { state().toStderr = enabled; }
+
+LogCapture::LogCapture() {
+    sinkId_ = addLogSink([this](const LogRecord& r) { records_.push_back(r); });
+}
+
+LogCapture::~LogCapture() { removeLogSink(sinkId_); }
+
+size_t LogCapture::count(const std::string& text, bool substring) const {
+    size_t n = 0;
+    for (const auto& r : records_) {
+        if (substring ? r.text.find(text) != std::string::npos : r.text == text) ++n;
+    }
+    return n;
+}
+
+bool LogCapture::contains(const std::string& text, bool substring) const { return count(text, substring) > 0; }
+
+std::string LogCapture::joined() const {
+    std::string out;
+    for (const auto& r : records_) {
+        out += r.tag + ": " + r.text;
+        if (out.empty() || out.back() != '\n') out += '\n';
+    }
+    return out;
+}
+
+}  // namespace engine
