@@ -1,7 +1,9 @@
 // The Java bridge and the native entries against a real JVM.
 #include <gtest/gtest.h>
 #include <jni.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,40 @@ public:
 
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Jvm);
 
+// The JVM reports JNI misuse found by -Xcheck:jni ("WARNING in native method: ...") on standard
+// output; each test reads what was written there while it ran.
+class StdoutCapture {
+public:
+    void start() {
+        std::fflush(stdout);
+        file_ = std::tmpfile();
+        saved_ = dup(1);
+        if (file_ && saved_ >= 0) dup2(fileno(file_), 1);
+    }
+    std::string stop() {
+        std::fflush(stdout);
+        std::string out;
+        if (saved_ >= 0) {
+            dup2(saved_, 1);
+            close(saved_);
+            saved_ = -1;
+        }
+        if (file_) {
+            std::rewind(file_);
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) out.append(buf, n);
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+        return out;
+    }
+
+private:
+    FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
 JNINativeMethod native(const char* name, const char* sig, void* fn) {
     return {const_cast<char*>(name), const_cast<char*>(sig), fn};
 }
@@ -53,6 +89,7 @@ class JvmBridge : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(g_vm, nullptr);
+        stdoutCapture.start();
         engine::setStderrLogging(false);
         ASSERT_EQ(JNI_OnLoad(g_vm, nullptr), JNI_VERSION_1_4);
         env = java::currentEnv();
@@ -93,6 +130,10 @@ protected:
         EXPECT_FALSE(env->ExceptionCheck()) << "a Java exception was left pending";
         engine::FramePool::current().drain();
         engine::setStderrLogging(true);
+        std::string vmOutput = stdoutCapture.stop();
+        std::fputs(vmOutput.c_str(), stdout);
+        EXPECT_EQ(vmOutput.find("WARNING"), std::string::npos) << "the JVM reported JNI misuse";
+        EXPECT_EQ(vmOutput.find("FATAL"), std::string::npos);
     }
 
     std::string takeJavaCalls() {
@@ -114,6 +155,7 @@ protected:
         env->DeleteLocalRef(c);
     }
 
+    StdoutCapture stdoutCapture;
     JNIEnv* env = nullptr;
     bool loggedIn = false;
     std::vector<std::string> seen;
