@@ -17,12 +17,13 @@ char s_toUtf8[kConvertBufferSize];
 char s_toGb2312[kConvertBufferSize];
 char s_digits[kDigitBufferSize];
 
-// Converts the whole input; the output grows as needed.
+// Converts the whole input; the output grows as needed. `in` may view `out`.
 bool convertAll(const char* from, const char* to, std::string_view in, std::string& out) {
-    out.clear();
+    std::string result;
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         engine::log("iconv_open %s to %s error:%d,%s\n", from, to, errno, std::strerror(errno));
+        out.clear();
         return false;
     }
     std::vector<char> buffer(in.size() * 3 + 2);
@@ -33,7 +34,7 @@ bool convertAll(const char* from, const char* to, std::string_view in, std::stri
         char* dst = buffer.data();
         size_t dstLeft = buffer.size();
         size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        out.append(buffer.data(), buffer.size() - dstLeft);
+        result.append(buffer.data(), buffer.size() - dstLeft);
         if (r != static_cast<size_t>(-1)) break;
         if (errno != E2BIG) {
             ok = false;
@@ -45,10 +46,14 @@ bool convertAll(const char* from, const char* to, std::string_view in, std::stri
         char* dst = buffer.data();
         size_t dstLeft = buffer.size();
         if (iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<size_t>(-1)) ok = false;
-        out.append(buffer.data(), buffer.size() - dstLeft);
+        result.append(buffer.data(), buffer.size() - dstLeft);
     }
     iconv_close(cd);
-    if (!ok) out.clear();
+    if (ok) {
+        out = std::move(result);
+    } else {
+        out.clear();
+    }
     return ok;
 }
 
