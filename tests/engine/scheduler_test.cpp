@@ -35,7 +35,7 @@ TEST_P(TimerCadence, OneSecondAtSixtyFrames) {
 INSTANTIATE_TEST_SUITE_P(Intervals, TimerCadence,
                          ::testing::Values(Cadence{0.f, 60}, Cadence{1.f / 60, 60}, Cadence{0.025f, 40},
                                            Cadence{1.f / 24, 24}, Cadence{0.1f, 10}, Cadence{1.0f, 1}),
-                         [](const auto& info) { return "calls" + std::to_string(info.param.calls); });
+                         [](const auto& info) { return "case" + std::to_string(info.index) + "_calls" + std::to_string(info.param.calls); });
 
 TEST(Scheduler, OneShotAfterTwoSecondsFiresOnFrame120) {
     TestHost host;
