@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include "engine/application.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -246,6 +247,12 @@ void TextureCache::reset() {
 
 TextureCache& textures() {
     static TextureCache instance;
+    // A recreated drawing surface reloads every texture.
+    static const bool hooked = [] {
+        Application::addReloadHook(Application::ReloadStep::Textures, [] { textures().reloadAll(); });
+        return true;
+    }();
+    (void)hooked;
     return instance;
 }
 
