@@ -109,8 +109,11 @@ TEST_F(NetFixture, AGoodLoginReplyGivesTheShardAndTheUserId) {
     EXPECT_EQ(nm.getUserId(), 4242u);
     in_addr a{};
     inet_pton(AF_INET, "10.0.0.7", &a);
-    EXPECT_EQ(nm.getShard().ip, a.s_addr);
-    EXPECT_EQ(nm.getShard().port, htons(6001));
+    protocol::network_address shard = nm.getShard();  // packed: compare copies of the fields
+    uint32_t ip = shard.ip;
+    uint16_t port = shard.port;
+    EXPECT_EQ(ip, a.s_addr);
+    EXPECT_EQ(port, htons(6001));
     EXPECT_STREQ(nm.getServerVersion(), "1.2.3");
     EXPECT_STREQ(nm.getLocalVersion(), "1.2.0");
     EXPECT_TRUE(nm.hasNewVersion());
@@ -150,7 +153,9 @@ TEST_F(NetFixture, FailedLoginReplies) {
         Game::NetManager nm;
         ASSERT_TRUE(nm.init("conf"));
         EXPECT_FALSE(nm.loginLoginServer("dev")) << c.name;
-        if (c.log) EXPECT_TRUE(host.log().contains(c.log, false)) << c.name << "\n" << host.log().joined();
+        if (c.log) {
+            EXPECT_TRUE(host.log().contains(c.log, false)) << c.name << "\n" << host.log().joined();
+        }
         nm.shutdown();
     }
 }
@@ -232,7 +237,9 @@ TEST_F(NetFixture, Configuration) {
         writeConf("login.xml", c.login);
         Game::NetManager nm;
         EXPECT_EQ(nm.init("conf"), c.ok) << c.login;
-        if (c.log) EXPECT_TRUE(host.log().contains(c.log, false)) << c.login << "\n" << host.log().joined();
+        if (c.log) {
+            EXPECT_TRUE(host.log().contains(c.log, false)) << c.login << "\n" << host.log().joined();
+        }
         if (c.ok) {
             ASSERT_FALSE(nm.getLoginServers().empty());
             EXPECT_EQ(ntohl(nm.getLoginServers()[0].ip), 0x7F000001u) << c.login;
