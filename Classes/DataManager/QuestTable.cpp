@@ -1,0 +1,245 @@
+#include "DataManager/QuestTable.h"
+
+#include <cstring>
+
+#include "DataManager/TableBinding.h"
+
+namespace Game {
+
+using namespace table;
+
+namespace {
+
+QuestTable g_quests;
+QuestStoryTable g_stories;
+SensitiveTable g_sensitive;
+RowHolder<QuestEntry> g_questRows;
+RowHolder<QuestStoryEntry> g_storyRows;
+
+template <class Map> void purgeMap(Map& m) {
+    for (auto& [k, v] : m) delete v;
+    m.clear();
+}
+
+using Q = QuestEntry;
+using St = QuestStoryEntry;
+using Se = SensitiveEntry;
+
+void storeNode(Q& r, const field_struct& f) { r.QNode = static_cast<uint32_t>(slotInt(f)); }
+// Reached only for an empty cell in a row that states its quest: such a row is node 1.
+void firstNode(Q& r) { r.QNode = 1; }
+
+uint32_t questKey(uint32_t id, uint32_t node) { return (id << 16) | node; }
+
+}  // namespace
+
+const char* QuestEntry::getName() const { return englishShown() ? QEnglishName : QChineseName; }
+
+bool setup_quest_entry(context_event* ctx, QuestEntry* rec, field_struct* slot) {
+    static const ColumnSet<Q> columns{
+        intCol<&Q::QId>("QId"),
+        wordCol<&Q::QType, hash_quest_type>("QType"),
+        textCol<&Q::QChineseName>("QChineseName"),
+        textCol<&Q::QEnglishName>("QEnglishName"),
+        Column<Q>{"QNode", kInt, Rule::C, storeNode, firstNode},
+        intCol<&Q::QRequireHallLevel>("QRequireHallLevel"),
+        wordCol<&Q::QConditionType, hash_quest_condition_type>("QConditionType", Rule::E),
+        wordCol<&Q::QConditionId, hash_quest_condition_id>("QConditionId", Rule::E),
+        intCol<&Q::QConditionNumber>("QConditionNumber", Rule::E),
+        wordCol<&Q::QRewardResTypeA, hash_quest_res_type>("QRewardResTypeA", Rule::E),
+        intCol<&Q::QRewardResIdA>("QRewardResIdA", Rule::E),
+        intCol<&Q::QRewardResNumberA>("QRewardResNumberA", Rule::E),
+        wordCol<&Q::QRewardResTypeB, hash_quest_res_type>("QRewardResTypeB", Rule::E),
+        intCol<&Q::QRewardResIdB>("QRewardResIdB", Rule::E),
+        intCol<&Q::QRewardResNumberB>("QRewardResNumberB", Rule::E),
+        wordCol<&Q::QRewardResTypeC, hash_quest_res_type>("QRewardResTypeC", Rule::E),
+        intCol<&Q::QRewardResIdC>("QRewardResIdC", Rule::E),
+        intCol<&Q::QRewardResNumberC>("QRewardResNumberC", Rule::E),
+        intCol<&Q::QStoryId>("QStoryId", Rule::E),
+        intCol<&Q::QContinue>("QContinue", Rule::E),
+        textCol<&Q::QIcon>("QIcon", Rule::E),
+        textCol<&Q::QDescription>("QDescription", Rule::E),
+        textCol<&Q::QProcedure>("QProcedure", Rule::E),
+        textCol<&Q::QRewardTips>("QRewardTips", Rule::E),
+        wordCol<&Q::QBuildingType, hash_quest_condition_id>("QBuildingType", Rule::E),
+        textCol<&Q::QSteps>("QSteps", Rule::E),
+    };
+    bool known = true;
+    bool ok = columns.setup(ctx, *rec, *slot, &known);
+    if (!known) engine::log("missing field:%d", slotHash(*slot));
+    return ok;
+}
+
+bool setup_quest_dialogue_entry(context_event* ctx, QuestStoryEntry* rec, field_struct* slot) {
+    static const ColumnSet<St> columns{
+        intCol<&St::QStoryId>("QStoryId"),
+        intCol<&St::QDialogueStepCount>("QDialogueStepCount"),
+        intCol<&St::QDialogueStep>("QDialogueStep"),
+        wordCol<&St::QDialogueLeftPeople, hash_dialogue_people>("QDialogueLeftPeople"),
+        wordCol<&St::QDialogueRightPeople, hash_dialogue_people>("QDialogueRightPeople"),
+        wordCol<&St::QDialoguePeople, hash_dialogue_people>("QDialoguePeople"),
+        longTextCol<&St::QDialogueContent, 40960>("QDialogueContent"),
+    };
+    return columns.setup(ctx, *rec, *slot);
+}
+
+bool setup_sensitive_entry(context_event* ctx, SensitiveEntry* rec, field_struct* slot) {
+    static const ColumnSet<Se> columns{textCol<&Se::name>("name")};
+    return columns.setup(ctx, *rec, *slot);
+}
+
+void new_quest_callback(context_event* ctx) {
+    if (ctxRow(ctx) < 5) return;
+    auto rec = beginRow<Q>(ctx, true, true);
+    fillRow(ctx, rec.get(), setup_quest_entry);
+    if (rec->QId == 0 || rec->QNode == 0 || rec->QType == 0) {
+        engine::log("found invalid quest entry\n");
+        return;
+    }
+    uint32_t k = questKey(rec->QId, rec->QNode);
+    if (g_quests.count(k)) {
+        engine::log("duplicate quest QId:%d, QNode:%d\n", rec->QId, rec->QNode);
+        g_questRows.duplicate(ctx, std::move(rec));
+        return;
+    }
+    Q* stored = rec.release();
+    g_quests.emplace(k, stored);
+    g_questRows.stored(ctx, stored);
+}
+
+void new_quest_dialogue_callback(context_event* ctx) {
+    if (ctxRow(ctx) < 5) return;
+    auto rec = beginRow<St>(ctx, true, true);
+    fillRow(ctx, rec.get(), setup_quest_dialogue_entry);
+    if (rec->QStoryId == 0) {
+        engine::log("found invalid quest dialogue entry\n");
+        return;
+    }
+    uint32_t k = questKey(static_cast<uint32_t>(rec->QStoryId), rec->QDialogueStep);
+    if (g_stories.count(k)) {
+        engine::log("duplicate quest dialogue id:%d\n", rec->QStoryId);
+        g_storyRows.duplicate(ctx, std::move(rec));
+        return;
+    }
+    St* stored = rec.release();
+    g_stories.emplace(k, stored);
+    g_storyRows.stored(ctx, stored);
+}
+
+void new_sensitive_callback(context_event* ctx) {
+    if (ctxRow(ctx) < 5) return;
+    auto rec = beginRow<Se>(ctx, false, false);
+    fillRow(ctx, rec.get(), setup_sensitive_entry);
+    if (rec->name[0] == '\0') return;
+    g_sensitive.push_back(rec.release());
+}
+
+void parse_quest_step(const char* text, std::vector<uint32_t>& steps) {
+    std::string all = text ? text : "";
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(';', start);
+        if (end == std::string::npos) end = all.size();
+        std::string piece = all.substr(start, end - start);
+        if (!piece.empty()) {
+            uint32_t step = hash_quest_step(piece.c_str());
+            if (step == 0) {
+                engine::log("########## error quest step:%s ##########", all.c_str());
+                return;
+            }
+            steps.push_back(step);
+        }
+        start = end + 1;
+    }
+}
+
+void convert_quest_table() {
+    for (auto& [k, r] : g_quests) {
+        convertField(r->QChineseName, sizeof r->QChineseName);
+        convertField(r->QDescription, sizeof r->QDescription);
+        convertField(r->QProcedure, sizeof r->QProcedure);
+        convertField(r->QRewardTips, sizeof r->QRewardTips);
+    }
+}
+void convert_res_quest_dialogue_table() {
+    for (auto& [k, r] : g_stories) convertField(r->QDialogueContent, 40960);
+}
+void convert_sensitive_table() {
+    for (auto* r : g_sensitive) convertField(r->name, sizeof r->name);
+}
+
+void dump_res_quest_table() {
+    for (auto& [k, r] : g_quests) {
+        engine::log("QId:%d, QNode:%d, QType:%d, QName:%s, QStoryId:%d, QIcon:%s\n", r->QId, r->QNode, r->QType,
+                    r->getName(), r->QStoryId, r->QIcon);
+    }
+}
+void dump_res_quest_dialogue_table() {
+    for (auto& [k, r] : g_stories) {
+        engine::log("%d,%d,%d,%d,%d,%d, %s\n", r->QStoryId, r->QDialogueStep, r->QDialogueStepCount,
+                    r->QDialogueLeftPeople, r->QDialogueRightPeople, r->QDialoguePeople, r->QDialogueContent.c_str());
+    }
+}
+void dump_res_sensitive_table() {}
+
+void purgeQuestTable() { purgeMap(g_quests); }
+void purgeQuestDialogueTable() { purgeMap(g_stories); }
+void purgeSensitiveTable() {
+    for (auto* r : g_sensitive) delete r;
+    g_sensitive.clear();
+}
+
+bool loadQuestTable(const char* dir) {
+    purgeQuestTable();
+    bool ok = loadTable(dir, "quest.csv", new_quest_callback);
+    g_questRows.reset();
+    convert_quest_table();
+    for (auto& [k, r] : g_quests) {
+        r->Steps.clear();
+        parse_quest_step(r->QSteps, r->Steps);
+    }
+    dump_res_quest_table();
+    return ok;
+}
+
+bool loadQuestDialogueTable(const char* dir) {
+    purgeQuestDialogueTable();
+    bool ok = loadTable(dir, "quest_dialogue.csv", new_quest_dialogue_callback);
+    g_storyRows.reset();
+    convert_res_quest_dialogue_table();
+    dump_res_quest_dialogue_table();
+    return ok;
+}
+
+bool loadSensitiveTable(const char* dir) {
+    purgeSensitiveTable();
+    bool ok = loadTable(dir, "sensitive.csv", new_sensitive_callback);
+    convert_sensitive_table();
+    return ok;
+}
+
+QuestEntry* findQuest(uint32_t questId, uint32_t node) {
+    auto it = g_quests.find(questKey(questId, node));
+    return it == g_quests.end() ? nullptr : it->second;
+}
+const QuestTable& getQuestTable() { return g_quests; }
+QuestStoryEntry* findStory(uint32_t storyId, uint32_t step) {
+    auto it = g_stories.find(questKey(storyId, step));
+    return it == g_stories.end() ? nullptr : it->second;
+}
+const QuestStoryTable& getQuestStoryTable() { return g_stories; }
+const SensitiveTable& getSensitiveTable() { return g_sensitive; }
+
+bool checkSensitive(const char* text) {
+    if (!text) return true;
+    std::string stripped;
+    for (const char* p = text; *p; ++p) {
+        if (*p != ' ') stripped.push_back(*p);
+    }
+    for (auto* w : g_sensitive) {
+        if (stripped.find(w->name) != std::string::npos) return false;
+    }
+    return true;
+}
+
+}  // namespace Game
