@@ -3,11 +3,13 @@
 #include <cstdlib>
 
 #include "Base/Coordinates.h"
-#include "DataManager/TableBinding.h"
+#include "DataManager/TableCommon.h"
 
 namespace Game {
 
 using namespace table;
+using B = BuildingEntry;
+using H = HallLevelEntry;
 
 namespace {
 
@@ -15,119 +17,109 @@ BuildingTable g_buildings;
 HallLevelTable g_hallLevels;
 std::map<uint32_t, uint32_t> g_expLevels;
 std::vector<BattlePointEntry> g_battlePoints;  // file order; the first range holding a difference wins
-RowHolder<BuildingEntry> g_buildingRows;
-RowHolder<HallLevelEntry> g_hallRows;
 
-using B = BuildingEntry;
 const ColumnSet<B>& buildingColumns() {
-    static const ColumnSet<B> columns{
-        intCol<&B::BuildCost>("BuildCost"),
-        wordCol<&B::TID, hash_building_type>("TID"),
-        textCol<&B::EnglishName>("English Name"),
-        textCol<&B::Name>("Name"),
-        wordCol<&B::BuildingClass, hash_building_class>("BuildingClass"),
-        intCol<&B::Level>("Level"),
-        intCol<&B::Exp>("Exp"),
-        intCol<&B::DestructionXP>("DestructionXP"),
-        textCol<&B::ShopIcon>("ShopIcon"),
-        intCol<&B::BuildTimeD>("BuildTimeD"),
-        intCol<&B::BuildTimeH>("BuildTimeH"),
-        intCol<&B::BuildTimeM>("BuildTimeM"),
-        intCol<&B::BuildTimeS>("BuildTimeS"),
-        wordCol<&B::BuildResource, hash_res_type>("BuildResource"),
-        intCol<&B::TownHallLevel>("TownHallLevel"),
-        intCol<&B::Width>("Width"),
-        intCol<&B::Height>("Height"),
-        intCol<&B::MaxStoredGold>("MaxStoredGold"),
-        intCol<&B::MaxStoredElixir>("MaxStoredElixir"),
-        boolCol<&B::Bunker>("Bunker"),
-        intCol<&B::HouseingSpace>("HouseingSpace"),
-        wordCol<&B::ProducesResource, hash_res_type>("ProducesResource"),
-        intCol<&B::ResourcePerHour>("ResourcePerHour"),
-        intCol<&B::ResourceMax>("ResourceMax"),
-        intCol<&B::ResourceIconLimit>("ResourceIconLimit"),
-        intCol<&B::UnitProduction>("UnitProduction"),
-        boolCol<&B::UpgradesUnits>("UpgradesUnits"),
-        intCol<&B::HitPoints>("HitPoints"),
-        intCol<&B::AttackRange>("AttackRange"),
-        boolCol<&B::AltAttackMode>("AltAttackMode"),
-        intCol<&B::AltAttackRange>("AltAttackRange"),
-        intCol<&B::AttackSpeed>("AttackSpeed"),
-        intCol<&B::Damage>("Damage"),
-        intCol<&B::PreferredTargetDamageMod>("PreferredTargetDamageMod"),
+    static const auto columns = ColumnSet<B>()
+        .integer("BuildCost", &B::BuildCost)
+        .word("TID", &B::TID, hash_building_type)
+        .text("English Name", &B::EnglishName)
+        .text("Name", &B::Name)
+        .word("BuildingClass", &B::BuildingClass, hash_building_class)
+        .integer("Level", &B::Level)
+        .integer("Exp", &B::Exp)
+        .integer("DestructionXP", &B::DestructionXP)
+        .text("ShopIcon", &B::ShopIcon)
+        .integer("BuildTimeD", &B::BuildTimeD)
+        .integer("BuildTimeH", &B::BuildTimeH)
+        .integer("BuildTimeM", &B::BuildTimeM)
+        .integer("BuildTimeS", &B::BuildTimeS)
+        .word("BuildResource", &B::BuildResource, hash_res_type)
+        .integer("TownHallLevel", &B::TownHallLevel)
+        .integer("Width", &B::Width)
+        .integer("Height", &B::Height)
+        .integer("MaxStoredGold", &B::MaxStoredGold)
+        .integer("MaxStoredElixir", &B::MaxStoredElixir)
+        .boolean("Bunker", &B::Bunker)
+        .integer("HouseingSpace", &B::HouseingSpace)
+        .word("ProducesResource", &B::ProducesResource, hash_res_type)
+        .integer("ResourcePerHour", &B::ResourcePerHour)
+        .integer("ResourceMax", &B::ResourceMax)
+        .integer("ResourceIconLimit", &B::ResourceIconLimit)
+        .integer("UnitProduction", &B::UnitProduction)
+        .boolean("UpgradesUnits", &B::UpgradesUnits)
+        .integer("HitPoints", &B::HitPoints)
+        .integer("AttackRange", &B::AttackRange)
+        .boolean("AltAttackMode", &B::AltAttackMode)
+        .integer("AltAttackRange", &B::AltAttackRange)
+        .integer("AttackSpeed", &B::AttackSpeed)
+        .integer("Damage", &B::Damage)
+        .integer("PreferredTargetDamageMod", &B::PreferredTargetDamageMod)
         // Recognised (their type is checked) but stored nowhere.
-        Column<B>{"PreferredTarget", kString, Rule::C, [](B&, const field_struct&) {}, [](B&) {}},
-        Column<B>{"AttackEffect", kString, Rule::C, [](B&, const field_struct&) {}, [](B&) {}},
-        textCol<&B::DestroyEffect>("DestroyEffect"),
-        textCol<&B::HitEffect>("HitEffect"),
-        textCol<&B::CollectResourceEffect>("CollectResourceEffect"),
-        textCol<&B::BuildingFinishEffect>("BuildingFinishEffect"),
-        intCol<&B::BuildingW>("BuildingW"),
-        intCol<&B::BuildingH>("BuildingH"),
-        boolCol<&B::AirTargets>("AirTargets"),
-        boolCol<&B::GroundTargets>("GroundTargets"),
-        boolCol<&B::AltAirTargets>("AltAirTargets"),
-        boolCol<&B::AltGroundTargets>("AltGroundTargets"),
-        intCol<&B::MinAttackRange>("MinAttackRange"),
-        intCol<&B::DamageRadius>("DamageRadius"),
-        boolCol<&B::PushBack>("PushBack"),
-        boolCol<&B::Hidden>("Hidden"),
-        intCol<&B::TriggerRadius>("TriggerRadius"),
-        longTextCol<&B::Description, 4096>("Description"),
-        textCol<&B::Sprite>("Sprite"),
-        textCol<&B::Relic>("Relic"),
-        textCol<&B::Shadow>("Shadow"),
-        floatCol<&B::ShadowScale>("ShadowScale"),
-        intCol<&B::AmmoCount>("AmmoCount"),
-        wordCol<&B::AmmoResource, hash_res_type>("AmmoResource"),
-        intCol<&B::AmmoCost>("AmmoCost"),
-        intCol<&B::UnitOnTopLevel>("UnitOnTopLevel"),
-        wordCol<&B::RepairResource, hash_res_type>("RepairResource"),
-        intCol<&B::RepairCost>("RepairCost"),
-        textCol<&B::Projectile>("Projectile"),
-        longTextCol<&B::Tips1, 40960>("Tips1"),
-        longTextCol<&B::Tips2, 40960>("Tips2"),
-        floatCol<&B::BaseScale>("BaseScale"),
-        floatCol<&B::BuildingScale>("BuildingScale"),
-    };
+        .custom("PreferredTarget", kCSVTypeString, [](B&, const field_struct*) {})
+        .custom("AttackEffect", kCSVTypeString, [](B&, const field_struct*) {})
+        .text("DestroyEffect", &B::DestroyEffect)
+        .text("HitEffect", &B::HitEffect)
+        .text("CollectResourceEffect", &B::CollectResourceEffect)
+        .text("BuildingFinishEffect", &B::BuildingFinishEffect)
+        .integer("BuildingW", &B::BuildingW)
+        .integer("BuildingH", &B::BuildingH)
+        .boolean("AirTargets", &B::AirTargets)
+        .boolean("GroundTargets", &B::GroundTargets)
+        .boolean("AltAirTargets", &B::AltAirTargets)
+        .boolean("AltGroundTargets", &B::AltGroundTargets)
+        .integer("MinAttackRange", &B::MinAttackRange)
+        .integer("DamageRadius", &B::DamageRadius)
+        .boolean("PushBack", &B::PushBack)
+        .boolean("Hidden", &B::Hidden)
+        .integer("TriggerRadius", &B::TriggerRadius)
+        .text("Description", &B::Description)
+        .text("Sprite", &B::Sprite)
+        .text("Relic", &B::Relic)
+        .text("Shadow", &B::Shadow)
+        .real("ShadowScale", &B::ShadowScale)
+        .integer("AmmoCount", &B::AmmoCount)
+        .word("AmmoResource", &B::AmmoResource, hash_res_type)
+        .integer("AmmoCost", &B::AmmoCost)
+        .integer("UnitOnTopLevel", &B::UnitOnTopLevel)
+        .word("RepairResource", &B::RepairResource, hash_res_type)
+        .integer("RepairCost", &B::RepairCost)
+        .text("Projectile", &B::Projectile)
+        .text("Tips1", &B::Tips1)
+        .text("Tips2", &B::Tips2)
+        .real("BaseScale", &B::BaseScale)
+        .real("BuildingScale", &B::BuildingScale);
     return columns;
 }
 
-using H = HallLevelEntry;
 const ColumnSet<H>& hallColumns() {
     // This table never clears a field: an empty cell keeps the row above.
-    static const ColumnSet<H> columns{
-        intCol<&H::Level>("Level", Rule::N),
-        intCol<&H::MatchCost>("Match Cost", Rule::N),
-        intCol<&H::TroopHousing>("Troop Housing", Rule::N),
-        intCol<&H::GoldStorage>("Gold Storage", Rule::N),
-        intCol<&H::ElixirStorage>("Elixir Storage", Rule::N),
-        intCol<&H::GoldCollector>("Gold Collector", Rule::N),
-        intCol<&H::ElixirCollector>("Elixir Collector", Rule::N),
-        intCol<&H::Barrack>("Barrack", Rule::N),
-        intCol<&H::Cannon>("Cannon", Rule::N),
-        intCol<&H::Wall>("Wall", Rule::N),
-        intCol<&H::ArcherTower>("Archer Tower", Rule::N),
-        intCol<&H::WizardTower>("Wizard Tower", Rule::N),
-        intCol<&H::AirDefense>("Air Defense", Rule::N),
-        intCol<&H::Mortar>("Mortar", Rule::N),
-        intCol<&H::AllianceCastle>("Alliance Castle", Rule::N),
-        intCol<&H::Ejector>("Ejector", Rule::N),
-        intCol<&H::Superbomb>("Superbomb", Rule::N),
-        intCol<&H::WorkerBuilding>("Worker Building", Rule::N),
-        intCol<&H::Laboratory>("Laboratory", Rule::N),
-        intCol<&H::TeslaTower>("Tesla Tower", Rule::N),
-        intCol<&H::SpellForge>("Spell Forge", Rule::N),
-        intCol<&H::Bow>("Bow", Rule::N),
-        intCol<&H::HeroThrone>("Hero Throne", Rule::N),
-    };
+    static const auto columns = ColumnSet<H>()
+        .integer("Level", &H::Level, EmptyCell::Keep)
+        .integer("Match Cost", &H::MatchCost, EmptyCell::Keep)
+        .integer("Troop Housing", &H::TroopHousing, EmptyCell::Keep)
+        .integer("Gold Storage", &H::GoldStorage, EmptyCell::Keep)
+        .integer("Elixir Storage", &H::ElixirStorage, EmptyCell::Keep)
+        .integer("Gold Collector", &H::GoldCollector, EmptyCell::Keep)
+        .integer("Elixir Collector", &H::ElixirCollector, EmptyCell::Keep)
+        .integer("Barrack", &H::Barrack, EmptyCell::Keep)
+        .integer("Cannon", &H::Cannon, EmptyCell::Keep)
+        .integer("Wall", &H::Wall, EmptyCell::Keep)
+        .integer("Archer Tower", &H::ArcherTower, EmptyCell::Keep)
+        .integer("Wizard Tower", &H::WizardTower, EmptyCell::Keep)
+        .integer("Air Defense", &H::AirDefense, EmptyCell::Keep)
+        .integer("Mortar", &H::Mortar, EmptyCell::Keep)
+        .integer("Alliance Castle", &H::AllianceCastle, EmptyCell::Keep)
+        .integer("Ejector", &H::Ejector, EmptyCell::Keep)
+        .integer("Superbomb", &H::Superbomb, EmptyCell::Keep)
+        .integer("Worker Building", &H::WorkerBuilding, EmptyCell::Keep)
+        .integer("Laboratory", &H::Laboratory, EmptyCell::Keep)
+        .integer("Tesla Tower", &H::TeslaTower, EmptyCell::Keep)
+        .integer("Spell Forge", &H::SpellForge, EmptyCell::Keep)
+        .integer("Bow", &H::Bow, EmptyCell::Keep)
+        .integer("Hero Throne", &H::HeroThrone, EmptyCell::Keep);
     return columns;
 }
 
-struct ExpRow {
-    uint32_t level = 0;
-    uint32_t points = 0;
-};
 
 uint32_t key(uint32_t type, uint32_t level) { return (type << 16) | level; }
 
@@ -155,46 +147,32 @@ Base::IntPoint2D BuildingEntry::calculateTilePosByOffsetCounts(const Base::IntPo
     return Base::IntPoint2D(0, 0);
 }
 
-bool setup_building_entry(context_event* ctx, BuildingEntry* rec, field_struct* slot) {
-    return buildingColumns().setup(ctx, *rec, *slot);
+bool setup_building_entry(context_event* ctx, BuildingEntry* rec, unsigned slot) {
+    return buildingColumns().setup(ctx, *rec, slot);
 }
 
 void new_building_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<BuildingEntry>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup_building_entry);
-    if (rec->TID == 0) {
-        engine::log("found invalid building entry\n");
-        return;
-    }
-    uint32_t k = key(rec->TID, rec->Level);
-    if (g_buildings.count(k)) {
-        engine::log("duplicate building id:%d, level:%d\n", rec->TID, rec->Level);
-        g_buildingRows.duplicate(ctx, std::move(rec));
-        return;
-    }
-    BuildingEntry* stored = rec.release();
-    g_buildings.emplace(k, stored);
-    g_buildingRows.stored(ctx, stored);
+    keyedRow<BuildingEntry>(
+        ctx, Continuation::Yes, g_buildings, setup_building_entry, [](const B& r) { return r.TID != 0; },
+        "found invalid building entry\n", [](const B& r) { return key(r.TID, r.Level); },
+        [](const B& r) { engine::log("duplicate building id:%d, level:%d\n", r.TID, r.Level); });
 }
 
 void convert_building_table() {
     for (auto& [k, b] : g_buildings) {
-        convertField(b->Name, sizeof b->Name);
-        convertField(b->Description, 4096);
-        convertField(b->Tips1, 40960);
+        convertTextField(b->Name);
+        convertTextField(b->Description);
+        convertTextField(b->Tips1);
     }
 }
 
 void purgeBuildingTable() {
-    for (auto& [k, b] : g_buildings) delete b;
     g_buildings.clear();
 }
 
 bool loadBuildingTable(const char* dir) {
     purgeBuildingTable();
     bool ok = loadTable(dir, "buildings.csv", new_building_callback);
-    g_buildingRows.reset();
     convert_building_table();
     return ok;
 }
@@ -207,45 +185,31 @@ void dump_res_building_table() {
 }
 
 BuildingEntry* findBuilding(uint32_t type, uint8_t level) {
-    auto it = g_buildings.find(key(type, level == 0 ? 1 : level));
-    return it == g_buildings.end() ? nullptr : it->second;
+    return findIn(g_buildings, key(type, level == 0 ? 1 : level));
 }
 
 const BuildingTable& getBuildingTable() { return g_buildings; }
 
 // ---- town-hall levels ----
 
-bool setup_hall_level_entry(context_event* ctx, HallLevelEntry* rec, field_struct* slot) {
-    return hallColumns().setup(ctx, *rec, *slot);
+bool setup_hall_level_entry(context_event* ctx, HallLevelEntry* rec, unsigned slot) {
+    return hallColumns().setup(ctx, *rec, slot);
 }
 
 void new_hall_level_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<HallLevelEntry>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup_hall_level_entry);
-    if (rec->Level == 0) {
-        engine::log("found invalid hall level entry\n");
-        return;
-    }
-    if (g_hallLevels.count(rec->Level)) {
-        engine::log("duplicate hall level:%d\n", rec->Level);
-        g_hallRows.duplicate(ctx, std::move(rec));
-        return;
-    }
-    HallLevelEntry* stored = rec.release();
-    g_hallLevels.emplace(stored->Level, stored);
-    g_hallRows.stored(ctx, stored);
+    keyedRow<HallLevelEntry>(
+        ctx, Continuation::Yes, g_hallLevels, setup_hall_level_entry, [](const H& r) { return r.Level != 0; },
+        "found invalid hall level entry\n", [](const H& r) { return r.Level; },
+        [](const H& r) { engine::log("duplicate hall level:%d\n", r.Level); });
 }
 
 void purgeHallLevelTable() {
-    for (auto& [k, h] : g_hallLevels) delete h;
     g_hallLevels.clear();
 }
 
 bool loadHallLevelTable(const char* dir) {
     purgeHallLevelTable();
     bool ok = loadTable(dir, "townhall_levels.csv", new_hall_level_callback);
-    g_hallRows.reset();
     return ok;
 }
 
@@ -257,38 +221,35 @@ void dump_res_hall_level_table() {
 }
 
 HallLevelEntry* findHallLevel(uint32_t level) {
-    auto it = g_hallLevels.find(level);
-    return it == g_hallLevels.end() ? nullptr : it->second;
+    return findIn(g_hallLevels, level);
 }
 
 const HallLevelTable& getHallLevelTable() { return g_hallLevels; }
 
 // ---- experience levels ----
 
-// `levelAndPoints` points at two words: the level, then the points.
-bool setup_explevel_entry(context_event*, uint32_t* levelAndPoints, field_struct* slot) {
-    static const uint32_t nameHash = hashStringInsensitive("Name", 0);
-    static const uint32_t pointsHash = hashStringInsensitive("ExpPoints", 0);
-    if (slotHash(*slot) == nameHash) {
-        if (slotType(*slot) != kString) return false;
-        levelAndPoints[0] = slotEmpty(*slot) ? 0 : static_cast<uint32_t>(std::atoi(slotText(*slot)));
-    } else if (slotHash(*slot) == pointsHash) {
-        if (slotType(*slot) != kInt) return false;
-        levelAndPoints[1] = slotEmpty(*slot) ? 0 : static_cast<uint32_t>(slotInt(*slot));
-    }
-    return true;
+bool setup_explevel_entry(context_event* ctx, ExpLevelRow* rec, unsigned slot) {
+    // "Name" is a string column that holds the level as a decimal number.
+    static const auto columns = ColumnSet<ExpLevelRow>()
+        .custom("Name", kCSVTypeString,
+                [](ExpLevelRow& r, const field_struct* s) {
+                    r.level = s ? static_cast<uint32_t>(std::atoi(cellText(s))) : 0;
+                })
+        .integer("ExpPoints", &ExpLevelRow::points);
+    return columns.setup(ctx, *rec, slot);
 }
 
 void new_explevel_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    setCtxContinuation(ctx, false);
-    uint32_t row[2] = {0, 0};
-    fillRow(ctx, row, setup_explevel_entry);
-    if (row[0] == 0) {
+    auto row = beginRow<ExpLevelRow>(ctx, Continuation::No);
+    if (!row) return;
+    setupRow(ctx, *row, setup_explevel_entry);
+    if (row->level == 0) {
         engine::log("found invalid explevel entry\n");
         return;
     }
-    if (!g_expLevels.emplace(row[0], row[1]).second) engine::log("duplicate explevel:%d,%d\n", row[0], row[1]);
+    if (!g_expLevels.emplace(row->level, row->points).second) {
+        engine::log("duplicate explevel:%d,%d\n", row->level, row->points);
+    }
 }
 
 void purgeExpLevelTable() { g_expLevels.clear(); }
@@ -310,28 +271,26 @@ uint32_t findNextLevelExp(uint32_t level) {
 // ---- battle points ----
 
 using P = BattlePointEntry;
-bool setup_battle_point_entry(context_event* ctx, BattlePointEntry* rec, field_struct* slot) {
-    static const ColumnSet<P> columns{
-        intCol<&P::RangeBottom>("RangeBottom"),
-        intCol<&P::RangeTop>("RangeTop"),
-        intCol<&P::ConquerPoint>("ConquerPoint"),
-        intCol<&P::DefeatPoint>("DefeatPoint"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+bool setup_battle_point_entry(context_event* ctx, BattlePointEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<P>()
+        .integer("RangeBottom", &P::RangeBottom)
+        .integer("RangeTop", &P::RangeTop)
+        .integer("ConquerPoint", &P::ConquerPoint)
+        .integer("DefeatPoint", &P::DefeatPoint);
+    return columns.setup(ctx, *rec, slot);
 }
 
 void new_battle_point_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    setCtxContinuation(ctx, false);
-    BattlePointEntry rec;
-    fillRow(ctx, &rec, setup_battle_point_entry);
-    if (rec.RangeTop < rec.RangeBottom) {
-        engine::log("invalid entry, bottom:%d, top:%d\n", rec.RangeBottom, rec.RangeTop);
+    auto rec = beginRow<BattlePointEntry>(ctx, Continuation::No);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_battle_point_entry);
+    if (rec->RangeTop < rec->RangeBottom) {
+        engine::log("invalid entry, bottom:%d, top:%d\n", rec->RangeBottom, rec->RangeTop);
         return;
     }
     // Kept as a range: the lookup answers as if every difference in it were its own key, with an
     // earlier row winning where ranges overlap, without one entry per difference.
-    if (rec.RangeTop > rec.RangeBottom) g_battlePoints.push_back(rec);
+    if (rec->RangeTop > rec->RangeBottom) g_battlePoints.push_back(*rec);
 }
 
 void purgeBattlePointTable() { g_battlePoints.clear(); }

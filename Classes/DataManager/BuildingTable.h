@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@
 namespace Game {
 
 struct context_event;
-struct field_struct;
 
 // One row of "buildings.csv"; key type << 16 | Level. Fields are named after their columns.
 struct BuildingEntry {
@@ -129,8 +129,14 @@ struct BattlePointEntry {
     uint32_t DefeatPoint = 0;
 };
 
-using BuildingTable = std::map<uint32_t, BuildingEntry*>;
-using HallLevelTable = std::map<uint32_t, HallLevelEntry*>;
+// A row of "experience_levels.csv".
+struct ExpLevelRow {
+    uint32_t level = 0;
+    uint32_t points = 0;
+};
+
+using BuildingTable = std::map<uint32_t, std::unique_ptr<BuildingEntry>>;
+using HallLevelTable = std::map<uint32_t, std::unique_ptr<HallLevelEntry>>;
 
 bool loadBuildingTable(const char* dir);
 bool loadHallLevelTable(const char* dir);
@@ -144,10 +150,10 @@ void new_building_callback(context_event* ctx);
 void new_hall_level_callback(context_event* ctx);
 void new_explevel_callback(context_event* ctx);
 void new_battle_point_callback(context_event* ctx);
-bool setup_building_entry(context_event* ctx, BuildingEntry* rec, field_struct* slot);
-bool setup_hall_level_entry(context_event* ctx, HallLevelEntry* rec, field_struct* slot);
-bool setup_explevel_entry(context_event* ctx, uint32_t* levelAndPoints, field_struct* slot);
-bool setup_battle_point_entry(context_event* ctx, BattlePointEntry* rec, field_struct* slot);
+bool setup_building_entry(context_event* ctx, BuildingEntry* rec, unsigned slot);
+bool setup_hall_level_entry(context_event* ctx, HallLevelEntry* rec, unsigned slot);
+bool setup_explevel_entry(context_event* ctx, ExpLevelRow* rec, unsigned slot);
+bool setup_battle_point_entry(context_event* ctx, BattlePointEntry* rec, unsigned slot);
 void convert_building_table();
 void dump_res_building_table();
 void dump_res_hall_level_table();

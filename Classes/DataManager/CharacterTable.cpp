@@ -1,6 +1,6 @@
 #include "DataManager/CharacterTable.h"
 
-#include "DataManager/TableBinding.h"
+#include "DataManager/TableCommon.h"
 
 namespace Game {
 
@@ -27,90 +27,88 @@ template <class Map> void purgeMap(Map& m) {
 
 using U = CharacterEntry;
 const ColumnSet<U>& characterColumns() {
-    static const ColumnSet<U> columns{
-        wordCol<&U::TID, hash_character_type>("TID"),
-        textCol<&U::EnglishName>("English Name"),
-        textCol<&U::Name>("Name"),
-        textCol<&U::TitleIcon>("TitleIcon"),
-        intCol<&U::Level>("Level"),
-        textCol<&U::SWF>("SWF"),
-        textCol<&U::IconExportName>("IconExportName"),
-        textCol<&U::BigPicture>("BigPicture"),
-        intCol<&U::HouseingSpace>("HouseingSpace"),
-        intCol<&U::BarrackLevel>("BarrackLevel"),
-        intCol<&U::LaboratoryLevel>("LaboratoryLevel"),
-        intCol<&U::Speed>("Speed"),
-        intCol<&U::Hitpoints>("Hitpoints"),
-        intCol<&U::TrainingTime>("TrainingTime"),
-        wordCol<&U::TrainingResource, hash_res_type>("TrainingResource"),
-        intCol<&U::TrainingCost>("TrainingCost"),
-        intCol<&U::UpgradeTimeH>("UpgradeTimeH"),
-        wordCol<&U::UpgradeResource, hash_res_type>("UpgradeResource"),
-        intCol<&U::UpgradeCost>("UpgradeCost"),
-        intCol<&U::AttackRange>("AttackRange"),
-        intCol<&U::AttackSpeed>("AttackSpeed"),
-        intCol<&U::Damage>("Damage"),
-        intCol<&U::PreferedTargetDamageMod>("PreferedTargetDamageMod"),
-        intCol<&U::DamageRadius>("DamageRadius"),
-        boolCol<&U::SelfAsAoeCenter>("SelfAsAoeCenter"),
-        textCol<&U::IconSWF>("IconSWF"),
-        wordCol<&U::PreferedTargetBuildingClass, hash_building_class>("PreferedTargetBuildingClass"),
-        boolCol<&U::IsFlying>("IsFlying"),
-        boolCol<&U::AirTargets>("AirTargets"),
-        boolCol<&U::GroundTargets>("GroundTargets"),
-        floatCol<&U::ShadowSize>("ShadowSize"),
-        textCol<&U::Animation>("Animation"),
-        textCol<&U::Projectile>("Projectile"),
-        longTextCol<&U::ChineseTips, 40960>("Chinese Tips"),
-        longTextCol<&U::EnglishTips, 40960>("English Tips"),
-        textCol<&U::HitEffect>("HitEffect"),
-        textCol<&U::AttackType>("AttackType"),
-    };
+    static const auto columns = ColumnSet<U>()
+        .word("TID", &U::TID, hash_character_type)
+        .text("English Name", &U::EnglishName)
+        .text("Name", &U::Name)
+        .text("TitleIcon", &U::TitleIcon)
+        .integer("Level", &U::Level)
+        .text("SWF", &U::SWF)
+        .text("IconExportName", &U::IconExportName)
+        .text("BigPicture", &U::BigPicture)
+        .integer("HouseingSpace", &U::HouseingSpace)
+        .integer("BarrackLevel", &U::BarrackLevel)
+        .integer("LaboratoryLevel", &U::LaboratoryLevel)
+        .integer("Speed", &U::Speed)
+        .integer("Hitpoints", &U::Hitpoints)
+        .integer("TrainingTime", &U::TrainingTime)
+        .word("TrainingResource", &U::TrainingResource, hash_res_type)
+        .integer("TrainingCost", &U::TrainingCost)
+        .integer("UpgradeTimeH", &U::UpgradeTimeH)
+        .word("UpgradeResource", &U::UpgradeResource, hash_res_type)
+        .integer("UpgradeCost", &U::UpgradeCost)
+        .integer("AttackRange", &U::AttackRange)
+        .integer("AttackSpeed", &U::AttackSpeed)
+        .integer("Damage", &U::Damage)
+        .integer("PreferedTargetDamageMod", &U::PreferedTargetDamageMod)
+        .integer("DamageRadius", &U::DamageRadius)
+        .boolean("SelfAsAoeCenter", &U::SelfAsAoeCenter)
+        .text("IconSWF", &U::IconSWF)
+        .word("PreferedTargetBuildingClass", &U::PreferedTargetBuildingClass, hash_building_class)
+        .boolean("IsFlying", &U::IsFlying)
+        .boolean("AirTargets", &U::AirTargets)
+        .boolean("GroundTargets", &U::GroundTargets)
+        .real("ShadowSize", &U::ShadowSize)
+        .text("Animation", &U::Animation)
+        .text("Projectile", &U::Projectile)
+        .text("Chinese Tips", &U::ChineseTips)
+        .text("English Tips", &U::EnglishTips)
+        .text("HitEffect", &U::HitEffect)
+        .text("AttackType", &U::AttackType);
     return columns;
 }
 
 using He = HeroEntry;
 const ColumnSet<He>& heroColumns() {
-    static const ColumnSet<He> columns{
-        intCol<&He::Id>("Id", Rule::N),
-        textCol<&He::ChineseName>("ChineseName"),
-        textCol<&He::EnglishName>("EnglishName"),
-        intCol<&He::Level>("Level", Rule::N),
-        intCol<&He::Maxhp>("Maxhp", Rule::N),
-        wordCol<&He::UpgradeResType, hash_res_type>("UpgradeResType", Rule::N),
-        intCol<&He::UpgradeCost>("UpgradeCost", Rule::N),
-        intCol<&He::AttackRange>("AttackRange", Rule::N),
-        intCol<&He::AttackSpeed>("AttackSpeed", Rule::N),
-        intCol<&He::Damage>("Damage", Rule::N),
-        intCol<&He::MoveSpeed>("MoveSpeed", Rule::N),
-        intCol<&He::DamageRadius>("DamageRadius", Rule::N),
-        intCol<&He::RegenerationTimeMinute>("RegenerationTimeMinute", Rule::N),
-        intCol<&He::PatrolRadius>("PatrolRadius", Rule::N),
-        intCol<&He::SearchRadius>("SearchRadius", Rule::N),
-        intCol<&He::PreferredTargetDamage>("PreferredTargetDamage", Rule::N),
-        wordCol<&He::PreferedTargetBuildingType, hash_building_type>("PreferedTargetBuildingType", Rule::N),
-        boolCol<&He::IsFlying>("IsFlying"),
-        boolCol<&He::AttackAirTargets>("AttackAirTargets"),
-        boolCol<&He::AttackGroundTargets>("AttackGroundTargets"),
-        textCol<&He::Icon>("Icon", Rule::E),
-        textCol<&He::IconExportName>("IconExportName", Rule::E),
-        textCol<&He::BigPicture>("BigPicture", Rule::E),
-        textCol<&He::Animation>("Animation", Rule::E),
-        textCol<&He::Projectile>("Projectile", Rule::E),
-        textCol<&He::AttackEffect>("AttackEffect", Rule::E),
-        textCol<&He::HitEffect>("HitEffect", Rule::E),
-        textCol<&He::DeployEffect>("DeployEffect", Rule::E),
-        textCol<&He::DieEffect>("DieEffect", Rule::E),
-        floatCol<&He::ShadowSize>("ShadowSize", Rule::E),
-        intCol<&He::ExtraDamageLimit>("ExtraDamageLimit", Rule::E),
-        intCol<&He::ExtraHitPointLimit>("ExtraHitPointLimit", Rule::E),
-        intCol<&He::ExtraDamageResourceLimit>("ExtraDamageResourceLimit", Rule::E),
-        intCol<&He::ExtraDamageDefenseLimit>("ExtraDamageDefenseLimit", Rule::E),
-        intCol<&He::ExtraDamageHeroLimit>("ExtraDamageHeroLimit", Rule::E),
-        wordCol<&He::BuyResource, hash_res_type>("BuyResource"),
-        intCol<&He::BuyCost>("BuyCost"),
-        textCol<&He::AttackType>("AttackType"),
-    };
+    static const auto columns = ColumnSet<He>()
+        .integer("Id", &He::Id, EmptyCell::Keep)
+        .text("ChineseName", &He::ChineseName)
+        .text("EnglishName", &He::EnglishName)
+        .integer("Level", &He::Level, EmptyCell::Keep)
+        .integer("Maxhp", &He::Maxhp, EmptyCell::Keep)
+        .word("UpgradeResType", &He::UpgradeResType, hash_res_type, EmptyCell::Keep)
+        .integer("UpgradeCost", &He::UpgradeCost, EmptyCell::Keep)
+        .integer("AttackRange", &He::AttackRange, EmptyCell::Keep)
+        .integer("AttackSpeed", &He::AttackSpeed, EmptyCell::Keep)
+        .integer("Damage", &He::Damage, EmptyCell::Keep)
+        .integer("MoveSpeed", &He::MoveSpeed, EmptyCell::Keep)
+        .integer("DamageRadius", &He::DamageRadius, EmptyCell::Keep)
+        .integer("RegenerationTimeMinute", &He::RegenerationTimeMinute, EmptyCell::Keep)
+        .integer("PatrolRadius", &He::PatrolRadius, EmptyCell::Keep)
+        .integer("SearchRadius", &He::SearchRadius, EmptyCell::Keep)
+        .integer("PreferredTargetDamage", &He::PreferredTargetDamage, EmptyCell::Keep)
+        .word("PreferedTargetBuildingType", &He::PreferedTargetBuildingType, hash_building_type, EmptyCell::Keep)
+        .boolean("IsFlying", &He::IsFlying)
+        .boolean("AttackAirTargets", &He::AttackAirTargets)
+        .boolean("AttackGroundTargets", &He::AttackGroundTargets)
+        .text("Icon", &He::Icon, EmptyCell::Clear)
+        .text("IconExportName", &He::IconExportName, EmptyCell::Clear)
+        .text("BigPicture", &He::BigPicture, EmptyCell::Clear)
+        .text("Animation", &He::Animation, EmptyCell::Clear)
+        .text("Projectile", &He::Projectile, EmptyCell::Clear)
+        .text("AttackEffect", &He::AttackEffect, EmptyCell::Clear)
+        .text("HitEffect", &He::HitEffect, EmptyCell::Clear)
+        .text("DeployEffect", &He::DeployEffect, EmptyCell::Clear)
+        .text("DieEffect", &He::DieEffect, EmptyCell::Clear)
+        .real("ShadowSize", &He::ShadowSize, EmptyCell::Clear)
+        .integer("ExtraDamageLimit", &He::ExtraDamageLimit, EmptyCell::Clear)
+        .integer("ExtraHitPointLimit", &He::ExtraHitPointLimit, EmptyCell::Clear)
+        .integer("ExtraDamageResourceLimit", &He::ExtraDamageResourceLimit, EmptyCell::Clear)
+        .integer("ExtraDamageDefenseLimit", &He::ExtraDamageDefenseLimit, EmptyCell::Clear)
+        .integer("ExtraDamageHeroLimit", &He::ExtraDamageHeroLimit, EmptyCell::Clear)
+        .word("BuyResource", &He::BuyResource, hash_res_type)
+        .integer("BuyCost", &He::BuyCost)
+        .text("AttackType", &He::AttackType);
     return columns;
 }
 
@@ -124,57 +122,55 @@ void clearSpellName(S& r) {
     r.SpellType = 0;
 }
 const ColumnSet<S>& spellColumns() {
-    static const ColumnSet<S> columns{
+    static const auto columns = ColumnSet<S>()
         Column<S>{"English Name", kString, Rule::C, storeSpellName, clearSpellName},
-        textCol<&S::Name>("Name"),
-        textCol<&S::IconName>("Icon Name"),
-        longTextCol<&S::InfoTID, 4096>("InfoTID"),
-        intCol<&S::Level>("Level"),
-        intCol<&S::SpellForgeLevel>("SpellForgeLevel"),
-        intCol<&S::LaboratoryLevel>("LaboratoryLevel"),
-        wordCol<&S::TrainingResource, hash_res_type>("TrainingResource"),
-        intCol<&S::TrainingCost>("TrainingCost"),
-        intCol<&S::TrainingTime>("TrainingTime"),
-        intCol<&S::DeployTimeMS>("DeployTimeMS"),
-        intCol<&S::ChargingTimeMS>("ChargingTimeMS"),
-        intCol<&S::HitTimeMS>("HitTimeMS"),
-        intCol<&S::UpgradeTimeH>("UpgradeTimeH"),
-        wordCol<&S::UpgradeResource, hash_res_type>("UpgradeResource"),
-        intCol<&S::UpgradeCost>("UpgradeCost"),
-        intCol<&S::BoostTimeMS>("BoostTimeMS"),
-        intCol<&S::SpeedBoost>("SpeedBoost"),
-        intCol<&S::JumpHousingLimit>("JumpHousingLimit"),
-        intCol<&S::JumpBoostMS>("JumpBoostMS"),
-        intCol<&S::DamageBoostPercent>("DamageBoostPercent"),
-        intCol<&S::Damage>("Damage"),
-        intCol<&S::Radius>("Radius"),
-        intCol<&S::NumberOfHits>("NumberOfHits"),
-        intCol<&S::RandomRadious>("RandomRadious"),
-        textCol<&S::BigPicture>("BigPicture"),
-        textCol<&S::DeployEffect>("DeployEffect"),
-        textCol<&S::ChargingEffect>("ChargingEffect"),
-        textCol<&S::HitEffect>("HitEffect"),
-        longTextCol<&S::Tips1, 40960>("Tips1"),
-        longTextCol<&S::Tips2, 40960>("Tips2"),
-    };
+        .text("Name", &S::Name)
+        .text("Icon Name", &S::IconName)
+        .text("InfoTID", &S::InfoTID)
+        .integer("Level", &S::Level)
+        .integer("SpellForgeLevel", &S::SpellForgeLevel)
+        .integer("LaboratoryLevel", &S::LaboratoryLevel)
+        .word("TrainingResource", &S::TrainingResource, hash_res_type)
+        .integer("TrainingCost", &S::TrainingCost)
+        .integer("TrainingTime", &S::TrainingTime)
+        .integer("DeployTimeMS", &S::DeployTimeMS)
+        .integer("ChargingTimeMS", &S::ChargingTimeMS)
+        .integer("HitTimeMS", &S::HitTimeMS)
+        .integer("UpgradeTimeH", &S::UpgradeTimeH)
+        .word("UpgradeResource", &S::UpgradeResource, hash_res_type)
+        .integer("UpgradeCost", &S::UpgradeCost)
+        .integer("BoostTimeMS", &S::BoostTimeMS)
+        .integer("SpeedBoost", &S::SpeedBoost)
+        .integer("JumpHousingLimit", &S::JumpHousingLimit)
+        .integer("JumpBoostMS", &S::JumpBoostMS)
+        .integer("DamageBoostPercent", &S::DamageBoostPercent)
+        .integer("Damage", &S::Damage)
+        .integer("Radius", &S::Radius)
+        .integer("NumberOfHits", &S::NumberOfHits)
+        .integer("RandomRadious", &S::RandomRadious)
+        .text("BigPicture", &S::BigPicture)
+        .text("DeployEffect", &S::DeployEffect)
+        .text("ChargingEffect", &S::ChargingEffect)
+        .text("HitEffect", &S::HitEffect)
+        .text("Tips1", &S::Tips1)
+        .text("Tips2", &S::Tips2);
     return columns;
 }
 
 using HS = HeroSpellEntry;
 const ColumnSet<HS>& heroSpellColumns() {
-    static const ColumnSet<HS> columns{
-        intCol<&HS::Baseid>("Baseid", Rule::N),
-        textCol<&HS::Name>("Name"),
-        textCol<&HS::EnglishName>("EnglishName"),
-        intCol<&HS::Level>("Level", Rule::N),
-        intCol<&HS::UpgradeExp>("UpgradeExp", Rule::N),
-        intCol<&HS::Condition>("Condition", Rule::N),
-        intCol<&HS::Prop>("Prop", Rule::N),
-        intCol<&HS::RaiseDamage>("RaiseDamage", Rule::N),
-        intCol<&HS::RaiseMoveSpeed>("RaiseMoveSpeed", Rule::N),
-        intCol<&HS::RaiseAttackSpeed>("RaiseAttackSpeed", Rule::N),
-        intCol<&HS::DamageRadius>("DamageRadius", Rule::N),
-    };
+    static const auto columns = ColumnSet<HS>()
+        .integer("Baseid", &HS::Baseid, EmptyCell::Keep)
+        .text("Name", &HS::Name)
+        .text("EnglishName", &HS::EnglishName)
+        .integer("Level", &HS::Level, EmptyCell::Keep)
+        .integer("UpgradeExp", &HS::UpgradeExp, EmptyCell::Keep)
+        .integer("Condition", &HS::Condition, EmptyCell::Keep)
+        .integer("Prop", &HS::Prop, EmptyCell::Keep)
+        .integer("RaiseDamage", &HS::RaiseDamage, EmptyCell::Keep)
+        .integer("RaiseMoveSpeed", &HS::RaiseMoveSpeed, EmptyCell::Keep)
+        .integer("RaiseAttackSpeed", &HS::RaiseAttackSpeed, EmptyCell::Keep)
+        .integer("DamageRadius", &HS::DamageRadius, EmptyCell::Keep);
     return columns;
 }
 
@@ -182,9 +178,9 @@ const ColumnSet<HS>& heroSpellColumns() {
 template <class R, class Map, class Setup, class Valid, class Key, class Dup>
 void levelledRow(context_event* ctx, Map& map, RowHolder<R>& holder, Setup setup, Valid valid, const char* invalidMsg,
                  Key keyOf, Dup logDuplicate) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<R>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup);
+    auto rec = beginRow<R>(ctx, Continuation::Yes);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup);
     if (!valid(*rec)) {
         engine::log("%s", invalidMsg);
         return;
@@ -216,17 +212,17 @@ const char* SpellEntry::getTips() const { return englishShown() ? Tips2.c_str() 
 const char* HeroSpellEntry::getName() const { return englishShown() ? EnglishName : Name; }
 
 // ---- column functions ----
-bool setup_character_entry(context_event* ctx, CharacterEntry* rec, field_struct* slot) {
-    return characterColumns().setup(ctx, *rec, *slot);
+bool setup_character_entry(context_event* ctx, CharacterEntry* rec, unsigned slot) {
+    return characterColumns().setup(ctx, *rec, slot);
 }
-bool setup_hero_entry(context_event* ctx, HeroEntry* rec, field_struct* slot) {
-    return heroColumns().setup(ctx, *rec, *slot);
+bool setup_hero_entry(context_event* ctx, HeroEntry* rec, unsigned slot) {
+    return heroColumns().setup(ctx, *rec, slot);
 }
-bool setup_spell_entry(context_event* ctx, SpellEntry* rec, field_struct* slot) {
-    return spellColumns().setup(ctx, *rec, *slot);
+bool setup_spell_entry(context_event* ctx, SpellEntry* rec, unsigned slot) {
+    return spellColumns().setup(ctx, *rec, slot);
 }
-bool setup_herospell_entry(context_event* ctx, HeroSpellEntry* rec, field_struct* slot) {
-    return heroSpellColumns().setup(ctx, *rec, *slot);
+bool setup_herospell_entry(context_event* ctx, HeroSpellEntry* rec, unsigned slot) {
+    return heroSpellColumns().setup(ctx, *rec, slot);
 }
 
 // ---- row functions ----
@@ -261,25 +257,25 @@ void new_herospell_callback(context_event* ctx) {
 // ---- conversions ----
 void convert_character_table() {
     for (auto& [k, r] : g_characters) {
-        convertField(r->Name, sizeof r->Name);
-        convertField(r->ChineseTips, 40960);
-        convertField(r->AttackType, sizeof r->AttackType);
+        convertTextField(r->Name);
+        convertTextField(r->ChineseTips);
+        convertTextField(r->AttackType);
     }
 }
 void convert_hero_table() {
     for (auto& [k, r] : g_heroes) {
-        convertField(r->ChineseName, sizeof r->ChineseName);
-        convertField(r->AttackType, sizeof r->AttackType);
+        convertTextField(r->ChineseName);
+        convertTextField(r->AttackType);
     }
 }
 void convert_lab_spell_table() {
     for (auto& [k, r] : g_spells) {
-        convertField(r->Name, sizeof r->Name);
-        convertField(r->Tips1, 40960);
+        convertTextField(r->Name);
+        convertTextField(r->Tips1);
     }
 }
 void convert_spell_table() {
-    for (auto& [k, r] : g_heroSpells) convertField(r->Name, sizeof r->Name);
+    for (auto& [k, r] : g_heroSpells) convertTextField(r->Name);
 }
 
 // ---- purges and loads ----

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "DataManager/TableBinding.h"
+#include "DataManager/TableCommon.h"
 #include "engine/clock.h"
 
 namespace Game {
@@ -82,111 +82,107 @@ std::vector<std::string> parse_particle_emitters(const char* text) {
 void setHolidayClock(NowSecondsFunction now) { g_now = now ? now : wallClockSeconds; }
 
 // ---- column functions ----
-bool setup_decoration_entry(context_event* ctx, DecorationEntry* rec, field_struct* slot) {
-    static const ColumnSet<De> columns{
-        intCol<&De::Id>("Id"),
-        textCol<&De::EnglishName>("English Name"),
-        textCol<&De::Name>("Name"),
-        intCol<&De::BuildTimeD>("BuildTimeD"),
-        intCol<&De::BuildTimeH>("BuildTimeH"),
-        intCol<&De::BuildTimeM>("BuildTimeM"),
-        wordCol<&De::BuildResource, hash_res_type>("BuildResource"),
-        intCol<&De::BuildCost>("BuildCost"),
-        wordCol<&De::RemoveResource, hash_res_type>("RemoveResource"),
-        intCol<&De::RemoveCost>("RemoveCost"),
-        intCol<&De::TownHallLevel>("TownHallLevel"),
-        intCol<&De::MaxNumber>("MaxNumber"),
-        intCol<&De::Width>("Width"),
-        intCol<&De::Height>("Height"),
-        textCol<&De::ShopIcon>("ShopIcon"),
-        textCol<&De::Sprite>("Sprite"),
-        textCol<&De::Shadow>("Shadow"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+bool setup_decoration_entry(context_event* ctx, DecorationEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<De>()
+        .integer("Id", &De::Id)
+        .text("English Name", &De::EnglishName)
+        .text("Name", &De::Name)
+        .integer("BuildTimeD", &De::BuildTimeD)
+        .integer("BuildTimeH", &De::BuildTimeH)
+        .integer("BuildTimeM", &De::BuildTimeM)
+        .word("BuildResource", &De::BuildResource, hash_res_type)
+        .integer("BuildCost", &De::BuildCost)
+        .word("RemoveResource", &De::RemoveResource, hash_res_type)
+        .integer("RemoveCost", &De::RemoveCost)
+        .integer("TownHallLevel", &De::TownHallLevel)
+        .integer("MaxNumber", &De::MaxNumber)
+        .integer("Width", &De::Width)
+        .integer("Height", &De::Height)
+        .text("ShopIcon", &De::ShopIcon)
+        .text("Sprite", &De::Sprite)
+        .text("Shadow", &De::Shadow);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_obstacle_entry(context_event* ctx, ObstacleEntry* rec, field_struct* slot) {
-    static const ColumnSet<Ob> columns{
+bool setup_obstacle_entry(context_event* ctx, ObstacleEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Ob>()
         Column<Ob>{"EnglishName", kString, Rule::C, storeObstacleName, clearObstacleName},
-        textCol<&Ob::ChineseName>("ChineseName"),
-        textCol<&Ob::SpriteName>("SpriteName"),
-        intCol<&Ob::ClearTimeSeconds>("ClearTimeSeconds"),
-        intCol<&Ob::Width>("Width"),
-        intCol<&Ob::Height>("Height"),
-        boolCol<&Ob::Passable>("Passable"),
-        wordCol<&Ob::ClearResource, hash_res_type>("ClearResource"),
-        intCol<&Ob::ClearCost>("ClearCost"),
-        wordCol<&Ob::LootResource, hash_res_type>("LootResource"),
-        intCol<&Ob::LootCount>("LootCount"),
-        intCol<&Ob::StartTimeMonth>("StartTimeMonth"),
-        intCol<&Ob::StartTimeDay>("StartTimeDay"),
-        intCol<&Ob::EndTimeMonth>("EndTimeMonth"),
-        intCol<&Ob::EndTimeDay>("EndTimeDay"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+        .text("ChineseName", &Ob::ChineseName)
+        .text("SpriteName", &Ob::SpriteName)
+        .integer("ClearTimeSeconds", &Ob::ClearTimeSeconds)
+        .integer("Width", &Ob::Width)
+        .integer("Height", &Ob::Height)
+        .boolean("Passable", &Ob::Passable)
+        .word("ClearResource", &Ob::ClearResource, hash_res_type)
+        .integer("ClearCost", &Ob::ClearCost)
+        .word("LootResource", &Ob::LootResource, hash_res_type)
+        .integer("LootCount", &Ob::LootCount)
+        .integer("StartTimeMonth", &Ob::StartTimeMonth)
+        .integer("StartTimeDay", &Ob::StartTimeDay)
+        .integer("EndTimeMonth", &Ob::EndTimeMonth)
+        .integer("EndTimeDay", &Ob::EndTimeDay);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_effect_entry(context_event* ctx, EffectEntry* rec, field_struct* slot) {
-    static const ColumnSet<Ef> columns{
-        textCol<&Ef::Name>("Name"),
-        textCol<&Ef::Sprite>("Sprite"),
-        textCol<&Ef::PngName>("PngName"),
-        intCol<&Ef::CameraShake>("CameraShake"),
-        boolCol<&Ef::AttachToParent>("AttachToParent"),
-        boolCol<&Ef::Looping>("Looping"),
-        textCol<&Ef::IsoLayer>("IsoLayer"),
-        boolCol<&Ef::Targeted>("Targeted"),
-        intCol<&Ef::PlayCount>("PlayCount"),
-        textCol<&Ef::Sound>("Sound"),
-        intCol<&Ef::Volume>("Volume"),
-        textCol<&Ef::LowEndSound>("LowEndSound"),
-        intCol<&Ef::LowEndVolume>("LowEndVolume"),
+bool setup_effect_entry(context_event* ctx, EffectEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Ef>()
+        .text("Name", &Ef::Name)
+        .text("Sprite", &Ef::Sprite)
+        .text("PngName", &Ef::PngName)
+        .integer("CameraShake", &Ef::CameraShake)
+        .boolean("AttachToParent", &Ef::AttachToParent)
+        .boolean("Looping", &Ef::Looping)
+        .text("IsoLayer", &Ef::IsoLayer)
+        .boolean("Targeted", &Ef::Targeted)
+        .integer("PlayCount", &Ef::PlayCount)
+        .text("Sound", &Ef::Sound)
+        .integer("Volume", &Ef::Volume)
+        .text("LowEndSound", &Ef::LowEndSound)
+        .integer("LowEndVolume", &Ef::LowEndVolume)
         Column<Ef>{"ParticleEmitter", kString, Rule::C, storeParticles, clearParticles},
     };
-    return columns.setup(ctx, *rec, *slot);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_projectile_entry(context_event* ctx, ProjectileEntry* rec, field_struct* slot) {
-    static const ColumnSet<Pr> columns{
-        wordCol<&Pr::Type, hash_projectile_class>("Type"),
-        textCol<&Pr::Name>("Name"),
-        intCol<&Pr::Level>("Level"),
-        textCol<&Pr::SpriteName>("SpriteName"),
-        textCol<&Pr::PngName>("PngName"),
-        textCol<&Pr::ParticleEmitter>("ParticleEmitter"),
-        intCol<&Pr::Speed>("Speed"),
-        intCol<&Pr::StartHeight>("StartHeight"),
-        textCol<&Pr::ShadowExportName>("ShadowExportName"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+bool setup_projectile_entry(context_event* ctx, ProjectileEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Pr>()
+        .word("Type", &Pr::Type, hash_projectile_class)
+        .text("Name", &Pr::Name)
+        .integer("Level", &Pr::Level)
+        .text("SpriteName", &Pr::SpriteName)
+        .text("PngName", &Pr::PngName)
+        .text("ParticleEmitter", &Pr::ParticleEmitter)
+        .integer("Speed", &Pr::Speed)
+        .integer("StartHeight", &Pr::StartHeight)
+        .text("ShadowExportName", &Pr::ShadowExportName);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_trap_entry(context_event* ctx, TrapEntry* rec, field_struct* slot) {
-    static const ColumnSet<Tp> columns{
-        wordCol<&Tp::TID, hash_trap_type>("TID"),
-        textCol<&Tp::Name>("Name"),
-        textCol<&Tp::LocalName>("LocalName"),
-        textCol<&Tp::Sprite>("Sprite"),
-        intCol<&Tp::Damage>("Damage"),
-        intCol<&Tp::DamageRadius>("DamageRadius"),
-        intCol<&Tp::TriggerRadius>("TriggerRadius"),
-        intCol<&Tp::Width>("Width"),
-        intCol<&Tp::Height>("Height"),
-        boolCol<&Tp::Passable>("Passable"),
-        wordCol<&Tp::BuildResource, hash_res_type>("BuildResource"),
-        intCol<&Tp::BuildCost>("BuildCost"),
-        boolCol<&Tp::EjectVictim>("EjectVictim"),
-        boolCol<&Tp::AirTrigger>("AirTrigger"),
-        boolCol<&Tp::GroundTrigger>("GroundTrigger"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+bool setup_trap_entry(context_event* ctx, TrapEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Tp>()
+        .word("TID", &Tp::TID, hash_trap_type)
+        .text("Name", &Tp::Name)
+        .text("LocalName", &Tp::LocalName)
+        .text("Sprite", &Tp::Sprite)
+        .integer("Damage", &Tp::Damage)
+        .integer("DamageRadius", &Tp::DamageRadius)
+        .integer("TriggerRadius", &Tp::TriggerRadius)
+        .integer("Width", &Tp::Width)
+        .integer("Height", &Tp::Height)
+        .boolean("Passable", &Tp::Passable)
+        .word("BuildResource", &Tp::BuildResource, hash_res_type)
+        .integer("BuildCost", &Tp::BuildCost)
+        .boolean("EjectVictim", &Tp::EjectVictim)
+        .boolean("AirTrigger", &Tp::AirTrigger)
+        .boolean("GroundTrigger", &Tp::GroundTrigger);
+    return columns.setup(ctx, *rec, slot);
 }
 
 // ---- row functions ----
 void new_decoration_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<De>(ctx, false, false);
-    fillRow(ctx, rec.get(), setup_decoration_entry);
+    auto rec = beginRow<De>(ctx, Continuation::No);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_decoration_entry);
     if (g_decorations.count(rec->Id)) {
         engine::log("duplicate decoration id:%d\n", rec->Id);
         return;
@@ -196,9 +192,9 @@ void new_decoration_callback(context_event* ctx) {
 }
 
 void new_obstacle_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<Ob>(ctx, false, false);
-    fillRow(ctx, rec.get(), setup_obstacle_entry);
+    auto rec = beginRow<Ob>(ctx, Continuation::No);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_obstacle_entry);
     if (rec->ObstacleType == 0) {
         engine::log("found invalid obstacle entry\n");
         return;
@@ -207,9 +203,9 @@ void new_obstacle_callback(context_event* ctx) {
 }
 
 void new_effect_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<Ef>(ctx, false, false);
-    fillRow(ctx, rec.get(), setup_effect_entry);
+    auto rec = beginRow<Ef>(ctx, Continuation::No);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_effect_entry);
     if (rec->Name[0] == '\0') return;
     std::string name = rec->Name;
     if (g_effects.count(name)) {
@@ -220,9 +216,9 @@ void new_effect_callback(context_event* ctx) {
 }
 
 void new_projectile_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<Pr>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup_projectile_entry);
+    auto rec = beginRow<Pr>(ctx, Continuation::Yes);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_projectile_entry);
     if (rec->Type == 0) {
         engine::log("found invalid projectile entry\n");
         return;
@@ -239,9 +235,9 @@ void new_projectile_callback(context_event* ctx) {
 }
 
 void new_trap_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<Tp>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup_trap_entry);
+    auto rec = beginRow<Tp>(ctx, Continuation::Yes);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_trap_entry);
     if (rec->TID == 0) {
         engine::log("found invalid trap entry\n");
         return;
@@ -258,13 +254,13 @@ void new_trap_callback(context_event* ctx) {
 
 // ---- conversions, holiday list ----
 void convert_decoration_table() {
-    for (auto& [k, r] : g_decorations) convertField(r->Name, sizeof r->Name);
+    for (auto& [k, r] : g_decorations) convertTextField(r->Name);
 }
 void convert_obstacle_table() {
-    for (auto* r : g_obstacles) convertField(r->ChineseName, sizeof r->ChineseName);
+    for (auto* r : g_obstacles) convertTextField(r->ChineseName);
 }
 void convert_trap_table() {
-    for (auto& [k, r] : g_traps) convertField(r->LocalName, sizeof r->LocalName);
+    for (auto& [k, r] : g_traps) convertTextField(r->LocalName);
 }
 
 void create_decoration_table() {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "DataManager/TableBinding.h"
+#include "DataManager/TableCommon.h"
 
 namespace Game {
 
@@ -35,63 +35,61 @@ uint32_t questKey(uint32_t id, uint32_t node) { return (id << 16) | node; }
 
 const char* QuestEntry::getName() const { return englishShown() ? QEnglishName : QChineseName; }
 
-bool setup_quest_entry(context_event* ctx, QuestEntry* rec, field_struct* slot) {
-    static const ColumnSet<Q> columns{
-        intCol<&Q::QId>("QId"),
-        wordCol<&Q::QType, hash_quest_type>("QType"),
-        textCol<&Q::QChineseName>("QChineseName"),
-        textCol<&Q::QEnglishName>("QEnglishName"),
+bool setup_quest_entry(context_event* ctx, QuestEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Q>()
+        .integer("QId", &Q::QId)
+        .word("QType", &Q::QType, hash_quest_type)
+        .text("QChineseName", &Q::QChineseName)
+        .text("QEnglishName", &Q::QEnglishName)
         Column<Q>{"QNode", kInt, Rule::C, storeNode, firstNode},
-        intCol<&Q::QRequireHallLevel>("QRequireHallLevel"),
-        wordCol<&Q::QConditionType, hash_quest_condition_type>("QConditionType", Rule::E),
-        wordCol<&Q::QConditionId, hash_quest_condition_id>("QConditionId", Rule::E),
-        intCol<&Q::QConditionNumber>("QConditionNumber", Rule::E),
-        wordCol<&Q::QRewardResTypeA, hash_quest_res_type>("QRewardResTypeA", Rule::E),
-        intCol<&Q::QRewardResIdA>("QRewardResIdA", Rule::E),
-        intCol<&Q::QRewardResNumberA>("QRewardResNumberA", Rule::E),
-        wordCol<&Q::QRewardResTypeB, hash_quest_res_type>("QRewardResTypeB", Rule::E),
-        intCol<&Q::QRewardResIdB>("QRewardResIdB", Rule::E),
-        intCol<&Q::QRewardResNumberB>("QRewardResNumberB", Rule::E),
-        wordCol<&Q::QRewardResTypeC, hash_quest_res_type>("QRewardResTypeC", Rule::E),
-        intCol<&Q::QRewardResIdC>("QRewardResIdC", Rule::E),
-        intCol<&Q::QRewardResNumberC>("QRewardResNumberC", Rule::E),
-        intCol<&Q::QStoryId>("QStoryId", Rule::E),
-        intCol<&Q::QContinue>("QContinue", Rule::E),
-        textCol<&Q::QIcon>("QIcon", Rule::E),
-        textCol<&Q::QDescription>("QDescription", Rule::E),
-        textCol<&Q::QProcedure>("QProcedure", Rule::E),
-        textCol<&Q::QRewardTips>("QRewardTips", Rule::E),
-        wordCol<&Q::QBuildingType, hash_quest_condition_id>("QBuildingType", Rule::E),
-        textCol<&Q::QSteps>("QSteps", Rule::E),
-    };
+        .integer("QRequireHallLevel", &Q::QRequireHallLevel)
+        .word("QConditionType", &Q::QConditionType, hash_quest_condition_type, EmptyCell::Clear)
+        .word("QConditionId", &Q::QConditionId, hash_quest_condition_id, EmptyCell::Clear)
+        .integer("QConditionNumber", &Q::QConditionNumber, EmptyCell::Clear)
+        .word("QRewardResTypeA", &Q::QRewardResTypeA, hash_quest_res_type, EmptyCell::Clear)
+        .integer("QRewardResIdA", &Q::QRewardResIdA, EmptyCell::Clear)
+        .integer("QRewardResNumberA", &Q::QRewardResNumberA, EmptyCell::Clear)
+        .word("QRewardResTypeB", &Q::QRewardResTypeB, hash_quest_res_type, EmptyCell::Clear)
+        .integer("QRewardResIdB", &Q::QRewardResIdB, EmptyCell::Clear)
+        .integer("QRewardResNumberB", &Q::QRewardResNumberB, EmptyCell::Clear)
+        .word("QRewardResTypeC", &Q::QRewardResTypeC, hash_quest_res_type, EmptyCell::Clear)
+        .integer("QRewardResIdC", &Q::QRewardResIdC, EmptyCell::Clear)
+        .integer("QRewardResNumberC", &Q::QRewardResNumberC, EmptyCell::Clear)
+        .integer("QStoryId", &Q::QStoryId, EmptyCell::Clear)
+        .integer("QContinue", &Q::QContinue, EmptyCell::Clear)
+        .text("QIcon", &Q::QIcon, EmptyCell::Clear)
+        .text("QDescription", &Q::QDescription, EmptyCell::Clear)
+        .text("QProcedure", &Q::QProcedure, EmptyCell::Clear)
+        .text("QRewardTips", &Q::QRewardTips, EmptyCell::Clear)
+        .word("QBuildingType", &Q::QBuildingType, hash_quest_condition_id, EmptyCell::Clear)
+        .text("QSteps", &Q::QSteps, EmptyCell::Clear);
     bool known = true;
     bool ok = columns.setup(ctx, *rec, *slot, &known);
     if (!known) engine::log("missing field:%d", slotHash(*slot));
     return ok;
 }
 
-bool setup_quest_dialogue_entry(context_event* ctx, QuestStoryEntry* rec, field_struct* slot) {
-    static const ColumnSet<St> columns{
-        intCol<&St::QStoryId>("QStoryId"),
-        intCol<&St::QDialogueStepCount>("QDialogueStepCount"),
-        intCol<&St::QDialogueStep>("QDialogueStep"),
-        wordCol<&St::QDialogueLeftPeople, hash_dialogue_people>("QDialogueLeftPeople"),
-        wordCol<&St::QDialogueRightPeople, hash_dialogue_people>("QDialogueRightPeople"),
-        wordCol<&St::QDialoguePeople, hash_dialogue_people>("QDialoguePeople"),
-        longTextCol<&St::QDialogueContent, 40960>("QDialogueContent"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+bool setup_quest_dialogue_entry(context_event* ctx, QuestStoryEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<St>()
+        .integer("QStoryId", &St::QStoryId)
+        .integer("QDialogueStepCount", &St::QDialogueStepCount)
+        .integer("QDialogueStep", &St::QDialogueStep)
+        .word("QDialogueLeftPeople", &St::QDialogueLeftPeople, hash_dialogue_people)
+        .word("QDialogueRightPeople", &St::QDialogueRightPeople, hash_dialogue_people)
+        .word("QDialoguePeople", &St::QDialoguePeople, hash_dialogue_people)
+        .text("QDialogueContent", &St::QDialogueContent);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_sensitive_entry(context_event* ctx, SensitiveEntry* rec, field_struct* slot) {
+bool setup_sensitive_entry(context_event* ctx, SensitiveEntry* rec, unsigned slot) {
     static const ColumnSet<Se> columns{textCol<&Se::name>("name")};
-    return columns.setup(ctx, *rec, *slot);
+    return columns.setup(ctx, *rec, slot);
 }
 
 void new_quest_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<Q>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup_quest_entry);
+    auto rec = beginRow<Q>(ctx, Continuation::Yes);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_quest_entry);
     if (rec->QId == 0 || rec->QNode == 0 || rec->QType == 0) {
         engine::log("found invalid quest entry\n");
         return;
@@ -108,9 +106,9 @@ void new_quest_callback(context_event* ctx) {
 }
 
 void new_quest_dialogue_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<St>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup_quest_dialogue_entry);
+    auto rec = beginRow<St>(ctx, Continuation::Yes);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_quest_dialogue_entry);
     if (rec->QStoryId == 0) {
         engine::log("found invalid quest dialogue entry\n");
         return;
@@ -127,9 +125,9 @@ void new_quest_dialogue_callback(context_event* ctx) {
 }
 
 void new_sensitive_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<Se>(ctx, false, false);
-    fillRow(ctx, rec.get(), setup_sensitive_entry);
+    auto rec = beginRow<Se>(ctx, Continuation::No);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_sensitive_entry);
     if (rec->name[0] == '\0') return;
     g_sensitive.push_back(rec.release());
 }
@@ -155,17 +153,17 @@ void parse_quest_step(const char* text, std::vector<uint32_t>& steps) {
 
 void convert_quest_table() {
     for (auto& [k, r] : g_quests) {
-        convertField(r->QChineseName, sizeof r->QChineseName);
-        convertField(r->QDescription, sizeof r->QDescription);
-        convertField(r->QProcedure, sizeof r->QProcedure);
-        convertField(r->QRewardTips, sizeof r->QRewardTips);
+        convertTextField(r->QChineseName);
+        convertTextField(r->QDescription);
+        convertTextField(r->QProcedure);
+        convertTextField(r->QRewardTips);
     }
 }
 void convert_res_quest_dialogue_table() {
-    for (auto& [k, r] : g_stories) convertField(r->QDialogueContent, 40960);
+    for (auto& [k, r] : g_stories) convertTextField(r->QDialogueContent);
 }
 void convert_sensitive_table() {
-    for (auto* r : g_sensitive) convertField(r->name, sizeof r->name);
+    for (auto* r : g_sensitive) convertTextField(r->name);
 }
 
 void dump_res_quest_table() {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "DataManager/TableBinding.h"
+#include "DataManager/TableCommon.h"
 
 namespace Game {
 
@@ -45,9 +45,9 @@ template <class Map> auto findIn(const Map& m, uint32_t k) -> typename Map::mapp
 template <class R, class Map, class Setup, class Valid, class Key, class Dup>
 void keyedRow(context_event* ctx, Map& map, RowHolder<R>& holder, Setup setup, Valid valid, const char* invalidMsg,
               Key keyOf, Dup logDuplicate) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<R>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup);
+    auto rec = beginRow<R>(ctx, Continuation::Yes);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup);
     if (!valid(*rec)) {
         if (invalidMsg) engine::log("%s", invalidMsg);
         return;
@@ -65,9 +65,9 @@ void keyedRow(context_event* ctx, Map& map, RowHolder<R>& holder, Setup setup, V
 
 // A row of a list that copies the previous row.
 template <class R, class List, class Setup> void listRow(context_event* ctx, List& list, Setup setup) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<R>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup);
+    auto rec = beginRow<R>(ctx, Continuation::Yes);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup);
     R* stored = rec.release();
     list.push_back(stored);
     setCtxPrevious(ctx, stored);
@@ -135,75 +135,71 @@ const char* AndroidPayEntry::getName() const { return englishShown() ? EnglishNa
 const char* LotteryEntry::getName() const { return englishShown() ? EnglishName : ChineseName; }
 
 // ---- column functions ----
-bool setup_card_entry(context_event* ctx, CardEntry* rec, field_struct* slot) {
-    static const ColumnSet<Ca> columns{
-        intCol<&Ca::Id>("Id", Rule::N),
-        wordCol<&Ca::Type, hash_card_type>("Type", Rule::N),
-        textCol<&Ca::EnglishName>("EnglishName"),
-        textCol<&Ca::ChineseName>("ChineseName"),
-        intCol<&Ca::Exp>("Exp", Rule::N),
-        intCol<&Ca::CostElixir>("CostElixir", Rule::N),
-        intCol<&Ca::CostGemDouble>("CostGemDouble", Rule::N),
-        intCol<&Ca::ExtraDamage>("ExtraDamage", Rule::N),
-        intCol<&Ca::ExtraHitPoint>("ExtraHitPoint", Rule::N),
-        intCol<&Ca::ExtraDamageResource>("ExtraDamageResource", Rule::N),
-        intCol<&Ca::ExtraDamageDefense>("ExtraDamageDefense", Rule::N),
-        intCol<&Ca::ExtraDamageHero>("ExtraDamageHero", Rule::N),
-        intCol<&Ca::CanSell>("CanSell", Rule::N),
-        intCol<&Ca::Price>("Price", Rule::N),
-        textCol<&Ca::Icon>("Icon"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+bool setup_card_entry(context_event* ctx, CardEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Ca>()
+        .integer("Id", &Ca::Id, EmptyCell::Keep)
+        .word("Type", &Ca::Type, hash_card_type, EmptyCell::Keep)
+        .text("EnglishName", &Ca::EnglishName)
+        .text("ChineseName", &Ca::ChineseName)
+        .integer("Exp", &Ca::Exp, EmptyCell::Keep)
+        .integer("CostElixir", &Ca::CostElixir, EmptyCell::Keep)
+        .integer("CostGemDouble", &Ca::CostGemDouble, EmptyCell::Keep)
+        .integer("ExtraDamage", &Ca::ExtraDamage, EmptyCell::Keep)
+        .integer("ExtraHitPoint", &Ca::ExtraHitPoint, EmptyCell::Keep)
+        .integer("ExtraDamageResource", &Ca::ExtraDamageResource, EmptyCell::Keep)
+        .integer("ExtraDamageDefense", &Ca::ExtraDamageDefense, EmptyCell::Keep)
+        .integer("ExtraDamageHero", &Ca::ExtraDamageHero, EmptyCell::Keep)
+        .integer("CanSell", &Ca::CanSell, EmptyCell::Keep)
+        .integer("Price", &Ca::Price, EmptyCell::Keep)
+        .text("Icon", &Ca::Icon);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_shield_entry(context_event* ctx, ShieldEntry* rec, field_struct* slot) {
-    static const ColumnSet<Sh> columns{
-        textCol<&Sh::EnglishName>("EnglishName"),
-        textCol<&Sh::Name>("Name"),
+bool setup_shield_entry(context_event* ctx, ShieldEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Sh>()
+        .text("EnglishName", &Sh::EnglishName)
+        .text("Name", &Sh::Name)
         Column<Sh>{"TimeH", kInt, Rule::N, storeShieldHours, clearShieldHours},
-        intCol<&Sh::Diamonds>("Diamonds", Rule::N),
-        textCol<&Sh::IconSWF>("IconSWF"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+        .integer("Diamonds", &Sh::Diamonds, EmptyCell::Keep)
+        .text("IconSWF", &Sh::IconSWF);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_treasure_entry(context_event* ctx, TreasureEntry* rec, field_struct* slot) {
-    static const ColumnSet<Tr> columns{
-        textCol<&Tr::EnglishName>("EnglishName"),
-        textCol<&Tr::Name>("Name"),
-        wordCol<&Tr::SellResource, hash_res_type>("SellResource"),
-        intCol<&Tr::SellPercentage>("SellPercentage"),
-        wordCol<&Tr::CostResource, hash_res_type>("CostResource"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+bool setup_treasure_entry(context_event* ctx, TreasureEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Tr>()
+        .text("EnglishName", &Tr::EnglishName)
+        .text("Name", &Tr::Name)
+        .word("SellResource", &Tr::SellResource, hash_res_type)
+        .integer("SellPercentage", &Tr::SellPercentage)
+        .word("CostResource", &Tr::CostResource, hash_res_type);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_android_pay_entry(context_event* ctx, AndroidPayEntry* rec, field_struct* slot) {
-    static const ColumnSet<Ap> columns{
-        intCol<&Ap::CostMoney>("CostMoney"),
-        textCol<&Ap::EnglishName>("EnglishName"),
-        textCol<&Ap::Name>("Name"),
-        intCol<&Ap::BuyId>("BuyId"),
-        textCol<&Ap::LocalDesc>("LocalDesc"),
-        intCol<&Ap::BuyGemNumber>("BuyGemNumber"),
-        intCol<&Ap::ShopShow>("ShopShow"),
-        textCol<&Ap::Identifier>("Identifier"),
-        textCol<&Ap::Icon>("Icon"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+bool setup_android_pay_entry(context_event* ctx, AndroidPayEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Ap>()
+        .integer("CostMoney", &Ap::CostMoney)
+        .text("EnglishName", &Ap::EnglishName)
+        .text("Name", &Ap::Name)
+        .integer("BuyId", &Ap::BuyId)
+        .text("LocalDesc", &Ap::LocalDesc)
+        .integer("BuyGemNumber", &Ap::BuyGemNumber)
+        .integer("ShopShow", &Ap::ShopShow)
+        .text("Identifier", &Ap::Identifier)
+        .text("Icon", &Ap::Icon);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_lottery_entry(context_event* ctx, LotteryEntry* rec, field_struct* slot) {
-    static const ColumnSet<Lo> columns{
-        intCol<&Lo::Id>("Id", Rule::N),
-        textCol<&Lo::EnglishName>("EnglishName"),
-        textCol<&Lo::ChineseName>("ChineseName"),
-        intCol<&Lo::RewardId>("RewardId"),
-        wordCol<&Lo::RewardType, hash_lottery_reward_type>("RewardType"),
-        intCol<&Lo::RewardStar>("RewardStar"),
-        intCol<&Lo::RewardNumber>("RewardNumber"),
-        intCol<&Lo::SchemeId>("SchemeId"),
-        textCol<&Lo::Icon>("Icon"),
+bool setup_lottery_entry(context_event* ctx, LotteryEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Lo>()
+        .integer("Id", &Lo::Id, EmptyCell::Keep)
+        .text("EnglishName", &Lo::EnglishName)
+        .text("ChineseName", &Lo::ChineseName)
+        .integer("RewardId", &Lo::RewardId)
+        .word("RewardType", &Lo::RewardType, hash_lottery_reward_type)
+        .integer("RewardStar", &Lo::RewardStar)
+        .integer("RewardNumber", &Lo::RewardNumber)
+        .integer("SchemeId", &Lo::SchemeId)
+        .text("Icon", &Lo::Icon)
         weightCol<0>("WeightHall_1"),
         weightCol<1>("WeightHall_2"),
         weightCol<2>("WeightHall_3"),
@@ -214,64 +210,60 @@ bool setup_lottery_entry(context_event* ctx, LotteryEntry* rec, field_struct* sl
         weightCol<7>("WeightHall_8"),
         weightCol<8>("WeightHall_9"),
         weightCol<9>("WeightHall_10"),
-        textCol<&Lo::Description>("Description"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+        .text("Description", &Lo::Description);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_login_reward_entry(context_event* ctx, LoginRewardEntry* rec, field_struct* slot) {
-    static const ColumnSet<Lr> columns{
-        intCol<&Lr::HallLevel>("HallLevel", Rule::N),
-        textCol<&Lr::RewardDay>("RewardDay", Rule::N),
-    };
-    return columns.setup(ctx, *rec, *slot);
+bool setup_login_reward_entry(context_event* ctx, LoginRewardEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Lr>()
+        .integer("HallLevel", &Lr::HallLevel, EmptyCell::Keep)
+        .text("RewardDay", &Lr::RewardDay, EmptyCell::Keep);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_charge_reward_entry(context_event* ctx, ChargeRewardEntry* rec, field_struct* slot) {
-    static const ColumnSet<Cr> columns{
-        intCol<&Cr::RewardExpCardId>("RewardExpCardId", Rule::N),
-        intCol<&Cr::RewardExpCardNumber>("RewardExpCardNumber", Rule::N),
-        intCol<&Cr::RewardProCardId>("RewardProCardId", Rule::N),
-        intCol<&Cr::RewardProCardNumber>("RewardProCardNumber", Rule::N),
-        intCol<&Cr::RewardGem>("RewardGem", Rule::N),
-        intCol<&Cr::RewardHero>("RewardHero", Rule::N),
-        intCol<&Cr::RewardVip>("RewardVip", Rule::N),
-        intCol<&Cr::RewardVipExperience>("RewardVipExperience", Rule::N),
-    };
-    return columns.setup(ctx, *rec, *slot);
+bool setup_charge_reward_entry(context_event* ctx, ChargeRewardEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Cr>()
+        .integer("RewardExpCardId", &Cr::RewardExpCardId, EmptyCell::Keep)
+        .integer("RewardExpCardNumber", &Cr::RewardExpCardNumber, EmptyCell::Keep)
+        .integer("RewardProCardId", &Cr::RewardProCardId, EmptyCell::Keep)
+        .integer("RewardProCardNumber", &Cr::RewardProCardNumber, EmptyCell::Keep)
+        .integer("RewardGem", &Cr::RewardGem, EmptyCell::Keep)
+        .integer("RewardHero", &Cr::RewardHero, EmptyCell::Keep)
+        .integer("RewardVip", &Cr::RewardVip, EmptyCell::Keep)
+        .integer("RewardVipExperience", &Cr::RewardVipExperience, EmptyCell::Keep);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_annoucement_entry(context_event* ctx, AnnouncementEntry* rec, field_struct* slot) {
-    static const ColumnSet<An> columns{
-        intCol<&An::Id>("Id", Rule::N),
-        wordCol<&An::Type, hash_anouncement_type>("Type", Rule::N),
-        textCol<&An::AnouncementName>("AnouncementName"),
-        textCol<&An::StartTime>("StartTime"),
+bool setup_annoucement_entry(context_event* ctx, AnnouncementEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<An>()
+        .integer("Id", &An::Id, EmptyCell::Keep)
+        .word("Type", &An::Type, hash_anouncement_type, EmptyCell::Keep)
+        .text("AnouncementName", &An::AnouncementName)
+        .text("StartTime", &An::StartTime)
         Column<An>{"EndTime", kString, Rule::C, storeEndTime, clearEndTime},
-        textCol<&An::Content>("Content"),
-        textCol<&An::AnnouncementOne>("AnnouncementOne"),
-        textCol<&An::AnnouncementTwo>("AnnouncementTwo"),
-        textCol<&An::AnnouncementThree>("AnnouncementThree"),
-        textCol<&An::AnnouncementFour>("AnnouncementFour"),
-        textCol<&An::AnnouncementFive>("AnnouncementFive"),
-        textCol<&An::AnnouncementSix>("AnnouncementSix"),
-        textCol<&An::AnnoucementReward>("AnnoucementReward"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+        .text("Content", &An::Content)
+        .text("AnnouncementOne", &An::AnnouncementOne)
+        .text("AnnouncementTwo", &An::AnnouncementTwo)
+        .text("AnnouncementThree", &An::AnnouncementThree)
+        .text("AnnouncementFour", &An::AnnouncementFour)
+        .text("AnnouncementFive", &An::AnnouncementFive)
+        .text("AnnouncementSix", &An::AnnouncementSix)
+        .text("AnnoucementReward", &An::AnnoucementReward);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_league_entry(context_event* ctx, LeagueEntry* rec, field_struct* slot) {
-    static const ColumnSet<Le> columns{
-        textCol<&Le::SignupBeginTime>("SignupBeginTime", Rule::N),
-        textCol<&Le::SignupEndTime>("SignupEndTime", Rule::N),
-        intCol<&Le::SignupCostGold>("SignupCostGold", Rule::E),
-        intCol<&Le::SignupCostElixir>("SignupCostElixir", Rule::E),
-        intCol<&Le::SignupCostGem>("SignupCostGem", Rule::E),
-        intCol<&Le::SignupMemberLimit>("SignupMemberLimit", Rule::E),
-        textCol<&Le::FightBeginTime>("FightBeginTime", Rule::N),
-        textCol<&Le::FightEndTime>("FightEndTime", Rule::N),
-        intCol<&Le::FightGroupNumber>("FightGroupNumber", Rule::E),
-        intCol<&Le::FightCountdown>("FightCountdown", Rule::E),
+bool setup_league_entry(context_event* ctx, LeagueEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<Le>()
+        .text("SignupBeginTime", &Le::SignupBeginTime, EmptyCell::Keep)
+        .text("SignupEndTime", &Le::SignupEndTime, EmptyCell::Keep)
+        .integer("SignupCostGold", &Le::SignupCostGold, EmptyCell::Clear)
+        .integer("SignupCostElixir", &Le::SignupCostElixir, EmptyCell::Clear)
+        .integer("SignupCostGem", &Le::SignupCostGem, EmptyCell::Clear)
+        .integer("SignupMemberLimit", &Le::SignupMemberLimit, EmptyCell::Clear)
+        .text("FightBeginTime", &Le::FightBeginTime, EmptyCell::Keep)
+        .text("FightEndTime", &Le::FightEndTime, EmptyCell::Keep)
+        .integer("FightGroupNumber", &Le::FightGroupNumber, EmptyCell::Clear)
+        .integer("FightCountdown", &Le::FightCountdown, EmptyCell::Clear)
         listCol<&Le::RewardGoldPool, false>("RewardGoldPool"),
         listCol<&Le::RewardElixirPool, false>("RewardElixirPool"),
         listCol<&Le::RewardGemPool, false>("RewardGemPool"),
@@ -279,14 +271,13 @@ bool setup_league_entry(context_event* ctx, LeagueEntry* rec, field_struct* slot
         listCol<&Le::RewardGoldRound, false>("RewardGoldRound"),
         listCol<&Le::RewardElixirRound, false>("RewardElixirRound"),
         listCol<&Le::RewardGemRound, false>("RewardGemRound"),
-        intCol<&Le::PromoteRequireVictory>("PromoteRequireVictory", Rule::E),
-        intCol<&Le::DemoteRequireFailure>("DemoteRequireFailure", Rule::E),
-    };
-    return columns.setup(ctx, *rec, *slot);
+        .integer("PromoteRequireVictory", &Le::PromoteRequireVictory, EmptyCell::Clear)
+        .integer("DemoteRequireFailure", &Le::DemoteRequireFailure, EmptyCell::Clear);
+    return columns.setup(ctx, *rec, slot);
 }
 
 // `levelAndExp` points at two words: the level, then the experience.
-bool setup_viplevel_entry(context_event*, uint32_t* levelAndExp, field_struct* slot) {
+bool setup_viplevel_entry(context_event*, uint32_t* levelAndExp, unsigned slot) {
     static const uint32_t levelHash = hashStringInsensitive("level", 0);
     static const uint32_t expHash = hashStringInsensitive("exp", 0);
     int index = slotHash(*slot) == levelHash ? 0 : slotHash(*slot) == expHash ? 1 : -1;
@@ -358,9 +349,9 @@ void parse_login_reward_days(LoginRewardEntry* rec) {
 }
 
 void new_login_reward_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<Lr>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup_login_reward_entry);
+    auto rec = beginRow<Lr>(ctx, Continuation::Yes);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_login_reward_entry);
     parse_login_reward_days(rec.get());
     if (rec->HallLevel == 0) {
         engine::log("found invalid login reward entry\n");
@@ -377,9 +368,9 @@ void new_login_reward_callback(context_event* ctx) {
 }
 
 void new_charge_reward_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<Cr>(ctx, false, false);
-    fillRow(ctx, rec.get(), setup_charge_reward_entry);
+    auto rec = beginRow<Cr>(ctx, Continuation::No);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_charge_reward_entry);
     g_chargeRewards.push_back(rec.release());
 }
 
@@ -392,9 +383,9 @@ void new_announcement_callback(context_event* ctx) {
 }
 
 void new_league_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<Le>(ctx, false, false);
-    fillRow(ctx, rec.get(), setup_league_entry);
+    auto rec = beginRow<Le>(ctx, Continuation::No);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_league_entry);
     g_league = std::move(rec);  // the last data row wins
 }
 
@@ -412,31 +403,31 @@ void new_viplevel_callback(context_event* ctx) {
 
 // ---- conversions ----
 void convert_card_table() {
-    for (auto& [k, r] : g_cards) convertField(r->ChineseName, sizeof r->ChineseName);
+    for (auto& [k, r] : g_cards) convertTextField(r->ChineseName);
 }
 void convert_shield_table() {
-    for (auto* r : g_shields) convertField(r->Name, sizeof r->Name);
+    for (auto* r : g_shields) convertTextField(r->Name);
 }
 void convert_treasure_table() {
-    for (auto* r : g_treasure) convertField(r->Name, sizeof r->Name);
+    for (auto* r : g_treasure) convertTextField(r->Name);
 }
 void convert_android_pay_table() {
     for (auto& [k, r] : g_androidPay) {
-        convertField(r->Name, sizeof r->Name);
-        convertField(r->LocalDesc, sizeof r->LocalDesc);
+        convertTextField(r->Name);
+        convertTextField(r->LocalDesc);
     }
 }
 void convert_lottery_table() {
-    for (auto& [k, r] : g_lottery) convertField(r->ChineseName, sizeof r->ChineseName);
+    for (auto& [k, r] : g_lottery) convertTextField(r->ChineseName);
 }
 void convert_announcement_table() {
     for (auto& [k, r] : g_announcements) {
-        convertField(r->AnouncementName, sizeof r->AnouncementName);
-        convertField(r->StartTime, sizeof r->StartTime);
-        convertField(r->EndTime, sizeof r->EndTime);
+        convertTextField(r->AnouncementName);
+        convertTextField(r->StartTime);
+        convertTextField(r->EndTime);
         for (char* text : {r->Content, r->AnnouncementOne, r->AnnouncementTwo, r->AnnouncementThree,
                            r->AnnouncementFour, r->AnnouncementFive, r->AnnouncementSix, r->AnnoucementReward}) {
-            convertField(text, 1024);
+            convertTextField(text);
         }
     }
 }

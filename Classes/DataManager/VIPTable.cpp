@@ -1,6 +1,6 @@
 #include "DataManager/VIPTable.h"
 
-#include "DataManager/TableBinding.h"
+#include "DataManager/TableCommon.h"
 
 namespace Game {
 
@@ -27,43 +27,41 @@ const char* VIPDescEntry::getDesc(int part) const {
     }
 }
 
-bool setup_vip_entry(context_event* ctx, VIPEntry* rec, field_struct* slot) {
+bool setup_vip_entry(context_event* ctx, VIPEntry* rec, unsigned slot) {
     // An empty cell never writes: it keeps the value copied from the previous row.
-    static const ColumnSet<V> columns{
-        intCol<&V::Level>("Level", Rule::N),
-        intCol<&V::ContinueTime>("ContinueTime", Rule::N),
-        intCol<&V::Price>("Price", Rule::N),
-        intCol<&V::Gem>("Gem", Rule::N),
-        intCol<&V::Population>("Population", Rule::N),
-        intCol<&V::CardTimes>("CardTimes", Rule::N),
-        intCol<&V::SoldierTimes>("SoldierTimes", Rule::N),
-        intCol<&V::HeroTimes>("HeroTimes", Rule::N),
-        boolCol<&V::AutoArmy>("AutoArmy", Rule::N),
-        intCol<&V::BuyId>("BuyId", Rule::N),
-        floatCol<&V::ExtraRewardGold>("ExtraRewardGold", Rule::N),
-        floatCol<&V::ExtraRewardElixir>("ExtraRewardElixir", Rule::N),
-        textCol<&V::Icon>("Icon", Rule::N),
-        textCol<&V::VIPCard>("VIPCard", Rule::N),
-        textCol<&V::VipName>("VipName", Rule::N),
-        textCol<&V::CardName>("CardName", Rule::N),
-    };
-    return columns.setup(ctx, *rec, *slot);
+    static const auto columns = ColumnSet<V>()
+        .integer("Level", &V::Level, EmptyCell::Keep)
+        .integer("ContinueTime", &V::ContinueTime, EmptyCell::Keep)
+        .integer("Price", &V::Price, EmptyCell::Keep)
+        .integer("Gem", &V::Gem, EmptyCell::Keep)
+        .integer("Population", &V::Population, EmptyCell::Keep)
+        .integer("CardTimes", &V::CardTimes, EmptyCell::Keep)
+        .integer("SoldierTimes", &V::SoldierTimes, EmptyCell::Keep)
+        .integer("HeroTimes", &V::HeroTimes, EmptyCell::Keep)
+        .boolean("AutoArmy", &V::AutoArmy, EmptyCell::Keep)
+        .integer("BuyId", &V::BuyId, EmptyCell::Keep)
+        .real("ExtraRewardGold", &V::ExtraRewardGold, EmptyCell::Keep)
+        .real("ExtraRewardElixir", &V::ExtraRewardElixir, EmptyCell::Keep)
+        .text("Icon", &V::Icon, EmptyCell::Keep)
+        .text("VIPCard", &V::VIPCard, EmptyCell::Keep)
+        .text("VipName", &V::VipName, EmptyCell::Keep)
+        .text("CardName", &V::CardName, EmptyCell::Keep);
+    return columns.setup(ctx, *rec, slot);
 }
 
-bool setup_vip_desc_entry(context_event* ctx, VIPDescEntry* rec, field_struct* slot) {
-    static const ColumnSet<VD> columns{
-        intCol<&VD::Level>("Level", Rule::N),
-        textCol<&VD::DescPrefix>("DescPrefix"),
-        textCol<&VD::DescReward>("DescReward"),
-        textCol<&VD::DescSuffix>("DescSuffix"),
-    };
-    return columns.setup(ctx, *rec, *slot);
+bool setup_vip_desc_entry(context_event* ctx, VIPDescEntry* rec, unsigned slot) {
+    static const auto columns = ColumnSet<VD>()
+        .integer("Level", &VD::Level, EmptyCell::Keep)
+        .text("DescPrefix", &VD::DescPrefix)
+        .text("DescReward", &VD::DescReward)
+        .text("DescSuffix", &VD::DescSuffix);
+    return columns.setup(ctx, *rec, slot);
 }
 
 void new_vip_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<V>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup_vip_entry);
+    auto rec = beginRow<V>(ctx, Continuation::Yes);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_vip_entry);
     if (rec->Level == 0) {
         engine::log("found invalid vip entry\n");
         return;
@@ -79,9 +77,9 @@ void new_vip_callback(context_event* ctx) {
 }
 
 void new_vip_desc_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    auto rec = beginRow<VD>(ctx, true, true);
-    fillRow(ctx, rec.get(), setup_vip_desc_entry);
+    auto rec = beginRow<VD>(ctx, Continuation::Yes);
+    if (!rec) return;
+    setupRow(ctx, *rec, setup_vip_desc_entry);
     if (rec->Level == 0) {
         engine::log("found invalid vip entry\n");
         return;
@@ -93,16 +91,16 @@ void new_vip_desc_callback(context_event* ctx) {
 
 void convert_vip_table() {
     for (auto& [k, r] : g_vip) {
-        convertField(r->VipName, sizeof r->VipName);
-        convertField(r->CardName, sizeof r->CardName);
+        convertTextField(r->VipName);
+        convertTextField(r->CardName);
     }
 }
 
 void convert_vip_desc_table() {
     for (auto* r : res_vip_desc_table) {
-        convertField(r->DescPrefix, sizeof r->DescPrefix);
-        convertField(r->DescReward, sizeof r->DescReward);
-        convertField(r->DescSuffix, sizeof r->DescSuffix);
+        convertTextField(r->DescPrefix);
+        convertTextField(r->DescReward);
+        convertTextField(r->DescSuffix);
     }
 }
 
