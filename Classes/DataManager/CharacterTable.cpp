@@ -13,17 +13,9 @@ HeroTable g_heroes;
 EveryHeroTable g_everyHero;
 SpellTable g_spells;
 HeroSpellTable g_heroSpells;
-RowHolder<CharacterEntry> g_characterRows;
-RowHolder<HeroEntry> g_heroRows;
-RowHolder<SpellEntry> g_spellRows;
-RowHolder<HeroSpellEntry> g_heroSpellRows;
 
 uint32_t key(uint32_t type, uint32_t level) { return (type << 16) | level; }
 
-template <class Map> void purgeMap(Map& m) {
-    for (auto& [k, v] : m) delete v;
-    m.clear();
-}
 
 using U = CharacterEntry;
 const ColumnSet<U>& characterColumns() {
@@ -113,17 +105,14 @@ const ColumnSet<He>& heroColumns() {
 }
 
 using S = SpellEntry;
-void storeSpellName(S& r, const field_struct& f) {
-    copyCut(r.EnglishName, sizeof r.EnglishName, slotText(f));
-    r.SpellType = static_cast<uint8_t>(hash_spell_type(slotText(f)));
-}
-void clearSpellName(S& r) {
-    r.EnglishName[0] = '\0';
-    r.SpellType = 0;
+// "English Name" gives both the name and the spell type.
+void applySpellName(S& r, const field_struct* s) {
+    copyCut(r.EnglishName, sizeof r.EnglishName, s ? cellText(s) : "");
+    r.SpellType = s ? static_cast<uint8_t>(hash_spell_type(cellText(s))) : 0;
 }
 const ColumnSet<S>& spellColumns() {
     static const auto columns = ColumnSet<S>()
-        Column<S>{"English Name", kString, Rule::C, storeSpellName, clearSpellName},
+        .custom("English Name", kCSVTypeString, applySpellName)
         .text("Name", &S::Name)
         .text("Icon Name", &S::IconName)
         .text("InfoTID", &S::InfoTID)
@@ -174,33 +163,6 @@ const ColumnSet<HS>& heroSpellColumns() {
     return columns;
 }
 
-// The shared shape of the levelled tables: copy, fill, check, insert.
-template <class R, class Map, class Setup, class Valid, class Key, class Dup>
-void levelledRow(context_event* ctx, Map& map, RowHolder<R>& holder, Setup setup, Valid valid, const char* invalidMsg,
-                 Key keyOf, Dup logDuplicate) {
-    auto rec = beginRow<R>(ctx, Continuation::Yes);
-    if (!rec) return;
-    setupRow(ctx, *rec, setup);
-    if (!valid(*rec)) {
-        engine::log("%s", invalidMsg);
-        return;
-    }
-    uint32_t k = keyOf(*rec);
-    if (map.count(k)) {
-        logDuplicate(*rec);
-        holder.duplicate(ctx, std::move(rec));
-        return;
-    }
-    R* stored = rec.release();
-    map.emplace(k, stored);
-    holder.stored(ctx, stored);
-}
-
-template <class Map> auto findIn(const Map& m, uint32_t k) -> typename Map::mapped_type {
-    auto it = m.find(k);
-    return it == m.end() ? nullptr : it->second;
-}
-
 }  // namespace
 
 // ---- names ----
@@ -227,29 +189,29 @@ bool setup_herospell_entry(context_event* ctx, HeroSpellEntry* rec, unsigned slo
 
 // ---- row functions ----
 void new_character_callback(context_event* ctx) {
-    levelledRow<CharacterEntry>(
-        ctx, g_characters, g_characterRows, setup_character_entry, [](const U& r) { return r.TID != 0; },
+    keyedRow<CharacterEntry>(
+        ctx, Continuation::Yes, g_characters, setup_character_entry, [](const U& r) { return r.TID != 0; },
         "found invalid character entry\n", [](const U& r) { return key(r.TID, r.Level); },
         [](const U& r) { engine::log("duplicate character id:%d, level:%d\n", r.TID, r.Level); });
 }
 
 void new_hero_callback(context_event* ctx) {
-    levelledRow<HeroEntry>(
-        ctx, g_heroes, g_heroRows, setup_hero_entry, [](const He& r) { return r.Id != 0; },
+    keyedRow<HeroEntry>(
+        ctx, Continuation::Yes, g_heroes, setup_hero_entry, [](const He& r) { return r.Id != 0; },
         "found invalid hero entry\n", [](const He& r) { return key(r.Id, r.Level); },
         [](const He& r) { engine::log("duplicate hero id:%d, level:%d\n", r.Id, r.Level); });
 }
 
 void new_spell_callback(context_event* ctx) {
-    levelledRow<SpellEntry>(
-        ctx, g_spells, g_spellRows, setup_spell_entry, [](const S& r) { return r.SpellType != 0; },
+    keyedRow<SpellEntry>(
+        ctx, Continuation::Yes, g_spells, setup_spell_entry, [](const S& r) { return r.SpellType != 0; },
         "found invalid lab spell entry\n", [](const S& r) { return key(r.SpellType, r.Level); },
         [](const S& r) { engine::log("duplicate lab spell id:%d, level:%d\n", r.SpellType, r.Level); });
 }
 
 void new_herospell_callback(context_event* ctx) {
-    levelledRow<HeroSpellEntry>(
-        ctx, g_heroSpells, g_heroSpellRows, setup_herospell_entry, [](const HS& r) { return r.Baseid != 0; },
+    keyedRow<HeroSpellEntry>(
+        ctx, Continuation::Yes, g_heroSpells, setup_herospell_entry, [](const HS& r) { return r.Baseid != 0; },
         "found invalid spell entry\n", [](const HS& r) { return static_cast<uint32_t>(r.Baseid); },
         [](const HS& r) { engine::log("duplicate spell id:%d, level:%d\n", r.Baseid, r.Level); });
 }
@@ -279,18 +241,17 @@ void convert_spell_table() {
 }
 
 // ---- purges and loads ----
-void purgeCharacterTable() { purgeMap(g_characters); }
+void purgeCharacterTable() { g_characters.clear(); }
 void purgeHeroTable() {
     g_everyHero.clear();
-    purgeMap(g_heroes);
+    g_heroes.clear();
 }
-void purgeSpellTable() { purgeMap(g_spells); }
-void purgeHeroSpellTable() { purgeMap(g_heroSpells); }
+void purgeSpellTable() { g_spells.clear(); }
+void purgeHeroSpellTable() { g_heroSpells.clear(); }
 
 bool loadCharacterTable(const char* dir) {
     purgeCharacterTable();
     bool ok = loadTable(dir, "characters.csv", new_character_callback);
-    g_characterRows.reset();
     convert_character_table();
     return ok;
 }
@@ -298,16 +259,14 @@ bool loadCharacterTable(const char* dir) {
 bool loadHeroTable(const char* dir) {
     purgeHeroTable();
     bool ok = loadTable(dir, "hero.csv", new_hero_callback);
-    g_heroRows.reset();
     convert_hero_table();
-    for (auto& [k, r] : g_heroes) g_everyHero.emplace(r->Id, r);  // ascending keys: lowest level first
+    for (auto& [k, r] : g_heroes) g_everyHero.emplace(r->Id, r.get());  // ascending keys: lowest level first
     return ok;
 }
 
 bool loadSpellTable(const char* dir) {
     purgeSpellTable();
     bool ok = loadTable(dir, "spells.csv", new_spell_callback);
-    g_spellRows.reset();
     convert_lab_spell_table();
     return ok;
 }
@@ -315,7 +274,6 @@ bool loadSpellTable(const char* dir) {
 bool loadHeroSpellTable(const char* dir) {
     purgeHeroSpellTable();
     bool ok = loadTable(dir, "spell.csv", new_herospell_callback);
-    g_heroSpellRows.reset();
     convert_spell_table();
     return ok;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "Base/GameTypes.h"
@@ -10,7 +11,6 @@
 namespace Game {
 
 struct context_event;
-struct field_struct;
 
 // One row of "characters.csv"; key unit type << 16 | Level.
 struct CharacterEntry {
@@ -156,11 +156,11 @@ struct HeroSpellEntry {
     const char* getName() const;
 };
 
-using CharacterTable = std::map<uint32_t, CharacterEntry*>;
-using HeroTable = std::map<uint32_t, HeroEntry*>;
-using EveryHeroTable = std::map<uint32_t, HeroEntry*>;  // hero type -> lowest level row
-using SpellTable = std::map<uint32_t, SpellEntry*>;
-using HeroSpellTable = std::map<uint32_t, HeroSpellEntry*>;
+using CharacterTable = std::map<uint32_t, std::unique_ptr<CharacterEntry>>;
+using HeroTable = std::map<uint32_t, std::unique_ptr<HeroEntry>>;
+using EveryHeroTable = std::map<uint32_t, HeroEntry*>;  // hero type -> its lowest level row
+using SpellTable = std::map<uint32_t, std::unique_ptr<SpellEntry>>;
+using HeroSpellTable = std::map<uint32_t, std::unique_ptr<HeroSpellEntry>>;
 
 bool loadCharacterTable(const char* dir);
 bool loadHeroTable(const char* dir);
@@ -174,10 +174,10 @@ void new_character_callback(context_event* ctx);
 void new_hero_callback(context_event* ctx);
 void new_spell_callback(context_event* ctx);
 void new_herospell_callback(context_event* ctx);
-bool setup_character_entry(context_event* ctx, CharacterEntry* rec, field_struct* slot);
-bool setup_hero_entry(context_event* ctx, HeroEntry* rec, field_struct* slot);
-bool setup_spell_entry(context_event* ctx, SpellEntry* rec, field_struct* slot);
-bool setup_herospell_entry(context_event* ctx, HeroSpellEntry* rec, field_struct* slot);
+bool setup_character_entry(context_event* ctx, CharacterEntry* rec, unsigned slot);
+bool setup_hero_entry(context_event* ctx, HeroEntry* rec, unsigned slot);
+bool setup_spell_entry(context_event* ctx, SpellEntry* rec, unsigned slot);
+bool setup_herospell_entry(context_event* ctx, HeroSpellEntry* rec, unsigned slot);
 void convert_character_table();
 void convert_hero_table();
 void convert_lab_spell_table();

@@ -18,20 +18,9 @@ ObstacleTable g_pastHolidays;  // dropped from the holiday list; freed at the ne
 EffectTable g_effects;
 ProjectileTable g_projectiles;
 TrapTable g_traps;
-RowHolder<ProjectileEntry> g_projectileRows;
-RowHolder<TrapEntry> g_trapRows;
 
 int64_t wallClockSeconds() { return engine::clock().wallSeconds(); }
 NowSecondsFunction g_now = wallClockSeconds;
-
-template <class Map> void purgeMap(Map& m) {
-    for (auto& [k, v] : m) delete v;
-    m.clear();
-}
-template <class List> void purgeList(List& l) {
-    for (auto* v : l) delete v;
-    l.clear();
-}
 
 using De = DecorationEntry;
 using Ob = ObstacleEntry;
@@ -39,16 +28,15 @@ using Ef = EffectEntry;
 using Pr = ProjectileEntry;
 using Tp = TrapEntry;
 
-void storeObstacleName(Ob& r, const field_struct& f) {
-    r.ObstacleType = static_cast<uint8_t>(hash_obstacle_type(slotText(f)));
-    copyCut(r.EnglishName, sizeof r.EnglishName, slotText(f));
+// "EnglishName" gives both the obstacle type and the English name.
+void applyObstacleName(Ob& r, const field_struct* s) {
+    r.ObstacleType = s ? static_cast<uint8_t>(hash_obstacle_type(cellText(s))) : 0;
+    copyCut(r.EnglishName, sizeof r.EnglishName, s ? cellText(s) : "");
 }
-void clearObstacleName(Ob& r) {
-    r.ObstacleType = 0;
-    r.EnglishName[0] = '\0';
+void applyParticles(Ef& r, const field_struct* s) {
+    if (s) r.ParticleEmitter = parse_particle_emitters(cellText(s));
+    else r.ParticleEmitter.clear();
 }
-void storeParticles(Ef& r, const field_struct& f) { r.ParticleEmitter = parse_particle_emitters(slotText(f)); }
-void clearParticles(Ef& r) { r.ParticleEmitter.clear(); }
 
 void today(uint32_t& month, uint32_t& day) {
     time_t now = static_cast<time_t>(g_now());
@@ -106,7 +94,7 @@ bool setup_decoration_entry(context_event* ctx, DecorationEntry* rec, unsigned s
 
 bool setup_obstacle_entry(context_event* ctx, ObstacleEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Ob>()
-        Column<Ob>{"EnglishName", kString, Rule::C, storeObstacleName, clearObstacleName},
+        .custom("EnglishName", kCSVTypeString, applyObstacleName)
         .text("ChineseName", &Ob::ChineseName)
         .text("SpriteName", &Ob::SpriteName)
         .integer("ClearTimeSeconds", &Ob::ClearTimeSeconds)
@@ -139,8 +127,7 @@ bool setup_effect_entry(context_event* ctx, EffectEntry* rec, unsigned slot) {
         .integer("Volume", &Ef::Volume)
         .text("LowEndSound", &Ef::LowEndSound)
         .integer("LowEndVolume", &Ef::LowEndVolume)
-        Column<Ef>{"ParticleEmitter", kString, Rule::C, storeParticles, clearParticles},
-    };
+        .custom("ParticleEmitter", kCSVTypeString, applyParticles);
     return columns.setup(ctx, *rec, slot);
 }
 
@@ -183,12 +170,9 @@ void new_decoration_callback(context_event* ctx) {
     auto rec = beginRow<De>(ctx, Continuation::No);
     if (!rec) return;
     setupRow(ctx, *rec, setup_decoration_entry);
-    if (g_decorations.count(rec->Id)) {
-        engine::log("duplicate decoration id:%d\n", rec->Id);
-        return;
-    }
-    uint32_t id = rec->Id;
-    g_decorations.emplace(id, rec.release());
+    uint32_t id = rec->Id;  // every id is kept, 0 included
+    storeRow(ctx, g_decorations, id, std::move(rec),
+             [](const De& r) { engine::log("duplicate decoration id:%d\n", r.Id); });
 }
 
 void new_obstacle_callback(context_event* ctx) {
@@ -199,7 +183,7 @@ void new_obstacle_callback(context_event* ctx) {
         engine::log("found invalid obstacle entry\n");
         return;
     }
-    g_obstacles.push_back(rec.release());
+    appendRow(ctx, g_obstacles, std::move(rec));
 }
 
 void new_effect_callback(context_event* ctx) {
@@ -208,11 +192,7 @@ void new_effect_callback(context_event* ctx) {
     setupRow(ctx, *rec, setup_effect_entry);
     if (rec->Name[0] == '\0') return;
     std::string name = rec->Name;
-    if (g_effects.count(name)) {
-        engine::log("duplicate effect %s\n", rec->Name);
-        return;
-    }
-    g_effects.emplace(name, rec.release());
+    storeRow(ctx, g_effects, name, std::move(rec), [](const Ef& r) { engine::log("duplicate effect %s\n", r.Name); });
 }
 
 void new_projectile_callback(context_event* ctx) {
@@ -224,14 +204,8 @@ void new_projectile_callback(context_event* ctx) {
         return;
     }
     std::string name = rec->Name;
-    if (g_projectiles.count(name)) {
-        engine::log("duplicate projectile id:%d, level:%d\n", rec->Type, rec->Level);
-        g_projectileRows.duplicate(ctx, std::move(rec));
-        return;
-    }
-    Pr* stored = rec.release();
-    g_projectiles.emplace(name, stored);
-    g_projectileRows.stored(ctx, stored);
+    storeRow(ctx, g_projectiles, name, std::move(rec),
+             [](const Pr& r) { engine::log("duplicate projectile id:%d, level:%d\n", r.Type, r.Level); });
 }
 
 void new_trap_callback(context_event* ctx) {
@@ -242,14 +216,8 @@ void new_trap_callback(context_event* ctx) {
         engine::log("found invalid trap entry\n");
         return;
     }
-    if (g_traps.count(rec->TID)) {
-        engine::log("duplicate trap type:%d\n", rec->TID);
-        g_trapRows.duplicate(ctx, std::move(rec));
-        return;
-    }
-    Tp* stored = rec.release();
-    g_traps.emplace(stored->TID, stored);
-    g_trapRows.stored(ctx, stored);
+    uint32_t type = rec->TID;
+    storeRow(ctx, g_traps, type, std::move(rec), [](const Tp& r) { engine::log("duplicate trap type:%d\n", r.TID); });
 }
 
 // ---- conversions, holiday list ----
@@ -257,7 +225,7 @@ void convert_decoration_table() {
     for (auto& [k, r] : g_decorations) convertTextField(r->Name);
 }
 void convert_obstacle_table() {
-    for (auto* r : g_obstacles) convertTextField(r->ChineseName);
+    for (auto& r : g_obstacles) convertTextField(r->ChineseName);
 }
 void convert_trap_table() {
     for (auto& [k, r] : g_traps) convertTextField(r->LocalName);
@@ -265,9 +233,9 @@ void convert_trap_table() {
 
 void create_decoration_table() {
     for (auto it = g_obstacles.begin(); it != g_obstacles.end();) {
-        ObstacleEntry* r = *it;
+        ObstacleEntry* r = it->get();
         if (r->StartTimeMonth && r->StartTimeDay && r->EndTimeMonth && r->EndTimeDay) {
-            g_holidays.push_back(r);
+            g_holidays.push_back(std::move(*it));
             it = g_obstacles.erase(it);
         } else {
             ++it;
@@ -276,15 +244,15 @@ void create_decoration_table() {
 }
 
 // ---- purges and loads ----
-void purgeDecorationTable() { purgeMap(g_decorations); }
+void purgeDecorationTable() { g_decorations.clear(); }
 void purgeObstacleTable() {
-    purgeList(g_obstacles);
-    purgeList(g_holidays);
-    purgeList(g_pastHolidays);
+    g_obstacles.clear();
+    g_holidays.clear();
+    g_pastHolidays.clear();
 }
-void purgeEffectTable() { purgeMap(g_effects); }
-void purgeProjetileTable() { purgeMap(g_projectiles); }
-void purgeTrapTable() { purgeMap(g_traps); }
+void purgeEffectTable() { g_effects.clear(); }
+void purgeProjetileTable() { g_projectiles.clear(); }
+void purgeTrapTable() { g_traps.clear(); }
 
 bool loadDecorationTable(const char* dir) {
     purgeDecorationTable();
@@ -306,13 +274,11 @@ bool loadEffectTable(const char* dir) {
 bool loadProjectileTable(const char* dir) {
     purgeProjetileTable();
     bool ok = loadTable(dir, "projectiles.csv", new_projectile_callback);
-    g_projectileRows.reset();
     return ok;
 }
 bool loadTrapTable(const char* dir) {
     purgeTrapTable();
     bool ok = loadTable(dir, "traps.csv", new_trap_callback);
-    g_trapRows.reset();
     convert_trap_table();
     return ok;
 }
@@ -321,7 +287,7 @@ void dump_res_decoration_table() {
     for (auto& [k, r] : g_decorations) engine::log("decoration entry, id:%d, name:%s\n", r->Id, r->getName());
 }
 void dump_res_obstacle_table() {
-    for (auto* r : g_obstacles) engine::log("obstacle entry, id:%d, name:%s\n", r->ObstacleType, r->getName());
+    for (auto& r : g_obstacles) engine::log("obstacle entry, id:%d, name:%s\n", r->ObstacleType, r->getName());
 }
 void dump_res_trap_table() {
     for (auto& [k, r] : g_traps) (void)r;
@@ -329,17 +295,16 @@ void dump_res_trap_table() {
 
 // ---- lookups ----
 DecorationEntry* findDecoration(uint32_t id) {
-    auto it = g_decorations.find(id);
-    return it == g_decorations.end() ? nullptr : it->second;
+    return findIn(g_decorations, id);
 }
 const DecorationTable& getDecorationTable() { return g_decorations; }
 
 ObstacleEntry* findObstacle(uint8_t type) {
-    for (auto* r : g_obstacles) {
-        if (r->ObstacleType == type) return r;
+    for (auto& r : g_obstacles) {
+        if (r->ObstacleType == type) return r.get();
     }
-    for (auto* r : g_holidays) {
-        if (r->ObstacleType == type) return r;
+    for (auto& r : g_holidays) {
+        if (r->ObstacleType == type) return r.get();
     }
     return nullptr;
 }
@@ -366,11 +331,11 @@ bool checkTodayIsHoliday() {
     uint32_t m = 0, d = 0;
     today(m, d);
     for (auto it = g_holidays.begin(); it != g_holidays.end();) {
-        if (holidayWindowContains(*it, m, d)) {
+        if (holidayWindowContains(it->get(), m, d)) {
             ++it;
         } else {
             // Obstacles already on the map may still point at the entry.
-            g_pastHolidays.push_back(*it);
+            g_pastHolidays.push_back(std::move(*it));
             it = g_holidays.erase(it);
         }
     }
@@ -378,18 +343,15 @@ bool checkTodayIsHoliday() {
 }
 
 EffectEntry* findEffect(const std::string& name) {
-    auto it = g_effects.find(name);
-    return it == g_effects.end() ? nullptr : it->second;
+    return findIn(g_effects, name);
 }
 const EffectTable& getEffectTable() { return g_effects; }
 ProjectileEntry* findProjectile(const std::string& name) {
-    auto it = g_projectiles.find(name);
-    return it == g_projectiles.end() ? nullptr : it->second;
+    return findIn(g_projectiles, name);
 }
 const ProjectileTable& getProjectileTable() { return g_projectiles; }
 TrapEntry* findTrap(uint32_t type) {
-    auto it = g_traps.find(type);
-    return it == g_traps.end() ? nullptr : it->second;
+    return findIn(g_traps, type);
 }
 
 }  // namespace Game

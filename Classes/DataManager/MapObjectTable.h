@@ -3,15 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Game {
 
 struct context_event;
-struct field_struct;
 
 struct DecorationEntry {
     uint32_t Id = 0;
@@ -105,11 +104,11 @@ struct TrapEntry {
     const char* getName() const;
 };
 
-using DecorationTable = std::map<uint32_t, DecorationEntry*>;
-using ObstacleTable = std::list<ObstacleEntry*>;
-using EffectTable = std::map<std::string, EffectEntry*>;
-using ProjectileTable = std::map<std::string, ProjectileEntry*>;
-using TrapTable = std::map<uint32_t, TrapEntry*>;
+using DecorationTable = std::map<uint32_t, std::unique_ptr<DecorationEntry>>;
+using ObstacleTable = std::vector<std::unique_ptr<ObstacleEntry>>;
+using EffectTable = std::map<std::string, std::unique_ptr<EffectEntry>>;
+using ProjectileTable = std::map<std::string, std::unique_ptr<ProjectileEntry>>;
+using TrapTable = std::map<uint32_t, std::unique_ptr<TrapEntry>>;
 
 bool loadDecorationTable(const char* dir);
 bool loadObstacleTable(const char* dir);
@@ -125,11 +124,11 @@ void new_obstacle_callback(context_event* ctx);
 void new_effect_callback(context_event* ctx);
 void new_projectile_callback(context_event* ctx);
 void new_trap_callback(context_event* ctx);
-bool setup_decoration_entry(context_event* ctx, DecorationEntry* rec, field_struct* slot);
-bool setup_obstacle_entry(context_event* ctx, ObstacleEntry* rec, field_struct* slot);
-bool setup_effect_entry(context_event* ctx, EffectEntry* rec, field_struct* slot);
-bool setup_projectile_entry(context_event* ctx, ProjectileEntry* rec, field_struct* slot);
-bool setup_trap_entry(context_event* ctx, TrapEntry* rec, field_struct* slot);
+bool setup_decoration_entry(context_event* ctx, DecorationEntry* rec, unsigned slot);
+bool setup_obstacle_entry(context_event* ctx, ObstacleEntry* rec, unsigned slot);
+bool setup_effect_entry(context_event* ctx, EffectEntry* rec, unsigned slot);
+bool setup_projectile_entry(context_event* ctx, ProjectileEntry* rec, unsigned slot);
+bool setup_trap_entry(context_event* ctx, TrapEntry* rec, unsigned slot);
 void purgeDecorationTable();
 void purgeObstacleTable();
 void purgeEffectTable();

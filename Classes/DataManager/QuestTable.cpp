@@ -13,21 +13,14 @@ namespace {
 QuestTable g_quests;
 QuestStoryTable g_stories;
 SensitiveTable g_sensitive;
-RowHolder<QuestEntry> g_questRows;
-RowHolder<QuestStoryEntry> g_storyRows;
 
-template <class Map> void purgeMap(Map& m) {
-    for (auto& [k, v] : m) delete v;
-    m.clear();
-}
 
 using Q = QuestEntry;
 using St = QuestStoryEntry;
 using Se = SensitiveEntry;
 
-void storeNode(Q& r, const field_struct& f) { r.QNode = static_cast<uint32_t>(slotInt(f)); }
-// Reached only for an empty cell in a row that states its quest: such a row is node 1.
-void firstNode(Q& r) { r.QNode = 1; }
+// An empty cell in a row that states its quest (column 1 filled) makes it node 1.
+void applyNode(Q& r, const field_struct* s) { r.QNode = s ? static_cast<uint32_t>(s->value.i) : 1; }
 
 uint32_t questKey(uint32_t id, uint32_t node) { return (id << 16) | node; }
 
@@ -41,7 +34,7 @@ bool setup_quest_entry(context_event* ctx, QuestEntry* rec, unsigned slot) {
         .word("QType", &Q::QType, hash_quest_type)
         .text("QChineseName", &Q::QChineseName)
         .text("QEnglishName", &Q::QEnglishName)
-        Column<Q>{"QNode", kInt, Rule::C, storeNode, firstNode},
+        .custom("QNode", kCSVTypeInt, applyNode)
         .integer("QRequireHallLevel", &Q::QRequireHallLevel)
         .word("QConditionType", &Q::QConditionType, hash_quest_condition_type, EmptyCell::Clear)
         .word("QConditionId", &Q::QConditionId, hash_quest_condition_id, EmptyCell::Clear)
@@ -63,10 +56,10 @@ bool setup_quest_entry(context_event* ctx, QuestEntry* rec, unsigned slot) {
         .text("QRewardTips", &Q::QRewardTips, EmptyCell::Clear)
         .word("QBuildingType", &Q::QBuildingType, hash_quest_condition_id, EmptyCell::Clear)
         .text("QSteps", &Q::QSteps, EmptyCell::Clear);
-    bool known = true;
-    bool ok = columns.setup(ctx, *rec, *slot, &known);
-    if (!known) engine::log("missing field:%d", slotHash(*slot));
-    return ok;
+    if (slot > 0 && slot < kCSVSlotCount && !columns.knows(ctx->fields[slot].hash)) {
+        engine::log("missing field:%d", ctx->fields[slot].hash);
+    }
+    return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_quest_dialogue_entry(context_event* ctx, QuestStoryEntry* rec, unsigned slot) {
@@ -82,7 +75,7 @@ bool setup_quest_dialogue_entry(context_event* ctx, QuestStoryEntry* rec, unsign
 }
 
 bool setup_sensitive_entry(context_event* ctx, SensitiveEntry* rec, unsigned slot) {
-    static const ColumnSet<Se> columns{textCol<&Se::name>("name")};
+    static const auto columns = ColumnSet<Se>().text("name", &Se::name);
     return columns.setup(ctx, *rec, slot);
 }
 
@@ -95,14 +88,8 @@ void new_quest_callback(context_event* ctx) {
         return;
     }
     uint32_t k = questKey(rec->QId, rec->QNode);
-    if (g_quests.count(k)) {
-        engine::log("duplicate quest QId:%d, QNode:%d\n", rec->QId, rec->QNode);
-        g_questRows.duplicate(ctx, std::move(rec));
-        return;
-    }
-    Q* stored = rec.release();
-    g_quests.emplace(k, stored);
-    g_questRows.stored(ctx, stored);
+    storeRow(ctx, g_quests, k, std::move(rec),
+             [](const Q& r) { engine::log("duplicate quest QId:%d, QNode:%d\n", r.QId, r.QNode); });
 }
 
 void new_quest_dialogue_callback(context_event* ctx) {
@@ -114,14 +101,8 @@ void new_quest_dialogue_callback(context_event* ctx) {
         return;
     }
     uint32_t k = questKey(static_cast<uint32_t>(rec->QStoryId), rec->QDialogueStep);
-    if (g_stories.count(k)) {
-        engine::log("duplicate quest dialogue id:%d\n", rec->QStoryId);
-        g_storyRows.duplicate(ctx, std::move(rec));
-        return;
-    }
-    St* stored = rec.release();
-    g_stories.emplace(k, stored);
-    g_storyRows.stored(ctx, stored);
+    storeRow(ctx, g_stories, k, std::move(rec),
+             [](const St& r) { engine::log("duplicate quest dialogue id:%d\n", r.QStoryId); });
 }
 
 void new_sensitive_callback(context_event* ctx) {
@@ -129,7 +110,7 @@ void new_sensitive_callback(context_event* ctx) {
     if (!rec) return;
     setupRow(ctx, *rec, setup_sensitive_entry);
     if (rec->name[0] == '\0') return;
-    g_sensitive.push_back(rec.release());
+    appendRow(ctx, g_sensitive, std::move(rec));
 }
 
 void parse_quest_step(const char* text, std::vector<uint32_t>& steps) {
@@ -163,7 +144,7 @@ void convert_res_quest_dialogue_table() {
     for (auto& [k, r] : g_stories) convertTextField(r->QDialogueContent);
 }
 void convert_sensitive_table() {
-    for (auto* r : g_sensitive) convertTextField(r->name);
+    for (auto& r : g_sensitive) convertTextField(r->name);
 }
 
 void dump_res_quest_table() {
@@ -180,17 +161,15 @@ void dump_res_quest_dialogue_table() {
 }
 void dump_res_sensitive_table() {}
 
-void purgeQuestTable() { purgeMap(g_quests); }
-void purgeQuestDialogueTable() { purgeMap(g_stories); }
+void purgeQuestTable() { g_quests.clear(); }
+void purgeQuestDialogueTable() { g_stories.clear(); }
 void purgeSensitiveTable() {
-    for (auto* r : g_sensitive) delete r;
     g_sensitive.clear();
 }
 
 bool loadQuestTable(const char* dir) {
     purgeQuestTable();
     bool ok = loadTable(dir, "quest.csv", new_quest_callback);
-    g_questRows.reset();
     convert_quest_table();
     for (auto& [k, r] : g_quests) {
         r->Steps.clear();
@@ -203,7 +182,6 @@ bool loadQuestTable(const char* dir) {
 bool loadQuestDialogueTable(const char* dir) {
     purgeQuestDialogueTable();
     bool ok = loadTable(dir, "quest_dialogue.csv", new_quest_dialogue_callback);
-    g_storyRows.reset();
     convert_res_quest_dialogue_table();
     dump_res_quest_dialogue_table();
     return ok;
@@ -217,13 +195,11 @@ bool loadSensitiveTable(const char* dir) {
 }
 
 QuestEntry* findQuest(uint32_t questId, uint32_t node) {
-    auto it = g_quests.find(questKey(questId, node));
-    return it == g_quests.end() ? nullptr : it->second;
+    return findIn(g_quests, questKey(questId, node));
 }
 const QuestTable& getQuestTable() { return g_quests; }
 QuestStoryEntry* findStory(uint32_t storyId, uint32_t step) {
-    auto it = g_stories.find(questKey(storyId, step));
-    return it == g_stories.end() ? nullptr : it->second;
+    return findIn(g_stories, questKey(storyId, step));
 }
 const QuestStoryTable& getQuestStoryTable() { return g_stories; }
 const SensitiveTable& getSensitiveTable() { return g_sensitive; }
@@ -234,7 +210,7 @@ bool checkSensitive(const char* text) {
     for (const char* p = text; *p; ++p) {
         if (*p != ' ') stripped.push_back(*p);
     }
-    for (auto* w : g_sensitive) {
+    for (auto& w : g_sensitive) {
         if (stripped.find(w->name) != std::string::npos) return false;
     }
     return true;

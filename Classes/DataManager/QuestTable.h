@@ -2,15 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Game {
 
 struct context_event;
-struct field_struct;
 
 struct QuestEntry {
     uint32_t QId = 0;
@@ -58,9 +57,9 @@ struct SensitiveEntry {
     char name[32] = {};
 };
 
-using QuestTable = std::map<uint32_t, QuestEntry*>;
-using QuestStoryTable = std::map<uint32_t, QuestStoryEntry*>;
-using SensitiveTable = std::list<SensitiveEntry*>;
+using QuestTable = std::map<uint32_t, std::unique_ptr<QuestEntry>>;
+using QuestStoryTable = std::map<uint32_t, std::unique_ptr<QuestStoryEntry>>;
+using SensitiveTable = std::vector<std::unique_ptr<SensitiveEntry>>;
 
 bool loadQuestTable(const char* dir);
 bool loadQuestDialogueTable(const char* dir);
@@ -68,9 +67,9 @@ bool loadSensitiveTable(const char* dir);
 void new_quest_callback(context_event* ctx);
 void new_quest_dialogue_callback(context_event* ctx);
 void new_sensitive_callback(context_event* ctx);
-bool setup_quest_entry(context_event* ctx, QuestEntry* rec, field_struct* slot);
-bool setup_quest_dialogue_entry(context_event* ctx, QuestStoryEntry* rec, field_struct* slot);
-bool setup_sensitive_entry(context_event* ctx, SensitiveEntry* rec, field_struct* slot);
+bool setup_quest_entry(context_event* ctx, QuestEntry* rec, unsigned slot);
+bool setup_quest_dialogue_entry(context_event* ctx, QuestStoryEntry* rec, unsigned slot);
+bool setup_sensitive_entry(context_event* ctx, SensitiveEntry* rec, unsigned slot);
 void purgeQuestTable();
 void purgeQuestDialogueTable();
 void purgeSensitiveTable();

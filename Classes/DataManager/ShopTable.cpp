@@ -17,60 +17,18 @@ TreasureTable g_treasure;
 AndroidPayTable g_androidPay;
 LotteryTable g_lottery;
 LoginRewardTable g_loginRewards;
-std::list<ChargeRewardEntry*> g_chargeRewards;
+ChargeRewardTable g_chargeRewards;
 AnnouncementTable g_announcements;
 std::unique_ptr<LeagueEntry> g_league;
 std::map<uint32_t, uint32_t> g_vipLevels;
 
-RowHolder<CardEntry> g_cardRows;
-RowHolder<AndroidPayEntry> g_androidPayRows;
-RowHolder<LotteryEntry> g_lotteryRows;
-RowHolder<LoginRewardEntry> g_loginRewardRows;
-RowHolder<AnnouncementEntry> g_announcementRows;
 
-template <class Map> void purgeMap(Map& m) {
-    for (auto& [k, v] : m) delete v;
-    m.clear();
-}
-template <class List> void purgeList(List& l) {
-    for (auto* v : l) delete v;
-    l.clear();
-}
-template <class Map> auto findIn(const Map& m, uint32_t k) -> typename Map::mapped_type {
-    auto it = m.find(k);
-    return it == m.end() ? nullptr : it->second;
-}
-
-// A row of a keyed table that copies the previous stored row.
-template <class R, class Map, class Setup, class Valid, class Key, class Dup>
-void keyedRow(context_event* ctx, Map& map, RowHolder<R>& holder, Setup setup, Valid valid, const char* invalidMsg,
-              Key keyOf, Dup logDuplicate) {
-    auto rec = beginRow<R>(ctx, Continuation::Yes);
-    if (!rec) return;
-    setupRow(ctx, *rec, setup);
-    if (!valid(*rec)) {
-        if (invalidMsg) engine::log("%s", invalidMsg);
-        return;
-    }
-    uint32_t k = keyOf(*rec);
-    if (map.count(k)) {
-        logDuplicate(*rec);
-        holder.duplicate(ctx, std::move(rec));
-        return;
-    }
-    R* stored = rec.release();
-    map.emplace(k, stored);
-    holder.stored(ctx, stored);
-}
-
-// A row of a list that copies the previous row.
+// A row of a list table that copies the previous row.
 template <class R, class List, class Setup> void listRow(context_event* ctx, List& list, Setup setup) {
     auto rec = beginRow<R>(ctx, Continuation::Yes);
     if (!rec) return;
     setupRow(ctx, *rec, setup);
-    R* stored = rec.release();
-    list.push_back(stored);
-    setCtxPrevious(ctx, stored);
+    appendRow(ctx, list, std::move(rec));
 }
 
 using Ca = CardEntry;
@@ -83,27 +41,29 @@ using Cr = ChargeRewardEntry;
 using An = AnnouncementEntry;
 using Le = LeagueEntry;
 
-void storeShieldHours(Sh& r, const field_struct& f) { r.TimeH = static_cast<uint32_t>(slotInt(f)) * 3600u; }
-void clearShieldHours(Sh& r) { r.TimeH = 0; }
+// The cell gives hours; the field holds seconds.
+void applyShieldHours(Sh& r, const field_struct* s) {
+    if (s) r.TimeH = static_cast<uint32_t>(s->value.i) * 3600u;
+}
 
-void storeEndTime(An& r, const field_struct& f) {
+// Stored with one blank in front of the cell's text.
+void applyEndTime(An& r, const field_struct* s) {
+    if (!s) {
+        r.EndTime[0] = '\0';
+        return;
+    }
     r.EndTime[0] = ' ';
-    copyCut(r.EndTime + 1, sizeof r.EndTime - 1, slotText(f));
+    copyCut(r.EndTime + 1, sizeof r.EndTime - 1, cellText(s));
 }
-void clearEndTime(An& r) { r.EndTime[0] = '\0'; }
 
-template <size_t I> void storeWeight(Lo& r, const field_struct& f) { r.WeightHall[I] = static_cast<uint32_t>(slotInt(f)); }
-template <size_t I> void clearWeight(Lo& r) { r.WeightHall[I] = 0; }
-template <size_t I> Column<Lo> weightCol(const char* name) { return {name, kInt, Rule::C, storeWeight<I>, clearWeight<I>}; }
+template <size_t I> void applyWeight(Lo& r, const field_struct* s) { r.WeightHall[I] = s ? static_cast<uint32_t>(s->value.i) : 0; }
 
-template <auto M, bool Percent> void storeNumberList(Le& r, const field_struct& f) {
+// A list of numbers; an empty cell, or a text that does not parse, leaves the field unchanged.
+template <auto M, bool Percent> void applyNumberList(Le& r, const field_struct* s) {
+    if (!s) return;
     std::vector<uint32_t> list;
-    bool ok = Percent ? parsePercentageArray(list, slotText(f)) : parseSectionArray(list, slotText(f));
+    bool ok = Percent ? parsePercentageArray(list, cellText(s)) : parseSectionArray(list, cellText(s));
     if (ok) r.*M = std::move(list);
-}
-void keepField(Le&) {}
-template <auto M, bool Percent> Column<Le> listCol(const char* name) {
-    return {name, kString, Rule::N, storeNumberList<M, Percent>, keepField};
 }
 
 // Splits `text` at the first `n - 1` commas into n unsigned numbers.
@@ -159,7 +119,7 @@ bool setup_shield_entry(context_event* ctx, ShieldEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Sh>()
         .text("EnglishName", &Sh::EnglishName)
         .text("Name", &Sh::Name)
-        Column<Sh>{"TimeH", kInt, Rule::N, storeShieldHours, clearShieldHours},
+        .custom("TimeH", kCSVTypeInt, applyShieldHours, EmptyCell::Keep)
         .integer("Diamonds", &Sh::Diamonds, EmptyCell::Keep)
         .text("IconSWF", &Sh::IconSWF);
     return columns.setup(ctx, *rec, slot);
@@ -200,16 +160,16 @@ bool setup_lottery_entry(context_event* ctx, LotteryEntry* rec, unsigned slot) {
         .integer("RewardNumber", &Lo::RewardNumber)
         .integer("SchemeId", &Lo::SchemeId)
         .text("Icon", &Lo::Icon)
-        weightCol<0>("WeightHall_1"),
-        weightCol<1>("WeightHall_2"),
-        weightCol<2>("WeightHall_3"),
-        weightCol<3>("WeightHall_4"),
-        weightCol<4>("WeightHall_5"),
-        weightCol<5>("WeightHall_6"),
-        weightCol<6>("WeightHall_7"),
-        weightCol<7>("WeightHall_8"),
-        weightCol<8>("WeightHall_9"),
-        weightCol<9>("WeightHall_10"),
+        .custom("WeightHall_1", kCSVTypeInt, applyWeight<0>)
+        .custom("WeightHall_2", kCSVTypeInt, applyWeight<1>)
+        .custom("WeightHall_3", kCSVTypeInt, applyWeight<2>)
+        .custom("WeightHall_4", kCSVTypeInt, applyWeight<3>)
+        .custom("WeightHall_5", kCSVTypeInt, applyWeight<4>)
+        .custom("WeightHall_6", kCSVTypeInt, applyWeight<5>)
+        .custom("WeightHall_7", kCSVTypeInt, applyWeight<6>)
+        .custom("WeightHall_8", kCSVTypeInt, applyWeight<7>)
+        .custom("WeightHall_9", kCSVTypeInt, applyWeight<8>)
+        .custom("WeightHall_10", kCSVTypeInt, applyWeight<9>)
         .text("Description", &Lo::Description);
     return columns.setup(ctx, *rec, slot);
 }
@@ -240,7 +200,7 @@ bool setup_annoucement_entry(context_event* ctx, AnnouncementEntry* rec, unsigne
         .word("Type", &An::Type, hash_anouncement_type, EmptyCell::Keep)
         .text("AnouncementName", &An::AnouncementName)
         .text("StartTime", &An::StartTime)
-        Column<An>{"EndTime", kString, Rule::C, storeEndTime, clearEndTime},
+        .custom("EndTime", kCSVTypeString, applyEndTime)
         .text("Content", &An::Content)
         .text("AnnouncementOne", &An::AnnouncementOne)
         .text("AnnouncementTwo", &An::AnnouncementTwo)
@@ -264,33 +224,29 @@ bool setup_league_entry(context_event* ctx, LeagueEntry* rec, unsigned slot) {
         .text("FightEndTime", &Le::FightEndTime, EmptyCell::Keep)
         .integer("FightGroupNumber", &Le::FightGroupNumber, EmptyCell::Clear)
         .integer("FightCountdown", &Le::FightCountdown, EmptyCell::Clear)
-        listCol<&Le::RewardGoldPool, false>("RewardGoldPool"),
-        listCol<&Le::RewardElixirPool, false>("RewardElixirPool"),
-        listCol<&Le::RewardGemPool, false>("RewardGemPool"),
-        listCol<&Le::RewardDivid, true>("RewardDivid"),
-        listCol<&Le::RewardGoldRound, false>("RewardGoldRound"),
-        listCol<&Le::RewardElixirRound, false>("RewardElixirRound"),
-        listCol<&Le::RewardGemRound, false>("RewardGemRound"),
+        .custom("RewardGoldPool", kCSVTypeString, applyNumberList<&Le::RewardGoldPool, false>, EmptyCell::Keep)
+        .custom("RewardElixirPool", kCSVTypeString, applyNumberList<&Le::RewardElixirPool, false>, EmptyCell::Keep)
+        .custom("RewardGemPool", kCSVTypeString, applyNumberList<&Le::RewardGemPool, false>, EmptyCell::Keep)
+        .custom("RewardDivid", kCSVTypeString, applyNumberList<&Le::RewardDivid, true>, EmptyCell::Keep)
+        .custom("RewardGoldRound", kCSVTypeString, applyNumberList<&Le::RewardGoldRound, false>, EmptyCell::Keep)
+        .custom("RewardElixirRound", kCSVTypeString, applyNumberList<&Le::RewardElixirRound, false>, EmptyCell::Keep)
+        .custom("RewardGemRound", kCSVTypeString, applyNumberList<&Le::RewardGemRound, false>, EmptyCell::Keep)
         .integer("PromoteRequireVictory", &Le::PromoteRequireVictory, EmptyCell::Clear)
         .integer("DemoteRequireFailure", &Le::DemoteRequireFailure, EmptyCell::Clear);
     return columns.setup(ctx, *rec, slot);
 }
 
-// `levelAndExp` points at two words: the level, then the experience.
-bool setup_viplevel_entry(context_event*, uint32_t* levelAndExp, unsigned slot) {
-    static const uint32_t levelHash = hashStringInsensitive("level", 0);
-    static const uint32_t expHash = hashStringInsensitive("exp", 0);
-    int index = slotHash(*slot) == levelHash ? 0 : slotHash(*slot) == expHash ? 1 : -1;
-    if (index < 0) return true;
-    if (slotType(*slot) != kInt) return false;
-    levelAndExp[index] = slotEmpty(*slot) ? 0 : static_cast<uint32_t>(slotInt(*slot));
-    return true;
+bool setup_viplevel_entry(context_event* ctx, VipLevelRow* rec, unsigned slot) {
+    static const auto columns = ColumnSet<VipLevelRow>()
+        .integer("level", &VipLevelRow::level)
+        .integer("exp", &VipLevelRow::exp);
+    return columns.setup(ctx, *rec, slot);
 }
 
 // ---- row functions ----
 void new_card_callback(context_event* ctx) {
     keyedRow<Ca>(
-        ctx, g_cards, g_cardRows, setup_card_entry, [](const Ca& r) { return r.Id != 0 && r.Type != 0; },
+        ctx, Continuation::Yes, g_cards, setup_card_entry, [](const Ca& r) { return r.Id != 0 && r.Type != 0; },
         "found invalid card entry\n", [](const Ca& r) { return static_cast<uint32_t>(r.Id); },
         [](const Ca& r) { engine::log("duplicate card id:%d, type:%d\n", r.Id, r.Type); });
 }
@@ -300,14 +256,14 @@ void new_treasure_callback(context_event* ctx) { listRow<Tr>(ctx, g_treasure, se
 
 void new_android_pay_callback(context_event* ctx) {
     keyedRow<Ap>(
-        ctx, g_androidPay, g_androidPayRows, setup_android_pay_entry, [](const Ap&) { return true; }, nullptr,
+        ctx, Continuation::Yes, g_androidPay, setup_android_pay_entry, [](const Ap&) { return true; }, nullptr,
         [](const Ap& r) { return r.BuyId; },
         [](const Ap& r) { engine::log("duplicate android pay entry:%d\n", r.BuyId); });
 }
 
 void new_lottery_callback(context_event* ctx) {
     keyedRow<Lo>(
-        ctx, g_lottery, g_lotteryRows, setup_lottery_entry, [](const Lo& r) { return r.Id != 0; },
+        ctx, Continuation::Yes, g_lottery, setup_lottery_entry, [](const Lo& r) { return r.Id != 0; },
         "found invalid lottery entry\n", [](const Lo& r) { return r.Id; },
         [](const Lo& r) { engine::log("duplicate lottery id:%d\n", r.Id); });
 }
@@ -357,26 +313,21 @@ void new_login_reward_callback(context_event* ctx) {
         engine::log("found invalid login reward entry\n");
         return;
     }
-    if (g_loginRewards.count(rec->HallLevel)) {
-        engine::log("duplicate login reward level:%d\n", rec->HallLevel);
-        g_loginRewardRows.duplicate(ctx, std::move(rec));
-        return;
-    }
-    Lr* stored = rec.release();
-    g_loginRewards.emplace(stored->HallLevel, stored);
-    g_loginRewardRows.stored(ctx, stored);
+    uint32_t level = rec->HallLevel;
+    storeRow(ctx, g_loginRewards, level, std::move(rec),
+             [](const Lr& r) { engine::log("duplicate login reward level:%d\n", r.HallLevel); });
 }
 
 void new_charge_reward_callback(context_event* ctx) {
     auto rec = beginRow<Cr>(ctx, Continuation::No);
     if (!rec) return;
     setupRow(ctx, *rec, setup_charge_reward_entry);
-    g_chargeRewards.push_back(rec.release());
+    appendRow(ctx, g_chargeRewards, std::move(rec));
 }
 
 void new_announcement_callback(context_event* ctx) {
     keyedRow<An>(
-        ctx, g_announcements, g_announcementRows, setup_annoucement_entry,
+        ctx, Continuation::Yes, g_announcements, setup_annoucement_entry,
         [](const An& r) { return r.Id != 0 && r.Type != 0; }, "found invalid Annoucement entry\n",
         [](const An& r) { return static_cast<uint32_t>(r.Id); },
         [](const An& r) { engine::log("duplicate Annoucement id:%d, type:%d\n", r.Id, r.Type); });
@@ -390,15 +341,14 @@ void new_league_callback(context_event* ctx) {
 }
 
 void new_viplevel_callback(context_event* ctx) {
-    if (ctxRow(ctx) < 5) return;
-    setCtxContinuation(ctx, false);
-    uint32_t row[2] = {0, 0};
-    fillRow(ctx, row, setup_viplevel_entry);
-    if (row[0] == 0) {
+    auto row = beginRow<VipLevelRow>(ctx, Continuation::No);
+    if (!row) return;
+    setupRow(ctx, *row, setup_viplevel_entry);
+    if (row->level == 0) {
         engine::log("found invalid viplevel entry\n");
         return;
     }
-    if (!g_vipLevels.emplace(row[0], row[1]).second) engine::log("duplicate viplevel:%d,%d\n", row[0], row[1]);
+    if (!g_vipLevels.emplace(row->level, row->exp).second) engine::log("duplicate viplevel:%d,%d\n", row->level, row->exp);
 }
 
 // ---- conversions ----
@@ -406,10 +356,10 @@ void convert_card_table() {
     for (auto& [k, r] : g_cards) convertTextField(r->ChineseName);
 }
 void convert_shield_table() {
-    for (auto* r : g_shields) convertTextField(r->Name);
+    for (auto& r : g_shields) convertTextField(r->Name);
 }
 void convert_treasure_table() {
-    for (auto* r : g_treasure) convertTextField(r->Name);
+    for (auto& r : g_treasure) convertTextField(r->Name);
 }
 void convert_android_pay_table() {
     for (auto& [k, r] : g_androidPay) {
@@ -427,20 +377,20 @@ void convert_announcement_table() {
         convertTextField(r->EndTime);
         for (char* text : {r->Content, r->AnnouncementOne, r->AnnouncementTwo, r->AnnouncementThree,
                            r->AnnouncementFour, r->AnnouncementFive, r->AnnouncementSix, r->AnnoucementReward}) {
-            convertTextField(text);
+            convertTextField(text, 1024);
         }
     }
 }
 
 // ---- purges ----
-void purgeCardTable() { purgeMap(g_cards); }
-void purgeShieldTable() { purgeList(g_shields); }
-void purgeTreasureTable() { purgeList(g_treasure); }
-void purgeAndroidPayTable() { purgeMap(g_androidPay); }
-void purgeLotteryTable() { purgeMap(g_lottery); }
-void purgeLoginRewardTable() { purgeMap(g_loginRewards); }
-void purgeChargeRewardTable() { purgeList(g_chargeRewards); }
-void purgeAnnoucementTable() { purgeMap(g_announcements); }
+void purgeCardTable() { g_cards.clear(); }
+void purgeShieldTable() { g_shields.clear(); }
+void purgeTreasureTable() { g_treasure.clear(); }
+void purgeAndroidPayTable() { g_androidPay.clear(); }
+void purgeLotteryTable() { g_lottery.clear(); }
+void purgeLoginRewardTable() { g_loginRewards.clear(); }
+void purgeChargeRewardTable() { g_chargeRewards.clear(); }
+void purgeAnnoucementTable() { g_announcements.clear(); }
 void purgeLeagueTable() { g_league.reset(); }
 void purgeVipLevelTable() { g_vipLevels.clear(); }
 
@@ -448,7 +398,6 @@ void purgeVipLevelTable() { g_vipLevels.clear(); }
 bool loadCardTable(const char* dir) {
     purgeCardTable();
     bool ok = loadTable(dir, "card.csv", new_card_callback);
-    g_cardRows.reset();
     convert_card_table();
     return ok;
 }
@@ -467,7 +416,6 @@ bool loadTreasureTable(const char* dir) {
 bool loadAndroidPay(const char* dir) {
     purgeAndroidPayTable();
     bool ok = loadTable(dir, "android_pay.csv", new_android_pay_callback);
-    g_androidPayRows.reset();
     convert_android_pay_table();
     dump_android_pay_table();
     return ok;
@@ -475,14 +423,12 @@ bool loadAndroidPay(const char* dir) {
 bool loadLotteryTable(const char* dir) {
     purgeLotteryTable();
     bool ok = loadTable(dir, "lottery.csv", new_lottery_callback);
-    g_lotteryRows.reset();
     convert_lottery_table();
     return ok;
 }
 bool loadLoginRewardTable(const char* dir) {
     purgeLoginRewardTable();
     bool ok = loadTable(dir, "login_reward.csv", new_login_reward_callback);
-    g_loginRewardRows.reset();
     return ok;
 }
 bool loadChargeRewardTable(const char* dir) {
@@ -494,7 +440,6 @@ bool loadChargeRewardTable(const char* dir) {
 bool loadAnnouncementTable(const char* dir) {
     purgeAnnoucementTable();
     bool ok = loadTable(dir, "announcement.csv", new_announcement_callback);
-    g_announcementRows.reset();
     convert_announcement_table();
     return ok;
 }
@@ -514,10 +459,10 @@ void dump_res_card_table() {
     }
 }
 void dump_res_shield_table() {
-    for (auto* r : g_shields) engine::log("shield, name:%s, shield time:%d, diamonds:%d\n", r->getName(), r->TimeH, r->Diamonds);
+    for (auto& r : g_shields) engine::log("shield, name:%s, shield time:%d, diamonds:%d\n", r->getName(), r->TimeH, r->Diamonds);
 }
 void dump_res_treasure_table() {
-    for (auto* r : g_treasure) {
+    for (auto& r : g_treasure) {
         engine::log("treasure, name:%s, sell_res_type:%d, sell_percentage:%d, cost_res_type:%d\n", r->getName(),
                     r->SellResource, r->SellPercentage, r->CostResource);
     }
@@ -526,7 +471,7 @@ void dump_android_pay_table() {
     for (auto& [k, r] : g_androidPay) engine::log("buy id:%d, cost money:%d, gem:%d", r->BuyId, r->CostMoney, r->BuyGemNumber);
 }
 void dump_res_charge_reward_table() {
-    for (auto* r : g_chargeRewards) {
+    for (auto& r : g_chargeRewards) {
         engine::log("rewardExpCard:%d,%d; rewardProCard:%d,%d; rewardGem:%d; rewardHero:%d", r->RewardExpCardId,
                     r->RewardExpCardNumber, r->RewardProCardId, r->RewardProCardNumber, r->RewardGem, r->RewardHero);
     }
@@ -560,16 +505,16 @@ CardEntry* findCard(uint8_t id) { return findIn(g_cards, id); }
 const CardTable& getCardTable() { return g_cards; }
 
 ShieldEntry* findShield(uint32_t seconds) {
-    for (auto* r : g_shields) {
-        if (r->TimeH == seconds) return r;
+    for (auto& r : g_shields) {
+        if (r->TimeH == seconds) return r.get();
     }
     return nullptr;
 }
 const ShieldTable& getShield() { return g_shields; }
 
 TreasureEntry* findTreasure(uint8_t sellResource, uint32_t percentage) {
-    for (auto* r : g_treasure) {
-        if (r->SellResource == sellResource && r->SellPercentage == percentage) return r;
+    for (auto& r : g_treasure) {
+        if (r->SellResource == sellResource && r->SellPercentage == percentage) return r.get();
     }
     return nullptr;
 }
@@ -582,7 +527,7 @@ LotteryEntry* findLottery(uint32_t, uint32_t) { return nullptr; }
 const LotteryTable& getLotteryTable() { return g_lottery; }
 LoginRewardEntry* findLoginReward(uint32_t hallLevel) { return findIn(g_loginRewards, hallLevel); }
 const LoginRewardTable& findLoginRewardTable() { return g_loginRewards; }
-ChargeRewardEntry* getChargeRewardEntry() { return g_chargeRewards.empty() ? nullptr : g_chargeRewards.front(); }
+ChargeRewardEntry* getChargeRewardEntry() { return g_chargeRewards.empty() ? nullptr : g_chargeRewards.front().get(); }
 AnnouncementEntry* findAnnouncement(uint8_t id) { return findIn(g_announcements, id); }
 const AnnouncementTable& getAnnouncementTable() { return g_announcements; }
 LeagueEntry* findQuest() { return g_league.get(); }

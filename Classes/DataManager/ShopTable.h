@@ -4,14 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Game {
 
 struct context_event;
-struct field_struct;
 
 struct CardEntry {
     uint8_t Id = 0;
@@ -148,13 +147,20 @@ struct LeagueEntry {
     uint32_t DemoteRequireFailure = 0;
 };
 
-using CardTable = std::map<uint32_t, CardEntry*>;
-using ShieldTable = std::list<ShieldEntry*>;
-using TreasureTable = std::list<TreasureEntry*>;
-using AndroidPayTable = std::map<uint32_t, AndroidPayEntry*>;
-using LotteryTable = std::map<uint32_t, LotteryEntry*>;
-using LoginRewardTable = std::map<uint32_t, LoginRewardEntry*>;
-using AnnouncementTable = std::map<uint32_t, AnnouncementEntry*>;
+// A row of the VIP experience reading of "vip.csv".
+struct VipLevelRow {
+    uint32_t level = 0;
+    uint32_t exp = 0;
+};
+
+using CardTable = std::map<uint32_t, std::unique_ptr<CardEntry>>;
+using ShieldTable = std::vector<std::unique_ptr<ShieldEntry>>;
+using TreasureTable = std::vector<std::unique_ptr<TreasureEntry>>;
+using AndroidPayTable = std::map<uint32_t, std::unique_ptr<AndroidPayEntry>>;
+using LotteryTable = std::map<uint32_t, std::unique_ptr<LotteryEntry>>;
+using LoginRewardTable = std::map<uint32_t, std::unique_ptr<LoginRewardEntry>>;
+using ChargeRewardTable = std::vector<std::unique_ptr<ChargeRewardEntry>>;
+using AnnouncementTable = std::map<uint32_t, std::unique_ptr<AnnouncementEntry>>;
 
 bool loadCardTable(const char* dir);
 bool loadShieldTable(const char* dir);
@@ -177,16 +183,16 @@ void new_charge_reward_callback(context_event* ctx);
 void new_announcement_callback(context_event* ctx);
 void new_league_callback(context_event* ctx);
 void new_viplevel_callback(context_event* ctx);
-bool setup_card_entry(context_event* ctx, CardEntry* rec, field_struct* slot);
-bool setup_shield_entry(context_event* ctx, ShieldEntry* rec, field_struct* slot);
-bool setup_treasure_entry(context_event* ctx, TreasureEntry* rec, field_struct* slot);
-bool setup_android_pay_entry(context_event* ctx, AndroidPayEntry* rec, field_struct* slot);
-bool setup_lottery_entry(context_event* ctx, LotteryEntry* rec, field_struct* slot);
-bool setup_login_reward_entry(context_event* ctx, LoginRewardEntry* rec, field_struct* slot);
-bool setup_charge_reward_entry(context_event* ctx, ChargeRewardEntry* rec, field_struct* slot);
-bool setup_annoucement_entry(context_event* ctx, AnnouncementEntry* rec, field_struct* slot);
-bool setup_league_entry(context_event* ctx, LeagueEntry* rec, field_struct* slot);
-bool setup_viplevel_entry(context_event* ctx, uint32_t* levelAndExp, field_struct* slot);
+bool setup_card_entry(context_event* ctx, CardEntry* rec, unsigned slot);
+bool setup_shield_entry(context_event* ctx, ShieldEntry* rec, unsigned slot);
+bool setup_treasure_entry(context_event* ctx, TreasureEntry* rec, unsigned slot);
+bool setup_android_pay_entry(context_event* ctx, AndroidPayEntry* rec, unsigned slot);
+bool setup_lottery_entry(context_event* ctx, LotteryEntry* rec, unsigned slot);
+bool setup_login_reward_entry(context_event* ctx, LoginRewardEntry* rec, unsigned slot);
+bool setup_charge_reward_entry(context_event* ctx, ChargeRewardEntry* rec, unsigned slot);
+bool setup_annoucement_entry(context_event* ctx, AnnouncementEntry* rec, unsigned slot);
+bool setup_league_entry(context_event* ctx, LeagueEntry* rec, unsigned slot);
+bool setup_viplevel_entry(context_event* ctx, VipLevelRow* rec, unsigned slot);
 void purgeCardTable();
 void purgeShieldTable();
 void purgeTreasureTable();

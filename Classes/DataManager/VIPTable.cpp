@@ -11,7 +11,6 @@ VIPDescTable res_vip_desc_table;
 namespace {
 
 VIPTable g_vip;
-RowHolder<VIPEntry> g_vipRows;
 
 using V = VIPEntry;
 using VD = VIPDescEntry;
@@ -66,14 +65,8 @@ void new_vip_callback(context_event* ctx) {
         engine::log("found invalid vip entry\n");
         return;
     }
-    if (g_vip.count(rec->Level)) {
-        engine::log("duplicate vip level:%d\n", rec->Level);
-        g_vipRows.duplicate(ctx, std::move(rec));
-        return;
-    }
-    V* stored = rec.release();
-    g_vip.emplace(stored->Level, stored);
-    g_vipRows.stored(ctx, stored);
+    uint32_t level = rec->Level;
+    storeRow(ctx, g_vip, level, std::move(rec), [](const V& r) { engine::log("duplicate vip level:%d\n", r.Level); });
 }
 
 void new_vip_desc_callback(context_event* ctx) {
@@ -84,9 +77,7 @@ void new_vip_desc_callback(context_event* ctx) {
         engine::log("found invalid vip entry\n");
         return;
     }
-    VD* stored = rec.release();
-    res_vip_desc_table.push_back(stored);
-    setCtxPrevious(ctx, stored);
+    appendRow(ctx, res_vip_desc_table, std::move(rec));
 }
 
 void convert_vip_table() {
@@ -97,7 +88,7 @@ void convert_vip_table() {
 }
 
 void convert_vip_desc_table() {
-    for (auto* r : res_vip_desc_table) {
+    for (auto& r : res_vip_desc_table) {
         convertTextField(r->DescPrefix);
         convertTextField(r->DescReward);
         convertTextField(r->DescSuffix);
@@ -105,19 +96,16 @@ void convert_vip_desc_table() {
 }
 
 void purgeVIPTable() {
-    for (auto& [k, r] : g_vip) delete r;
     g_vip.clear();
 }
 
 void purgeVIPDescTable() {
-    for (auto* r : res_vip_desc_table) delete r;
     res_vip_desc_table.clear();
 }
 
 bool loadVIPTable(const char* dir) {
     purgeVIPTable();
     bool ok = loadTable(dir, "vip.csv", new_vip_callback);
-    g_vipRows.reset();
     convert_vip_table();
     return ok;
 }
@@ -130,16 +118,15 @@ bool loadVIPDescTable(const char* dir) {
 }
 
 VIPEntry* findVIP(unsigned level) {
-    auto it = g_vip.find(level);
-    return it == g_vip.end() ? nullptr : it->second;
+    return findIn(g_vip, level);
 }
 
 const VIPTable& findVIPTable() { return g_vip; }
 
 std::vector<VIPDescEntry*> findVIPDesc(unsigned level) {
     std::vector<VIPDescEntry*> out;
-    for (auto* r : res_vip_desc_table) {
-        if (r->Level == level) out.push_back(r);
+    for (auto& r : res_vip_desc_table) {
+        if (r->Level == level) out.push_back(r.get());
     }
     return out;
 }

@@ -2,14 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Game {
 
 struct context_event;
-struct field_struct;
 
 struct VIPEntry {
     uint32_t Level = 0;
@@ -40,8 +39,8 @@ struct VIPDescEntry {
     const char* getDesc(int part) const;
 };
 
-using VIPTable = std::map<uint32_t, VIPEntry*>;
-using VIPDescTable = std::list<VIPDescEntry*>;
+using VIPTable = std::map<uint32_t, std::unique_ptr<VIPEntry>>;
+using VIPDescTable = std::vector<std::unique_ptr<VIPDescEntry>>;
 
 extern VIPDescTable res_vip_desc_table;
 
@@ -53,8 +52,8 @@ std::vector<VIPDescEntry*> findVIPDesc(unsigned level);
 const VIPDescTable& findVIPDescTable();
 void purgeVIPTable();
 void purgeVIPDescTable();
-bool setup_vip_entry(context_event* ctx, VIPEntry* rec, field_struct* slot);
-bool setup_vip_desc_entry(context_event* ctx, VIPDescEntry* rec, field_struct* slot);
+bool setup_vip_entry(context_event* ctx, VIPEntry* rec, unsigned slot);
+bool setup_vip_desc_entry(context_event* ctx, VIPDescEntry* rec, unsigned slot);
 void new_vip_callback(context_event* ctx);
 void new_vip_desc_callback(context_event* ctx);
 void convert_vip_table();
