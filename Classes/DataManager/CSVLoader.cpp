@@ -202,6 +202,11 @@ context_event* loadCSVTable(const char* dir, const char* file, context_event* ct
     return parseCSVData(data.data(), data.size(), ctx) ? ctx : nullptr;
 }
 
+bool loadCSVFile(const char* dir, const char* file, csv_row_function rowFunction) {
+    auto ctx = newContext(rowFunction);
+    return loadCSVTable(dir, file, ctx.get()) != nullptr;
+}
+
 bool convertTextField(char* field, size_t capacity) {
     if (!field || capacity == 0) return false;
     std::string out;

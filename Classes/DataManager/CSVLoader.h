@@ -35,8 +35,7 @@
 //   }
 //   bool loadBuildingTable(const char* dir) {
 //       s_buildings.clear();                                // purge
-//       auto ctx = Game::newContext(new_building_callback);
-//       bool ok = Game::loadCSVTable(dir, "buildings.csv", ctx.get()) != nullptr;
+//       bool ok = Game::loadCSVFile(dir, "buildings.csv", new_building_callback);
 //       for (auto& [key, e] : s_buildings) Game::convertTextField(e->Name);  // GB2312 -> UTF-8
 //       return ok;
 //   }
@@ -110,6 +109,9 @@ std::unique_ptr<context_event> newContext(csv_row_function rowFunction);
 // Non-null (ctx) on success; null when the file is missing or the tokenizer fails (rows seen
 // before a tokenizer error were delivered).
 context_event* loadCSVTable(const char* dir, const char* file, context_event* ctx);
+
+// newContext + loadCSVTable in one call: true on success.
+bool loadCSVFile(const char* dir, const char* file, csv_row_function rowFunction);
 
 // Parses bytes already in memory (byte-order mark skipped) into ctx; what loadCSVTable does
 // after reading the file. False on a tokenizer error.

@@ -13,7 +13,7 @@ namespace {
 
 constexpr unsigned kMaxWidth = 1024;
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -21,8 +21,8 @@ struct Spec {
 };
 
 // Reads one conversion after its '%'; false when the formatter does not accept it.
-bool parseSpec(const char*& p, Spec& spec) {
-    while (*p && std::strchr("-+ #0", *p)) spec.flags += *p++;
+bool parseDirective(const char*& p, Directive& dir) {
+    while (*p && std::strchr("-+ #0", *p)) dir.flags += *p++;
     auto number = [&p](int& out) {
         unsigned v = 0;
         int digits = 0;
@@ -33,17 +33,17 @@ bool parseSpec(const char*& p, Spec& spec) {
         out = static_cast<int>(v);
         return true;
     };
-    if (*p >= '1' && *p <= '9' && !number(spec.width)) return false;
+    if (*p >= '1' && *p <= '9' && !number(dir.width)) return false;
     if (*p == '$' || *p == '*') return false;
     if (*p == '.') {
         ++p;
-        spec.precision = 0;
+        dir.precision = 0;
         if (*p == '*') return false;
-        if (!number(spec.precision)) return false;
+        if (!number(dir.precision)) return false;
     }
     while (*p && std::strchr("hlLqjzt", *p)) ++p;
     if (!*p) return false;
-    spec.conversion = *p++;
+    dir.conversion = *p++;
     return true;
 }
 
@@ -71,65 +71,65 @@ bool walk(const char* format, Literal&& literal, Conversion&& conversion) {
             ++p;
             continue;
         }
-        Spec spec;
-        if (!parseSpec(p, spec) || !kindOf(spec.conversion)) return false;
-        if (!conversion(spec)) return false;
+        Directive dir;
+        if (!parseDirective(p, dir) || !kindOf(dir.conversion)) return false;
+        if (!conversion(dir)) return false;
     }
     return true;
 }
 
-std::string specText(const Spec& spec, const char* length) {
-    std::string s = "%" + spec.flags;
-    if (spec.width >= 0) s += std::to_string(spec.width);
-    if (spec.precision >= 0) s += "." + std::to_string(spec.precision);
+std::string directiveText(const Directive& dir, const char* length) {
+    std::string s = "%" + dir.flags;
+    if (dir.width >= 0) s += std::to_string(dir.width);
+    if (dir.precision >= 0) s += "." + std::to_string(dir.precision);
     s += length;
-    s += spec.conversion;
+    s += dir.conversion;
     return s;
 }
 
 template <class T>
-void appendFormatted(std::string& out, const std::string& spec, T value) {
+void appendFormatted(std::string& out, const std::string& dir, T value) {
     char small[256];
-    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    int n = std::snprintf(small, sizeof small, dir.c_str(), value);
     if (n < 0) return;
     if (static_cast<size_t>(n) < sizeof small) {
         out.append(small, static_cast<size_t>(n));
         return;
     }
     std::vector<char> big(static_cast<size_t>(n) + 1);
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), dir.c_str(), value);
     out.append(big.data(), static_cast<size_t>(n));
 }
 
-void appendArg(std::string& out, const Spec& spec, const FormatArg& arg) {
-    switch (kindOf(spec.conversion)) {
+void appendArg(std::string& out, const Directive& dir, const FormatArg& arg) {
+    switch (kindOf(dir.conversion)) {
     case 'i': {
-        bool isSignedConversion = spec.conversion == 'd' || spec.conversion == 'i';
-        if (spec.conversion == 'c') {
+        bool isSignedConversion = dir.conversion == 'd' || dir.conversion == 'i';
+        if (dir.conversion == 'c') {
             long long v = arg.kind() == FormatArg::Kind::Signed ? arg.asSigned() : static_cast<long long>(arg.asUnsigned());
-            appendFormatted(out, specText(spec, ""), static_cast<int>(static_cast<unsigned char>(v)));
+            appendFormatted(out, directiveText(dir, ""), static_cast<int>(static_cast<unsigned char>(v)));
         } else if (isSignedConversion && arg.kind() == FormatArg::Kind::Signed) {
-            appendFormatted(out, specText(spec, "ll"), static_cast<long long>(arg.asSigned()));
+            appendFormatted(out, directiveText(dir, "ll"), static_cast<long long>(arg.asSigned()));
         } else if (isSignedConversion) {
-            Spec asUnsigned = spec;
-            asUnsigned.conversion = 'u';
-            appendFormatted(out, specText(asUnsigned, "ll"), static_cast<unsigned long long>(arg.asUnsigned()));
+            Directive unsignedDir = dir;
+            unsignedDir.conversion = 'u';
+            appendFormatted(out, directiveText(unsignedDir, "ll"), static_cast<unsigned long long>(arg.asUnsigned()));
         } else {
             uint64_t v = arg.asUnsigned();
             if (arg.kind() == FormatArg::Kind::Signed) {
                 v = static_cast<uint64_t>(arg.asSigned());
                 if (arg.bits() < 64) v &= (uint64_t{1} << arg.bits()) - 1;
             }
-            appendFormatted(out, specText(spec, "ll"), static_cast<unsigned long long>(v));
+            appendFormatted(out, directiveText(dir, "ll"), static_cast<unsigned long long>(v));
         }
         break;
     }
     case 'f':
-        appendFormatted(out, specText(spec, ""), arg.asDouble());
+        appendFormatted(out, directiveText(dir, ""), arg.asDouble());
         break;
     case 's': {
         std::string text(arg.text());
-        appendFormatted(out, specText(spec, ""), text.c_str());
+        appendFormatted(out, directiveText(dir, ""), text.c_str());
         break;
     }
     default:
@@ -137,8 +137,8 @@ void appendArg(std::string& out, const Spec& spec, const FormatArg& arg) {
     }
 }
 
-bool argMatches(const Spec& spec, const FormatArg& arg) {
-    switch (kindOf(spec.conversion)) {
+bool argMatches(const Directive& dir, const FormatArg& arg) {
+    switch (kindOf(dir.conversion)) {
     case 'i': return arg.kind() == FormatArg::Kind::Signed || arg.kind() == FormatArg::Kind::Unsigned;
     case 'f': return arg.kind() == FormatArg::Kind::Floating;
     case 's': return arg.kind() == FormatArg::Kind::Text;
@@ -151,8 +151,8 @@ bool argMatches(const Spec& spec, const FormatArg& arg) {
 bool formatSignature(const char* format, std::string& signature) {
     signature.clear();
     if (!format) return true;
-    return walk(format, [](std::string_view) {}, [&signature](const Spec& spec) {
-        signature += kindOf(spec.conversion);
+    return walk(format, [](std::string_view) {}, [&signature](const Directive& dir) {
+        signature += kindOf(dir.conversion);
         return true;
     });
 }
@@ -161,8 +161,8 @@ std::string formatTextArgs(const char* format, const FormatArg* args, size_t cou
     if (!format) format = "";
     // Check everything first, so a refused text is never half formatted.
     size_t index = 0;
-    bool ok = walk(format, [](std::string_view) {}, [&](const Spec& spec) {
-        if (index >= count || !argMatches(spec, args[index])) return false;
+    bool ok = walk(format, [](std::string_view) {}, [&](const Directive& dir) {
+        if (index >= count || !argMatches(dir, args[index])) return false;
         ++index;
         return true;
     });
@@ -172,8 +172,8 @@ std::string formatTextArgs(const char* format, const FormatArg* args, size_t cou
     }
     std::string out;
     index = 0;
-    walk(format, [&out](std::string_view s) { out.append(s); }, [&](const Spec& spec) {
-        appendArg(out, spec, args[index++]);
+    walk(format, [&out](std::string_view s) { out.append(s); }, [&](const Directive& dir) {
+        appendArg(out, dir, args[index++]);
         return true;
     });
     return out;

@@ -58,8 +58,7 @@ void new_thing_callback(Game::context_event* ctx) {
 
 bool loadThingTable(const char* dir, const char* file = "things.csv") {
     s_things.clear();
-    auto ctx = Game::newContext(new_thing_callback);
-    return Game::loadCSVTable(dir, file, ctx.get()) != nullptr;
+    return Game::loadCSVFile(dir, file, new_thing_callback);
 }
 
 const ThingEntry* findThing(uint32_t tid, uint32_t level) {
