@@ -204,3 +204,22 @@ TEST(Scheduler, NodeRemovingItselfInItsTimerIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scheduler, UpdateRegisteredDuringATickRunsOnceNextTick) {
+    engine::test::TestHost host;
+    engine::RefPtr<Target> a(engine::manage(new Target)), b(engine::manage(new Target));
+    auto& s = host.director().scheduler();
+    std::vector<std::string> order;
+    s.scheduleUpdate(a.get(), 5, [&](float) {
+        order.push_back("a");
+        s.scheduleUpdate(b.get(), -5, [&](float) { order.push_back("b"); });
+    });
+    host.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a"}));
+    host.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "a"}));
+}
+
+}  // namespace
