@@ -56,6 +56,8 @@ public:
     // First child (in draw order) with the tag, or null.
     Node* childByTag(int tag) const;
     void removeChildByTag(int tag, bool cleanup = true);
+    // First child (in draw order) with the name, or null.
+    Node* childByName(const std::string& name) const;
     // In draw order: z, then order of arrival.
     const std::vector<Node*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }

@@ -1,6 +1,7 @@
 #include "engine/scheduler.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/action_manager.h"
 #include "engine/log.h"
@@ -33,6 +34,12 @@ struct Scheduler::Update {
     bool alive = true;
     uint64_t serial;
 };
+
+ScheduleKey scheduleKey(const void* id) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "@%p", id);
+    return buf;
+}
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
