@@ -1,0 +1,14 @@
+// Kept apart from the other conversions: it needs the seeded generator.
+#include "Base/Coordinates.h"
+
+int randomBetween(int a, int b);
+
+namespace Game {
+
+engine::Vec2 getMapPosOfSmallTileRandom(const Base::IntPoint2D& c) {
+    int dx = randomBetween(0, 49);  // x first
+    int dy = randomBetween(0, 49);
+    return engine::Vec2(static_cast<float>(50 * c.x + dx), static_cast<float>(50 * c.y + dy));
+}
+
+}  // namespace Game
