@@ -17,6 +17,7 @@ struct AudioOperation {
     unsigned id = 0;   // effect id, when the operation concerns one effect
     float value = 0;   // volume, for the volume operations
     uint64_t millis = 0;  // engine clock (monotonic) at the call
+    uint64_t frame = 0;   // the director's frame index at the call
 };
 
 struct EffectState {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/clock.h"
+#include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -15,7 +16,7 @@ float clampVolume(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 void AudioEngine::record(const char* op, const std::string& path, bool loop, unsigned id, float value) {
-    ops_.push_back(AudioOperation{op, path, loop, id, value, clock().monotonicMillis()});
+    ops_.push_back(AudioOperation{op, path, loop, id, value, clock().monotonicMillis(), Director::instance().frameIndex()});
 }
 
 bool AudioEngine::fileMissing(const char* op, const std::string& path) {
