@@ -21,10 +21,14 @@
 
 namespace {
 
+// Outlives every static destructor, so the exit handler can still read it.
+char g_dir[512];
+
 const std::string& workDir() {
     static const std::string dir = [] {
         std::string d = (std::filesystem::temp_directory_path() / ("asset_files_fuzz_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(d);
+        std::snprintf(g_dir, sizeof g_dir, "%s", d.c_str());
         // A texture for sheets and fonts to name.
         png_image image;
         std::memset(&image, 0, sizeof image);
@@ -38,7 +42,7 @@ const std::string& workDir() {
         engine::setStderrLogging(false);
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(workDir(), ec);
+            std::filesystem::remove_all(g_dir, ec);
         });
         return d;
     }();
