@@ -116,6 +116,8 @@ TEST_F(AnimationTest, ProgressNodeBarAndPercentage) {
     p->setType(engine::ProgressNode::Type::Radial);
     p->setPercentage(50);
     EXPECT_FLOAT_EQ(p->sweepDegrees(), 180);
+    p->setOpacity(100);
+    EXPECT_EQ(bar->opacity(), 100);
     EXPECT_EQ(engine::ProgressNode::create(nullptr), nullptr);
 }
 
