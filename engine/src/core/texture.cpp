@@ -141,6 +141,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     if (Texture2D* cached = textureForKey(path)) return cached;
     std::string full = files().fullPathForFilename(path);
+    if (Texture2D* same = textureForKey(full)) return same;  // the same file under another name
     auto data = readFile(full);
     if (!data) {
         logTagged(LogLevel::Error, kTag, "addImage: cannot read image %s (%s)", path.c_str(), full.c_str());
