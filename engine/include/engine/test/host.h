@@ -58,6 +58,9 @@ public:
     void recreateSurface();
     // Releases what the frame pool holds (what the end of a frame does).
     void drain();
+    // The application object (if one exists) hears the background / foreground.
+    void enterBackground();
+    void enterForeground();
 
     uint64_t frameIndex() const { return Director::instance().frameIndex(); }
 
