@@ -124,3 +124,16 @@ TEST(AssetServices, AResetForgetsEveryAssetService) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioInHost, OperationsCarryTheFrameIndexAndTime) {
+    engine::test::TestHost host;
+    host.step(3);
+    engine::audio().playEffect("audio/android/effect/1.mp3");
+    ASSERT_EQ(engine::audio().operations().size(), 1u);
+    EXPECT_EQ(engine::audio().operations()[0].frame, host.frameIndex());
+    EXPECT_EQ(engine::audio().operations()[0].millis, host.clock().monotonicMillis());
+}
+
+}  // namespace
