@@ -1,0 +1,24 @@
+#include "SceneManager/VillageLayer.h"
+
+namespace Game {
+
+bool VillageLayer::init() {
+    if (!engine::Layer::init()) return false;
+    shake_ = engine::Node::create();
+    addChild(shake_, 0);
+    for (int i = 0; i < kNodeLayerCount; ++i) {
+        layers_[i] = engine::Node::create();
+        shake_->addChild(layers_[i], i);
+    }
+    return true;
+}
+
+void VillageLayer::clearGameObjects() {
+    for (NodeLayer l : {Ground, Shadow, OverGround, SurfaceEffect, Sky, Bounce, Hud, Spell}) {
+        layers_[l]->removeAllChildrenWithCleanup(true);
+    }
+}
+
+void VillageLayer::setPositionWithPanBounds(engine::Vec2 p, bool) { setPosition(p); }
+
+}  // namespace Game
