@@ -1,25 +1,5 @@
-// The bar that scrolls the server's notice across the top of the screen.
+// The bar that scrolls the server's notice across the top of the screen: the message-box
+// toolkit's Game::MessageNoticeLayer (one class of that name in the program).
 #pragma once
 
-#include <string>
-
-#include "engine/scene.h"
-
-namespace Game {
-
-class MessageNoticeLayer : public engine::Layer {
-public:
-    ENGINE_CREATE_FUNC(MessageNoticeLayer)
-
-    void updateNotice(const char* text) { text_ = text ? text : ""; }
-    // One scroll step.
-    void updateNoticeTTF() { ++steps_; }
-    const std::string& text() const { return text_; }
-    unsigned steps() const { return steps_; }
-
-private:
-    std::string text_;
-    unsigned steps_ = 0;
-};
-
-}  // namespace Game
+#include "UI/MessageBox/MessageBoxLayer.h"
