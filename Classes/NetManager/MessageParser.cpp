@@ -388,7 +388,7 @@ const std::vector<MessageParser::Rule>& buildRules() {
             ROW(0x0B83, 12, onOrder<3>),
             ROW(0x0B87, 76, (onChannelLogin<0, 72>)),
             ROW(0x0B89, 8, onPurchaseResult),
-            ROW(0x0BA1, 54, onContentFile),
+            ARR(0x0BA1, 2, 52, 54, 1, onContentFile),  // the size at 52 counts the bytes from 54
             ROW(0x0BA2, 4, onContentDone),
         };
         std::sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.id < b.id; });

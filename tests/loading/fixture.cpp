@@ -1,0 +1,153 @@
+#include "fixture.h"
+
+#include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/NativeEntries.h"
+#include "AppDelegate/PlatformHooks.h"
+#include "Asprite/AspriteManager.h"
+#include "Asprite/GameEnginePlayerManager.h"
+#include "Base/Common/SingletonManager.h"
+#include "DataManager/Localization.h"
+#include "GameManager/BattleManager.h"
+#include "GameManager/BuildManager.h"
+#include "GameManager/GameResourceManager.h"
+#include "GameManager/GuideManager.h"
+#include "GameManager/VisitManager.h"
+#include "NetManager/MessageDispatch.h"
+#include "NetManager/MessageParser.h"
+#include "Village/Guide/GameGuideManager.h"
+#include "Village/Village.h"
+#include "Village/VillageBattle.h"
+#include "engine/user_settings.h"
+#include "platform/java.h"
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace loadingtest {
+
+namespace {
+engine::test::TestHost::Options options() {
+    engine::test::TestHost::Options o;
+    o.resourceRoot = VILLAGE_RESOURCES_DIR;
+    return o;
+}
+}  // namespace
+
+Bytes frame(uint16_t id, const Bytes& payload) {
+    Bytes f(4 + payload.size());
+    uint16_t len = static_cast<uint16_t>(f.size());
+    std::memcpy(f.data(), &len, 2);
+    std::memcpy(f.data() + 2, &id, 2);
+    if (!payload.empty()) std::memcpy(f.data() + 4, payload.data(), payload.size());
+    return f;
+}
+
+GameTest::GameTest() : host(options()) {
+    platform::java::setVm(nullptr);
+    platform::java::simulatedJava().reset();
+    platform::java::clearPendingCallbacks();
+    platform::java::clearNatives();
+    Game::platformHooks() = {};
+    Game::installPlatformHooks();
+    Game::NativeEntries::install();
+    engine::userSettings().reset();
+    appPause = false;
+    Game::uiLabelInit("UI");
+    Game::MessageParser::install();
+    confDir = host.writableDir() + "conf";
+}
+
+GameTest::~GameTest() {
+    shard.close();
+    Game::setMessageHandler({});
+    net()->shutdown();
+    net()->destroyLoginTable();
+    net()->setUserId(0, 0);
+    Game::AppDelegate::destroy();
+    Game::VillageManager* vm = villages();
+    for (Game::Village* v : {vm->getHomeVillage(), vm->getOpponentVillage(), vm->getPlayerVillage(),
+                             vm->getChallengerVillage()})
+        delete v;
+    vm->setHomeVillage(nullptr);
+    vm->setOpponentVillage(nullptr);
+    vm->setPlayerVillage(nullptr);
+    vm->setChallengerVillage(nullptr);
+    Misc::Singleton<Game::VillageBattle>::Instance()->matchBegin();
+    Game::GameManager::releaseInstance();
+    Game::GuideManager::releaseInstance();
+    Game::BuildManager::releaseInstance();
+    Game::BattleManager::releaseInstance();
+    Game::VisitManager::releaseInstance();
+    Game::GameGuideManager::releaseInstance();
+    Game::GameResourceManager::releaseInstance();
+    if (Base::SingletonManager* registry = Base::SingletonManager::sharedInstance()) registry->destroySingleton();
+    AspriteManager::purgeInstance();
+    Game::GameEnginePlayerManager::getInstance()->removeAll();
+    Game::platformHooks() = {};
+    platform::java::clearNatives();
+    platform::java::clearPendingCallbacks();
+    engine::userSettings().reset();
+    appPause = false;
+}
+
+void GameTest::dispatch(const Bytes& whole) {
+    auto* copy = static_cast<uint8_t*>(std::malloc(whole.empty() ? 1 : whole.size()));
+    if (!whole.empty()) std::memcpy(copy, whole.data(), whole.size());
+    Game::MessageParser::msgParser(copy, whole.size());
+    std::free(copy);
+}
+
+Game::MainScene* GameTest::makeScene() {
+    Game::MainScene* scene = Game::MainScene::create();
+    if (!scene) return nullptr;
+    gm()->setMainScene(scene);
+    host.runScene(scene);
+    return scene;
+}
+
+Game::UILoadingLayer* GameTest::addLoadingLayer() {
+    Game::MainScene* scene = gm()->getMainScene();
+    if (!scene) scene = makeScene();
+    Game::UILoadingLayer* layer = Game::UILoadingLayer::create();
+    if (scene && layer) scene->addChild(layer, 1, Game::MainScene::kLoadingTag);
+    return layer;
+}
+
+bool GameTest::boxShown(const char* key) {
+    return host.log().contains(std::string("message box: ") + Game::uiLabelFind(key));
+}
+
+bool GameTest::promptShown(const std::string& text) { return host.log().contains("prompt: " + text); }
+
+}  // namespace loadingtest
+
+namespace loadingtest {
+
+bool GameTest::connect(const std::string& version) {
+    devserver::Listener login, shardListener;
+    if (!login.open() || !shardListener.open()) return false;
+    std::filesystem::create_directories(confDir);
+    {
+        std::ofstream f(confDir + "/login.xml");
+        f << "<root><login ip=\"127.0.0.1\" port=\"" << login.port() << "\"/></root>\n";
+    }
+    {
+        std::ofstream f(confDir + "/uid.xml");
+        f << "<root><node uid=\"0\"/></root>\n";
+    }
+    const uint16_t shardPort = shardListener.port();
+    std::thread server([&] {
+        devserver::Peer peer(login.accept(5000));
+        if (!peer.valid() || !peer.readRequest(5000)) return;
+        peer.sendRaw(devserver::wireFrame(0x0016, devserver::loginReply(4242, "127.0.0.1", shardPort, version)));
+        shard = devserver::Peer(shardListener.accept(5000));
+    });
+    net()->destroyLoginTable();
+    bool ok = net()->init(confDir.c_str()) && net()->loginLoginServer("device-under-test") &&
+              net()->loginShardServer();
+    server.join();
+    return ok && shard.valid() && net()->active();
+}
+
+}  // namespace loadingtest
