@@ -72,7 +72,11 @@ std::optional<std::vector<ContentFile>> contentRows() {
     return out;
 }
 
+int (*s_byteOrderProbe)() = getHostByteOrder;
+
 }  // namespace
+
+void UILoadingLayer::setByteOrderProbe(int (*probe)()) { s_byteOrderProbe = probe ? probe : getHostByteOrder; }
 
 UILoadingLayer::~UILoadingLayer() { director().scheduler().unscheduleAll(this); }
 
@@ -160,7 +164,11 @@ void UILoadingLayer::showPercentage(int n) {
     if (!progressBar_) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d%%", n);
-    if (percentLabel_) percentLabel_->setString(text);
+    if (percentLabel_ && percentLabel_->string() != text) {
+        percentLabel_->setString(text);
+        // Every tenth percent in the log, so a headless run shows how far the loading is.
+        if (n % 10 == 0) engine::log("loading:%s\n", text);
+    }
     progressBar_->setPercentage(static_cast<float>(n));
 }
 
@@ -250,7 +258,7 @@ bool UILoadingLayer::runStep(uint32_t step) {
             if (!uiLabelInit("UI")) fatal("HINT_VERSION_NOT_MATCH");
             break;
         case 21:
-            if (getHostByteOrder() != 1) {
+            if (s_byteOrderProbe() != 1) {
                 paused_ = true;
                 fatal("WARNNING_BYTEORDER_NOT_MATCH");
             }

@@ -52,6 +52,9 @@ public:
 
     static constexpr int kLoginButtonTag = 777;
 
+    // The host byte-order probe of step 21 (tests replace it; null restores the real one).
+    static void setByteOrderProbe(int (*probe)());
+
 private:
     // The work of one step; false when the counter must not move on this frame.
     bool runStep(uint32_t step);

@@ -104,6 +104,8 @@ struct ErrorCase {
     bool marksNotice;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << "code " << int(c.code); }
+
 class ErrorCodes : public Dispatcher, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(ErrorCodes, Reaction) {
@@ -153,6 +155,8 @@ struct AccountCase {
     uint32_t result;
     const char* label;
 };
+
+void PrintTo(const AccountCase& c, std::ostream* os) { *os << "id " << c.id << " result " << c.result; }
 
 class AccountReplies : public Dispatcher, public ::testing::WithParamInterface<AccountCase> {};
 
@@ -291,6 +295,8 @@ struct ChannelCase {
     size_t flagAt;
     size_t length;
 };
+
+void PrintTo(const ChannelCase& c, std::ostream* os) { *os << "reply " << c.id; }
 
 class ChannelLogins : public Dispatcher, public ::testing::WithParamInterface<ChannelCase> {
 protected:

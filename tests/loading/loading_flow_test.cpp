@@ -1,0 +1,381 @@
+// The whole start-up against loopback login and shard peers: from the launch through every
+// loading step to the start of the game, and the steps that fail.
+#include <openssl/evp.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/NativeEntries.h"
+#include "DataManager/Localization.h"
+#include "DataManager/ShopTable.h"
+#include "UI/ServerNotice/ServerNoticeLayer.h"
+#include "engine/files.h"
+#include "fixture.h"
+#include "https_peer.h"
+#include "platform/java.h"
+
+using devserver::Bytes;
+using devserver::FrameView;
+using devserver::Payload;
+
+namespace {
+
+std::string md5Hex(const std::vector<uint8_t>& data) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(data.data(), data.size(), out, &n, EVP_md5(), nullptr);
+    return std::string(reinterpret_cast<char*>(out), n);
+}
+
+const std::string kReplacementShields =
+    "EnglishName,Name,TimeH,Diamonds,IconSWF\n"
+    "string,string,int,int,string\n"
+    "replaced by the content update\n"
+    "comment\n"
+    "Shield Test,Shield Test,12,777,shield_t.png\n";
+
+// The login server and the shard server of one start-up, each on its own thread.
+class Servers {
+public:
+    struct Options {
+        std::string version = "1.0.0";
+        bool shardReachable = true;
+        bool sendContentFile = true;
+        uint32_t channelUid = 777;
+    };
+
+    explicit Servers(Options o) : options_(std::move(o)) {
+        login_.open();
+        shard_.open();
+        shardPort_ = shard_.port();
+        if (!options_.shardReachable) {
+            shard_.close();  // nothing listens there any more
+        }
+        loginThread_ = std::thread([this] { serveLogin(); });
+        if (options_.shardReachable) shardThread_ = std::thread([this] { serveShard(); });
+    }
+    ~Servers() {
+        stop_ = true;
+        if (loginThread_.joinable()) loginThread_.join();
+        if (shardThread_.joinable()) shardThread_.join();
+    }
+
+    uint16_t loginPort() const { return login_.port(); }
+    std::vector<Bytes> loginFrames() {
+        std::lock_guard<std::mutex> l(mutex_);
+        return loginFrames_;
+    }
+    std::vector<Bytes> shardFrames() {
+        std::lock_guard<std::mutex> l(mutex_);
+        return shardFrames_;
+    }
+    std::vector<uint16_t> shardIds() {
+        std::vector<uint16_t> ids;
+        for (const Bytes& f : shardFrames()) ids.push_back(FrameView{&f}.id());
+        return ids;
+    }
+    std::optional<Bytes> firstShard(uint16_t id) {
+        for (const Bytes& f : shardFrames())
+            if (FrameView{&f}.id() == id) return f;
+        return std::nullopt;
+    }
+
+private:
+    void serveLogin() {
+        int fd = -1;
+        while (!stop_ && fd < 0) fd = login_.accept(50);
+        if (fd < 0) return;
+        devserver::Peer peer(fd);
+        while (!stop_) {
+            auto f = peer.readFrame(50);
+            if (!f) {
+                if (peer.waitClosed(0)) break;
+                continue;
+            }
+            {
+                std::lock_guard<std::mutex> l(mutex_);
+                loginFrames_.push_back(*f);
+            }
+            if (FrameView{&*f}.id() == 0x001F)
+                peer.sendRaw(devserver::wireFrame(0x0016, devserver::loginReply(4242, "127.0.0.1", shardPort_,
+                                                                                options_.version)));
+        }
+    }
+
+    void serveShard() {
+        int fd = -1;
+        while (!stop_ && fd < 0) fd = shard_.accept(50);
+        if (fd < 0) return;
+        devserver::Peer peer(fd);
+        while (!stop_) {
+            auto f = peer.readFrame(50);
+            if (!f) continue;
+            {
+                std::lock_guard<std::mutex> l(mutex_);
+                shardFrames_.push_back(*f);
+            }
+            switch (FrameView{&*f}.id()) {
+                case 0x0BA0:
+                    if (options_.sendContentFile)
+                        peer.send(0x0BA1, Payload()
+                                              .text("shields.csv", 48)
+                                              .u16(static_cast<uint16_t>(kReplacementShields.size()))
+                                              .raw(kReplacementShields.data(), kReplacementShields.size()));
+                    peer.send(0x0BA2, {});
+                    break;
+                case 0x0B50:
+                    peer.send(0x0B51, Payload().u32(0).u32(options_.channelUid).zeros(64).u32(0));
+                    break;
+                case 0x0020: {
+                    protocol::user_record_entry r{};
+                    std::strcpy(r.name, "Chief");
+                    r.uid = 4242;
+                    peer.send(0x0023, Payload().raw(&r, sizeof r));
+                    peer.send(0x00FF, Payload().u32(1700000000));
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+
+    Options options_;
+    devserver::Listener login_, shard_;
+    uint16_t shardPort_ = 0;
+    std::thread loginThread_, shardThread_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<Bytes> loginFrames_, shardFrames_;
+};
+
+class LoadingFlow : public loadingtest::GameTest {
+protected:
+    LoadingFlow() {
+        // The test's own configuration first, the shipped resources behind it.
+        root_ = host.writableDir() + "root";
+        std::filesystem::create_directories(root_ + "/conf");
+        host.setResourceRoot(root_);
+        host.addSearchPath(VILLAGE_RESOURCES_DIR);
+        writeConf("uid.xml", "<root><node uid=\"0\"/></root>\n");
+        writeConf("version.xml", "<root><node version=\"1.0.0\" download_url=\"http://127.0.0.1:9/dl\"/></root>\n");
+        writeConf("server_state.xml", "<root><node url=\"\"/></root>\n");
+    }
+    ~LoadingFlow() override { Game::UILoadingLayer::setByteOrderProbe(nullptr); }
+
+    void writeConf(const std::string& name, const std::string& text) {
+        std::ofstream(root_ + "/conf/" + name) << text;
+    }
+    void pointAtLogin(uint16_t port) {
+        writeConf("login.xml", "<root><login ip=\"127.0.0.1\" port=\"" + std::to_string(port) + "\"/></root>\n");
+    }
+
+    Game::UILoadingLayer* loading() {
+        Game::MainScene* scene = gm()->getMainScene();
+        return scene ? dynamic_cast<Game::UILoadingLayer*>(scene->childByTag(Game::MainScene::kLoadingTag)) : nullptr;
+    }
+    void launch() {
+        Game::NativeEntries::rendererInit(1136, 640);
+        ASSERT_TRUE(host.runUntil([this] { return loading() != nullptr; }, 8));
+    }
+    // Runs until the loading layer stops (paused or done) or the game starts.
+    void runUntilStopped(double seconds = 20) {
+        host.runUntil([this] { return !loading() || loading()->isPaused() || loading()->isDone(); }, seconds);
+    }
+    bool started() { return gm()->getLoadingDone() && gm()->getLoginDone() && !loading(); }
+
+    std::string root_;
+};
+
+TEST_F(LoadingFlow, FromLaunchToTheStartOfTheGame) {
+    Servers servers({});
+    pointAtLogin(servers.loginPort());
+    launch();
+    ASSERT_TRUE(host.runUntil([this] { return started(); }, 30)) << logText();
+
+    // Login server: the device login.
+    auto login = servers.loginFrames();
+    ASSERT_FALSE(login.empty());
+    const Bytes& req = login[0];
+    ASSERT_EQ(req.size(), 72u);
+    FrameView lv{&req};
+    EXPECT_EQ(lv.length(), 72);
+    EXPECT_EQ(lv.id(), 0x001F);
+    const std::string uuid = platform::java::simulatedJava().deviceId();
+    Bytes expectUuid(64, 0);
+    std::memcpy(expectUuid.data(), uuid.data(), uuid.size());
+    EXPECT_EQ(Bytes(req.begin() + 4, req.begin() + 68), expectUuid);
+    EXPECT_EQ(lv.u32(68), 5u);
+
+    // Shard: the digests of the shipped tables, every one matching the file.
+    auto digests = servers.firstShard(0x0BA0);
+    ASSERT_TRUE(digests);
+    FrameView dv{&*digests};
+    const size_t n = dv.u16(4);
+    EXPECT_GT(n, 20u);
+    ASSERT_EQ(digests->size(), 6 + 48 * n);
+    for (size_t i = 0; i < n; ++i) {
+        std::string name = dv.text(6 + 48 * i, 32);
+        auto file = engine::readFile(std::string(VILLAGE_RESOURCES_DIR) + "/CSV/" + name);
+        ASSERT_TRUE(file) << name;
+        std::string digest(reinterpret_cast<const char*>(digests->data() + 6 + 48 * i + 32), 16);
+        EXPECT_EQ(digest, md5Hex(*file)) << name;
+    }
+
+    // The channel login through the Java stand-in.
+    auto channel = servers.firstShard(0x0B50);
+    ASSERT_TRUE(channel);
+    ASSERT_EQ(channel->size(), 76u);
+    FrameView cv{&*channel};
+    EXPECT_EQ(cv.u32(4), static_cast<uint32_t>(platform::java::simulatedJava().developmentUid()));
+    EXPECT_EQ(cv.text(8, 64), platform::java::simulatedJava().developmentToken());
+    EXPECT_EQ(cv.u32(72), 0u);
+    EXPECT_FALSE(logged(platform::java::simulatedJava().developmentToken())) << "token in the log";
+
+    // The enter-game message with the channel user id.
+    auto enter = servers.firstShard(0x0020);
+    ASSERT_TRUE(enter);
+    ASSERT_EQ(enter->size(), 80u);
+    FrameView ev{&*enter};
+    EXPECT_EQ(ev.u32(4), 5u * (1u << 25) + 777u);
+    EXPECT_EQ(Bytes(enter->begin() + 8, enter->begin() + 72), expectUuid);
+    EXPECT_EQ(ev.u32(72), 0u);
+    EXPECT_EQ(ev.u32(76), 5u);
+
+    // Order on the shard: digests, channel login, enter game.
+    auto ids = servers.shardIds();
+    auto at = [&](uint16_t id) { return std::find(ids.begin(), ids.end(), id) - ids.begin(); };
+    EXPECT_LT(at(0x0BA0), at(0x0B50));
+    EXPECT_LT(at(0x0B50), at(0x0020));
+
+    // The replacement file landed in the writable data directory and the table read it.
+    auto written = engine::readFile(engine::files().writablePath() + "CSV/shields.csv");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(std::string(written->begin(), written->end()), kReplacementShields);
+    Game::ShieldEntry* shield = Game::findShield(12 * 3600);
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(shield->Diamonds, 777u);
+
+    // The loading reached 100 % and the counter stopped after it; the home record arrived.
+    EXPECT_TRUE(logged("loading:100%"));
+    EXPECT_TRUE(logged("village:4242,Chief end login"));
+
+    // Heartbeats every third second on the live connection.
+    const size_t before = servers.shardFrames().size();
+    host.advance(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::vector<uint32_t> beats;
+    auto frames = servers.shardFrames();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        FrameView v{&frames[i]};
+        if (v.id() == 0x0011) {
+            EXPECT_EQ(frames[i].size(), 8u);
+            if (i >= before) beats.push_back(v.u32(4));
+        }
+    }
+    ASSERT_GE(beats.size(), 3u);
+    for (size_t i = 1; i < beats.size(); ++i) EXPECT_EQ(beats[i] - beats[i - 1], 3u);
+}
+
+TEST_F(LoadingFlow, UnreachableLoginServerPausesWithItsDialog) {
+    devserver::Listener closed;
+    ASSERT_TRUE(closed.open());
+    uint16_t port = closed.port();
+    closed.close();
+    pointAtLogin(port);
+    launch();
+    runUntilStopped();
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_TRUE(loading()->isPaused());
+    EXPECT_EQ(loading()->getStep(), 31u);  // step 30 ran, the counter moved past it
+    EXPECT_TRUE(boxShown("WARNNING_UNREACHABLE_SERVER")) << logText();
+    host.step(30);
+    EXPECT_EQ(loading()->getStep(), 31u);  // step 30 ran, the counter moved past it
+}
+
+TEST_F(LoadingFlow, UnreachableShardPausesWithItsDialog) {
+    Servers servers({.shardReachable = false});
+    pointAtLogin(servers.loginPort());
+    launch();
+    runUntilStopped();
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_TRUE(loading()->isPaused());
+    EXPECT_EQ(loading()->getStep(), 36u);  // step 35 ran, the counter moved past it
+    EXPECT_TRUE(boxShown("WARNNING_UNREACHABLE_SERVER"));
+}
+
+TEST_F(LoadingFlow, NewerVersionPausesAndItsConfirmOpensTheDownloadPage) {
+    Servers servers({.version = "1.0.1"});
+    pointAtLogin(servers.loginPort());
+    launch();
+    runUntilStopped();
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_TRUE(loading()->isPaused());
+    EXPECT_EQ(loading()->getStep(), 32u);  // step 31 ran, the counter moved past it
+    EXPECT_TRUE(boxShown("HINT_NEED_DOWNLOAD_NEW_VERSION"));
+    engine::Node confirm;
+    confirm.setTag(1);
+    Game::MainScene::onApplicationDownloadNewVersionCallback(gm()->getMainScene(), &confirm, nullptr);
+    auto calls = platform::java::simulatedJava().callsOf("toDownLoadPage");
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].args.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(calls[0].args[0]), "http://127.0.0.1:9/dl/5");
+}
+
+TEST_F(LoadingFlow, WrongByteOrderPausesWithItsDialog) {
+    Game::UILoadingLayer::setByteOrderProbe([] { return 0; });
+    pointAtLogin(9);
+    launch();
+    runUntilStopped();
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_TRUE(loading()->isPaused());
+    EXPECT_EQ(loading()->getStep(), 22u);  // step 21 ran, the counter moved past it
+    EXPECT_TRUE(boxShown("WARNNING_BYTEORDER_NOT_MATCH"));
+}
+
+TEST_F(LoadingFlow, BadNetworkConfigurationPausesWithItsDialog) {
+    writeConf("login.xml", "<root><login port=\"9\"/></root>\n");  // neither ip nor domain
+    launch();
+    runUntilStopped();
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_EQ(loading()->getStep(), 23u);  // step 22 ran, the counter moved past it
+    EXPECT_TRUE(boxShown("DOMAIN_LOOKUP_ERROR"));
+}
+
+TEST_F(LoadingFlow, ClosedServersShowTheNoticeAndStillLogIn) {
+    loadingtest::HttpsPeer https("127.0.0.1");
+    ASSERT_TRUE(https.ok());
+    https.setReply(200, R"({"data":{"status":"0","text":"Back soon."}})");
+    writeConf("server_state.xml", "<root><node url=\"" + https.url() + "\" ca_file=\"" + https.certFile() +
+                                      "\" timeout_ms=\"5000\"/></root>\n");
+    Servers servers({});
+    pointAtLogin(servers.loginPort());
+    launch();
+    runUntilStopped();
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_TRUE(loading()->isPaused());
+    EXPECT_EQ(loading()->getStep(), 31u);  // step 30 ran, the counter moved past it
+    bool notice = false;
+    for (engine::Node* child : loading()->children())
+        if (dynamic_cast<Game::ServerNoticeLayer*>(child)) notice = true;
+    EXPECT_TRUE(notice);
+    EXPECT_EQ(Game::serverNoticeText(), "Back soon.");
+    EXPECT_FALSE(servers.loginFrames().empty());  // the login was still tried
+    EXPECT_NE(https.request().find(platform::java::simulatedJava().deviceId()), std::string::npos);
+}
+
+TEST_F(LoadingFlow, AChannelLoginDoneBeforeSkipsTheButton) {
+    Servers servers({});
+    pointAtLogin(servers.loginPort());
+    launch();
+    gm()->setisLogin(true);
+    ASSERT_TRUE(host.runUntil([this] { return started(); }, 30));
+    EXPECT_FALSE(servers.firstShard(0x0B50));
+    EXPECT_TRUE(platform::java::simulatedJava().callsOf("userLogin").empty());
+}
+
+}  // namespace
