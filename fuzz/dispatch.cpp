@@ -1,0 +1,56 @@
+// Arbitrary frames into the message dispatcher: no crash and no read past a frame, whatever the
+// ids, lengths and fields. The input is a run of [u16 size][size bytes] pieces; each piece is
+// one frame handed over from an exact-size heap copy (its own length word is not trusted).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <engine/files.h>
+#include <engine/log.h>
+
+#include "NetManager/MessageParser.h"
+
+namespace {
+
+// Outlives every static destructor, so the exit handler can still read it.
+char g_dir[512];
+
+void setUp() {
+    static const bool done = [] {
+        std::string d = (std::filesystem::temp_directory_path() / ("dispatch_fuzz_" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(d);
+        std::snprintf(g_dir, sizeof g_dir, "%s", d.c_str());
+        engine::setStderrLogging(false);
+        engine::files().setResourceRoot(d);
+        engine::files().setWritablePath(d);  // content files land here
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(g_dir, ec);
+        });
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    setUp();
+    size_t at = 0;
+    while (at + 2 <= size) {
+        size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
+        at += 2;
+        if (n > size - at) n = size - at;
+        auto* frame = static_cast<uint8_t*>(std::malloc(n ? n : 1));
+        if (n) std::memcpy(frame, data + at, n);
+        Game::MessageParser::msgParser(frame, n);
+        std::free(frame);
+        at += n;
+    }
+    return 0;
+}
