@@ -16,6 +16,7 @@ void onSignal(int) { g_stop = true; }
 
 int main(int argc, char** argv) {
     devserver::DevServerOptions options;
+    options.homeVillage = true;
     std::string conf;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

@@ -127,6 +127,15 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                 if (frame.size() < 80) break;
                 uint32_t now = options_.serverTime();
                 reply(c, 0x0013, Payload().u32(now));
+                if (options_.homeVillage) {
+                    // The user record (276 bytes): the device id as sent, the user id, a name.
+                    Payload user;
+                    user.text(v.text(8, 64), 64).u32(v.u32(4)).text("Chief", 25).u8(1);
+                    user.zeros(276 - 94);
+                    reply(c, 0x0023, user);
+                    // One building: id 1, a town hall (type 1) of level 1 in the middle.
+                    reply(c, 0x0024, Payload().u16(1).u16(1).u8(1).u8(1).u8(20).u8(20));
+                }
                 reply(c, 0x00FF, Payload().u32(now));
                 std::snprintf(line, sizeof line, "shard: user %u entered, end of stream", v.u32(4));
                 say(line);
