@@ -14,6 +14,7 @@
 #include "DataManager/ShopTable.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
 #include "engine/files.h"
+#include "engine/label.h"
 #include "fixture.h"
 #include "https_peer.h"
 #include "platform/java.h"
@@ -46,6 +47,7 @@ public:
         bool shardReachable = true;
         bool sendContentFile = true;
         uint32_t channelUid = 777;
+        bool answerEnterGame = true;
     };
 
     explicit Servers(Options o) : options_(std::move(o)) {
@@ -131,6 +133,7 @@ private:
                     peer.send(0x0B51, Payload().u32(0).u32(options_.channelUid).zeros(64).u32(0));
                     break;
                 case 0x0020: {
+                    if (!options_.answerEnterGame) break;
                     protocol::user_record_entry r{};
                     std::strcpy(r.name, "Chief");
                     r.uid = 4242;
@@ -376,6 +379,70 @@ TEST_F(LoadingFlow, AChannelLoginDoneBeforeSkipsTheButton) {
     ASSERT_TRUE(host.runUntil([this] { return started(); }, 30));
     EXPECT_FALSE(servers.firstShard(0x0B50));
     EXPECT_TRUE(platform::java::simulatedJava().callsOf("userLogin").empty());
+}
+
+TEST_F(LoadingFlow, TheCounterStopsAt101AfterShowing100) {
+    Servers servers({.answerEnterGame = false});
+    pointAtLogin(servers.loginPort());
+    launch();
+    ASSERT_TRUE(host.runUntil([this] { return loading() && loading()->isDone(); }, 30)) << logText();
+    host.step(5);
+    ASSERT_NE(loading(), nullptr);  // the game waits for the end of the login stream
+    EXPECT_EQ(loading()->getStep(), 101u);
+    EXPECT_EQ(loading()->getPercentLabel()->string(), "100%");
+    EXPECT_TRUE(gm()->getLoadingDone());
+    EXPECT_FALSE(gm()->getLoginDone());
+    EXPECT_TRUE(servers.firstShard(0x0020));
+}
+
+TEST_F(LoadingFlow, AVideoHoldsStep38) {
+    Servers servers({});
+    pointAtLogin(servers.loginPort());
+    launch();
+    gm()->setisVideoPlayeing(true);
+    ASSERT_TRUE(host.runUntil([this] { return loading() && loading()->getStep() == 38; }, 30));
+    host.step(60);
+    EXPECT_EQ(loading()->getStep(), 38u);
+    EXPECT_EQ(loading()->getPercentLabel()->string(), "38%");
+    EXPECT_FALSE(loading()->isPaused());
+    gm()->setisVideoPlayeing(false);
+    host.step(3);
+    EXPECT_GT(loading()->getStep(), 38u);
+}
+
+TEST_F(LoadingFlow, TheConfirmOfAFatalDialogStartsTheLoadingAgain) {
+    devserver::Listener closed;
+    ASSERT_TRUE(closed.open());
+    uint16_t port = closed.port();
+    closed.close();
+    pointAtLogin(port);
+    launch();
+    runUntilStopped();
+    Game::UILoadingLayer* first = loading();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->isPaused());
+    engine::Node confirm;
+    confirm.setTag(1);
+    Game::MainScene::onApplicationTerminateCallback(gm()->getMainScene(), &confirm, nullptr);
+    host.step(2);
+    EXPECT_TRUE(logged("RELOGIN"));
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_NE(loading(), first);
+    EXPECT_LT(loading()->getStep(), 5u);
+    EXPECT_FALSE(loading()->isPaused());
+}
+
+TEST_F(LoadingFlow, NothingMovesWhileTheAppIsPaused) {
+    pointAtLogin(9);
+    launch();
+    host.step(3);
+    uint32_t step = loading()->getStep();
+    appPause = true;
+    host.step(30);
+    EXPECT_EQ(loading()->getStep(), step);
+    appPause = false;
+    host.step(1);
+    EXPECT_EQ(loading()->getStep(), step + 1);
 }
 
 }  // namespace
