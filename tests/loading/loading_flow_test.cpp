@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -185,9 +187,29 @@ protected:
         Game::NativeEntries::rendererInit(1136, 640);
         ASSERT_TRUE(host.runUntil([this] { return loading() != nullptr; }, 8));
     }
+    // Steps frames until `pred` holds, giving the peers' threads real time between frames (the
+    // frames themselves run on the virtual clock); false after `realSeconds`.
+    bool stepUntil(const std::function<bool()>& pred, double realSeconds = 20) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            host.step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    // Waits in real time, without frames, until `pred` holds.
+    static bool waitUntil(const std::function<bool()>& pred, double realSeconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
     // Runs until the loading layer stops (paused or done) or the game starts.
-    void runUntilStopped(double seconds = 20) {
-        host.runUntil([this] { return !loading() || loading()->isPaused() || loading()->isDone(); }, seconds);
+    void runUntilStopped() {
+        stepUntil([this] { return !loading() || loading()->isPaused() || loading()->isDone(); });
     }
     bool started() { return gm()->getLoadingDone() && gm()->getLoginDone() && !loading(); }
 
@@ -198,7 +220,7 @@ TEST_F(LoadingFlow, FromLaunchToTheStartOfTheGame) {
     Servers servers({});
     pointAtLogin(servers.loginPort());
     launch();
-    ASSERT_TRUE(host.runUntil([this] { return started(); }, 30)) << logText();
+    ASSERT_TRUE(stepUntil([this] { return started(); })) << logText();
 
     // Login server: the device login.
     auto login = servers.loginFrames();
@@ -270,7 +292,13 @@ TEST_F(LoadingFlow, FromLaunchToTheStartOfTheGame) {
     // Heartbeats every third second on the live connection.
     const size_t before = servers.shardFrames().size();
     host.advance(10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto beatsAfter = [&] {
+        size_t count = 0;
+        auto frames = servers.shardFrames();
+        for (size_t i = before; i < frames.size(); ++i) count += FrameView{&frames[i]}.id() == 0x0011;
+        return count;
+    };
+    ASSERT_TRUE(waitUntil([&] { return beatsAfter() >= 3; }));
     std::vector<uint32_t> beats;
     auto frames = servers.shardFrames();
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -376,7 +404,7 @@ TEST_F(LoadingFlow, AChannelLoginDoneBeforeSkipsTheButton) {
     pointAtLogin(servers.loginPort());
     launch();
     gm()->setisLogin(true);
-    ASSERT_TRUE(host.runUntil([this] { return started(); }, 30));
+    ASSERT_TRUE(stepUntil([this] { return started(); }));
     EXPECT_FALSE(servers.firstShard(0x0B50));
     EXPECT_TRUE(platform::java::simulatedJava().callsOf("userLogin").empty());
 }
@@ -385,14 +413,14 @@ TEST_F(LoadingFlow, TheCounterStopsAt101AfterShowing100) {
     Servers servers({.answerEnterGame = false});
     pointAtLogin(servers.loginPort());
     launch();
-    ASSERT_TRUE(host.runUntil([this] { return loading() && loading()->isDone(); }, 30)) << logText();
+    ASSERT_TRUE(stepUntil([this] { return loading() && loading()->isDone(); })) << logText();
+    ASSERT_TRUE(waitUntil([&] { return servers.firstShard(0x0020).has_value(); }));
     host.step(5);
     ASSERT_NE(loading(), nullptr);  // the game waits for the end of the login stream
     EXPECT_EQ(loading()->getStep(), 101u);
     EXPECT_EQ(loading()->getPercentLabel()->string(), "100%");
     EXPECT_TRUE(gm()->getLoadingDone());
     EXPECT_FALSE(gm()->getLoginDone());
-    EXPECT_TRUE(servers.firstShard(0x0020));
 }
 
 TEST_F(LoadingFlow, AVideoHoldsStep38) {
@@ -400,7 +428,7 @@ TEST_F(LoadingFlow, AVideoHoldsStep38) {
     pointAtLogin(servers.loginPort());
     launch();
     gm()->setisVideoPlayeing(true);
-    ASSERT_TRUE(host.runUntil([this] { return loading() && loading()->getStep() == 38; }, 30));
+    ASSERT_TRUE(stepUntil([this] { return loading() && loading()->getStep() == 38 && !loading()->isPaused(); }));
     host.step(60);
     EXPECT_EQ(loading()->getStep(), 38u);
     EXPECT_EQ(loading()->getPercentLabel()->string(), "38%");
