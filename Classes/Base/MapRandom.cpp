@@ -1,9 +1,9 @@
 // Kept apart from the other conversions: it needs the seeded generator.
 #include "Base/Coordinates.h"
 
-int randomBetween(int a, int b);
-
 namespace Game {
+
+int randomBetween(int a, int b);  // the seeded generator (Base/Random.h)
 
 engine::Vec2 getMapPosOfSmallTileRandom(const Base::IntPoint2D& c) {
     int dx = randomBetween(0, 49);  // x first
