@@ -8,8 +8,8 @@
 #include "engine/log.h"
 #include "engine/node.h"
 
-using engine::Vec2;
 using Base::IntPoint2D;
+using engine::Vec2;
 
 namespace {
 
@@ -23,8 +23,15 @@ TEST(Coordinates, SimpleFloorRoundsNegativesDown) {
         float in;
         int out;
     };
-    for (const Case& c : std::vector<Case>{{0.0f, 0}, {0.9f, 0}, {1.0f, 1}, {2.5f, 2}, {-0.5f, -1}, {-1.0f, -2},
-                                           {-2.0f, -3}, {-2.5f, -3}, {-44.0f, -45}}) {
+    for (const Case& c : std::vector<Case>{{0.0f, 0},
+                                           {0.9f, 0},
+                                           {1.0f, 1},
+                                           {2.5f, 2},
+                                           {-0.5f, -1},
+                                           {-1.0f, -2},
+                                           {-2.0f, -3},
+                                           {-2.5f, -3},
+                                           {-44.0f, -45}}) {
         EXPECT_EQ(Game::simpleFloorF(c.in), c.out) << c.in;
     }
 }
@@ -158,7 +165,8 @@ TEST(Coordinates, ScreenClassesAndScales) {
         float w, h;
         int uiType;
     };
-    for (const Case& c : std::vector<Case>{{960, 640, 1}, {1136, 640, 2}, {1024, 768, 3}, {2048, 1536, 4}, {1280, 720, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{960, 640, 1}, {1136, 640, 2}, {1024, 768, 3}, {2048, 1536, 4}, {1280, 720, 0}}) {
         surface.setFrameSize(c.w, c.h);
         surface.setDesignResolution(c.w, c.h, engine::ResolutionPolicy::NoBorder);
         EXPECT_EQ(Game::getUIType(), c.uiType) << c.w;

@@ -83,10 +83,18 @@ TEST(HolidayWindow, MonthsAndDays) {
         uint32_t m, d;
         bool inside;
     };
-    for (const Case& c : std::vector<Case>{{&xmas, 12, 25, true}, {&xmas, 1, 3, true}, {&xmas, 1, 6, false},
-                                           {&xmas, 12, 19, false}, {&xmas, 12, 20, true}, {&xmas, 1, 5, true},
-                                           {&spring, 3, 15, false}, {&spring, 2, 1, true}, {&spring, 4, 10, true},
-                                           {&week, 10, 7, true}, {&week, 10, 8, false}, {&week, 11, 3, false}}) {
+    for (const Case& c : std::vector<Case>{{&xmas, 12, 25, true},
+                                           {&xmas, 1, 3, true},
+                                           {&xmas, 1, 6, false},
+                                           {&xmas, 12, 19, false},
+                                           {&xmas, 12, 20, true},
+                                           {&xmas, 1, 5, true},
+                                           {&spring, 3, 15, false},
+                                           {&spring, 2, 1, true},
+                                           {&spring, 4, 10, true},
+                                           {&week, 10, 7, true},
+                                           {&week, 10, 8, false},
+                                           {&week, 11, 3, false}}) {
         EXPECT_EQ(Game::holidayWindowContains(c.e, c.m, c.d), c.inside) << c.m << "/" << c.d;
     }
     Game::ObstacleEntry undated;
@@ -151,7 +159,8 @@ TEST_F(MapObjectTables, ProjectilesByNameAndTraps) {
     EXPECT_EQ(Game::findProjectile("arrow"), nullptr);
 
     EXPECT_EQ(Game::findTrap(1), nullptr);
-    table("traps.csv", "TID,Name,LocalName,Damage", "string,string,string,int", {"TID_TRAP_MINE,Bomb,b,20", ",,,"});
+    table("traps.csv", "TID,Name,LocalName,Damage", "string,string,string,int",
+          {"TID_TRAP_MINE,Bomb,b,20", ",,,"});
     ASSERT_TRUE(Game::loadTrapTable("CSV"));
     EXPECT_TRUE(log.contains("duplicate trap type:1\n"));
     EXPECT_EQ(Game::findTrap(1)->Damage, 20);

@@ -43,7 +43,8 @@ protected:
         if (name[0] != '\0') EXPECT_NE(Game::findEffect(name), nullptr) << where << " names effect " << name;
     }
     static void expectProjectile(const char* name, const std::string& where) {
-        if (name[0] != '\0') EXPECT_NE(Game::findProjectile(name), nullptr) << where << " names projectile " << name;
+        if (name[0] != '\0')
+            EXPECT_NE(Game::findProjectile(name), nullptr) << where << " names projectile " << name;
     }
 
     static inline std::string writable_;
@@ -80,16 +81,35 @@ TEST_F(ShippedTables, BuildingsAtEveryLevelTheHallUnlocks) {
     }
     for (int t : types) {
         ASSERT_NE(Game::findBuilding(t, 1), nullptr) << t;
-        for (int l = 1; l < top[t]; ++l) EXPECT_NE(Game::findBuilding(t, static_cast<uint8_t>(l + 1)), nullptr) << t;
+        for (int l = 1; l < top[t]; ++l)
+            EXPECT_NE(Game::findBuilding(t, static_cast<uint8_t>(l + 1)), nullptr) << t;
         // The hall level that unlocks level 1 allows at least one building of the type.
         const Game::BuildingEntry* first = Game::findBuilding(t, 1);
         uint32_t hall = std::max<uint32_t>(1, first->TownHallLevel);
         const Game::HallLevelEntry* h = Game::findHallLevel(hall);
         ASSERT_NE(h, nullptr);
-        const uint32_t counts[22] = {0, 1, h->Wall, h->GoldCollector, h->GoldStorage, h->ElixirCollector,
-                                     h->ElixirStorage, h->Barrack, h->Laboratory, h->Cannon, h->ArcherTower,
-                                     h->TroopHousing, h->WizardTower, h->AirDefense, h->Mortar, h->AllianceCastle,
-                                     h->SpellForge, h->Bow, h->TeslaTower, h->HeroThrone, 0, h->WorkerBuilding};
+        const uint32_t counts[22] = {0,
+                                     1,
+                                     h->Wall,
+                                     h->GoldCollector,
+                                     h->GoldStorage,
+                                     h->ElixirCollector,
+                                     h->ElixirStorage,
+                                     h->Barrack,
+                                     h->Laboratory,
+                                     h->Cannon,
+                                     h->ArcherTower,
+                                     h->TroopHousing,
+                                     h->WizardTower,
+                                     h->AirDefense,
+                                     h->Mortar,
+                                     h->AllianceCastle,
+                                     h->SpellForge,
+                                     h->Bow,
+                                     h->TeslaTower,
+                                     h->HeroThrone,
+                                     0,
+                                     h->WorkerBuilding};
         EXPECT_GT(counts[t], 0u) << "building type " << t << " at hall " << hall;
     }
     for (uint32_t level = 1; level <= 10; ++level) EXPECT_NE(Game::findHallLevel(level), nullptr);
@@ -156,7 +176,8 @@ TEST_F(ShippedTables, RewardsShopAndVip) {
         ASSERT_NE(r, nullptr) << hall;
         for (const auto& day : r->Days) {
             EXPECT_GT(day.count, 0u) << hall;
-            for (uint32_t i = 0; i < day.count; ++i) EXPECT_NE(Game::findLottery(day.reward[i]), nullptr) << day.reward[i];
+            for (uint32_t i = 0; i < day.count; ++i)
+                EXPECT_NE(Game::findLottery(day.reward[i]), nullptr) << day.reward[i];
         }
     }
     std::set<uint32_t> kinds;
@@ -206,7 +227,8 @@ TEST_F(ShippedTables, MapThingsQuestsAndProgress) {
     }
     EXPECT_NE(Game::findQuest(1, 1), nullptr);
     for (auto& [key, s] : Game::getQuestStoryTable()) {
-        for (uint32_t step = 1; step <= s->QDialogueStepCount; ++step) EXPECT_NE(Game::findStory(s->QStoryId, step), nullptr);
+        for (uint32_t step = 1; step <= s->QDialogueStepCount; ++step)
+            EXPECT_NE(Game::findStory(s->QStoryId, step), nullptr);
     }
     EXPECT_FALSE(Game::checkSensitive("fuck you"));
     EXPECT_TRUE(Game::checkSensitive("village"));
