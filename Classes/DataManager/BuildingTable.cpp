@@ -8,10 +8,11 @@
 namespace Game {
 
 using namespace table;
-using B = BuildingEntry;
-using H = HallLevelEntry;
 
 namespace {
+
+using B = BuildingEntry;
+using H = HallLevelEntry;
 
 BuildingTable g_buildings;
 HallLevelTable g_hallLevels;
@@ -267,8 +268,8 @@ uint32_t findNextLevelExp(uint32_t level) {
 
 // ---- battle points ----
 
-using P = BattlePointEntry;
 bool setup_battle_point_entry(context_event* ctx, BattlePointEntry* rec, unsigned slot) {
+    using P = BattlePointEntry;
     static const auto columns = ColumnSet<P>()
                                     .integer("RangeBottom", &P::RangeBottom)
                                     .integer("RangeTop", &P::RangeTop)
