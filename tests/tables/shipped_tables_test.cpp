@@ -2,7 +2,9 @@
 // type mismatch, and the references between tables that the game relies on hold.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -237,6 +239,69 @@ TEST_F(ShippedTables, MapThingsQuestsAndProgress) {
     for (int d = -3000; d < 3000; d += 37) {
         EXPECT_NE(Game::findBattlePoint(static_cast<uint32_t>(10000 + d), 10000u), nullptr) << d;
     }
+}
+
+// The animation files the client carries (spriteBin/): families with their numbered variants and
+// single files. Every building, troop, hero and obstacle row must name one of them.
+bool isAnimationFile(const std::string& name) {
+    static const std::map<std::string, int> families = {{"AirDefense", 8},
+                                                        {"ArcherTower", 11},
+                                                        {"Archer", 4},
+                                                        {"ArmyCamp", 8},
+                                                        {"BalloonGoblin", 4},
+                                                        {"Barbarian", 4},
+                                                        {"Barrack", 10},
+                                                        {"Cannon", 11},
+                                                        {"ClanCastle", 5},
+                                                        {"ElixirCollector", 11},
+                                                        {"ElixirStorage", 11},
+                                                        {"GoldCollector", 11},
+                                                        {"GoldStorage", 11},
+                                                        {"Hall", 10},
+                                                        {"Laboratory", 8},
+                                                        {"Mortar", 8},
+                                                        {"TeslaTower", 7},
+                                                        {"Wall", 11},
+                                                        {"WizardTower", 7},
+                                                        {"XBow", 4},
+                                                        {"Giant", 4},
+                                                        {"Goblin", 4},
+                                                        {"Tolvak", 4},
+                                                        {"WallBreaker", 4},
+                                                        {"Wizard", 4},
+                                                        {"Healer", 1},
+                                                        {"Farmer", 1},
+                                                        {"Spirite", 1},
+                                                        {"ObstacleStone", 3},
+                                                        {"ObstacleTree", 3},
+                                                        {"DandelionBomb", 1},
+                                                        {"PumpkinBombGroup", 1},
+                                                        {"PumpkinBombSingle", 1},
+                                                        {"VinesTrap", 1}};
+    static const std::set<std::string> singles = {
+        "Hero",           "HeroDoRuVen", "HeroNeBoDar", "HeroFenTor", "HeroKoTaMir",     "HeroPavoLoSet",
+        "Christmas",      "Halloween",   "NationalDay", "SinglesDay", "ThanksgivingDay", "TheSpringFestival",
+        "Valentine'sDay", "Falsework",   "ghost",       "Hut",        "Relic",           "tombstone"};
+    if (singles.count(name)) return true;
+    size_t us = name.rfind('_');
+    if (us == std::string::npos || name.size() != us + 3) return false;
+    auto it = families.find(name.substr(0, us));
+    int n = std::atoi(name.c_str() + us + 1);
+    return it != families.end() && n >= 1 && n <= it->second;
+}
+
+TEST_F(ShippedTables, PicturesNameShippedAnimationFiles) {
+    for (auto& [key, b] : Game::getBuildingTable()) {
+        EXPECT_TRUE(isAnimationFile(b->Sprite)) << b->Sprite;
+        EXPECT_TRUE(isAnimationFile(b->Relic)) << b->Relic;
+    }
+    for (auto& [key, c] : Game::getCharacterTable())
+        EXPECT_TRUE(isAnimationFile(c->Animation)) << c->Animation;
+    for (auto& [key, h] : Game::getHeroTable()) EXPECT_TRUE(isAnimationFile(h->Animation)) << h->Animation;
+    for (auto& o : Game::findObstacleTable()) EXPECT_TRUE(isAnimationFile(o->SpriteName)) << o->SpriteName;
+    for (auto& o : Game::findHolidayDecorationTable())
+        EXPECT_TRUE(isAnimationFile(o->SpriteName)) << o->SpriteName;
+    for (auto& [id, d] : Game::getDecorationTable()) EXPECT_TRUE(isAnimationFile(d->Sprite)) << d->Sprite;
 }
 
 TEST_F(ShippedTables, TextsArriveAsUtf8) {
