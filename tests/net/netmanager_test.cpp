@@ -18,6 +18,8 @@
 #include <engine/files.h>
 #include <engine/test/host.h>
 
+#include "AppDelegate/NativeEntries.h"
+#include "AppDelegate/PlatformHooks.h"
 #include "Base/TimeUtil.h"
 #include "DevServer.h"
 #include "LoopbackPeer.h"
@@ -539,4 +541,20 @@ TEST_F(NetFixture, TheWholeLoginExchangeAgainstTheDevelopmentServer) {
     std::vector<std::pair<int, uint16_t>> want = {{L, 0x001F}, {S, 0x0BA0}, {S, 0x0B50}, {S, 0x0020}};
     std::erase_if(got, [](auto& p) { return p.second == 0x0011; });
     EXPECT_EQ(got, want);
+}
+
+TEST_F(NetRequests, TheJavaSidesTokenReachesTheShardThroughThePlatformHooks) {
+    Connected c(*this);
+    Game::installNetManagerHooks(c.nm);
+    Game::platformHooks().getisLogin = [] { return true; };
+    Game::NativeEntries::sendTokenQuorbel(1234, "channel-token");
+    auto got = c.next();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, frameBytes(0x0B50, Payload().u32(1234).text("channel-token", 64).u32(1)));
+    Game::NativeEntries::sendTokenTebbin(1, "t2");
+    got = c.next();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, frameBytes(0x0B30, Payload().text("t2", 64).u32(1)));
+    EXPECT_FALSE(host.log().contains("channel-token"));
+    Game::platformHooks() = {};
 }
