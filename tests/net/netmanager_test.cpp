@@ -558,3 +558,43 @@ TEST_F(NetRequests, TheJavaSidesTokenReachesTheShardThroughThePlatformHooks) {
     EXPECT_FALSE(host.log().contains("channel-token"));
     Game::platformHooks() = {};
 }
+
+TEST_F(NetFixture, TheShardByDomainAndAnUnreachableShard) {
+    devserver::Listener shard;
+    ASSERT_TRUE(shard.open());
+    uint16_t closedPort;
+    {
+        devserver::Listener gone;
+        ASSERT_TRUE(gone.open());
+        closedPort = gone.port();
+    }
+    for (bool reachable : {true, false}) {
+        host.log().clear();
+        LoginPeer server;
+        uint16_t port = reachable ? shard.port() : closedPort;
+        server.serve([&](devserver::Peer& p) { p.send(0x0016, devserver::loginReply(3, "", port, "1", "localhost")); });
+        loginServers({server.listener.port()});
+        Game::NetManager nm;
+        ASSERT_TRUE(nm.init("conf"));
+        ASSERT_TRUE(nm.loginLoginServer("dev"));
+        server.join();
+        EXPECT_EQ(nm.loginShardServer(), reachable);
+        EXPECT_TRUE(host.log().contains("use domain:localhost to connect shard:127.0.0.1")) << host.log().joined();
+        if (reachable) {
+            int fd = shard.accept(2000);
+            EXPECT_GE(fd, 0);
+            devserver::Peer p(fd);
+            nm.heartbeat();
+            auto hb = p.readFrame(2000);
+            ASSERT_TRUE(hb);
+            EXPECT_EQ(FrameView{&*hb}.id(), 0x0011);
+        } else {
+            EXPECT_TRUE(host.log().contains("unreachable shard:127.0.0.1," + std::to_string(closedPort)));
+            // The failed connection stays current: active, but it carries nothing.
+            EXPECT_TRUE(nm.active());
+            host.log().clear();
+            nm.heartbeat();
+            EXPECT_TRUE(host.log().contains("############## NETWORK UNAVAILABLE ############"));
+        }
+    }
+}
