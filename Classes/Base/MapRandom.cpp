@@ -1,9 +1,10 @@
 // Kept apart from the other conversions: it needs the seeded generator.
 #include "Base/Coordinates.h"
+#include "Base/Random.h"
 
 namespace Game {
 
-int randomBetween(int a, int b);  // the seeded generator (Base/Random.h)
+// (randomBetween: the seeded generator)
 
 engine::Vec2 getMapPosOfSmallTileRandom(const Base::IntPoint2D& c) {
     int dx = randomBetween(0, 49);  // x first

@@ -1,9 +1,7 @@
 #include "DataManager/MapObjectTable.h"
 
-#include <ctime>
-
+#include "Base/TimeUtil.h"
 #include "DataManager/TableCommon.h"
-#include "engine/clock.h"
 
 namespace Game {
 
@@ -18,9 +16,6 @@ ObstacleTable g_pastHolidays;  // dropped from the holiday list; freed at the ne
 EffectTable g_effects;
 ProjectileTable g_projectiles;
 TrapTable g_traps;
-
-int64_t wallClockSeconds() { return engine::clock().wallSeconds(); }
-NowSecondsFunction g_now = wallClockSeconds;
 
 using De = DecorationEntry;
 using Ob = ObstacleEntry;
@@ -40,12 +35,11 @@ void applyParticles(Ef& r, const field_struct* s) {
         r.ParticleEmitter.clear();
 }
 
+// Today's month (1-12) and day in the local calendar, from the server-adjusted clock.
 void today(uint32_t& month, uint32_t& day) {
-    time_t now = static_cast<time_t>(g_now());
-    struct tm local {};
-    localtime_r(&now, &local);
-    month = static_cast<uint32_t>(local.tm_mon + 1);
-    day = static_cast<uint32_t>(local.tm_mday);
+    Time now(nowtime(), 0);
+    month = static_cast<uint32_t>(now.month());
+    day = static_cast<uint32_t>(now.day());
 }
 
 }  // namespace
@@ -68,8 +62,6 @@ std::vector<std::string> parse_particle_emitters(const char* text) {
     if (start < cell.size()) names.push_back(cell.substr(start));
     return names;
 }
-
-void setHolidayClock(NowSecondsFunction now) { g_now = now ? now : wallClockSeconds; }
 
 // ---- column functions ----
 bool setup_decoration_entry(context_event* ctx, DecorationEntry* rec, unsigned slot) {

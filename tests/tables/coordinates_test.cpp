@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Base/Coordinates.h"
+#include "Base/Random.h"
 #include "DataManager/BuildingTable.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -90,6 +91,18 @@ TEST(Coordinates, VectorsLengthsAndHeights) {
     EXPECT_NEAR(Game::transformMapLengthToCCNodeLengthX(100), 73.53910f, 1e-4f);
     EXPECT_NEAR(Game::transformMapLengthToCCNodeLengthY(100), 55.15433f, 1e-4f);
     EXPECT_NEAR(Game::transformMapLengthToCCNodeLength(Vec2(0, 0), Vec2(100, 0)), 65.0f, 1e-3f);  // (52, -39)
+}
+
+TEST(Coordinates, RandomPointOfASmallTileDrawsXFirst) {
+    Game::setSeed(12345);
+    int dx = Game::randomBetween(0, 49);
+    int dy = Game::randomBetween(0, 49);
+    unsigned after = Game::getSeed();
+    Game::setSeed(12345);
+    Vec2 p = Game::getMapPosOfSmallTileRandom(IntPoint2D(-2, 3));
+    EXPECT_FLOAT_EQ(p.x, static_cast<float>(-100 + dx));
+    EXPECT_FLOAT_EQ(p.y, static_cast<float>(150 + dy));
+    EXPECT_EQ(Game::getSeed(), after);  // two draws
 }
 
 TEST(Coordinates, OffsetCounts) {
