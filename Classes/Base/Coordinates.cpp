@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Base/Random.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -96,6 +97,12 @@ engine::Vec2 getMapPosOfSmallTileCenter(const Base::IntPoint2D& c) {
 
 engine::Vec2 getMapPosOfTileCenter(engine::Vec2 c) {
     return engine::Vec2((c.x + 0.5f) * 100.0f, (c.y + 0.5f) * 100.0f);
+}
+
+engine::Vec2 getMapPosOfSmallTileRandom(const Base::IntPoint2D& c) {
+    int dx = randomBetween(0, 49);  // x first
+    int dy = randomBetween(0, 49);
+    return engine::Vec2(static_cast<float>(50 * c.x + dx), static_cast<float>(50 * c.y + dy));
 }
 
 engine::Vec2 getMapPosOfRectCenter(const Base::IntPoint2D& c, int w, int h) {
