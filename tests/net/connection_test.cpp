@@ -23,6 +23,7 @@
 #include "NetManager/SocketBuffer.h"
 
 using devserver::Bytes;
+using devserver::plainFrame;
 using devserver::wireFrame;
 
 namespace {
@@ -59,15 +60,6 @@ Bytes asBytes(const char* frame) {
     uint16_t len;
     std::memcpy(&len, frame, 2);
     return Bytes(frame, frame + len);
-}
-
-Bytes plainFrame(uint16_t id, const Bytes& payload) {
-    Bytes f(4, 0);
-    uint16_t len = static_cast<uint16_t>(4 + payload.size());
-    std::memcpy(f.data(), &len, 2);
-    std::memcpy(f.data() + 2, &id, 2);
-    f.insert(f.end(), payload.begin(), payload.end());
-    return f;
 }
 
 }  // namespace
