@@ -265,6 +265,15 @@ TEST_F(NetFixture, Configuration) {
     EXPECT_STREQ(nm.getLocalVersion(), "1.2.3.4.5.6.7.8");  // 15 characters kept
 }
 
+TEST_F(NetFixture, AConfigurationWithoutADirectoryFailsWithoutACrash) {
+    host.log().clear();
+    Game::NetManager nm;
+    EXPECT_FALSE(nm.init(nullptr));
+    EXPECT_TRUE(host.log().contains("not found `root` node\n", false)) << host.log().joined();
+    EXPECT_TRUE(Game::loadScramblerKey(nullptr, nullptr));
+    EXPECT_EQ(Game::scramblerKey(), Game::kDefaultScramblerKey);
+}
+
 TEST(NetManager, ShippedConfigurationPointsAtLoopback) {
     engine::test::TestHost host;
     engine::files().setResourceRoot(VILLAGE_RESOURCES_DIR);
