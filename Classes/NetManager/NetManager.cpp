@@ -85,6 +85,8 @@ bool NetManager::init(char const* dir) {
 }
 
 bool NetManager::initLoginTable(char const* dir, char const* file) {
+    // Every session reads the file again: the list is the file's, not the sum of all reads.
+    loginServers.clear();
     XMLParser parser;
     XMLParser::Node* root = openConfig(parser, dir, file);
     if (!root) return false;

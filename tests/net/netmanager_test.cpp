@@ -265,6 +265,16 @@ TEST_F(NetFixture, Configuration) {
     EXPECT_STREQ(nm.getLocalVersion(), "1.2.3.4.5.6.7.8");  // 15 characters kept
 }
 
+TEST_F(NetFixture, ReadingTheConfigurationAgainDoesNotGrowTheServerList) {
+    loginServers({9701, 9702});
+    Game::NetManager nm;
+    ASSERT_TRUE(nm.init("conf"));
+    ASSERT_TRUE(nm.init("conf"));  // a relogin's loading sequence
+    ASSERT_TRUE(nm.initLoginTable("conf", "login.xml"));
+    ASSERT_EQ(nm.getLoginServers().size(), 2u);
+    EXPECT_EQ(ntohs(nm.getLoginServers()[1].port), 9702);
+}
+
 TEST_F(NetFixture, AConfigurationWithoutADirectoryFailsWithoutACrash) {
     host.log().clear();
     Game::NetManager nm;
