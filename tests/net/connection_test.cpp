@@ -77,6 +77,23 @@ TEST(SocketBuffer, GrowsToTheNextMultipleOfEightAbove) {
     }
 }
 
+TEST(SocketBuffer, ConstructorsCopyWhatTheyAreGiven) {
+    char bytes[] = {1, 2, 3, 4, 5};
+    Game::SocketBuffer copy(bytes, sizeof bytes);
+    ASSERT_EQ(copy.used(), 5u);
+    EXPECT_EQ(copy.capacity(), 8u);
+    EXPECT_EQ(std::memcmp(copy.data(), bytes, 5), 0);
+
+    Game::SocketBuffer sized(100);
+    EXPECT_EQ(sized.used(), 0u);
+    EXPECT_EQ(sized.capacity(), 104u);
+
+    // No source: storage but nothing copied and nothing counted as used.
+    Game::SocketBuffer none(nullptr, 16);
+    EXPECT_EQ(none.used(), 0u);
+    EXPECT_EQ(none.capacity(), 24u);
+}
+
 TEST(Scrambler, TwiceRestoresAndTheKeyRestartsWithEveryCall) {
     std::vector<char> original(100);
     for (size_t i = 0; i < original.size(); ++i) original[i] = static_cast<char>(i * 7 + 3);
