@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Base/Random.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -94,7 +95,15 @@ engine::Vec2 getMapPosOfSmallTileCenter(const Base::IntPoint2D& c) {
     return engine::Vec2((static_cast<float>(c.x) + 0.5f) * 50.0f, (static_cast<float>(c.y) + 0.5f) * 50.0f);
 }
 
-engine::Vec2 getMapPosOfTileCenter(engine::Vec2 c) { return engine::Vec2((c.x + 0.5f) * 100.0f, (c.y + 0.5f) * 100.0f); }
+engine::Vec2 getMapPosOfTileCenter(engine::Vec2 c) {
+    return engine::Vec2((c.x + 0.5f) * 100.0f, (c.y + 0.5f) * 100.0f);
+}
+
+engine::Vec2 getMapPosOfSmallTileRandom(const Base::IntPoint2D& c) {
+    int dx = randomBetween(0, 49);  // x first
+    int dy = randomBetween(0, 49);
+    return engine::Vec2(static_cast<float>(50 * c.x + dx), static_cast<float>(50 * c.y + dy));
+}
 
 engine::Vec2 getMapPosOfRectCenter(const Base::IntPoint2D& c, int w, int h) {
     return engine::Vec2(static_cast<float>((2 * c.x + w) * 50), static_cast<float>((2 * c.y + h) * 50));
@@ -108,7 +117,8 @@ float transformMapLengthToCCNodeLength(engine::Vec2 a, engine::Vec2 b) {
     return transformMapPosToCCNodePos(b - a).length();
 }
 
-Base::IntPoint2D calculateTilePosByOffsetCounts(Base::IntPoint2D& start, Base::IntPoint2D& step, Base::IntPoint2D& count) {
+Base::IntPoint2D calculateTilePosByOffsetCounts(Base::IntPoint2D& start, Base::IntPoint2D& step,
+                                                Base::IntPoint2D& count) {
     return Base::IntPoint2D(start.x + step.x * count.x, start.y + step.y * count.y);
 }
 
@@ -131,11 +141,16 @@ float androidWindowAcceptScale() {
 
 int getUIType() {
     switch (static_cast<int>(windowVisibleSize().width)) {
-        case 960: return 1;
-        case 1136: return 2;
-        case 1024: return 3;
-        case 2048: return 4;
-        default: return 0;
+        case 960:
+            return 1;
+        case 1136:
+            return 2;
+        case 1024:
+            return 3;
+        case 2048:
+            return 4;
+        default:
+            return 0;
     }
 }
 

@@ -77,7 +77,8 @@ engine::Vec2 getMapPosOfRectCenter(const Base::IntPoint2D& c, int w, int h);
 float transformMapLengthToCCNodeLengthX(float len);
 float transformMapLengthToCCNodeLengthY(float len);
 float transformMapLengthToCCNodeLength(engine::Vec2 a, engine::Vec2 b);
-Base::IntPoint2D calculateTilePosByOffsetCounts(Base::IntPoint2D& start, Base::IntPoint2D& step, Base::IntPoint2D& count);
+Base::IntPoint2D calculateTilePosByOffsetCounts(Base::IntPoint2D& start, Base::IntPoint2D& step,
+                                                Base::IntPoint2D& count);
 
 // Window sizes of the engine's view and director.
 engine::Size windowFrameSize();

@@ -90,7 +90,8 @@ struct BuildingEntry {
     bool isTilePosInBuilding(const Base::IntPoint2D& origin, const Base::IntPoint2D& cell) const;
     bool isWallTilePosInBuilding(const Base::IntPoint2D& origin, const Base::IntPoint2D& cell) const;
     engine::Vec2 getMapPostionOfBuilding(const Base::IntPoint2D& cell) const;
-    Base::IntPoint2D calculateTilePosByOffsetCounts(const Base::IntPoint2D& a, const Base::IntPoint2D& b) const;
+    Base::IntPoint2D calculateTilePosByOffsetCounts(const Base::IntPoint2D& a,
+                                                    const Base::IntPoint2D& b) const;
 };
 
 // One row of "townhall_levels.csv"; key Level.

@@ -16,91 +16,93 @@ HeroSpellTable g_heroSpells;
 
 uint32_t key(uint32_t type, uint32_t level) { return (type << 16) | level; }
 
-
 using U = CharacterEntry;
 const ColumnSet<U>& characterColumns() {
-    static const auto columns = ColumnSet<U>()
-        .word("TID", &U::TID, hash_character_type)
-        .text("English Name", &U::EnglishName)
-        .text("Name", &U::Name)
-        .text("TitleIcon", &U::TitleIcon)
-        .integer("Level", &U::Level)
-        .text("SWF", &U::SWF)
-        .text("IconExportName", &U::IconExportName)
-        .text("BigPicture", &U::BigPicture)
-        .integer("HouseingSpace", &U::HouseingSpace)
-        .integer("BarrackLevel", &U::BarrackLevel)
-        .integer("LaboratoryLevel", &U::LaboratoryLevel)
-        .integer("Speed", &U::Speed)
-        .integer("Hitpoints", &U::Hitpoints)
-        .integer("TrainingTime", &U::TrainingTime)
-        .word("TrainingResource", &U::TrainingResource, hash_res_type)
-        .integer("TrainingCost", &U::TrainingCost)
-        .integer("UpgradeTimeH", &U::UpgradeTimeH)
-        .word("UpgradeResource", &U::UpgradeResource, hash_res_type)
-        .integer("UpgradeCost", &U::UpgradeCost)
-        .integer("AttackRange", &U::AttackRange)
-        .integer("AttackSpeed", &U::AttackSpeed)
-        .integer("Damage", &U::Damage)
-        .integer("PreferedTargetDamageMod", &U::PreferedTargetDamageMod)
-        .integer("DamageRadius", &U::DamageRadius)
-        .boolean("SelfAsAoeCenter", &U::SelfAsAoeCenter)
-        .text("IconSWF", &U::IconSWF)
-        .word("PreferedTargetBuildingClass", &U::PreferedTargetBuildingClass, hash_building_class)
-        .boolean("IsFlying", &U::IsFlying)
-        .boolean("AirTargets", &U::AirTargets)
-        .boolean("GroundTargets", &U::GroundTargets)
-        .real("ShadowSize", &U::ShadowSize)
-        .text("Animation", &U::Animation)
-        .text("Projectile", &U::Projectile)
-        .text("Chinese Tips", &U::ChineseTips)
-        .text("English Tips", &U::EnglishTips)
-        .text("HitEffect", &U::HitEffect)
-        .text("AttackType", &U::AttackType);
+    static const auto columns =
+        ColumnSet<U>()
+            .word("TID", &U::TID, hash_character_type)
+            .text("English Name", &U::EnglishName)
+            .text("Name", &U::Name)
+            .text("TitleIcon", &U::TitleIcon)
+            .integer("Level", &U::Level)
+            .text("SWF", &U::SWF)
+            .text("IconExportName", &U::IconExportName)
+            .text("BigPicture", &U::BigPicture)
+            .integer("HouseingSpace", &U::HouseingSpace)
+            .integer("BarrackLevel", &U::BarrackLevel)
+            .integer("LaboratoryLevel", &U::LaboratoryLevel)
+            .integer("Speed", &U::Speed)
+            .integer("Hitpoints", &U::Hitpoints)
+            .integer("TrainingTime", &U::TrainingTime)
+            .word("TrainingResource", &U::TrainingResource, hash_res_type)
+            .integer("TrainingCost", &U::TrainingCost)
+            .integer("UpgradeTimeH", &U::UpgradeTimeH)
+            .word("UpgradeResource", &U::UpgradeResource, hash_res_type)
+            .integer("UpgradeCost", &U::UpgradeCost)
+            .integer("AttackRange", &U::AttackRange)
+            .integer("AttackSpeed", &U::AttackSpeed)
+            .integer("Damage", &U::Damage)
+            .integer("PreferedTargetDamageMod", &U::PreferedTargetDamageMod)
+            .integer("DamageRadius", &U::DamageRadius)
+            .boolean("SelfAsAoeCenter", &U::SelfAsAoeCenter)
+            .text("IconSWF", &U::IconSWF)
+            .word("PreferedTargetBuildingClass", &U::PreferedTargetBuildingClass, hash_building_class)
+            .boolean("IsFlying", &U::IsFlying)
+            .boolean("AirTargets", &U::AirTargets)
+            .boolean("GroundTargets", &U::GroundTargets)
+            .real("ShadowSize", &U::ShadowSize)
+            .text("Animation", &U::Animation)
+            .text("Projectile", &U::Projectile)
+            .text("Chinese Tips", &U::ChineseTips)
+            .text("English Tips", &U::EnglishTips)
+            .text("HitEffect", &U::HitEffect)
+            .text("AttackType", &U::AttackType);
     return columns;
 }
 
 using He = HeroEntry;
 const ColumnSet<He>& heroColumns() {
-    static const auto columns = ColumnSet<He>()
-        .integer("Id", &He::Id, EmptyCell::Keep)
-        .text("ChineseName", &He::ChineseName)
-        .text("EnglishName", &He::EnglishName)
-        .integer("Level", &He::Level, EmptyCell::Keep)
-        .integer("Maxhp", &He::Maxhp, EmptyCell::Keep)
-        .word("UpgradeResType", &He::UpgradeResType, hash_res_type, EmptyCell::Keep)
-        .integer("UpgradeCost", &He::UpgradeCost, EmptyCell::Keep)
-        .integer("AttackRange", &He::AttackRange, EmptyCell::Keep)
-        .integer("AttackSpeed", &He::AttackSpeed, EmptyCell::Keep)
-        .integer("Damage", &He::Damage, EmptyCell::Keep)
-        .integer("MoveSpeed", &He::MoveSpeed, EmptyCell::Keep)
-        .integer("DamageRadius", &He::DamageRadius, EmptyCell::Keep)
-        .integer("RegenerationTimeMinute", &He::RegenerationTimeMinute, EmptyCell::Keep)
-        .integer("PatrolRadius", &He::PatrolRadius, EmptyCell::Keep)
-        .integer("SearchRadius", &He::SearchRadius, EmptyCell::Keep)
-        .integer("PreferredTargetDamage", &He::PreferredTargetDamage, EmptyCell::Keep)
-        .word("PreferedTargetBuildingType", &He::PreferedTargetBuildingType, hash_building_type, EmptyCell::Keep)
-        .boolean("IsFlying", &He::IsFlying)
-        .boolean("AttackAirTargets", &He::AttackAirTargets)
-        .boolean("AttackGroundTargets", &He::AttackGroundTargets)
-        .text("Icon", &He::Icon, EmptyCell::Clear)
-        .text("IconExportName", &He::IconExportName, EmptyCell::Clear)
-        .text("BigPicture", &He::BigPicture, EmptyCell::Clear)
-        .text("Animation", &He::Animation, EmptyCell::Clear)
-        .text("Projectile", &He::Projectile, EmptyCell::Clear)
-        .text("AttackEffect", &He::AttackEffect, EmptyCell::Clear)
-        .text("HitEffect", &He::HitEffect, EmptyCell::Clear)
-        .text("DeployEffect", &He::DeployEffect, EmptyCell::Clear)
-        .text("DieEffect", &He::DieEffect, EmptyCell::Clear)
-        .real("ShadowSize", &He::ShadowSize, EmptyCell::Clear)
-        .integer("ExtraDamageLimit", &He::ExtraDamageLimit, EmptyCell::Clear)
-        .integer("ExtraHitPointLimit", &He::ExtraHitPointLimit, EmptyCell::Clear)
-        .integer("ExtraDamageResourceLimit", &He::ExtraDamageResourceLimit, EmptyCell::Clear)
-        .integer("ExtraDamageDefenseLimit", &He::ExtraDamageDefenseLimit, EmptyCell::Clear)
-        .integer("ExtraDamageHeroLimit", &He::ExtraDamageHeroLimit, EmptyCell::Clear)
-        .word("BuyResource", &He::BuyResource, hash_res_type)
-        .integer("BuyCost", &He::BuyCost)
-        .text("AttackType", &He::AttackType);
+    static const auto columns =
+        ColumnSet<He>()
+            .integer("Id", &He::Id, EmptyCell::Keep)
+            .text("ChineseName", &He::ChineseName)
+            .text("EnglishName", &He::EnglishName)
+            .integer("Level", &He::Level, EmptyCell::Keep)
+            .integer("Maxhp", &He::Maxhp, EmptyCell::Keep)
+            .word("UpgradeResType", &He::UpgradeResType, hash_res_type, EmptyCell::Keep)
+            .integer("UpgradeCost", &He::UpgradeCost, EmptyCell::Keep)
+            .integer("AttackRange", &He::AttackRange, EmptyCell::Keep)
+            .integer("AttackSpeed", &He::AttackSpeed, EmptyCell::Keep)
+            .integer("Damage", &He::Damage, EmptyCell::Keep)
+            .integer("MoveSpeed", &He::MoveSpeed, EmptyCell::Keep)
+            .integer("DamageRadius", &He::DamageRadius, EmptyCell::Keep)
+            .integer("RegenerationTimeMinute", &He::RegenerationTimeMinute, EmptyCell::Keep)
+            .integer("PatrolRadius", &He::PatrolRadius, EmptyCell::Keep)
+            .integer("SearchRadius", &He::SearchRadius, EmptyCell::Keep)
+            .integer("PreferredTargetDamage", &He::PreferredTargetDamage, EmptyCell::Keep)
+            .word("PreferedTargetBuildingType", &He::PreferedTargetBuildingType, hash_building_type,
+                  EmptyCell::Keep)
+            .boolean("IsFlying", &He::IsFlying)
+            .boolean("AttackAirTargets", &He::AttackAirTargets)
+            .boolean("AttackGroundTargets", &He::AttackGroundTargets)
+            .text("Icon", &He::Icon, EmptyCell::Clear)
+            .text("IconExportName", &He::IconExportName, EmptyCell::Clear)
+            .text("BigPicture", &He::BigPicture, EmptyCell::Clear)
+            .text("Animation", &He::Animation, EmptyCell::Clear)
+            .text("Projectile", &He::Projectile, EmptyCell::Clear)
+            .text("AttackEffect", &He::AttackEffect, EmptyCell::Clear)
+            .text("HitEffect", &He::HitEffect, EmptyCell::Clear)
+            .text("DeployEffect", &He::DeployEffect, EmptyCell::Clear)
+            .text("DieEffect", &He::DieEffect, EmptyCell::Clear)
+            .real("ShadowSize", &He::ShadowSize, EmptyCell::Clear)
+            .integer("ExtraDamageLimit", &He::ExtraDamageLimit, EmptyCell::Clear)
+            .integer("ExtraHitPointLimit", &He::ExtraHitPointLimit, EmptyCell::Clear)
+            .integer("ExtraDamageResourceLimit", &He::ExtraDamageResourceLimit, EmptyCell::Clear)
+            .integer("ExtraDamageDefenseLimit", &He::ExtraDamageDefenseLimit, EmptyCell::Clear)
+            .integer("ExtraDamageHeroLimit", &He::ExtraDamageHeroLimit, EmptyCell::Clear)
+            .word("BuyResource", &He::BuyResource, hash_res_type)
+            .integer("BuyCost", &He::BuyCost)
+            .text("AttackType", &He::AttackType);
     return columns;
 }
 
@@ -112,54 +114,54 @@ void applySpellName(S& r, const field_struct* s) {
 }
 const ColumnSet<S>& spellColumns() {
     static const auto columns = ColumnSet<S>()
-        .custom("English Name", kCSVTypeString, applySpellName)
-        .text("Name", &S::Name)
-        .text("Icon Name", &S::IconName)
-        .text("InfoTID", &S::InfoTID)
-        .integer("Level", &S::Level)
-        .integer("SpellForgeLevel", &S::SpellForgeLevel)
-        .integer("LaboratoryLevel", &S::LaboratoryLevel)
-        .word("TrainingResource", &S::TrainingResource, hash_res_type)
-        .integer("TrainingCost", &S::TrainingCost)
-        .integer("TrainingTime", &S::TrainingTime)
-        .integer("DeployTimeMS", &S::DeployTimeMS)
-        .integer("ChargingTimeMS", &S::ChargingTimeMS)
-        .integer("HitTimeMS", &S::HitTimeMS)
-        .integer("UpgradeTimeH", &S::UpgradeTimeH)
-        .word("UpgradeResource", &S::UpgradeResource, hash_res_type)
-        .integer("UpgradeCost", &S::UpgradeCost)
-        .integer("BoostTimeMS", &S::BoostTimeMS)
-        .integer("SpeedBoost", &S::SpeedBoost)
-        .integer("JumpHousingLimit", &S::JumpHousingLimit)
-        .integer("JumpBoostMS", &S::JumpBoostMS)
-        .integer("DamageBoostPercent", &S::DamageBoostPercent)
-        .integer("Damage", &S::Damage)
-        .integer("Radius", &S::Radius)
-        .integer("NumberOfHits", &S::NumberOfHits)
-        .integer("RandomRadious", &S::RandomRadious)
-        .text("BigPicture", &S::BigPicture)
-        .text("DeployEffect", &S::DeployEffect)
-        .text("ChargingEffect", &S::ChargingEffect)
-        .text("HitEffect", &S::HitEffect)
-        .text("Tips1", &S::Tips1)
-        .text("Tips2", &S::Tips2);
+                                    .custom("English Name", kCSVTypeString, applySpellName)
+                                    .text("Name", &S::Name)
+                                    .text("Icon Name", &S::IconName)
+                                    .text("InfoTID", &S::InfoTID)
+                                    .integer("Level", &S::Level)
+                                    .integer("SpellForgeLevel", &S::SpellForgeLevel)
+                                    .integer("LaboratoryLevel", &S::LaboratoryLevel)
+                                    .word("TrainingResource", &S::TrainingResource, hash_res_type)
+                                    .integer("TrainingCost", &S::TrainingCost)
+                                    .integer("TrainingTime", &S::TrainingTime)
+                                    .integer("DeployTimeMS", &S::DeployTimeMS)
+                                    .integer("ChargingTimeMS", &S::ChargingTimeMS)
+                                    .integer("HitTimeMS", &S::HitTimeMS)
+                                    .integer("UpgradeTimeH", &S::UpgradeTimeH)
+                                    .word("UpgradeResource", &S::UpgradeResource, hash_res_type)
+                                    .integer("UpgradeCost", &S::UpgradeCost)
+                                    .integer("BoostTimeMS", &S::BoostTimeMS)
+                                    .integer("SpeedBoost", &S::SpeedBoost)
+                                    .integer("JumpHousingLimit", &S::JumpHousingLimit)
+                                    .integer("JumpBoostMS", &S::JumpBoostMS)
+                                    .integer("DamageBoostPercent", &S::DamageBoostPercent)
+                                    .integer("Damage", &S::Damage)
+                                    .integer("Radius", &S::Radius)
+                                    .integer("NumberOfHits", &S::NumberOfHits)
+                                    .integer("RandomRadious", &S::RandomRadious)
+                                    .text("BigPicture", &S::BigPicture)
+                                    .text("DeployEffect", &S::DeployEffect)
+                                    .text("ChargingEffect", &S::ChargingEffect)
+                                    .text("HitEffect", &S::HitEffect)
+                                    .text("Tips1", &S::Tips1)
+                                    .text("Tips2", &S::Tips2);
     return columns;
 }
 
 using HS = HeroSpellEntry;
 const ColumnSet<HS>& heroSpellColumns() {
     static const auto columns = ColumnSet<HS>()
-        .integer("Baseid", &HS::Baseid, EmptyCell::Keep)
-        .text("Name", &HS::Name)
-        .text("EnglishName", &HS::EnglishName)
-        .integer("Level", &HS::Level, EmptyCell::Keep)
-        .integer("UpgradeExp", &HS::UpgradeExp, EmptyCell::Keep)
-        .integer("Condition", &HS::Condition, EmptyCell::Keep)
-        .integer("Prop", &HS::Prop, EmptyCell::Keep)
-        .integer("RaiseDamage", &HS::RaiseDamage, EmptyCell::Keep)
-        .integer("RaiseMoveSpeed", &HS::RaiseMoveSpeed, EmptyCell::Keep)
-        .integer("RaiseAttackSpeed", &HS::RaiseAttackSpeed, EmptyCell::Keep)
-        .integer("DamageRadius", &HS::DamageRadius, EmptyCell::Keep);
+                                    .integer("Baseid", &HS::Baseid, EmptyCell::Keep)
+                                    .text("Name", &HS::Name)
+                                    .text("EnglishName", &HS::EnglishName)
+                                    .integer("Level", &HS::Level, EmptyCell::Keep)
+                                    .integer("UpgradeExp", &HS::UpgradeExp, EmptyCell::Keep)
+                                    .integer("Condition", &HS::Condition, EmptyCell::Keep)
+                                    .integer("Prop", &HS::Prop, EmptyCell::Keep)
+                                    .integer("RaiseDamage", &HS::RaiseDamage, EmptyCell::Keep)
+                                    .integer("RaiseMoveSpeed", &HS::RaiseMoveSpeed, EmptyCell::Keep)
+                                    .integer("RaiseAttackSpeed", &HS::RaiseAttackSpeed, EmptyCell::Keep)
+                                    .integer("DamageRadius", &HS::DamageRadius, EmptyCell::Keep);
     return columns;
 }
 
@@ -167,7 +169,9 @@ const ColumnSet<HS>& heroSpellColumns() {
 
 // ---- names ----
 const char* CharacterEntry::getName() const { return englishShown() ? EnglishName : Name; }
-const char* CharacterEntry::getTips() const { return englishShown() ? EnglishTips.c_str() : ChineseTips.c_str(); }
+const char* CharacterEntry::getTips() const {
+    return englishShown() ? EnglishTips.c_str() : ChineseTips.c_str();
+}
 const char* HeroEntry::getName() const { return englishShown() ? EnglishName : ChineseName; }
 const char* SpellEntry::getName() const { return englishShown() ? EnglishName : Name; }
 const char* SpellEntry::getTips() const { return englishShown() ? Tips2.c_str() : Tips1.c_str(); }
@@ -211,8 +215,9 @@ void new_spell_callback(context_event* ctx) {
 
 void new_herospell_callback(context_event* ctx) {
     keyedRow<HeroSpellEntry>(
-        ctx, Continuation::Yes, g_heroSpells, setup_herospell_entry, [](const HS& r) { return r.Baseid != 0; },
-        "found invalid spell entry\n", [](const HS& r) { return static_cast<uint32_t>(r.Baseid); },
+        ctx, Continuation::Yes, g_heroSpells, setup_herospell_entry,
+        [](const HS& r) { return r.Baseid != 0; }, "found invalid spell entry\n",
+        [](const HS& r) { return static_cast<uint32_t>(r.Baseid); },
         [](const HS& r) { engine::log("duplicate spell id:%d, level:%d\n", r.Baseid, r.Level); });
 }
 
@@ -281,34 +286,38 @@ bool loadHeroSpellTable(const char* dir) {
 // ---- dumps ----
 void dump_res_character_table() {
     for (auto& [k, r] : g_characters) {
-        engine::log("character entry, id:%d, name:%s, level:%d, animation:%s\n", r->TID, r->getName(), r->Level,
-                    r->Animation);
+        engine::log("character entry, id:%d, name:%s, level:%d, animation:%s\n", r->TID, r->getName(),
+                    r->Level, r->Animation);
     }
 }
 void dump_res_hero_table() {
     for (auto& [k, r] : g_heroes) {
-        engine::log("hero entry, id:%d, name:%s, level:%d, maxhp:%d, upgrade_cost:%d, attack_range:%d, "
-                    "attack_speed:%d, damage:%d, move_speed:%d, damage_radius:%d, regeneration:%d, patrol:%d, "
-                    "search:%d, flying:%s, air:%s, ground:%s\n",
-                    r->Id, r->getName(), r->Level, r->Maxhp, r->UpgradeCost, r->AttackRange, r->AttackSpeed,
-                    r->Damage, r->MoveSpeed, r->DamageRadius, r->RegenerationTimeMinute, r->PatrolRadius,
-                    r->SearchRadius, r->IsFlying ? "yes" : "no", r->AttackAirTargets ? "yes" : "no",
-                    r->AttackGroundTargets ? "yes" : "no");
+        engine::log(
+            "hero entry, id:%d, name:%s, level:%d, maxhp:%d, upgrade_cost:%d, attack_range:%d, "
+            "attack_speed:%d, damage:%d, move_speed:%d, damage_radius:%d, regeneration:%d, patrol:%d, "
+            "search:%d, flying:%s, air:%s, ground:%s\n",
+            r->Id, r->getName(), r->Level, r->Maxhp, r->UpgradeCost, r->AttackRange, r->AttackSpeed,
+            r->Damage, r->MoveSpeed, r->DamageRadius, r->RegenerationTimeMinute, r->PatrolRadius,
+            r->SearchRadius, r->IsFlying ? "yes" : "no", r->AttackAirTargets ? "yes" : "no",
+            r->AttackGroundTargets ? "yes" : "no");
     }
 }
 void dump_res_hero_spell_table() {
     for (auto& [k, r] : g_heroSpells) {
-        engine::log("spell, baseid:%d, name:%s, level:%d, upgrade_exp:%d, condition:%d, prop:%d, raise_damage:%d, "
-                    "raise_move_speed:%d, raise_attack_speed:%d, damage_radius:%d\n",
-                    r->Baseid, r->getName(), r->Level, r->UpgradeExp, r->Condition, r->Prop, r->RaiseDamage,
-                    r->RaiseMoveSpeed, r->RaiseAttackSpeed, r->DamageRadius);
+        engine::log(
+            "spell, baseid:%d, name:%s, level:%d, upgrade_exp:%d, condition:%d, prop:%d, raise_damage:%d, "
+            "raise_move_speed:%d, raise_attack_speed:%d, damage_radius:%d\n",
+            r->Baseid, r->getName(), r->Level, r->UpgradeExp, r->Condition, r->Prop, r->RaiseDamage,
+            r->RaiseMoveSpeed, r->RaiseAttackSpeed, r->DamageRadius);
     }
 }
 
 // ---- lookups ----
 CharacterEntry* findCharacter(uint32_t type, uint8_t level) { return findIn(g_characters, key(type, level)); }
 HeroEntry* findHero(uint8_t type, uint8_t level) { return findIn(g_heroes, key(type, level)); }
-SpellEntry* findSpell(uint32_t type, uint8_t level) { return findIn(g_spells, key(type, level == 0 ? 1 : level)); }
+SpellEntry* findSpell(uint32_t type, uint8_t level) {
+    return findIn(g_spells, key(type, level == 0 ? 1 : level));
+}
 HeroSpellEntry* findHeroSpell(uint8_t baseId) { return findIn(g_heroSpells, baseId); }
 const CharacterTable& getCharacterTable() { return g_characters; }
 const HeroTable& getHeroTable() { return g_heroes; }

@@ -16,11 +16,13 @@ int loadGameTables(const char* dir) {
     // shields (85), quests (87), android pay (89), lottery (90), login rewards (91), words (92),
     // charge reward (93), announcements (94).
     bool (*const loaders[])(const char*) = {
-        loadVIPTable, loadVIPDescTable, loadBuildingTable, loadCharacterTable, loadExpLevelTable,
-        loadObstacleTable, loadBattlePointTable, loadHallLevelTable, loadDecorationTable, loadQuestDialogueTable,
-        loadProjectileTable, loadEffectTable, loadHeroTable, loadCardTable, loadSpellTable, loadHeroSpellTable, loadTreasureTable,
-        loadShieldTable, loadQuestTable, loadAndroidPay, loadLotteryTable, loadLoginRewardTable,
-        loadSensitiveTable, loadChargeRewardTable, loadAnnouncementTable,
+        loadVIPTable,          loadVIPDescTable,       loadBuildingTable,    loadCharacterTable,
+        loadExpLevelTable,     loadObstacleTable,      loadBattlePointTable, loadHallLevelTable,
+        loadDecorationTable,   loadQuestDialogueTable, loadProjectileTable,  loadEffectTable,
+        loadHeroTable,         loadCardTable,          loadSpellTable,       loadHeroSpellTable,
+        loadTreasureTable,     loadShieldTable,        loadQuestTable,       loadAndroidPay,
+        loadLotteryTable,      loadLoginRewardTable,   loadSensitiveTable,   loadChargeRewardTable,
+        loadAnnouncementTable,
     };
     int loaded = 0;
     for (auto* load : loaders) loaded += load(dir) ? 1 : 0;

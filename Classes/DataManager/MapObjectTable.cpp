@@ -1,9 +1,7 @@
 #include "DataManager/MapObjectTable.h"
 
-#include <ctime>
-
+#include "Base/TimeUtil.h"
 #include "DataManager/TableCommon.h"
-#include "engine/clock.h"
 
 namespace Game {
 
@@ -19,9 +17,6 @@ EffectTable g_effects;
 ProjectileTable g_projectiles;
 TrapTable g_traps;
 
-int64_t wallClockSeconds() { return engine::clock().wallSeconds(); }
-NowSecondsFunction g_now = wallClockSeconds;
-
 using De = DecorationEntry;
 using Ob = ObstacleEntry;
 using Ef = EffectEntry;
@@ -34,16 +29,17 @@ void applyObstacleName(Ob& r, const field_struct* s) {
     copyCut(r.EnglishName, sizeof r.EnglishName, s ? cellText(s) : "");
 }
 void applyParticles(Ef& r, const field_struct* s) {
-    if (s) r.ParticleEmitter = parse_particle_emitters(cellText(s));
-    else r.ParticleEmitter.clear();
+    if (s)
+        r.ParticleEmitter = parse_particle_emitters(cellText(s));
+    else
+        r.ParticleEmitter.clear();
 }
 
+// Today's month (1-12) and day in the local calendar, from the server-adjusted clock.
 void today(uint32_t& month, uint32_t& day) {
-    time_t now = static_cast<time_t>(g_now());
-    struct tm local {};
-    localtime_r(&now, &local);
-    month = static_cast<uint32_t>(local.tm_mon + 1);
-    day = static_cast<uint32_t>(local.tm_mday);
+    Time now(nowtime(), 0);
+    month = static_cast<uint32_t>(now.month());
+    day = static_cast<uint32_t>(now.day());
 }
 
 }  // namespace
@@ -67,101 +63,99 @@ std::vector<std::string> parse_particle_emitters(const char* text) {
     return names;
 }
 
-void setHolidayClock(NowSecondsFunction now) { g_now = now ? now : wallClockSeconds; }
-
 // ---- column functions ----
 bool setup_decoration_entry(context_event* ctx, DecorationEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<De>()
-        .integer("Id", &De::Id)
-        .text("English Name", &De::EnglishName)
-        .text("Name", &De::Name)
-        .integer("BuildTimeD", &De::BuildTimeD)
-        .integer("BuildTimeH", &De::BuildTimeH)
-        .integer("BuildTimeM", &De::BuildTimeM)
-        .word("BuildResource", &De::BuildResource, hash_res_type)
-        .integer("BuildCost", &De::BuildCost)
-        .word("RemoveResource", &De::RemoveResource, hash_res_type)
-        .integer("RemoveCost", &De::RemoveCost)
-        .integer("TownHallLevel", &De::TownHallLevel)
-        .integer("MaxNumber", &De::MaxNumber)
-        .integer("Width", &De::Width)
-        .integer("Height", &De::Height)
-        .text("ShopIcon", &De::ShopIcon)
-        .text("Sprite", &De::Sprite)
-        .text("Shadow", &De::Shadow);
+                                    .integer("Id", &De::Id)
+                                    .text("English Name", &De::EnglishName)
+                                    .text("Name", &De::Name)
+                                    .integer("BuildTimeD", &De::BuildTimeD)
+                                    .integer("BuildTimeH", &De::BuildTimeH)
+                                    .integer("BuildTimeM", &De::BuildTimeM)
+                                    .word("BuildResource", &De::BuildResource, hash_res_type)
+                                    .integer("BuildCost", &De::BuildCost)
+                                    .word("RemoveResource", &De::RemoveResource, hash_res_type)
+                                    .integer("RemoveCost", &De::RemoveCost)
+                                    .integer("TownHallLevel", &De::TownHallLevel)
+                                    .integer("MaxNumber", &De::MaxNumber)
+                                    .integer("Width", &De::Width)
+                                    .integer("Height", &De::Height)
+                                    .text("ShopIcon", &De::ShopIcon)
+                                    .text("Sprite", &De::Sprite)
+                                    .text("Shadow", &De::Shadow);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_obstacle_entry(context_event* ctx, ObstacleEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Ob>()
-        .custom("EnglishName", kCSVTypeString, applyObstacleName)
-        .text("ChineseName", &Ob::ChineseName)
-        .text("SpriteName", &Ob::SpriteName)
-        .integer("ClearTimeSeconds", &Ob::ClearTimeSeconds)
-        .integer("Width", &Ob::Width)
-        .integer("Height", &Ob::Height)
-        .boolean("Passable", &Ob::Passable)
-        .word("ClearResource", &Ob::ClearResource, hash_res_type)
-        .integer("ClearCost", &Ob::ClearCost)
-        .word("LootResource", &Ob::LootResource, hash_res_type)
-        .integer("LootCount", &Ob::LootCount)
-        .integer("StartTimeMonth", &Ob::StartTimeMonth)
-        .integer("StartTimeDay", &Ob::StartTimeDay)
-        .integer("EndTimeMonth", &Ob::EndTimeMonth)
-        .integer("EndTimeDay", &Ob::EndTimeDay);
+                                    .custom("EnglishName", kCSVTypeString, applyObstacleName)
+                                    .text("ChineseName", &Ob::ChineseName)
+                                    .text("SpriteName", &Ob::SpriteName)
+                                    .integer("ClearTimeSeconds", &Ob::ClearTimeSeconds)
+                                    .integer("Width", &Ob::Width)
+                                    .integer("Height", &Ob::Height)
+                                    .boolean("Passable", &Ob::Passable)
+                                    .word("ClearResource", &Ob::ClearResource, hash_res_type)
+                                    .integer("ClearCost", &Ob::ClearCost)
+                                    .word("LootResource", &Ob::LootResource, hash_res_type)
+                                    .integer("LootCount", &Ob::LootCount)
+                                    .integer("StartTimeMonth", &Ob::StartTimeMonth)
+                                    .integer("StartTimeDay", &Ob::StartTimeDay)
+                                    .integer("EndTimeMonth", &Ob::EndTimeMonth)
+                                    .integer("EndTimeDay", &Ob::EndTimeDay);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_effect_entry(context_event* ctx, EffectEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Ef>()
-        .text("Name", &Ef::Name)
-        .text("Sprite", &Ef::Sprite)
-        .text("PngName", &Ef::PngName)
-        .integer("CameraShake", &Ef::CameraShake)
-        .boolean("AttachToParent", &Ef::AttachToParent)
-        .boolean("Looping", &Ef::Looping)
-        .text("IsoLayer", &Ef::IsoLayer)
-        .boolean("Targeted", &Ef::Targeted)
-        .integer("PlayCount", &Ef::PlayCount)
-        .text("Sound", &Ef::Sound)
-        .integer("Volume", &Ef::Volume)
-        .text("LowEndSound", &Ef::LowEndSound)
-        .integer("LowEndVolume", &Ef::LowEndVolume)
-        .custom("ParticleEmitter", kCSVTypeString, applyParticles);
+                                    .text("Name", &Ef::Name)
+                                    .text("Sprite", &Ef::Sprite)
+                                    .text("PngName", &Ef::PngName)
+                                    .integer("CameraShake", &Ef::CameraShake)
+                                    .boolean("AttachToParent", &Ef::AttachToParent)
+                                    .boolean("Looping", &Ef::Looping)
+                                    .text("IsoLayer", &Ef::IsoLayer)
+                                    .boolean("Targeted", &Ef::Targeted)
+                                    .integer("PlayCount", &Ef::PlayCount)
+                                    .text("Sound", &Ef::Sound)
+                                    .integer("Volume", &Ef::Volume)
+                                    .text("LowEndSound", &Ef::LowEndSound)
+                                    .integer("LowEndVolume", &Ef::LowEndVolume)
+                                    .custom("ParticleEmitter", kCSVTypeString, applyParticles);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_projectile_entry(context_event* ctx, ProjectileEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Pr>()
-        .word("Type", &Pr::Type, hash_projectile_class)
-        .text("Name", &Pr::Name)
-        .integer("Level", &Pr::Level)
-        .text("SpriteName", &Pr::SpriteName)
-        .text("PngName", &Pr::PngName)
-        .text("ParticleEmitter", &Pr::ParticleEmitter)
-        .integer("Speed", &Pr::Speed)
-        .integer("StartHeight", &Pr::StartHeight)
-        .text("ShadowExportName", &Pr::ShadowExportName);
+                                    .word("Type", &Pr::Type, hash_projectile_class)
+                                    .text("Name", &Pr::Name)
+                                    .integer("Level", &Pr::Level)
+                                    .text("SpriteName", &Pr::SpriteName)
+                                    .text("PngName", &Pr::PngName)
+                                    .text("ParticleEmitter", &Pr::ParticleEmitter)
+                                    .integer("Speed", &Pr::Speed)
+                                    .integer("StartHeight", &Pr::StartHeight)
+                                    .text("ShadowExportName", &Pr::ShadowExportName);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_trap_entry(context_event* ctx, TrapEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Tp>()
-        .word("TID", &Tp::TID, hash_trap_type)
-        .text("Name", &Tp::Name)
-        .text("LocalName", &Tp::LocalName)
-        .text("Sprite", &Tp::Sprite)
-        .integer("Damage", &Tp::Damage)
-        .integer("DamageRadius", &Tp::DamageRadius)
-        .integer("TriggerRadius", &Tp::TriggerRadius)
-        .integer("Width", &Tp::Width)
-        .integer("Height", &Tp::Height)
-        .boolean("Passable", &Tp::Passable)
-        .word("BuildResource", &Tp::BuildResource, hash_res_type)
-        .integer("BuildCost", &Tp::BuildCost)
-        .boolean("EjectVictim", &Tp::EjectVictim)
-        .boolean("AirTrigger", &Tp::AirTrigger)
-        .boolean("GroundTrigger", &Tp::GroundTrigger);
+                                    .word("TID", &Tp::TID, hash_trap_type)
+                                    .text("Name", &Tp::Name)
+                                    .text("LocalName", &Tp::LocalName)
+                                    .text("Sprite", &Tp::Sprite)
+                                    .integer("Damage", &Tp::Damage)
+                                    .integer("DamageRadius", &Tp::DamageRadius)
+                                    .integer("TriggerRadius", &Tp::TriggerRadius)
+                                    .integer("Width", &Tp::Width)
+                                    .integer("Height", &Tp::Height)
+                                    .boolean("Passable", &Tp::Passable)
+                                    .word("BuildResource", &Tp::BuildResource, hash_res_type)
+                                    .integer("BuildCost", &Tp::BuildCost)
+                                    .boolean("EjectVictim", &Tp::EjectVictim)
+                                    .boolean("AirTrigger", &Tp::AirTrigger)
+                                    .boolean("GroundTrigger", &Tp::GroundTrigger);
     return columns.setup(ctx, *rec, slot);
 }
 
@@ -192,7 +186,8 @@ void new_effect_callback(context_event* ctx) {
     setupRow(ctx, *rec, setup_effect_entry);
     if (rec->Name[0] == '\0') return;
     std::string name = rec->Name;
-    storeRow(ctx, g_effects, name, std::move(rec), [](const Ef& r) { engine::log("duplicate effect %s\n", r.Name); });
+    storeRow(ctx, g_effects, name, std::move(rec),
+             [](const Ef& r) { engine::log("duplicate effect %s\n", r.Name); });
 }
 
 void new_projectile_callback(context_event* ctx) {
@@ -217,7 +212,8 @@ void new_trap_callback(context_event* ctx) {
         return;
     }
     uint32_t type = rec->TID;
-    storeRow(ctx, g_traps, type, std::move(rec), [](const Tp& r) { engine::log("duplicate trap type:%d\n", r.TID); });
+    storeRow(ctx, g_traps, type, std::move(rec),
+             [](const Tp& r) { engine::log("duplicate trap type:%d\n", r.TID); });
 }
 
 // ---- conversions, holiday list ----
@@ -287,16 +283,15 @@ void dump_res_decoration_table() {
     for (auto& [k, r] : g_decorations) engine::log("decoration entry, id:%d, name:%s\n", r->Id, r->getName());
 }
 void dump_res_obstacle_table() {
-    for (auto& r : g_obstacles) engine::log("obstacle entry, id:%d, name:%s\n", r->ObstacleType, r->getName());
+    for (auto& r : g_obstacles)
+        engine::log("obstacle entry, id:%d, name:%s\n", r->ObstacleType, r->getName());
 }
 void dump_res_trap_table() {
     for (auto& [k, r] : g_traps) (void)r;
 }
 
 // ---- lookups ----
-DecorationEntry* findDecoration(uint32_t id) {
-    return findIn(g_decorations, id);
-}
+DecorationEntry* findDecoration(uint32_t id) { return findIn(g_decorations, id); }
 const DecorationTable& getDecorationTable() { return g_decorations; }
 
 ObstacleEntry* findObstacle(uint8_t type) {
@@ -342,16 +337,10 @@ bool checkTodayIsHoliday() {
     return !g_holidays.empty();
 }
 
-EffectEntry* findEffect(const std::string& name) {
-    return findIn(g_effects, name);
-}
+EffectEntry* findEffect(const std::string& name) { return findIn(g_effects, name); }
 const EffectTable& getEffectTable() { return g_effects; }
-ProjectileEntry* findProjectile(const std::string& name) {
-    return findIn(g_projectiles, name);
-}
+ProjectileEntry* findProjectile(const std::string& name) { return findIn(g_projectiles, name); }
 const ProjectileTable& getProjectileTable() { return g_projectiles; }
-TrapEntry* findTrap(uint32_t type) {
-    return findIn(g_traps, type);
-}
+TrapEntry* findTrap(uint32_t type) { return findIn(g_traps, type); }
 
 }  // namespace Game

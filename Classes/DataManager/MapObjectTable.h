@@ -159,9 +159,4 @@ TrapEntry* findTrap(uint32_t type);
 // Splits a "ParticleEmitter" cell at ";".
 std::vector<std::string> parse_particle_emitters(const char* text);
 
-// Where "today" comes from: the server-adjusted current time in seconds (the loading sequence
-// installs it; by default the engine's wall clock).
-using NowSecondsFunction = int64_t (*)();
-void setHolidayClock(NowSecondsFunction now);
-
 }  // namespace Game

@@ -14,7 +14,6 @@ QuestTable g_quests;
 QuestStoryTable g_stories;
 SensitiveTable g_sensitive;
 
-
 using Q = QuestEntry;
 using St = QuestStoryEntry;
 using Se = SensitiveEntry;
@@ -29,33 +28,34 @@ uint32_t questKey(uint32_t id, uint32_t node) { return (id << 16) | node; }
 const char* QuestEntry::getName() const { return englishShown() ? QEnglishName : QChineseName; }
 
 bool setup_quest_entry(context_event* ctx, QuestEntry* rec, unsigned slot) {
-    static const auto columns = ColumnSet<Q>()
-        .integer("QId", &Q::QId)
-        .word("QType", &Q::QType, hash_quest_type)
-        .text("QChineseName", &Q::QChineseName)
-        .text("QEnglishName", &Q::QEnglishName)
-        .custom("QNode", kCSVTypeInt, applyNode)
-        .integer("QRequireHallLevel", &Q::QRequireHallLevel)
-        .word("QConditionType", &Q::QConditionType, hash_quest_condition_type, EmptyCell::Clear)
-        .word("QConditionId", &Q::QConditionId, hash_quest_condition_id, EmptyCell::Clear)
-        .integer("QConditionNumber", &Q::QConditionNumber, EmptyCell::Clear)
-        .word("QRewardResTypeA", &Q::QRewardResTypeA, hash_quest_res_type, EmptyCell::Clear)
-        .integer("QRewardResIdA", &Q::QRewardResIdA, EmptyCell::Clear)
-        .integer("QRewardResNumberA", &Q::QRewardResNumberA, EmptyCell::Clear)
-        .word("QRewardResTypeB", &Q::QRewardResTypeB, hash_quest_res_type, EmptyCell::Clear)
-        .integer("QRewardResIdB", &Q::QRewardResIdB, EmptyCell::Clear)
-        .integer("QRewardResNumberB", &Q::QRewardResNumberB, EmptyCell::Clear)
-        .word("QRewardResTypeC", &Q::QRewardResTypeC, hash_quest_res_type, EmptyCell::Clear)
-        .integer("QRewardResIdC", &Q::QRewardResIdC, EmptyCell::Clear)
-        .integer("QRewardResNumberC", &Q::QRewardResNumberC, EmptyCell::Clear)
-        .integer("QStoryId", &Q::QStoryId, EmptyCell::Clear)
-        .integer("QContinue", &Q::QContinue, EmptyCell::Clear)
-        .text("QIcon", &Q::QIcon, EmptyCell::Clear)
-        .text("QDescription", &Q::QDescription, EmptyCell::Clear)
-        .text("QProcedure", &Q::QProcedure, EmptyCell::Clear)
-        .text("QRewardTips", &Q::QRewardTips, EmptyCell::Clear)
-        .word("QBuildingType", &Q::QBuildingType, hash_quest_condition_id, EmptyCell::Clear)
-        .text("QSteps", &Q::QSteps, EmptyCell::Clear);
+    static const auto columns =
+        ColumnSet<Q>()
+            .integer("QId", &Q::QId)
+            .word("QType", &Q::QType, hash_quest_type)
+            .text("QChineseName", &Q::QChineseName)
+            .text("QEnglishName", &Q::QEnglishName)
+            .custom("QNode", kCSVTypeInt, applyNode)
+            .integer("QRequireHallLevel", &Q::QRequireHallLevel)
+            .word("QConditionType", &Q::QConditionType, hash_quest_condition_type, EmptyCell::Clear)
+            .word("QConditionId", &Q::QConditionId, hash_quest_condition_id, EmptyCell::Clear)
+            .integer("QConditionNumber", &Q::QConditionNumber, EmptyCell::Clear)
+            .word("QRewardResTypeA", &Q::QRewardResTypeA, hash_quest_res_type, EmptyCell::Clear)
+            .integer("QRewardResIdA", &Q::QRewardResIdA, EmptyCell::Clear)
+            .integer("QRewardResNumberA", &Q::QRewardResNumberA, EmptyCell::Clear)
+            .word("QRewardResTypeB", &Q::QRewardResTypeB, hash_quest_res_type, EmptyCell::Clear)
+            .integer("QRewardResIdB", &Q::QRewardResIdB, EmptyCell::Clear)
+            .integer("QRewardResNumberB", &Q::QRewardResNumberB, EmptyCell::Clear)
+            .word("QRewardResTypeC", &Q::QRewardResTypeC, hash_quest_res_type, EmptyCell::Clear)
+            .integer("QRewardResIdC", &Q::QRewardResIdC, EmptyCell::Clear)
+            .integer("QRewardResNumberC", &Q::QRewardResNumberC, EmptyCell::Clear)
+            .integer("QStoryId", &Q::QStoryId, EmptyCell::Clear)
+            .integer("QContinue", &Q::QContinue, EmptyCell::Clear)
+            .text("QIcon", &Q::QIcon, EmptyCell::Clear)
+            .text("QDescription", &Q::QDescription, EmptyCell::Clear)
+            .text("QProcedure", &Q::QProcedure, EmptyCell::Clear)
+            .text("QRewardTips", &Q::QRewardTips, EmptyCell::Clear)
+            .word("QBuildingType", &Q::QBuildingType, hash_quest_condition_id, EmptyCell::Clear)
+            .text("QSteps", &Q::QSteps, EmptyCell::Clear);
     if (slot > 0 && slot < kCSVSlotCount && !columns.knows(ctx->fields[slot].hash)) {
         engine::log("missing field:%d", ctx->fields[slot].hash);
     }
@@ -63,14 +63,15 @@ bool setup_quest_entry(context_event* ctx, QuestEntry* rec, unsigned slot) {
 }
 
 bool setup_quest_dialogue_entry(context_event* ctx, QuestStoryEntry* rec, unsigned slot) {
-    static const auto columns = ColumnSet<St>()
-        .integer("QStoryId", &St::QStoryId)
-        .integer("QDialogueStepCount", &St::QDialogueStepCount)
-        .integer("QDialogueStep", &St::QDialogueStep)
-        .word("QDialogueLeftPeople", &St::QDialogueLeftPeople, hash_dialogue_people)
-        .word("QDialogueRightPeople", &St::QDialogueRightPeople, hash_dialogue_people)
-        .word("QDialoguePeople", &St::QDialoguePeople, hash_dialogue_people)
-        .text("QDialogueContent", &St::QDialogueContent);
+    static const auto columns =
+        ColumnSet<St>()
+            .integer("QStoryId", &St::QStoryId)
+            .integer("QDialogueStepCount", &St::QDialogueStepCount)
+            .integer("QDialogueStep", &St::QDialogueStep)
+            .word("QDialogueLeftPeople", &St::QDialogueLeftPeople, hash_dialogue_people)
+            .word("QDialogueRightPeople", &St::QDialogueRightPeople, hash_dialogue_people)
+            .word("QDialoguePeople", &St::QDialoguePeople, hash_dialogue_people)
+            .text("QDialogueContent", &St::QDialogueContent);
     return columns.setup(ctx, *rec, slot);
 }
 
@@ -149,23 +150,22 @@ void convert_sensitive_table() {
 
 void dump_res_quest_table() {
     for (auto& [k, r] : g_quests) {
-        engine::log("QId:%d, QNode:%d, QType:%d, QName:%s, QStoryId:%d, QIcon:%s\n", r->QId, r->QNode, r->QType,
-                    r->getName(), r->QStoryId, r->QIcon);
+        engine::log("QId:%d, QNode:%d, QType:%d, QName:%s, QStoryId:%d, QIcon:%s\n", r->QId, r->QNode,
+                    r->QType, r->getName(), r->QStoryId, r->QIcon);
     }
 }
 void dump_res_quest_dialogue_table() {
     for (auto& [k, r] : g_stories) {
         engine::log("%d,%d,%d,%d,%d,%d, %s\n", r->QStoryId, r->QDialogueStep, r->QDialogueStepCount,
-                    r->QDialogueLeftPeople, r->QDialogueRightPeople, r->QDialoguePeople, r->QDialogueContent.c_str());
+                    r->QDialogueLeftPeople, r->QDialogueRightPeople, r->QDialoguePeople,
+                    r->QDialogueContent.c_str());
     }
 }
 void dump_res_sensitive_table() {}
 
 void purgeQuestTable() { g_quests.clear(); }
 void purgeQuestDialogueTable() { g_stories.clear(); }
-void purgeSensitiveTable() {
-    g_sensitive.clear();
-}
+void purgeSensitiveTable() { g_sensitive.clear(); }
 
 bool loadQuestTable(const char* dir) {
     purgeQuestTable();
@@ -194,9 +194,7 @@ bool loadSensitiveTable(const char* dir) {
     return ok;
 }
 
-QuestEntry* findQuest(uint32_t questId, uint32_t node) {
-    return findIn(g_quests, questKey(questId, node));
-}
+QuestEntry* findQuest(uint32_t questId, uint32_t node) { return findIn(g_quests, questKey(questId, node)); }
 const QuestTable& getQuestTable() { return g_quests; }
 QuestStoryEntry* findStory(uint32_t storyId, uint32_t step) {
     return findIn(g_stories, questKey(storyId, step));

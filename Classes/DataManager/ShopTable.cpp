@@ -22,9 +22,9 @@ AnnouncementTable g_announcements;
 std::unique_ptr<LeagueEntry> g_league;
 std::map<uint32_t, uint32_t> g_vipLevels;
 
-
 // A row of a list table that copies the previous row.
-template <class R, class List, class Setup> void listRow(context_event* ctx, List& list, Setup setup) {
+template <class R, class List, class Setup>
+void listRow(context_event* ctx, List& list, Setup setup) {
     auto rec = beginRow<R>(ctx, Continuation::Yes);
     if (!rec) return;
     setupRow(ctx, *rec, setup);
@@ -56,10 +56,14 @@ void applyEndTime(An& r, const field_struct* s) {
     copyCut(r.EndTime + 1, sizeof r.EndTime - 1, cellText(s));
 }
 
-template <size_t I> void applyWeight(Lo& r, const field_struct* s) { r.WeightHall[I] = s ? static_cast<uint32_t>(s->value.i) : 0; }
+template <size_t I>
+void applyWeight(Lo& r, const field_struct* s) {
+    r.WeightHall[I] = s ? static_cast<uint32_t>(s->value.i) : 0;
+}
 
 // A list of numbers; an empty cell, or a text that does not parse, leaves the field unchanged.
-template <auto M, bool Percent> void applyNumberList(Le& r, const field_struct* s) {
+template <auto M, bool Percent>
+void applyNumberList(Le& r, const field_struct* s) {
     if (!s) return;
     std::vector<uint32_t> list;
     bool ok = Percent ? parsePercentageArray(list, cellText(s)) : parseSectionArray(list, cellText(s));
@@ -97,157 +101,165 @@ const char* LotteryEntry::getName() const { return englishShown() ? EnglishName 
 // ---- column functions ----
 bool setup_card_entry(context_event* ctx, CardEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Ca>()
-        .integer("Id", &Ca::Id, EmptyCell::Keep)
-        .word("Type", &Ca::Type, hash_card_type, EmptyCell::Keep)
-        .text("EnglishName", &Ca::EnglishName)
-        .text("ChineseName", &Ca::ChineseName)
-        .integer("Exp", &Ca::Exp, EmptyCell::Keep)
-        .integer("CostElixir", &Ca::CostElixir, EmptyCell::Keep)
-        .integer("CostGemDouble", &Ca::CostGemDouble, EmptyCell::Keep)
-        .integer("ExtraDamage", &Ca::ExtraDamage, EmptyCell::Keep)
-        .integer("ExtraHitPoint", &Ca::ExtraHitPoint, EmptyCell::Keep)
-        .integer("ExtraDamageResource", &Ca::ExtraDamageResource, EmptyCell::Keep)
-        .integer("ExtraDamageDefense", &Ca::ExtraDamageDefense, EmptyCell::Keep)
-        .integer("ExtraDamageHero", &Ca::ExtraDamageHero, EmptyCell::Keep)
-        .integer("CanSell", &Ca::CanSell, EmptyCell::Keep)
-        .integer("Price", &Ca::Price, EmptyCell::Keep)
-        .text("Icon", &Ca::Icon);
+                                    .integer("Id", &Ca::Id, EmptyCell::Keep)
+                                    .word("Type", &Ca::Type, hash_card_type, EmptyCell::Keep)
+                                    .text("EnglishName", &Ca::EnglishName)
+                                    .text("ChineseName", &Ca::ChineseName)
+                                    .integer("Exp", &Ca::Exp, EmptyCell::Keep)
+                                    .integer("CostElixir", &Ca::CostElixir, EmptyCell::Keep)
+                                    .integer("CostGemDouble", &Ca::CostGemDouble, EmptyCell::Keep)
+                                    .integer("ExtraDamage", &Ca::ExtraDamage, EmptyCell::Keep)
+                                    .integer("ExtraHitPoint", &Ca::ExtraHitPoint, EmptyCell::Keep)
+                                    .integer("ExtraDamageResource", &Ca::ExtraDamageResource, EmptyCell::Keep)
+                                    .integer("ExtraDamageDefense", &Ca::ExtraDamageDefense, EmptyCell::Keep)
+                                    .integer("ExtraDamageHero", &Ca::ExtraDamageHero, EmptyCell::Keep)
+                                    .integer("CanSell", &Ca::CanSell, EmptyCell::Keep)
+                                    .integer("Price", &Ca::Price, EmptyCell::Keep)
+                                    .text("Icon", &Ca::Icon);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_shield_entry(context_event* ctx, ShieldEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Sh>()
-        .text("EnglishName", &Sh::EnglishName)
-        .text("Name", &Sh::Name)
-        .custom("TimeH", kCSVTypeInt, applyShieldHours, EmptyCell::Keep)
-        .integer("Diamonds", &Sh::Diamonds, EmptyCell::Keep)
-        .text("IconSWF", &Sh::IconSWF);
+                                    .text("EnglishName", &Sh::EnglishName)
+                                    .text("Name", &Sh::Name)
+                                    .custom("TimeH", kCSVTypeInt, applyShieldHours, EmptyCell::Keep)
+                                    .integer("Diamonds", &Sh::Diamonds, EmptyCell::Keep)
+                                    .text("IconSWF", &Sh::IconSWF);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_treasure_entry(context_event* ctx, TreasureEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Tr>()
-        .text("EnglishName", &Tr::EnglishName)
-        .text("Name", &Tr::Name)
-        .word("SellResource", &Tr::SellResource, hash_res_type)
-        .integer("SellPercentage", &Tr::SellPercentage)
-        .word("CostResource", &Tr::CostResource, hash_res_type);
+                                    .text("EnglishName", &Tr::EnglishName)
+                                    .text("Name", &Tr::Name)
+                                    .word("SellResource", &Tr::SellResource, hash_res_type)
+                                    .integer("SellPercentage", &Tr::SellPercentage)
+                                    .word("CostResource", &Tr::CostResource, hash_res_type);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_android_pay_entry(context_event* ctx, AndroidPayEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Ap>()
-        .integer("CostMoney", &Ap::CostMoney)
-        .text("EnglishName", &Ap::EnglishName)
-        .text("Name", &Ap::Name)
-        .integer("BuyId", &Ap::BuyId)
-        .text("LocalDesc", &Ap::LocalDesc)
-        .integer("BuyGemNumber", &Ap::BuyGemNumber)
-        .integer("ShopShow", &Ap::ShopShow)
-        .text("Identifier", &Ap::Identifier)
-        .text("Icon", &Ap::Icon);
+                                    .integer("CostMoney", &Ap::CostMoney)
+                                    .text("EnglishName", &Ap::EnglishName)
+                                    .text("Name", &Ap::Name)
+                                    .integer("BuyId", &Ap::BuyId)
+                                    .text("LocalDesc", &Ap::LocalDesc)
+                                    .integer("BuyGemNumber", &Ap::BuyGemNumber)
+                                    .integer("ShopShow", &Ap::ShopShow)
+                                    .text("Identifier", &Ap::Identifier)
+                                    .text("Icon", &Ap::Icon);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_lottery_entry(context_event* ctx, LotteryEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Lo>()
-        .integer("Id", &Lo::Id, EmptyCell::Keep)
-        .text("EnglishName", &Lo::EnglishName)
-        .text("ChineseName", &Lo::ChineseName)
-        .integer("RewardId", &Lo::RewardId)
-        .word("RewardType", &Lo::RewardType, hash_lottery_reward_type)
-        .integer("RewardStar", &Lo::RewardStar)
-        .integer("RewardNumber", &Lo::RewardNumber)
-        .integer("SchemeId", &Lo::SchemeId)
-        .text("Icon", &Lo::Icon)
-        .custom("WeightHall_1", kCSVTypeInt, applyWeight<0>)
-        .custom("WeightHall_2", kCSVTypeInt, applyWeight<1>)
-        .custom("WeightHall_3", kCSVTypeInt, applyWeight<2>)
-        .custom("WeightHall_4", kCSVTypeInt, applyWeight<3>)
-        .custom("WeightHall_5", kCSVTypeInt, applyWeight<4>)
-        .custom("WeightHall_6", kCSVTypeInt, applyWeight<5>)
-        .custom("WeightHall_7", kCSVTypeInt, applyWeight<6>)
-        .custom("WeightHall_8", kCSVTypeInt, applyWeight<7>)
-        .custom("WeightHall_9", kCSVTypeInt, applyWeight<8>)
-        .custom("WeightHall_10", kCSVTypeInt, applyWeight<9>)
-        .text("Description", &Lo::Description);
+                                    .integer("Id", &Lo::Id, EmptyCell::Keep)
+                                    .text("EnglishName", &Lo::EnglishName)
+                                    .text("ChineseName", &Lo::ChineseName)
+                                    .integer("RewardId", &Lo::RewardId)
+                                    .word("RewardType", &Lo::RewardType, hash_lottery_reward_type)
+                                    .integer("RewardStar", &Lo::RewardStar)
+                                    .integer("RewardNumber", &Lo::RewardNumber)
+                                    .integer("SchemeId", &Lo::SchemeId)
+                                    .text("Icon", &Lo::Icon)
+                                    .custom("WeightHall_1", kCSVTypeInt, applyWeight<0>)
+                                    .custom("WeightHall_2", kCSVTypeInt, applyWeight<1>)
+                                    .custom("WeightHall_3", kCSVTypeInt, applyWeight<2>)
+                                    .custom("WeightHall_4", kCSVTypeInt, applyWeight<3>)
+                                    .custom("WeightHall_5", kCSVTypeInt, applyWeight<4>)
+                                    .custom("WeightHall_6", kCSVTypeInt, applyWeight<5>)
+                                    .custom("WeightHall_7", kCSVTypeInt, applyWeight<6>)
+                                    .custom("WeightHall_8", kCSVTypeInt, applyWeight<7>)
+                                    .custom("WeightHall_9", kCSVTypeInt, applyWeight<8>)
+                                    .custom("WeightHall_10", kCSVTypeInt, applyWeight<9>)
+                                    .text("Description", &Lo::Description);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_login_reward_entry(context_event* ctx, LoginRewardEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<Lr>()
-        .integer("HallLevel", &Lr::HallLevel, EmptyCell::Keep)
-        .text("RewardDay", &Lr::RewardDay, EmptyCell::Keep);
+                                    .integer("HallLevel", &Lr::HallLevel, EmptyCell::Keep)
+                                    .text("RewardDay", &Lr::RewardDay, EmptyCell::Keep);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_charge_reward_entry(context_event* ctx, ChargeRewardEntry* rec, unsigned slot) {
-    static const auto columns = ColumnSet<Cr>()
-        .integer("RewardExpCardId", &Cr::RewardExpCardId, EmptyCell::Keep)
-        .integer("RewardExpCardNumber", &Cr::RewardExpCardNumber, EmptyCell::Keep)
-        .integer("RewardProCardId", &Cr::RewardProCardId, EmptyCell::Keep)
-        .integer("RewardProCardNumber", &Cr::RewardProCardNumber, EmptyCell::Keep)
-        .integer("RewardGem", &Cr::RewardGem, EmptyCell::Keep)
-        .integer("RewardHero", &Cr::RewardHero, EmptyCell::Keep)
-        .integer("RewardVip", &Cr::RewardVip, EmptyCell::Keep)
-        .integer("RewardVipExperience", &Cr::RewardVipExperience, EmptyCell::Keep);
+    static const auto columns =
+        ColumnSet<Cr>()
+            .integer("RewardExpCardId", &Cr::RewardExpCardId, EmptyCell::Keep)
+            .integer("RewardExpCardNumber", &Cr::RewardExpCardNumber, EmptyCell::Keep)
+            .integer("RewardProCardId", &Cr::RewardProCardId, EmptyCell::Keep)
+            .integer("RewardProCardNumber", &Cr::RewardProCardNumber, EmptyCell::Keep)
+            .integer("RewardGem", &Cr::RewardGem, EmptyCell::Keep)
+            .integer("RewardHero", &Cr::RewardHero, EmptyCell::Keep)
+            .integer("RewardVip", &Cr::RewardVip, EmptyCell::Keep)
+            .integer("RewardVipExperience", &Cr::RewardVipExperience, EmptyCell::Keep);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_annoucement_entry(context_event* ctx, AnnouncementEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<An>()
-        .integer("Id", &An::Id, EmptyCell::Keep)
-        .word("Type", &An::Type, hash_anouncement_type, EmptyCell::Keep)
-        .text("AnouncementName", &An::AnouncementName)
-        .text("StartTime", &An::StartTime)
-        .custom("EndTime", kCSVTypeString, applyEndTime)
-        .text("Content", &An::Content)
-        .text("AnnouncementOne", &An::AnnouncementOne)
-        .text("AnnouncementTwo", &An::AnnouncementTwo)
-        .text("AnnouncementThree", &An::AnnouncementThree)
-        .text("AnnouncementFour", &An::AnnouncementFour)
-        .text("AnnouncementFive", &An::AnnouncementFive)
-        .text("AnnouncementSix", &An::AnnouncementSix)
-        .text("AnnoucementReward", &An::AnnoucementReward);
+                                    .integer("Id", &An::Id, EmptyCell::Keep)
+                                    .word("Type", &An::Type, hash_anouncement_type, EmptyCell::Keep)
+                                    .text("AnouncementName", &An::AnouncementName)
+                                    .text("StartTime", &An::StartTime)
+                                    .custom("EndTime", kCSVTypeString, applyEndTime)
+                                    .text("Content", &An::Content)
+                                    .text("AnnouncementOne", &An::AnnouncementOne)
+                                    .text("AnnouncementTwo", &An::AnnouncementTwo)
+                                    .text("AnnouncementThree", &An::AnnouncementThree)
+                                    .text("AnnouncementFour", &An::AnnouncementFour)
+                                    .text("AnnouncementFive", &An::AnnouncementFive)
+                                    .text("AnnouncementSix", &An::AnnouncementSix)
+                                    .text("AnnoucementReward", &An::AnnoucementReward);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_league_entry(context_event* ctx, LeagueEntry* rec, unsigned slot) {
-    static const auto columns = ColumnSet<Le>()
-        .text("SignupBeginTime", &Le::SignupBeginTime, EmptyCell::Keep)
-        .text("SignupEndTime", &Le::SignupEndTime, EmptyCell::Keep)
-        .integer("SignupCostGold", &Le::SignupCostGold, EmptyCell::Clear)
-        .integer("SignupCostElixir", &Le::SignupCostElixir, EmptyCell::Clear)
-        .integer("SignupCostGem", &Le::SignupCostGem, EmptyCell::Clear)
-        .integer("SignupMemberLimit", &Le::SignupMemberLimit, EmptyCell::Clear)
-        .text("FightBeginTime", &Le::FightBeginTime, EmptyCell::Keep)
-        .text("FightEndTime", &Le::FightEndTime, EmptyCell::Keep)
-        .integer("FightGroupNumber", &Le::FightGroupNumber, EmptyCell::Clear)
-        .integer("FightCountdown", &Le::FightCountdown, EmptyCell::Clear)
-        .custom("RewardGoldPool", kCSVTypeString, applyNumberList<&Le::RewardGoldPool, false>, EmptyCell::Keep)
-        .custom("RewardElixirPool", kCSVTypeString, applyNumberList<&Le::RewardElixirPool, false>, EmptyCell::Keep)
-        .custom("RewardGemPool", kCSVTypeString, applyNumberList<&Le::RewardGemPool, false>, EmptyCell::Keep)
-        .custom("RewardDivid", kCSVTypeString, applyNumberList<&Le::RewardDivid, true>, EmptyCell::Keep)
-        .custom("RewardGoldRound", kCSVTypeString, applyNumberList<&Le::RewardGoldRound, false>, EmptyCell::Keep)
-        .custom("RewardElixirRound", kCSVTypeString, applyNumberList<&Le::RewardElixirRound, false>, EmptyCell::Keep)
-        .custom("RewardGemRound", kCSVTypeString, applyNumberList<&Le::RewardGemRound, false>, EmptyCell::Keep)
-        .integer("PromoteRequireVictory", &Le::PromoteRequireVictory, EmptyCell::Clear)
-        .integer("DemoteRequireFailure", &Le::DemoteRequireFailure, EmptyCell::Clear);
+    static const auto columns =
+        ColumnSet<Le>()
+            .text("SignupBeginTime", &Le::SignupBeginTime, EmptyCell::Keep)
+            .text("SignupEndTime", &Le::SignupEndTime, EmptyCell::Keep)
+            .integer("SignupCostGold", &Le::SignupCostGold, EmptyCell::Clear)
+            .integer("SignupCostElixir", &Le::SignupCostElixir, EmptyCell::Clear)
+            .integer("SignupCostGem", &Le::SignupCostGem, EmptyCell::Clear)
+            .integer("SignupMemberLimit", &Le::SignupMemberLimit, EmptyCell::Clear)
+            .text("FightBeginTime", &Le::FightBeginTime, EmptyCell::Keep)
+            .text("FightEndTime", &Le::FightEndTime, EmptyCell::Keep)
+            .integer("FightGroupNumber", &Le::FightGroupNumber, EmptyCell::Clear)
+            .integer("FightCountdown", &Le::FightCountdown, EmptyCell::Clear)
+            .custom("RewardGoldPool", kCSVTypeString, applyNumberList<&Le::RewardGoldPool, false>,
+                    EmptyCell::Keep)
+            .custom("RewardElixirPool", kCSVTypeString, applyNumberList<&Le::RewardElixirPool, false>,
+                    EmptyCell::Keep)
+            .custom("RewardGemPool", kCSVTypeString, applyNumberList<&Le::RewardGemPool, false>,
+                    EmptyCell::Keep)
+            .custom("RewardDivid", kCSVTypeString, applyNumberList<&Le::RewardDivid, true>, EmptyCell::Keep)
+            .custom("RewardGoldRound", kCSVTypeString, applyNumberList<&Le::RewardGoldRound, false>,
+                    EmptyCell::Keep)
+            .custom("RewardElixirRound", kCSVTypeString, applyNumberList<&Le::RewardElixirRound, false>,
+                    EmptyCell::Keep)
+            .custom("RewardGemRound", kCSVTypeString, applyNumberList<&Le::RewardGemRound, false>,
+                    EmptyCell::Keep)
+            .integer("PromoteRequireVictory", &Le::PromoteRequireVictory, EmptyCell::Clear)
+            .integer("DemoteRequireFailure", &Le::DemoteRequireFailure, EmptyCell::Clear);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_viplevel_entry(context_event* ctx, VipLevelRow* rec, unsigned slot) {
-    static const auto columns = ColumnSet<VipLevelRow>()
-        .integer("level", &VipLevelRow::level)
-        .integer("exp", &VipLevelRow::exp);
+    static const auto columns =
+        ColumnSet<VipLevelRow>().integer("level", &VipLevelRow::level).integer("exp", &VipLevelRow::exp);
     return columns.setup(ctx, *rec, slot);
 }
 
 // ---- row functions ----
 void new_card_callback(context_event* ctx) {
     keyedRow<Ca>(
-        ctx, Continuation::Yes, g_cards, setup_card_entry, [](const Ca& r) { return r.Id != 0 && r.Type != 0; },
-        "found invalid card entry\n", [](const Ca& r) { return static_cast<uint32_t>(r.Id); },
+        ctx, Continuation::Yes, g_cards, setup_card_entry,
+        [](const Ca& r) { return r.Id != 0 && r.Type != 0; }, "found invalid card entry\n",
+        [](const Ca& r) { return static_cast<uint32_t>(r.Id); },
         [](const Ca& r) { engine::log("duplicate card id:%d, type:%d\n", r.Id, r.Type); });
 }
 
@@ -256,8 +268,8 @@ void new_treasure_callback(context_event* ctx) { listRow<Tr>(ctx, g_treasure, se
 
 void new_android_pay_callback(context_event* ctx) {
     keyedRow<Ap>(
-        ctx, Continuation::Yes, g_androidPay, setup_android_pay_entry, [](const Ap&) { return true; }, nullptr,
-        [](const Ap& r) { return r.BuyId; },
+        ctx, Continuation::Yes, g_androidPay, setup_android_pay_entry, [](const Ap&) { return true; },
+        nullptr, [](const Ap& r) { return r.BuyId; },
         [](const Ap& r) { engine::log("duplicate android pay entry:%d\n", r.BuyId); });
 }
 
@@ -348,7 +360,8 @@ void new_viplevel_callback(context_event* ctx) {
         engine::log("found invalid viplevel entry\n");
         return;
     }
-    if (!g_vipLevels.emplace(row->level, row->exp).second) engine::log("duplicate viplevel:%d,%d\n", row->level, row->exp);
+    if (!g_vipLevels.emplace(row->level, row->exp).second)
+        engine::log("duplicate viplevel:%d,%d\n", row->level, row->exp);
 }
 
 // ---- conversions ----
@@ -375,8 +388,9 @@ void convert_announcement_table() {
         convertTextField(r->AnouncementName);
         convertTextField(r->StartTime);
         convertTextField(r->EndTime);
-        for (char* text : {r->Content, r->AnnouncementOne, r->AnnouncementTwo, r->AnnouncementThree,
-                           r->AnnouncementFour, r->AnnouncementFive, r->AnnouncementSix, r->AnnoucementReward}) {
+        for (char* text :
+             {r->Content, r->AnnouncementOne, r->AnnouncementTwo, r->AnnouncementThree, r->AnnouncementFour,
+              r->AnnouncementFive, r->AnnouncementSix, r->AnnoucementReward}) {
             convertTextField(text, 1024);
         }
     }
@@ -455,25 +469,29 @@ bool loadVipLevelTable(const char* dir) {
 // ---- dumps ----
 void dump_res_card_table() {
     for (auto& [k, r] : g_cards) {
-        engine::log("card id:%d, name:%s, type:%d, exp:%d, price:%d\n", r->Id, r->getName(), r->Type, r->Exp, r->Price);
+        engine::log("card id:%d, name:%s, type:%d, exp:%d, price:%d\n", r->Id, r->getName(), r->Type, r->Exp,
+                    r->Price);
     }
 }
 void dump_res_shield_table() {
-    for (auto& r : g_shields) engine::log("shield, name:%s, shield time:%d, diamonds:%d\n", r->getName(), r->TimeH, r->Diamonds);
+    for (auto& r : g_shields)
+        engine::log("shield, name:%s, shield time:%d, diamonds:%d\n", r->getName(), r->TimeH, r->Diamonds);
 }
 void dump_res_treasure_table() {
     for (auto& r : g_treasure) {
-        engine::log("treasure, name:%s, sell_res_type:%d, sell_percentage:%d, cost_res_type:%d\n", r->getName(),
-                    r->SellResource, r->SellPercentage, r->CostResource);
+        engine::log("treasure, name:%s, sell_res_type:%d, sell_percentage:%d, cost_res_type:%d\n",
+                    r->getName(), r->SellResource, r->SellPercentage, r->CostResource);
     }
 }
 void dump_android_pay_table() {
-    for (auto& [k, r] : g_androidPay) engine::log("buy id:%d, cost money:%d, gem:%d", r->BuyId, r->CostMoney, r->BuyGemNumber);
+    for (auto& [k, r] : g_androidPay)
+        engine::log("buy id:%d, cost money:%d, gem:%d", r->BuyId, r->CostMoney, r->BuyGemNumber);
 }
 void dump_res_charge_reward_table() {
     for (auto& r : g_chargeRewards) {
-        engine::log("rewardExpCard:%d,%d; rewardProCard:%d,%d; rewardGem:%d; rewardHero:%d", r->RewardExpCardId,
-                    r->RewardExpCardNumber, r->RewardProCardId, r->RewardProCardNumber, r->RewardGem, r->RewardHero);
+        engine::log("rewardExpCard:%d,%d; rewardProCard:%d,%d; rewardGem:%d; rewardHero:%d",
+                    r->RewardExpCardId, r->RewardExpCardNumber, r->RewardProCardId, r->RewardProCardNumber,
+                    r->RewardGem, r->RewardHero);
     }
 }
 void dump_res_login_reward_table() {
@@ -481,7 +499,8 @@ void dump_res_login_reward_table() {
         engine::log("hall level:%d\n", r->HallLevel);
         for (int d = 0; d < 7; ++d) {
             engine::log("\tday:%d\n", d + 1);
-            for (uint32_t i = 0; i < r->Days[d].count; ++i) engine::log("\t\treward:%d\n", r->Days[d].reward[i]);
+            for (uint32_t i = 0; i < r->Days[d].count; ++i)
+                engine::log("\t\treward:%d\n", r->Days[d].reward[i]);
         }
     }
 }
@@ -527,14 +546,20 @@ LotteryEntry* findLottery(uint32_t, uint32_t) { return nullptr; }
 const LotteryTable& getLotteryTable() { return g_lottery; }
 LoginRewardEntry* findLoginReward(uint32_t hallLevel) { return findIn(g_loginRewards, hallLevel); }
 const LoginRewardTable& findLoginRewardTable() { return g_loginRewards; }
-ChargeRewardEntry* getChargeRewardEntry() { return g_chargeRewards.empty() ? nullptr : g_chargeRewards.front().get(); }
+ChargeRewardEntry* getChargeRewardEntry() {
+    return g_chargeRewards.empty() ? nullptr : g_chargeRewards.front().get();
+}
 AnnouncementEntry* findAnnouncement(uint8_t id) { return findIn(g_announcements, id); }
 const AnnouncementTable& getAnnouncementTable() { return g_announcements; }
 LeagueEntry* findQuest() { return g_league.get(); }
 bool checkSignupOpen(uint32_t) { return true; }
 bool checkFightOpen(uint32_t) { return true; }
-bool parseSectionArray(std::vector<uint32_t>& list, const char* text) { return parseNumberArray(list, text, 6); }
-bool parsePercentageArray(std::vector<uint32_t>& list, const char* text) { return parseNumberArray(list, text, 10); }
+bool parseSectionArray(std::vector<uint32_t>& list, const char* text) {
+    return parseNumberArray(list, text, 6);
+}
+bool parsePercentageArray(std::vector<uint32_t>& list, const char* text) {
+    return parseNumberArray(list, text, 10);
+}
 
 uint32_t findNextVipLevelExp(uint32_t level) {
     auto it = g_vipLevels.find(level);

@@ -34,7 +34,8 @@ inline bool loadTable(const char* dir, const char* file, csv_row_function rowFn)
     return loadCSVTable(dir, file, ctx.get()) != nullptr;
 }
 
-template <class Map> auto findIn(const Map& m, const typename Map::key_type& k) -> typename Map::mapped_type::pointer {
+template <class Map>
+auto findIn(const Map& m, const typename Map::key_type& k) -> typename Map::mapped_type::pointer {
     auto it = m.find(k);
     return it == m.end() ? nullptr : it->second.get();
 }

@@ -19,41 +19,45 @@ using VD = VIPDescEntry;
 
 const char* VIPDescEntry::getDesc(int part) const {
     switch (part) {
-        case 0: return DescPrefix;
-        case 1: return DescReward;
-        case 2: return DescSuffix;
-        default: return nullptr;
+        case 0:
+            return DescPrefix;
+        case 1:
+            return DescReward;
+        case 2:
+            return DescSuffix;
+        default:
+            return nullptr;
     }
 }
 
 bool setup_vip_entry(context_event* ctx, VIPEntry* rec, unsigned slot) {
     // An empty cell never writes: it keeps the value copied from the previous row.
     static const auto columns = ColumnSet<V>()
-        .integer("Level", &V::Level, EmptyCell::Keep)
-        .integer("ContinueTime", &V::ContinueTime, EmptyCell::Keep)
-        .integer("Price", &V::Price, EmptyCell::Keep)
-        .integer("Gem", &V::Gem, EmptyCell::Keep)
-        .integer("Population", &V::Population, EmptyCell::Keep)
-        .integer("CardTimes", &V::CardTimes, EmptyCell::Keep)
-        .integer("SoldierTimes", &V::SoldierTimes, EmptyCell::Keep)
-        .integer("HeroTimes", &V::HeroTimes, EmptyCell::Keep)
-        .boolean("AutoArmy", &V::AutoArmy, EmptyCell::Keep)
-        .integer("BuyId", &V::BuyId, EmptyCell::Keep)
-        .real("ExtraRewardGold", &V::ExtraRewardGold, EmptyCell::Keep)
-        .real("ExtraRewardElixir", &V::ExtraRewardElixir, EmptyCell::Keep)
-        .text("Icon", &V::Icon, EmptyCell::Keep)
-        .text("VIPCard", &V::VIPCard, EmptyCell::Keep)
-        .text("VipName", &V::VipName, EmptyCell::Keep)
-        .text("CardName", &V::CardName, EmptyCell::Keep);
+                                    .integer("Level", &V::Level, EmptyCell::Keep)
+                                    .integer("ContinueTime", &V::ContinueTime, EmptyCell::Keep)
+                                    .integer("Price", &V::Price, EmptyCell::Keep)
+                                    .integer("Gem", &V::Gem, EmptyCell::Keep)
+                                    .integer("Population", &V::Population, EmptyCell::Keep)
+                                    .integer("CardTimes", &V::CardTimes, EmptyCell::Keep)
+                                    .integer("SoldierTimes", &V::SoldierTimes, EmptyCell::Keep)
+                                    .integer("HeroTimes", &V::HeroTimes, EmptyCell::Keep)
+                                    .boolean("AutoArmy", &V::AutoArmy, EmptyCell::Keep)
+                                    .integer("BuyId", &V::BuyId, EmptyCell::Keep)
+                                    .real("ExtraRewardGold", &V::ExtraRewardGold, EmptyCell::Keep)
+                                    .real("ExtraRewardElixir", &V::ExtraRewardElixir, EmptyCell::Keep)
+                                    .text("Icon", &V::Icon, EmptyCell::Keep)
+                                    .text("VIPCard", &V::VIPCard, EmptyCell::Keep)
+                                    .text("VipName", &V::VipName, EmptyCell::Keep)
+                                    .text("CardName", &V::CardName, EmptyCell::Keep);
     return columns.setup(ctx, *rec, slot);
 }
 
 bool setup_vip_desc_entry(context_event* ctx, VIPDescEntry* rec, unsigned slot) {
     static const auto columns = ColumnSet<VD>()
-        .integer("Level", &VD::Level, EmptyCell::Keep)
-        .text("DescPrefix", &VD::DescPrefix)
-        .text("DescReward", &VD::DescReward)
-        .text("DescSuffix", &VD::DescSuffix);
+                                    .integer("Level", &VD::Level, EmptyCell::Keep)
+                                    .text("DescPrefix", &VD::DescPrefix)
+                                    .text("DescReward", &VD::DescReward)
+                                    .text("DescSuffix", &VD::DescSuffix);
     return columns.setup(ctx, *rec, slot);
 }
 
@@ -66,7 +70,8 @@ void new_vip_callback(context_event* ctx) {
         return;
     }
     uint32_t level = rec->Level;
-    storeRow(ctx, g_vip, level, std::move(rec), [](const V& r) { engine::log("duplicate vip level:%d\n", r.Level); });
+    storeRow(ctx, g_vip, level, std::move(rec),
+             [](const V& r) { engine::log("duplicate vip level:%d\n", r.Level); });
 }
 
 void new_vip_desc_callback(context_event* ctx) {
@@ -95,13 +100,9 @@ void convert_vip_desc_table() {
     }
 }
 
-void purgeVIPTable() {
-    g_vip.clear();
-}
+void purgeVIPTable() { g_vip.clear(); }
 
-void purgeVIPDescTable() {
-    res_vip_desc_table.clear();
-}
+void purgeVIPDescTable() { res_vip_desc_table.clear(); }
 
 bool loadVIPTable(const char* dir) {
     purgeVIPTable();
@@ -117,9 +118,7 @@ bool loadVIPDescTable(const char* dir) {
     return ok;
 }
 
-VIPEntry* findVIP(unsigned level) {
-    return findIn(g_vip, level);
-}
+VIPEntry* findVIP(unsigned level) { return findIn(g_vip, level); }
 
 const VIPTable& findVIPTable() { return g_vip; }
 

@@ -15,8 +15,12 @@ std::string& key() {
 }  // namespace
 
 void encrylight(char* buf, int len) {
-    const std::string& k = key();
-    for (int i = 0; i < len; ++i) buf[i] = static_cast<char>(buf[i] ^ k[i % kScramblerKeyLength]);
+    const char* k = key().data();
+    unsigned j = 0;
+    for (int i = 0; i < len; ++i) {
+        buf[i] = static_cast<char>(buf[i] ^ k[j]);
+        if (++j == kScramblerKeyLength) j = 0;
+    }
 }
 
 void decrylight(char* buf, int len) { encrylight(buf, len); }
@@ -35,7 +39,8 @@ bool setScramblerKey(const std::string& k) {
 }
 
 bool loadScramblerKey(const char* dir, const char* file) {
-    std::string path = std::string(dir) + "/" + file;
+    if (file == nullptr) return true;
+    std::string path = dir && *dir ? std::string(dir) + "/" + file : std::string(file);
     if (!engine::files().isFileExist(path)) return true;
     XMLParser parser;
     if (!parser.open(path.c_str())) return false;

@@ -19,7 +19,8 @@ protected:
 };
 
 TEST_F(BuildingTables, LevelZeroContinuationLevelsAndInvalidRows) {
-    table("buildings.csv", "TID,Level,BuildCost,Name,HitPoints,Width,Height,Projectile,AirTargets,ShadowScale",
+    table("buildings.csv",
+          "TID,Level,BuildCost,Name,HitPoints,Width,Height,Projectile,AirTargets,ShadowScale",
           "string,int,int,string,int,int,int,string,boolean,float",
           {
               "TID_BUILDING_CANNON,1,250,Cannon,420,3,3,CannonBall,false,1.5",
@@ -106,8 +107,13 @@ TEST_F(BuildingTables, BattlePointsAreRanges) {
         uint32_t defender, attacker;
         int conquer;  // -1: no row
     };
-    for (const Case& c : std::vector<Case>{{999, 1000, 10}, {1000, 1000, 30}, {1099, 1000, 30}, {1055, 1000, 30},
-                                           {1100, 1000, -1}, {899, 1000, -1}, {900, 1000, 10}}) {
+    for (const Case& c : std::vector<Case>{{999, 1000, 10},
+                                           {1000, 1000, 30},
+                                           {1099, 1000, 30},
+                                           {1055, 1000, 30},
+                                           {1100, 1000, -1},
+                                           {899, 1000, -1},
+                                           {900, 1000, 10}}) {
         Game::BattlePointEntry* e = Game::findBattlePoint(c.defender, c.attacker);
         if (c.conquer < 0) {
             EXPECT_EQ(e, nullptr) << c.defender;

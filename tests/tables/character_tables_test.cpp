@@ -19,9 +19,10 @@ protected:
 };
 
 TEST_F(CharacterTables, CharactersNeedTheirExactLevel) {
-    table("characters.csv", "TID,Level,Hitpoints,IsFlying,AirTargets,Animation", "string,int,int,boolean,boolean,string",
-          {"TID_BARBARIAN,1,45,false,false,Barbarian_01", ",2,52,,,Barbarian_02", ",3,,,,", ",4,,,,", ",5,,,,", ",6,,,,",
-           "TID_HEALER,1,500,TRUE,false,Healer_01"});
+    table("characters.csv", "TID,Level,Hitpoints,IsFlying,AirTargets,Animation",
+          "string,int,int,boolean,boolean,string",
+          {"TID_BARBARIAN,1,45,false,false,Barbarian_01", ",2,52,,,Barbarian_02", ",3,,,,", ",4,,,,",
+           ",5,,,,", ",6,,,,", "TID_HEALER,1,500,TRUE,false,Healer_01"});
     ASSERT_TRUE(Game::loadCharacterTable("CSV"));
     EXPECT_EQ(Game::findCharacter(1, 0), nullptr);
     ASSERT_NE(Game::findCharacter(1, 1), nullptr);
@@ -67,7 +68,8 @@ TEST_F(CharacterTables, HeroColumnRules) {
     // Icon is cleared by an empty cell (E), Damage keeps the row above (N), the names follow the
     // continuation rule (C).
     table("hero.csv", "Id,Level,Damage,Icon,EnglishName,IsFlying", "int,int,int,string,string,boolean",
-          {"1,1,100,icon_a,PavoLoSet,false", ",2,,,,", "1,3,,icon_c,,", "4,1,80,icon_k,KoTaMir,true", ",2,90,icon_k,,false"});
+          {"1,1,100,icon_a,PavoLoSet,false", ",2,,,,", "1,3,,icon_c,,", "4,1,80,icon_k,KoTaMir,true",
+           ",2,90,icon_k,,false"});
     ASSERT_TRUE(Game::loadHeroTable("CSV"));
     Game::HeroEntry* l2 = Game::findHero(1, 2);
     ASSERT_NE(l2, nullptr);
@@ -76,8 +78,8 @@ TEST_F(CharacterTables, HeroColumnRules) {
     EXPECT_STREQ(l2->EnglishName, "PavoLoSet");
     Game::HeroEntry* l3 = Game::findHero(1, 3);
     ASSERT_NE(l3, nullptr);
-    EXPECT_EQ(l3->Damage, 100);          // N: kept although column 1 is filled
-    EXPECT_STREQ(l3->EnglishName, "");   // C with column 1 filled: cleared
+    EXPECT_EQ(l3->Damage, 100);         // N: kept although column 1 is filled
+    EXPECT_STREQ(l3->EnglishName, "");  // C with column 1 filled: cleared
     EXPECT_STREQ(l3->Icon, "icon_c");
     // Level 30 would not matter: the level-1 row decides.
     EXPECT_TRUE(Game::heroTypeIsFlying(Game::kHeroKoTaMir, 30));
@@ -90,7 +92,8 @@ TEST_F(CharacterTables, EveryHeroMapHoldsTheLowestLevel) {
     std::vector<std::string> lines;
     for (int hero = 1; hero <= 5; ++hero) {
         for (int level = 1; level <= 40; ++level) {
-            lines.push_back(std::to_string(hero) + "," + std::to_string(level) + "," + std::to_string(hero * 1000 + level));
+            lines.push_back(std::to_string(hero) + "," + std::to_string(level) + "," +
+                            std::to_string(hero * 1000 + level));
         }
     }
     std::string text = "Id,Level,Maxhp\nint,int,int\nx\nx\n";

@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "Base/Coordinates.h"
+#include "Base/Random.h"
 #include "DataManager/BuildingTable.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
 
-using engine::Vec2;
 using Base::IntPoint2D;
+using engine::Vec2;
 
 namespace {
 
@@ -23,8 +24,15 @@ TEST(Coordinates, SimpleFloorRoundsNegativesDown) {
         float in;
         int out;
     };
-    for (const Case& c : std::vector<Case>{{0.0f, 0}, {0.9f, 0}, {1.0f, 1}, {2.5f, 2}, {-0.5f, -1}, {-1.0f, -2},
-                                           {-2.0f, -3}, {-2.5f, -3}, {-44.0f, -45}}) {
+    for (const Case& c : std::vector<Case>{{0.0f, 0},
+                                           {0.9f, 0},
+                                           {1.0f, 1},
+                                           {2.5f, 2},
+                                           {-0.5f, -1},
+                                           {-1.0f, -2},
+                                           {-2.0f, -3},
+                                           {-2.5f, -3},
+                                           {-44.0f, -45}}) {
         EXPECT_EQ(Game::simpleFloorF(c.in), c.out) << c.in;
     }
 }
@@ -83,6 +91,18 @@ TEST(Coordinates, VectorsLengthsAndHeights) {
     EXPECT_NEAR(Game::transformMapLengthToCCNodeLengthX(100), 73.53910f, 1e-4f);
     EXPECT_NEAR(Game::transformMapLengthToCCNodeLengthY(100), 55.15433f, 1e-4f);
     EXPECT_NEAR(Game::transformMapLengthToCCNodeLength(Vec2(0, 0), Vec2(100, 0)), 65.0f, 1e-3f);  // (52, -39)
+}
+
+TEST(Coordinates, RandomPointOfASmallTileDrawsXFirst) {
+    Game::setSeed(12345);
+    int dx = Game::randomBetween(0, 49);
+    int dy = Game::randomBetween(0, 49);
+    unsigned after = Game::getSeed();
+    Game::setSeed(12345);
+    Vec2 p = Game::getMapPosOfSmallTileRandom(IntPoint2D(-2, 3));
+    EXPECT_FLOAT_EQ(p.x, static_cast<float>(-100 + dx));
+    EXPECT_FLOAT_EQ(p.y, static_cast<float>(150 + dy));
+    EXPECT_EQ(Game::getSeed(), after);  // two draws
 }
 
 TEST(Coordinates, OffsetCounts) {
@@ -158,7 +178,8 @@ TEST(Coordinates, ScreenClassesAndScales) {
         float w, h;
         int uiType;
     };
-    for (const Case& c : std::vector<Case>{{960, 640, 1}, {1136, 640, 2}, {1024, 768, 3}, {2048, 1536, 4}, {1280, 720, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{960, 640, 1}, {1136, 640, 2}, {1024, 768, 3}, {2048, 1536, 4}, {1280, 720, 0}}) {
         surface.setFrameSize(c.w, c.h);
         surface.setDesignResolution(c.w, c.h, engine::ResolutionPolicy::NoBorder);
         EXPECT_EQ(Game::getUIType(), c.uiType) << c.w;

@@ -3,14 +3,12 @@
 #include <ctime>
 
 #include "DataManager/MapObjectTable.h"
+#include "engine/clock.h"
 #include "fixture.h"
 
 namespace {
 
 using tabletest::TableTest;
-
-int64_t g_today = 0;
-int64_t fixedNow() { return g_today; }
 
 // Seconds of noon on a local calendar day.
 int64_t localNoon(int month, int day) {
@@ -26,7 +24,7 @@ int64_t localNoon(int month, int day) {
 class MapObjectTables : public TableTest {
 protected:
     void TearDown() override {
-        Game::setHolidayClock(nullptr);
+        engine::setClock(nullptr);
         Game::purgeDecorationTable();
         Game::purgeObstacleTable();
         Game::purgeEffectTable();
@@ -83,10 +81,18 @@ TEST(HolidayWindow, MonthsAndDays) {
         uint32_t m, d;
         bool inside;
     };
-    for (const Case& c : std::vector<Case>{{&xmas, 12, 25, true}, {&xmas, 1, 3, true}, {&xmas, 1, 6, false},
-                                           {&xmas, 12, 19, false}, {&xmas, 12, 20, true}, {&xmas, 1, 5, true},
-                                           {&spring, 3, 15, false}, {&spring, 2, 1, true}, {&spring, 4, 10, true},
-                                           {&week, 10, 7, true}, {&week, 10, 8, false}, {&week, 11, 3, false}}) {
+    for (const Case& c : std::vector<Case>{{&xmas, 12, 25, true},
+                                           {&xmas, 1, 3, true},
+                                           {&xmas, 1, 6, false},
+                                           {&xmas, 12, 19, false},
+                                           {&xmas, 12, 20, true},
+                                           {&xmas, 1, 5, true},
+                                           {&spring, 3, 15, false},
+                                           {&spring, 2, 1, true},
+                                           {&spring, 4, 10, true},
+                                           {&week, 10, 7, true},
+                                           {&week, 10, 8, false},
+                                           {&week, 11, 3, false}}) {
         EXPECT_EQ(Game::holidayWindowContains(c.e, c.m, c.d), c.inside) << c.m << "/" << c.d;
     }
     Game::ObstacleEntry undated;
@@ -97,16 +103,17 @@ TEST(HolidayWindow, MonthsAndDays) {
 TEST_F(MapObjectTables, TodayComesFromTheInjectedClock) {
     obstacles();
     ASSERT_TRUE(Game::loadObstacleTable("CSV"));
-    Game::setHolidayClock(fixedNow);
+    engine::VirtualClock clock;
+    engine::setClock(&clock);
     const auto& holidays = Game::findHolidayDecorationTable();
-    g_today = localNoon(12, 25);
+    clock.setWallEpochMillis(localNoon(12, 25) * 1000);
     EXPECT_TRUE(Game::checkGrowHolidayDecoration(holidays[0].get()));
     EXPECT_FALSE(Game::checkGrowHolidayDecoration(holidays[1].get()));
-    g_today = localNoon(2, 3);
+    clock.setWallEpochMillis(localNoon(2, 3) * 1000);
     EXPECT_TRUE(Game::checkTodayIsHoliday());
     ASSERT_EQ(holidays.size(), 1u);  // Christmas is gone until the next load
     EXPECT_EQ(holidays[0]->ObstacleType, 16);
-    g_today = localNoon(7, 1);
+    clock.setWallEpochMillis(localNoon(7, 1) * 1000);
     EXPECT_FALSE(Game::checkTodayIsHoliday());
     EXPECT_TRUE(holidays.empty());
 }
@@ -151,7 +158,8 @@ TEST_F(MapObjectTables, ProjectilesByNameAndTraps) {
     EXPECT_EQ(Game::findProjectile("arrow"), nullptr);
 
     EXPECT_EQ(Game::findTrap(1), nullptr);
-    table("traps.csv", "TID,Name,LocalName,Damage", "string,string,string,int", {"TID_TRAP_MINE,Bomb,b,20", ",,,"});
+    table("traps.csv", "TID,Name,LocalName,Damage", "string,string,string,int",
+          {"TID_TRAP_MINE,Bomb,b,20", ",,,"});
     ASSERT_TRUE(Game::loadTrapTable("CSV"));
     EXPECT_TRUE(log.contains("duplicate trap type:1\n"));
     EXPECT_EQ(Game::findTrap(1)->Damage, 20);

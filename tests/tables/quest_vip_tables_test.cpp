@@ -42,7 +42,7 @@ TEST_F(QuestTables, NodesTypesAndSteps) {
     Game::QuestEntry* second = Game::findQuest(1, 2);  // continuation row: same quest, type kept
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->QType, 2u);
-    EXPECT_EQ(second->QConditionId, 0u);  // rule E: cleared
+    EXPECT_EQ(second->QConditionId, 0u);     // rule E: cleared
     EXPECT_EQ(second->QRewardResTypeA, 1u);  // a troop word
     EXPECT_EQ(second->Steps, (std::vector<uint32_t>{1}));
     EXPECT_TRUE(log.contains("########## error quest step:ui_button_shop;bogus;shop_wall ##########"));
@@ -59,7 +59,8 @@ TEST(QuestSteps, ParseAppends) {
 
 TEST_F(QuestTables, DialogueContinuationKeepsTheSpeakers) {
     table("quest_dialogue.csv",
-          "QStoryId,QDialogueStepCount,QDialogueStep,QDialogueLeftPeople,QDialogueRightPeople,QDialoguePeople,QDialogueContent",
+          "QStoryId,QDialogueStepCount,QDialogueStep,QDialogueLeftPeople,QDialogueRightPeople,"
+          "QDialoguePeople,QDialogueContent",
           "int,int,int,string,string,string,string",
           {"1,2,1,spirite,kotamir,spirite,Hello", ",,2,,,kotamir,Bye", "0,1,1,a,b,c,d", "1,2,2,x,x,x,dup"});
     engine::LogCapture log;
@@ -85,8 +86,14 @@ TEST_F(QuestTables, WordFilter) {
         const char* text;
         bool ok;
     };
-    for (const Case& c : std::vector<Case>{{"B a d", false}, {"Bad", false}, {"xxBadxx", false}, {"bad", true},
-                                           {"BAD", true}, {"", true}, {"u g l y name", false}, {"fine", true}}) {
+    for (const Case& c : std::vector<Case>{{"B a d", false},
+                                           {"Bad", false},
+                                           {"xxBadxx", false},
+                                           {"bad", true},
+                                           {"BAD", true},
+                                           {"", true},
+                                           {"u g l y name", false},
+                                           {"fine", true}}) {
         EXPECT_EQ(Game::checkSensitive(c.text), c.ok) << c.text;
     }
     EXPECT_TRUE(Game::checkSensitive(nullptr));
@@ -95,8 +102,9 @@ TEST_F(QuestTables, WordFilter) {
 TEST_F(QuestTables, VipRowsCopyAndDuplicates) {
     table("vip.csv", "Level,Gem,Population,AutoArmy,BuyId,ExtraRewardGold,VipName",
           "int,int,int,boolean,int,float,string",
-          {"1,10,5,false,101,0.05,One", "2,20,10,true,102,0.1,Two", "0,99,99,true,1,1,Zero", "3,30,,,103,,Three",
-           "3,31,16,,104,,Three again", ",,,,,,", "4,40,,,105,,Four", "abc,1,1,true,1,1,x"});
+          {"1,10,5,false,101,0.05,One", "2,20,10,true,102,0.1,Two", "0,99,99,true,1,1,Zero",
+           "3,30,,,103,,Three", "3,31,16,,104,,Three again", ",,,,,,", "4,40,,,105,,Four",
+           "abc,1,1,true,1,1,x"});
     engine::LogCapture log;
     ASSERT_TRUE(Game::loadVIPTable("CSV"));
     EXPECT_EQ(Game::findVIP(0), nullptr);

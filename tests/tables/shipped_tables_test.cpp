@@ -2,7 +2,9 @@
 // type mismatch, and the references between tables that the game relies on hold.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -43,7 +45,8 @@ protected:
         if (name[0] != '\0') EXPECT_NE(Game::findEffect(name), nullptr) << where << " names effect " << name;
     }
     static void expectProjectile(const char* name, const std::string& where) {
-        if (name[0] != '\0') EXPECT_NE(Game::findProjectile(name), nullptr) << where << " names projectile " << name;
+        if (name[0] != '\0')
+            EXPECT_NE(Game::findProjectile(name), nullptr) << where << " names projectile " << name;
     }
 
     static inline std::string writable_;
@@ -80,16 +83,35 @@ TEST_F(ShippedTables, BuildingsAtEveryLevelTheHallUnlocks) {
     }
     for (int t : types) {
         ASSERT_NE(Game::findBuilding(t, 1), nullptr) << t;
-        for (int l = 1; l < top[t]; ++l) EXPECT_NE(Game::findBuilding(t, static_cast<uint8_t>(l + 1)), nullptr) << t;
+        for (int l = 1; l < top[t]; ++l)
+            EXPECT_NE(Game::findBuilding(t, static_cast<uint8_t>(l + 1)), nullptr) << t;
         // The hall level that unlocks level 1 allows at least one building of the type.
         const Game::BuildingEntry* first = Game::findBuilding(t, 1);
         uint32_t hall = std::max<uint32_t>(1, first->TownHallLevel);
         const Game::HallLevelEntry* h = Game::findHallLevel(hall);
         ASSERT_NE(h, nullptr);
-        const uint32_t counts[22] = {0, 1, h->Wall, h->GoldCollector, h->GoldStorage, h->ElixirCollector,
-                                     h->ElixirStorage, h->Barrack, h->Laboratory, h->Cannon, h->ArcherTower,
-                                     h->TroopHousing, h->WizardTower, h->AirDefense, h->Mortar, h->AllianceCastle,
-                                     h->SpellForge, h->Bow, h->TeslaTower, h->HeroThrone, 0, h->WorkerBuilding};
+        const uint32_t counts[22] = {0,
+                                     1,
+                                     h->Wall,
+                                     h->GoldCollector,
+                                     h->GoldStorage,
+                                     h->ElixirCollector,
+                                     h->ElixirStorage,
+                                     h->Barrack,
+                                     h->Laboratory,
+                                     h->Cannon,
+                                     h->ArcherTower,
+                                     h->TroopHousing,
+                                     h->WizardTower,
+                                     h->AirDefense,
+                                     h->Mortar,
+                                     h->AllianceCastle,
+                                     h->SpellForge,
+                                     h->Bow,
+                                     h->TeslaTower,
+                                     h->HeroThrone,
+                                     0,
+                                     h->WorkerBuilding};
         EXPECT_GT(counts[t], 0u) << "building type " << t << " at hall " << hall;
     }
     for (uint32_t level = 1; level <= 10; ++level) EXPECT_NE(Game::findHallLevel(level), nullptr);
@@ -156,7 +178,8 @@ TEST_F(ShippedTables, RewardsShopAndVip) {
         ASSERT_NE(r, nullptr) << hall;
         for (const auto& day : r->Days) {
             EXPECT_GT(day.count, 0u) << hall;
-            for (uint32_t i = 0; i < day.count; ++i) EXPECT_NE(Game::findLottery(day.reward[i]), nullptr) << day.reward[i];
+            for (uint32_t i = 0; i < day.count; ++i)
+                EXPECT_NE(Game::findLottery(day.reward[i]), nullptr) << day.reward[i];
         }
     }
     std::set<uint32_t> kinds;
@@ -206,7 +229,8 @@ TEST_F(ShippedTables, MapThingsQuestsAndProgress) {
     }
     EXPECT_NE(Game::findQuest(1, 1), nullptr);
     for (auto& [key, s] : Game::getQuestStoryTable()) {
-        for (uint32_t step = 1; step <= s->QDialogueStepCount; ++step) EXPECT_NE(Game::findStory(s->QStoryId, step), nullptr);
+        for (uint32_t step = 1; step <= s->QDialogueStepCount; ++step)
+            EXPECT_NE(Game::findStory(s->QStoryId, step), nullptr);
     }
     EXPECT_FALSE(Game::checkSensitive("fuck you"));
     EXPECT_TRUE(Game::checkSensitive("village"));
@@ -215,6 +239,69 @@ TEST_F(ShippedTables, MapThingsQuestsAndProgress) {
     for (int d = -3000; d < 3000; d += 37) {
         EXPECT_NE(Game::findBattlePoint(static_cast<uint32_t>(10000 + d), 10000u), nullptr) << d;
     }
+}
+
+// The animation files the client carries (spriteBin/): families with their numbered variants and
+// single files. Every building, troop, hero and obstacle row must name one of them.
+bool isAnimationFile(const std::string& name) {
+    static const std::map<std::string, int> families = {{"AirDefense", 8},
+                                                        {"ArcherTower", 11},
+                                                        {"Archer", 4},
+                                                        {"ArmyCamp", 8},
+                                                        {"BalloonGoblin", 4},
+                                                        {"Barbarian", 4},
+                                                        {"Barrack", 10},
+                                                        {"Cannon", 11},
+                                                        {"ClanCastle", 5},
+                                                        {"ElixirCollector", 11},
+                                                        {"ElixirStorage", 11},
+                                                        {"GoldCollector", 11},
+                                                        {"GoldStorage", 11},
+                                                        {"Hall", 10},
+                                                        {"Laboratory", 8},
+                                                        {"Mortar", 8},
+                                                        {"TeslaTower", 7},
+                                                        {"Wall", 11},
+                                                        {"WizardTower", 7},
+                                                        {"XBow", 4},
+                                                        {"Giant", 4},
+                                                        {"Goblin", 4},
+                                                        {"Tolvak", 4},
+                                                        {"WallBreaker", 4},
+                                                        {"Wizard", 4},
+                                                        {"Healer", 1},
+                                                        {"Farmer", 1},
+                                                        {"Spirite", 1},
+                                                        {"ObstacleStone", 3},
+                                                        {"ObstacleTree", 3},
+                                                        {"DandelionBomb", 1},
+                                                        {"PumpkinBombGroup", 1},
+                                                        {"PumpkinBombSingle", 1},
+                                                        {"VinesTrap", 1}};
+    static const std::set<std::string> singles = {
+        "Hero",           "HeroDoRuVen", "HeroNeBoDar", "HeroFenTor", "HeroKoTaMir",     "HeroPavoLoSet",
+        "Christmas",      "Halloween",   "NationalDay", "SinglesDay", "ThanksgivingDay", "TheSpringFestival",
+        "Valentine'sDay", "Falsework",   "ghost",       "Hut",        "Relic",           "tombstone"};
+    if (singles.count(name)) return true;
+    size_t us = name.rfind('_');
+    if (us == std::string::npos || name.size() != us + 3) return false;
+    auto it = families.find(name.substr(0, us));
+    int n = std::atoi(name.c_str() + us + 1);
+    return it != families.end() && n >= 1 && n <= it->second;
+}
+
+TEST_F(ShippedTables, PicturesNameShippedAnimationFiles) {
+    for (auto& [key, b] : Game::getBuildingTable()) {
+        EXPECT_TRUE(isAnimationFile(b->Sprite)) << b->Sprite;
+        EXPECT_TRUE(isAnimationFile(b->Relic)) << b->Relic;
+    }
+    for (auto& [key, c] : Game::getCharacterTable())
+        EXPECT_TRUE(isAnimationFile(c->Animation)) << c->Animation;
+    for (auto& [key, h] : Game::getHeroTable()) EXPECT_TRUE(isAnimationFile(h->Animation)) << h->Animation;
+    for (auto& o : Game::findObstacleTable()) EXPECT_TRUE(isAnimationFile(o->SpriteName)) << o->SpriteName;
+    for (auto& o : Game::findHolidayDecorationTable())
+        EXPECT_TRUE(isAnimationFile(o->SpriteName)) << o->SpriteName;
+    for (auto& [id, d] : Game::getDecorationTable()) EXPECT_TRUE(isAnimationFile(d->Sprite)) << d->Sprite;
 }
 
 TEST_F(ShippedTables, TextsArriveAsUtf8) {

@@ -36,8 +36,8 @@ TEST_F(ShopTables, ShieldsAreFoundBySeconds) {
 }
 
 TEST_F(ShopTables, TreasureFindsTheFirstMatch) {
-    table("treasure.csv", "EnglishName,Name,SellResource,SellPercentage,CostResource", "string,string,string,int,string",
-          {"a,a,Gold,50,Gem", "b,b,Gold,50,Gem", "c,c,Elixir,50,Gem"});
+    table("treasure.csv", "EnglishName,Name,SellResource,SellPercentage,CostResource",
+          "string,string,string,int,string", {"a,a,Gold,50,Gem", "b,b,Gold,50,Gem", "c,c,Elixir,50,Gem"});
     ASSERT_TRUE(Game::loadTreasureTable("CSV"));
     ASSERT_NE(Game::findTreasure(100, 50), nullptr);
     EXPECT_STREQ(Game::findTreasure(100, 50)->EnglishName, "a");
