@@ -10,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/test/print.h"
 
 namespace engine {
 class Scene;
