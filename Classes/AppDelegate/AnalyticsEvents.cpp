@@ -85,11 +85,11 @@ void flurry_load_error() {}
 void flurry_gem_purchase(unsigned) {}
 
 void flurry_gem_purchase(const char* name, unsigned gems, float money) {
-    char order[1024];
-    std::snprintf(order, sizeof order, "%s@%ld", text(name).c_str(), static_cast<long>(engine::clock().wallSeconds()));
-    ta::TDCCVirtualCurrency::onChargeRequest(order, "购买宝石", static_cast<double>(money), "CNY",
+    // "<name>@<seconds>", whatever the length of the name.
+    std::string order = text(name) + "@" + std::to_string(static_cast<long>(engine::clock().wallSeconds()));
+    ta::TDCCVirtualCurrency::onChargeRequest(order.c_str(), "购买宝石", static_cast<double>(money), "CNY",
                                              static_cast<double>(gems), JFunction::getPlatformName());
-    ta::TDCCVirtualCurrency::onChargeSuccess(order);
+    ta::TDCCVirtualCurrency::onChargeSuccess(order.c_str());
     engine::log("recharge %d", static_cast<int>(gems));
 }
 

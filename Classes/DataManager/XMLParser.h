@@ -2,15 +2,10 @@
 // rapidxml's in-place parser with default flags. Names are compared case-sensitively.
 #pragma once
 
+#include <rapidxml.hpp>
+
 #include <cstdint>
 #include <vector>
-
-namespace rapidxml {
-template <class Ch>
-class xml_node;
-template <class Ch>
-class xml_document;
-}  // namespace rapidxml
 
 namespace Game {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Misc/Singleton.h"
 #include "NetManager/Connection.h"
 #include "NetManager/Protocol.h"
 
@@ -26,7 +27,8 @@ struct ContentFile {
 // The content record table; nullopt when there is none.
 using ContentRecordSource = std::function<std::optional<std::vector<ContentFile>>()>;
 
-class NetManager {
+// Reached through Misc::Singleton<Game::NetManager>::Instance(); tests make their own.
+class NetManager : public Misc::Singleton<NetManager> {
 public:
     NetManager();
     ~NetManager();
@@ -109,5 +111,8 @@ private:
     unsigned int connectTimeout_ = 10;
     ContentRecordSource contentSource_;
 };
+
+// Connects the platform shell's channel-login hooks (the Java side's token callbacks) to `nm`.
+void installNetManagerHooks(NetManager& nm);
 
 }  // namespace Game

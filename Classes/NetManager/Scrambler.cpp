@@ -15,8 +15,12 @@ std::string& key() {
 }  // namespace
 
 void encrylight(char* buf, int len) {
-    const std::string& k = key();
-    for (int i = 0; i < len; ++i) buf[i] = static_cast<char>(buf[i] ^ k[i % kScramblerKeyLength]);
+    const char* k = key().data();
+    unsigned j = 0;
+    for (int i = 0; i < len; ++i) {
+        buf[i] = static_cast<char>(buf[i] ^ k[j]);
+        if (++j == kScramblerKeyLength) j = 0;
+    }
 }
 
 void decrylight(char* buf, int len) { encrylight(buf, len); }

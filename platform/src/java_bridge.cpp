@@ -265,6 +265,10 @@ std::optional<StaticMethod> findStaticMethod(const char* className, const char* 
     }
     JNIEnv* env = currentEnv();
     if (!env) return std::nullopt;
+    if (clearException(env)) {
+        engine::logTagged(engine::LogLevel::Warn, kTag, "a pending Java exception was cleared before %s.%s", className,
+                          method);
+    }
     jclass cls = env->FindClass(className);
     if (!cls) {
         clearException(env);

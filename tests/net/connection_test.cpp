@@ -280,8 +280,11 @@ TEST(TCPClient, ConnectsToALoopbackListener) {
     ASSERT_TRUE(c.connect("127.0.0.1", l.port(), 2));
     EXPECT_TRUE(c.isConnected());
     EXPECT_TRUE(c.usable());
-    EXPECT_EQ(c.peer().ip, htonl(INADDR_LOOPBACK));
-    EXPECT_EQ(c.peer().port, htons(l.port()));
+    protocol::network_address peer = c.peer();  // packed: compare copies of the fields
+    uint32_t ip = peer.ip;
+    uint16_t port = peer.port;
+    EXPECT_EQ(ip, htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(port, htons(l.port()));
 }
 
 TEST(TCPClient, AConnectThatIsRefusedFailsOnTheSocketError) {

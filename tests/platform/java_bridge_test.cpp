@@ -277,3 +277,29 @@ TEST(JavaStrings, Utf8AndUtf16RoundTrip) {
 }
 
 }  // namespace
+
+#include "AppDelegate/ProductManager.h"
+
+namespace {
+
+TEST_F(JavaBridge, TebbinExtendDataUsesTheNamedMethod) {
+    const char* sig = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+    JFunction::tebbinSdkSubmitExtendData("submitExtendData", sig, "a", "b", "c");  // the class lacks it
+    EXPECT_TRUE(java().calls().empty());
+    java().define(kChannel, "submitExtendData", sig);
+    JFunction::tebbinSdkSubmitExtendData("submitExtendData", sig, "a", "b", "c");
+    EXPECT_EQ(described(), (std::vector<std::string>{std::string(kChannel) + ".submitExtendData" + sig +
+                                                     "(\"a\", \"b\", \"c\")"}));
+}
+
+TEST_F(JavaBridge, ProductManagerIsOneInstanceThatDoesNothing) {
+    auto* pm = Game::ProductManager::sharedManager();
+    EXPECT_EQ(pm, Game::ProductManager::sharedManager());
+    pm->registerObserver(nullptr);
+    pm->handleUncompleteTransaction();
+    pm->buyProduct("gems_500");
+    pm->alertTransactionResult(0);
+    EXPECT_TRUE(java().calls().empty());
+}
+
+}  // namespace
