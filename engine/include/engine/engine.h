@@ -1,0 +1,20 @@
+// Everything of the engine runtime core in one include.
+#pragma once
+
+#include "engine/action.h"
+#include "engine/action_manager.h"
+#include "engine/actions.h"
+#include "engine/application.h"
+#include "engine/clock.h"
+#include "engine/director.h"
+#include "engine/draw.h"
+#include "engine/files.h"
+#include "engine/geometry.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/notifications.h"
+#include "engine/ref.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
+#include "engine/services.h"
+#include "engine/surface.h"
