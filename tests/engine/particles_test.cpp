@@ -142,3 +142,68 @@ TEST(ParticleSimulation, GravityMovesAndDeadParticlesAreReplacedByTheLast) {
 }
 
 }  // namespace
+
+#include "engine/fx/draw_context.h"
+#include "engine/fx/particle_system.h"
+#include "engine/scene.h"
+#include "engine/test/host.h"
+
+namespace {
+
+TEST(ParticleSystemNode, AutoRemovedOnTheFrameItsLastParticleDies) {
+    engine::test::TestHost host;
+    auto c = fx::parseParticleConfig(kBurst);
+    ASSERT_TRUE(c.has_value());
+    auto* scene = engine::Scene::create();
+    host.runScene(scene);
+    fx::ParticleSystem* system = fx::ParticleSystem::createWithConfig(*c);
+    ASSERT_NE(system, nullptr);
+    system->setAutoRemoveOnFinish(true);
+    system->setPosition(100, 100);
+    scene->addChild(system);
+    engine::RefPtr<fx::ParticleSystem> keep(system);
+    int frames = 0;
+    while (system->parent() && frames < 600) {
+        host.step();
+        ++frames;
+        if (frames == 20) {
+            fx::DrawList list = fx::buildDrawList(*scene);
+            ASSERT_EQ(static_cast<int>(list.size()), system->particleCount());
+            // Grouped particles move with the node: the first rose above its emitter.
+            EXPECT_GT(list.items()[0].vertices[0].y, 100.0f - 8.0f);
+            EXPECT_EQ(list.items()[0].blend, fx::Blend::additive());
+        }
+    }
+    EXPECT_EQ(system->parent(), nullptr);
+    // The seed fixes the frame; emission stops after 0.5 s and the last particle lives 1 s.
+    EXPECT_EQ(frames, 90);
+    EXPECT_FALSE(system->isRunning());
+}
+
+TEST(ParticleSystemNode, StopSystemLetsTheLastParticlesDie) {
+    engine::test::TestHost host;
+    fx::ParticleConfig c;
+    c.capacity = 20;
+    c.life = 0.5f;
+    auto* scene = engine::Scene::create();
+    host.runScene(scene);
+    auto* system = fx::ParticleSystem::createWithConfig(c);
+    scene->addChild(system);
+    host.step(30);
+    int live = system->particleCount();
+    EXPECT_GT(live, 0);
+    system->stopSystem();
+    host.step(1);
+    EXPECT_LE(system->particleCount(), live);
+    host.step(40);
+    EXPECT_EQ(system->particleCount(), 0);
+    EXPECT_EQ(system->parent(), scene);  // no auto-remove asked
+}
+
+TEST(ParticleSystemNode, MissingFileGivesNull) {
+    engine::test::TestHost host;
+    EXPECT_EQ(fx::ParticleSystem::create("particle/missing.plist"), nullptr);
+    EXPECT_TRUE(host.log().contains("particle file particle/missing.plist"));
+}
+
+}  // namespace

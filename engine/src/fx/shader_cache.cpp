@@ -1,6 +1,8 @@
 // The shader cache and its standard programs.
 #include "engine/fx/shader_cache.h"
 
+#include "engine/services.h"
+
 namespace engine::fx {
 
 namespace {
@@ -15,6 +17,11 @@ ShaderProgram* makeStandard(const std::string& key, const std::string& vs, const
 
 ShaderCache& shaders() {
     static ShaderCache cache;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        addServiceReset([] { cache.clear(); });
+    }
     return cache;
 }
 
