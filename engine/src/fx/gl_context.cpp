@@ -29,12 +29,13 @@ std::unique_ptr<GlContext> GlContext::create(std::string* error) {
     if (!getPlatformDisplay) return fail(error, "eglGetPlatformDisplayEXT is missing");
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY) return fail(error, "no surfaceless EGL display");
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(display, &major, &minor)) return fail(error, "eglInitialize failed");
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-        eglTerminate(display);
-        return fail(error, "eglBindAPI(EGL_OPENGL_ES_API) failed");
+    static EGLint major = 0, minor = 0;
+    static bool initialised = false;
+    if (!initialised) {
+        if (!eglInitialize(display, &major, &minor)) return fail(error, "eglInitialize failed");
+        initialised = true;
     }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail(error, "eglBindAPI(EGL_OPENGL_ES_API) failed");
     const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
                                     EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
                                     EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
@@ -44,10 +45,7 @@ std::unique_ptr<GlContext> GlContext::create(std::string* error) {
     eglChooseConfig(display, configAttribs, &config, 1, &count);
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext context = eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttribs);
-    if (context == EGL_NO_CONTEXT) {
-        eglTerminate(display);
-        return fail(error, "eglCreateContext failed");
-    }
+    if (context == EGL_NO_CONTEXT) return fail(error, "eglCreateContext failed");
     EGLSurface surface = EGL_NO_SURFACE;
     if (count > 0) {
         const EGLint pbufferAttribs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
@@ -56,7 +54,6 @@ std::unique_ptr<GlContext> GlContext::create(std::string* error) {
     if (!eglMakeCurrent(display, surface, surface, context)) {
         if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
         eglDestroyContext(display, context);
-        eglTerminate(display);
         return fail(error, "eglMakeCurrent failed");
     }
     std::unique_ptr<GlContext> ctx(new GlContext());
@@ -75,8 +72,8 @@ GlContext::~GlContext() {
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
     eglDestroyContext(display, static_cast<EGLContext>(context_));
-    eglTerminate(display);
-    eglReleaseThread();
+    // The display stays initialised for the process: terminating it unloads the driver, and a
+    // later context would load it again (and leak checkers could no longer name its frames).
 }
 
 bool GlContext::makeCurrent() {
