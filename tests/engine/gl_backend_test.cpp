@@ -1,6 +1,8 @@
 // The OpenGL ES 2 backend over EGL: programs compiled for real, draw lists rendered to pixels.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/files.h"
@@ -208,6 +210,89 @@ TEST_F(GlBackend, ScissorAndRenderTargets) {
     auto target = renderer.targetPixels(key);
     ASSERT_TRUE(target.has_value());
     EXPECT_EQ(target->at(0, 3), (fx::Pixel{0, 255, 0, 255}));
+}
+
+}  // namespace
+
+#include "engine/fx/gl_backend.h"
+#include "engine/fx/render_target.h"
+#include "engine/fx/shape_node.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/test/host.h"
+
+namespace {
+
+TEST(GlScene, RendersAColourLayerAndASpriteOfTheRunningScene) {
+    auto dir = std::filesystem::temp_directory_path() / ("fx_gl_scene_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    fx::Image tile(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) tile.set(x, y, y < 2 ? fx::Pixel{255, 255, 0, 255} : fx::Pixel{0, 255, 255, 255});
+    ASSERT_TRUE(fx::writePng((dir / "tile.png").string(), tile));
+
+    engine::test::TestHost::Options options;
+    options.frameWidth = 64;
+    options.frameHeight = 32;
+    options.resourceRoot = dir.string();
+    engine::test::TestHost host(options);
+    auto backend = fx::GlBackend::create();
+    ASSERT_NE(backend, nullptr);
+    backend->install();
+
+    auto* scene = engine::Scene::create();
+    auto* layer = engine::ColorLayer::create(engine::Color4B(200, 0, 0, 255));
+    scene->addChild(layer);
+    engine::Sprite* sprite = engine::Sprite::create("tile.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(4);  // 16 x 16 points, centred on (32, 16)
+    sprite->setPosition(32, 16);
+    scene->addChild(sprite, 1);
+    auto* shape = fx::ShapeNode::create();
+    shape->drawPolygon({{0, 0}, {8, 0}, {8, 8}, {0, 8}}, engine::Color4F(0, 0, 1, 1), 0, {});
+    scene->addChild(shape, 2);
+    host.runScene(scene);
+    host.step();
+
+    ASSERT_TRUE(backend->lastFrame().has_value());
+    const fx::Image& img = *backend->lastFrame();
+    ASSERT_EQ(img.width, 64);
+    ASSERT_EQ(img.height, 32);
+    EXPECT_EQ(img.at(60, 2), (fx::Pixel{200, 0, 0, 255}));   // the colour layer
+    EXPECT_EQ(img.at(32, 11), (fx::Pixel{255, 255, 0, 255}));  // sprite, upper half (image rows top-down)
+    EXPECT_EQ(img.at(32, 20), (fx::Pixel{0, 255, 255, 255}));  // sprite, lower half
+    EXPECT_EQ(img.at(2, 29), (fx::Pixel{0, 0, 255, 255}));     // the shape at the lower-left corner
+    EXPECT_TRUE(backend->writeLastFrame((dir / "frame.png").string()));
+    EXPECT_TRUE(std::filesystem::exists(dir / "frame.png"));
+    backend->uninstall();
+    backend.reset();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(RenderTargetNode, CapturesDrawsAndFailsWhenToldTo) {
+    engine::test::TestHost host;
+    fx::RenderTarget::setFailCreation(true);
+    EXPECT_EQ(fx::RenderTarget::create(10, 10), nullptr);
+    fx::RenderTarget::setFailCreation(false);
+    EXPECT_EQ(fx::RenderTarget::create(0, 10), nullptr);
+    fx::RenderTarget* target = fx::RenderTarget::create(10, 10);
+    ASSERT_NE(target, nullptr);
+    auto* dot = fx::ShapeNode::create();
+    dot->drawDot({0, 0}, 2, engine::Color4F(1, 1, 1, 1));
+    dot->setPosition(5, 5);
+    target->begin();
+    target->drawNode(*dot);
+    target->end();
+    ASSERT_EQ(target->draws().size(), 1u);
+    EXPECT_FLOAT_EQ(target->draws().items()[0].vertices[0].x, 3.0f);
+    // Drawing the target's sprite puts the picture into the list once, before the quad.
+    auto* scene = engine::Scene::create();
+    scene->addChild(target->sprite());
+    fx::DrawList list = fx::buildDrawList(*scene);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list.items()[0].kind, fx::DrawKind::TargetBegin);
+    EXPECT_EQ(list.items()[2].kind, fx::DrawKind::TargetEnd);
+    EXPECT_EQ(list.items()[3].texture.key, list.items()[0].targetKey);
 }
 
 }  // namespace

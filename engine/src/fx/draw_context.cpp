@@ -3,9 +3,14 @@
 
 #include <vector>
 
+#include <algorithm>
+
+#include "engine/fx/render_target.h"
 #include "engine/fx/shader_cache.h"
+#include "engine/label.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 
 namespace engine::fx {
 
@@ -36,11 +41,83 @@ Vertex makeVertex(Vec2 world, float u, float v, Color4B c) {
     return r;
 }
 
+ShaderProgram* programOf(const Node& node) {
+    if (auto* h = dynamic_cast<const ShaderProgramHolder*>(&node); h && h->shaderProgram()) return h->shaderProgram();
+    if (node.parent() && dynamic_cast<const SpriteBatch*>(node.parent())) {
+        if (auto* h = dynamic_cast<const ShaderProgramHolder*>(node.parent()); h && h->shaderProgram())
+            return h->shaderProgram();
+    }
+    return nullptr;
+}
+
+bool DrawListContext::markTargetEmitted(const void* target) {
+    if (std::find(targets_.begin(), targets_.end(), target) != targets_.end()) return false;
+    targets_.push_back(target);
+    return true;
+}
+
+TextureRef DrawListContext::textureRef(Texture2D* texture) {
+    TextureRef ref;
+    if (!texture) return ref;
+    ref.key = textureKeyOf(texture);
+    ref.smooth = texture->isAntiAliased();
+    if (RenderTarget* target = RenderTarget::ofTexture(texture)) {
+        if (markTargetEmitted(target)) {
+            list_.beginTarget(ref.key, static_cast<float>(target->pixelWidth()), static_cast<float>(target->pixelHeight()));
+            for (const DrawItem& item : target->draws().items()) list_.items().push_back(item);
+            list_.endTarget(ref.key);
+        }
+        return ref;
+    }
+    auto it = images_.find(texture);
+    if (it == images_.end()) {
+        auto image = std::make_shared<Image>();
+        const std::vector<uint8_t>& px = texture->pixels();
+        if (texture->pixelFormat() == PixelFormat::RGBA8888 && !px.empty() &&
+            px.size() >= static_cast<size_t>(texture->pixelsWide()) * texture->pixelsHigh() * 4) {
+            image->width = texture->pixelsWide();
+            image->height = texture->pixelsHigh();
+            image->rgba.assign(px.begin(), px.begin() + static_cast<long>(image->width) * image->height * 4);
+        }
+        it = images_.emplace(texture, image).first;
+    }
+    ref.image = it->second;
+    return ref;
+}
+
 void DrawListContext::addNodeDrawer(NodeDrawer drawer) { drawers().push_back(std::move(drawer)); }
 
 void DrawListContext::willDraw(Node& node) {
     for (auto& d : drawers())
         if (d(*this, node)) return;
+    if (auto* label = dynamic_cast<TextLabel*>(&node)) {
+        // Text has no pixels without a font backend; the item records what was drawn.
+        DrawItem item;
+        item.source = "TextLabel:" + label->string();
+        item.node = &node;
+        Rect box = transform().applyRect(Rect(0, 0, label->contentSize().width, label->contentSize().height));
+        item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+        item.blend = toBlend(label->blendFunc());
+        list_.items().push_back(std::move(item));
+        return;
+    }
+    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
+        Texture2D* tex = sprite->texture();
+        if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0) return;
+        const Rect& r = sprite->textureRect();
+        float w = static_cast<float>(tex->pixelsWide()), h = static_cast<float>(tex->pixelsHigh());
+        bool rotated = sprite->isTextureRectRotated();
+        float tw = rotated ? r.size.height : r.size.width, th = rotated ? r.size.width : r.size.height;
+        float u0 = r.minX() / w, v0 = r.minY() / h, u1 = (r.minX() + tw) / w, v1 = (r.minY() + th) / h;
+        if (sprite->isFlipX()) std::swap(u0, u1);
+        if (sprite->isFlipY()) std::swap(v0, v1);
+        Color4B c(sprite->displayedColor(), sprite->displayedOpacity());
+        ShaderProgram* program = programOf(node);
+        if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
+        addNodeQuad(node, Rect(sprite->offsetPosition(), r.size), textureRef(tex), u0, v0, u1, v1, c,
+                    sprite->blendFunc(), program, rotated);
+        return;
+    }
     if (auto* layer = dynamic_cast<ColorLayer*>(&node)) {
         Color4B c(layer->displayedColor(), layer->displayedOpacity());
         Size s = layer->contentSize();

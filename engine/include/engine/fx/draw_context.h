@@ -12,11 +12,28 @@
 namespace engine {
 class Scene;
 class Node;
+class Texture2D;
 }  // namespace engine
 
 namespace engine::fx {
 
 Blend toBlend(BlendFunc f);
+
+// A node that draws with a program of its own (grey sprites, shader batches); the program is
+// retained. Sprites inside a batch that holds a program draw with the batch's.
+class ShaderProgramHolder {
+public:
+    virtual ~ShaderProgramHolder() = default;
+    virtual void setShaderProgram(ShaderProgram* program) { program_ = program; }
+    ShaderProgram* shaderProgram() const { return program_.get(); }
+
+private:
+    RefPtr<ShaderProgram> program_;
+};
+
+// The program a node draws with: its own, its batch's, or null for the standard one.
+ShaderProgram* programOf(const Node& node);
+
 Vertex makeVertex(Vec2 world, float u, float v, Color4B c);
 
 class DrawListContext : public DrawContext {
@@ -39,8 +56,17 @@ public:
     using NodeDrawer = std::function<bool(DrawListContext&, Node&)>;
     static void addNodeDrawer(NodeDrawer drawer);
 
+    // The draw-list texture of an engine texture (pixels decoded once per list), or of a
+    // render target (its picture is emitted into the list before first use).
+    TextureRef textureRef(Texture2D* texture);
+
+    // Render targets emitted into this list already (each once per list).
+    bool markTargetEmitted(const void* target);
+
 private:
     DrawList list_;
+    std::vector<const void*> targets_;
+    std::map<const Texture2D*, std::shared_ptr<const Image>> images_;
 };
 
 // Visits the scene into a fresh draw list.
