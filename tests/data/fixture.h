@@ -1,0 +1,55 @@
+// Temporary resource and writable roots for the data tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace datatest {
+
+class TempRoots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/village-data-XXXXXX";
+        char* made = mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        root_ = made;
+        std::filesystem::create_directories(root_ / "res");
+        std::filesystem::create_directories(root_ / "writable");
+        engine::files().reset();
+        engine::files().setResourceRoot((root_ / "res").string());
+        engine::files().setWritablePath((root_ / "writable").string());
+        engine::setStderrLogging(false);
+    }
+    void TearDown() override {
+        engine::files().reset();
+        engine::setStderrLogging(true);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    std::string resPath(const std::string& rel) const { return (root_ / "res" / rel).string(); }
+    std::string writablePath(const std::string& rel) const { return (root_ / "writable" / rel).string(); }
+
+    static void writeFile(const std::string& path, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    void writeRes(const std::string& rel, const std::string& bytes) const { writeFile(resPath(rel), bytes); }
+    void writeWritable(const std::string& rel, const std::string& bytes) const { writeFile(writablePath(rel), bytes); }
+
+    std::filesystem::path root_;
+};
+
+}  // namespace datatest
