@@ -287,3 +287,24 @@ TEST(Touch, TouchKeepsItsLocations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TouchInjection, DragAndHoldStepFrames) {
+    engine::test::TestHost host;
+    Log log;
+    Recorder r("r", &log);
+    engine::ui::touches().addTargeted(&r, 0, false);
+    engine::test::TouchInjector in;
+    uint64_t before = host.frameIndex();
+    in.drag(0, engine::Vec2(0, 0), engine::Vec2(50, 0), 5);
+    EXPECT_EQ(host.frameIndex() - before, 5u);
+    EXPECT_EQ(log, (Log{"r:began", "r:moved", "r:moved", "r:moved", "r:moved", "r:moved", "r:ended"}));
+    log.clear();
+    before = host.frameIndex();
+    in.hold(1, engine::Vec2(3, 3), 0.5f);
+    EXPECT_EQ(host.frameIndex() - before, 30u);
+    EXPECT_EQ(log, (Log{"r:began", "r:ended"}));
+}
+
+}  // namespace
