@@ -289,10 +289,11 @@ void Button::needsLayout() {
     currentBackground_ = bg;
     Size titleSize = titleLabel_ ? titleLabel_->contentSize() : Size();
     Size size;
-    if (adjustBackground_) {
+    if (adjustBackground_ && titleSize.width > 0) {
         size = Size(std::max(titleSize.width + 2 * marginH_, preferredSize_.width),
                     std::max(titleSize.height + 2 * marginV_, preferredSize_.height));
     } else {
+        // Not adjusted (or nothing to wrap): the preferred size, else the picture's own.
         size = preferredSize_;
         if (size.width <= 0 && size.height <= 0 && bg) size = bg->originalSize();
     }
