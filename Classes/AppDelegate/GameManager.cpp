@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/EnterGameMessage.h"
 #include "AppDelegate/JFunction.h"
 #include "AppDelegate/UILoadingLayer.h"
@@ -28,7 +29,6 @@
 #include "Village/VillageBattle.h"
 #include "Village/VillageManager.h"
 #include "engine/actions.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -254,7 +254,7 @@ void GameManager::updateState(float dt) {
         lostNotified = true;
     }
 
-    // The audio manager's tick joins here.
+    AudioManager::getInstance()->update(dt);
 
     if (modeManager) {
         if (mainScene && !n->active() && !lostNotified) {
@@ -348,26 +348,15 @@ void GameManager::setEnableLostConnectionNotify() {
 
 void GameManager::playMusic(int mode) {
     musicMode_ = mode;
+    AudioManager::audioPlayMusic(AudioManager::getMusicOfGameMode(mode), true);
     applyAudioSettings();
 }
 
-void GameManager::applyAudioSettings() {
-    Setting* setting = Misc::Singleton<Setting>::Instance();
-    if (setting->getMusicSetting()) {
-        engine::audio().resumeMusic();
-    } else {
-        engine::audio().pauseMusic();
-    }
-    if (setting->getSoundSetting()) {
-        engine::audio().resumeAllEffects();
-    } else {
-        engine::audio().pauseAllEffects();
-    }
-}
+void GameManager::applyAudioSettings() { AudioManager::applySettings(*Misc::Singleton<Setting>::Instance()); }
 
-void GameManager::pauseMusic() { engine::audio().pauseMusic(); }
+void GameManager::pauseMusic() { AudioManager::pausePlayMusic(); }
 
-void GameManager::resumeMusic() { engine::audio().resumeMusic(); }
+void GameManager::resumeMusic() { AudioManager::resumePlayMusic(); }
 
 const char* GameManager::getUUID() { return createUUID(); }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AppDelegate/AudioManager.h"
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
 #include "GameManager/BattleManager.h"
@@ -38,6 +39,7 @@ AppTest::AppTest(engine::test::TestHost::Options options) : host(options) {
     Game::installPlatformHooks();
     Game::NativeEntries::install();
     engine::userSettings().reset();
+    Game::AudioManager::getInstance()->reset();
     appPause = false;
     appPauseTime = appResumeTime = 0;
     appFinish = false;

@@ -2,7 +2,9 @@
 // connection, the clocks), relogin and the enter-game message.
 #include <gtest/gtest.h>
 
+#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/EnterGameMessage.h"
+#include "engine/audio.h"
 #include "AppDelegate/UILoadingLayer.h"
 #include "Asprite/AspriteManager.h"
 #include "Base/TimeUtil.h"
@@ -102,6 +104,8 @@ TEST_F(GameManagerTest, StartGameBuildsTheSceneInOrder) {
     EXPECT_EQ(gm()->getLastTouchTime(), Game::nowtime());
     EXPECT_EQ(gm()->getLastHomeUpdate(), Game::nowtime());
     EXPECT_EQ(gm()->getMusicMode(), 0);
+    EXPECT_EQ(engine::audio().musicPath(), Game::audioMusicFiles[Game::AudioManager::getMusicOfGameMode(0)]);
+    EXPECT_TRUE(engine::audio().musicLoops());
     EXPECT_FALSE(host.director().scheduler().isScheduled(gm(), "waitForStartGame"));
     EXPECT_TRUE(host.log().contains("village:0, end login"));
 
