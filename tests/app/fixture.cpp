@@ -15,6 +15,7 @@
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
+#include "engine/test/assets.h"
 #include "engine/user_settings.h"
 #include "platform/java.h"
 
@@ -44,6 +45,10 @@ AppTest::AppTest(engine::test::TestHost::Options options) : host(options) {
     appPauseTime = appResumeTime = 0;
     appFinish = false;
     confDir = host.writableDir() + "conf";
+    // The dialogs' frames come from the sheets that loading reads; tests put placeholders there.
+    engine::test::addPlaceholderFrames({"arrows.png", "button_chat_agree.png", "button_chat_reject.png",
+                                        "button_clan_create.png", "button_close.png", "icon_gem.png",
+                                        "info_background9.png", "name_back.png"});
 }
 
 AppTest::~AppTest() {

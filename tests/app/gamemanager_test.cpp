@@ -15,6 +15,7 @@
 #include "SceneManager/PromptsLayer.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/PopYesOrNoLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
@@ -115,13 +116,16 @@ TEST_F(GameManagerTest, StartGameBuildsTheSceneInOrder) {
     EXPECT_EQ(platform::java::simulatedJava().callsOf("playVideoCG").size(), 1u);
     engine::userSettings().reset();
     EXPECT_TRUE(engine::userSettings().getBool("playCGTag", false));
-    engine::Node* black = scene()->childByTag(-1);
-    (void)black;
-    bool blackOnTop = false;
-    for (engine::Node* c : scene()->children()) blackOnTop |= dynamic_cast<engine::ColorLayer*>(c) && c->zOrder() == 65535;
-    EXPECT_TRUE(blackOnTop);
+    // The black cover over the start of the video (the lost-server box is a colour layer too).
+    auto blackCovers = [this] {
+        int n = 0;
+        for (engine::Node* c : scene()->children())
+            n += dynamic_cast<engine::ColorLayer*>(c) && !dynamic_cast<Game::MessageBoxLayer*>(c) && c->zOrder() == 65535;
+        return n;
+    };
+    EXPECT_EQ(blackCovers(), 1);
     host.advance(2.05);
-    for (engine::Node* c : scene()->children()) EXPECT_FALSE(dynamic_cast<engine::ColorLayer*>(c) && c->zOrder() == 65535);
+    EXPECT_EQ(blackCovers(), 0);
     // The stand-in's video ends on the next frame.
     EXPECT_FALSE(gm()->getisVideoPlayeing());
 }
