@@ -7,6 +7,8 @@
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "engine/label.h"
 #include "engine/test/touch_injector.h"
+#include "engine/test/tree.h"
+#include "engine/ui/control.h"
 #include "engine/user_settings.h"
 #include "fixture.h"
 
@@ -23,6 +25,10 @@ protected:
         gm()->beginLogin();
         startGame();
         ASSERT_NE(scene()->getVillageLayer(), nullptr);
+    }
+    void frameAt(uint32_t t) {
+        while (Game::nowtime() < t) host.jumpWallClock(1);
+        host.step();
     }
     template <class T>
     std::vector<T*> childrenOf() {
@@ -101,6 +107,35 @@ TEST_F(SceneTest, FatalDialogIsATwoButtonBoxOnTop) {
     Game::uiLabelDestroy();
 }
 
+engine::ui::Button* buttonWithTag(engine::Node* root, int tag) {
+    for (engine::ui::Button* b : engine::test::findAllOf<engine::ui::Button>(root))
+        if (b->tag() == tag) return b;
+    return nullptr;
+}
+
+TEST_F(SceneTest, FatalBoxButtonsRelogInOrRearm) {
+    toGame();
+    host.step();
+    auto boxes = childrenOf<Game::MessageBoxLayer>();
+    ASSERT_EQ(boxes.size(), 1u);
+    engine::ui::Button* cancel = buttonWithTag(boxes[0], 2);
+    ASSERT_NE(cancel, nullptr);
+    engine::test::TouchInjector touches;
+    touches.tapNode(cancel);
+    host.step();
+    EXPECT_TRUE(gm()->getLostRearmEnabled());
+    EXPECT_FALSE(host.log().contains("RELOGIN"));
+
+    frameAt(gm()->getLostRearmTime() + 16);
+    boxes = childrenOf<Game::MessageBoxLayer>();
+    ASSERT_FALSE(boxes.empty());
+    engine::ui::Button* confirm = buttonWithTag(boxes.back(), 1);
+    ASSERT_NE(confirm, nullptr);
+    touches.tapNode(confirm);
+    host.step();
+    EXPECT_TRUE(host.log().contains("RELOGIN"));
+}
+
 TEST_F(SceneTest, PromptsGoToThePromptsLayer) {
     toGame();
     Game::Village::showPrompt("gold %d", 5);
@@ -137,3 +172,4 @@ TEST_F(SceneTest, SecondNoticeReusesTheBarAndKeepsTheFirstDeadline) {
 
 }  // namespace
 }  // namespace apptest
+
