@@ -7,6 +7,7 @@
 #include "AppDelegate/AudioManager.h"
 #include "AppDelegate/EnterGameMessage.h"
 #include "AppDelegate/JFunction.h"
+#include "AppDelegate/ProductManager.h"
 #include "AppDelegate/UILoadingLayer.h"
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
@@ -185,6 +186,9 @@ void GameManager::startGame() {
         m->setMainScene(mainScene);
         m->setVillageLayer(villageLayer);
     }
+    // The shop's store observer joins the registration when the shop exists; on this platform
+    // both calls do nothing.
+    ProductManager::sharedManager()->handleUncompleteTransaction();
     villageLayer->setGameMode(GAME_MODE_BUILD);
     Village* home = villages()->getHomeVillage();
     BuildManager* build = BuildManager::getInstance();
