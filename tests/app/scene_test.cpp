@@ -10,6 +10,7 @@
 #include "engine/test/tree.h"
 #include "engine/ui/control.h"
 #include "engine/user_settings.h"
+#include "platform/java.h"
 #include "fixture.h"
 
 namespace apptest {
@@ -134,6 +135,16 @@ TEST_F(SceneTest, FatalBoxButtonsRelogInOrRearm) {
     touches.tapNode(confirm);
     host.step();
     EXPECT_TRUE(host.log().contains("RELOGIN"));
+}
+
+TEST_F(SceneTest, NewVersionAnswerOpensTheDownloadPage) {
+    toGame();
+    platform::java::simulatedJava().clearCalls();
+    MainScene::onApplicationDownloadNewVersionCallback(scene(), nullptr, nullptr);
+    auto calls = platform::java::simulatedJava().callsOf("toDownLoadPage");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].signature, "(Ljava/lang/String;)V");
+    EXPECT_EQ(std::get<std::string>(calls[0].args.at(0)), net()->getDownloadUrl());
 }
 
 TEST_F(SceneTest, PromptsGoToThePromptsLayer) {
