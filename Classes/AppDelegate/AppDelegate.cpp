@@ -6,6 +6,10 @@
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/PlatformHooks.h"
 #include "AppDelegate/UILoadingLayer.h"
+#include "Base/Random.h"
+#include "UI/MessageBox/DialogServices.h"
+#include "Village/Guide/GameGuideManager.h"
+#include "Village/Village.h"
 #include "Base/TimeUtil.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
@@ -16,6 +20,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/notifications.h"
+#include "engine/layout/layout.h"
 #include "engine/user_settings.h"
 
 bool appPause = false;
@@ -107,6 +112,7 @@ void AppDelegate::setApplicationResolution(engine::Size design) {
         settings.setBool("Display_Quality", quality);
         settings.flush();
     }
+    engine::layout::LayoutReader::setResolutionScale(2.0f);
     if (f.height > design.height && f.width > design.width) {
         director().surface().setDesignResolution(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
     } else {
@@ -167,22 +173,12 @@ void installPlatformHooks() {
         loading->setPaused(false);
         return true;
     };
-    h.android_orlak_login = [](uint32_t uid, const std::string& token, bool relogin) {
-        net()->android_orlak_login(uid, token.c_str(), relogin);
-    };
-    h.android_quorbel_login = [](uint32_t uid, const std::string& token, bool relogin) {
-        net()->android_quorbel_login(uid, token.c_str(), relogin);
-    };
-    h.android_tebbin_login = [](const std::string& token, bool relogin) {
-        net()->android_tebbin_login(token.c_str(), relogin);
-    };
-    h.android_pellorin_login = [](uint32_t uid, const std::string& token, bool relogin) {
-        net()->android_pellorin_login(uid, token.c_str(), relogin);
-    };
-    h.android_trevix_login = [](const std::string& token, bool relogin) {
-        net()->android_trevix_login(token.c_str(), relogin);
-    };
-    h.setUserId = [](int channel, uint32_t uid) { net()->setUserId(static_cast<unsigned>(channel), uid); };
+    installNetManagerHooks(*net());
+
+    DialogServices& d = dialogServices();
+    d.showDialog = [](const std::string& text) { Village::showDialogText(text); };
+    d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };
+    d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
 }
 
 }  // namespace Game

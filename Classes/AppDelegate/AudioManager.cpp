@@ -1,5 +1,6 @@
 #include "AppDelegate/AudioManager.h"
 
+#include "DataManager/Setting.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 
@@ -123,6 +124,17 @@ void AudioManager::pausePlayMusic() {
 void AudioManager::resumePlayMusic() {
     enablePlayMusic = true;
     engine::audio().resumeMusic();
+}
+
+void AudioManager::applySettings(const Setting& setting) {
+    if (setting.getMusicSetting())
+        resumePlayMusic();
+    else
+        pausePlayMusic();
+    if (setting.getSoundSetting())
+        resumePlayEffect();
+    else
+        pausePlayEffect();
 }
 
 void AudioManager::pausePlayEffect() { enablePlayEffect = false; }

@@ -6,6 +6,8 @@
 
 namespace Game {
 
+class Setting;
+
 using AudioEffectIndex = int;
 using AudioMusicIndex = int;
 
@@ -45,6 +47,8 @@ public:
     // Playing effects are not stopped; later requests are ignored until resumed.
     static void pausePlayEffect();
     static void resumePlayEffect();
+    // The music and sound switches of the settings file ("music", "sound").
+    static void applySettings(const Setting& setting);
     static bool isPlayMusic() { return enablePlayMusic; }
     static bool isPlayEffect() { return enablePlayEffect; }
 

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/EnterGameMessage.h"
 #include "AppDelegate/JFunction.h"
+#include "AppDelegate/ProductManager.h"
 #include "AppDelegate/UILoadingLayer.h"
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
@@ -28,7 +30,6 @@
 #include "Village/VillageBattle.h"
 #include "Village/VillageManager.h"
 #include "engine/actions.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -185,6 +186,9 @@ void GameManager::startGame() {
         m->setMainScene(mainScene);
         m->setVillageLayer(villageLayer);
     }
+    // The shop's store observer joins the registration when the shop exists; on this platform
+    // both calls do nothing.
+    ProductManager::sharedManager()->handleUncompleteTransaction();
     villageLayer->setGameMode(GAME_MODE_BUILD);
     Village* home = villages()->getHomeVillage();
     BuildManager* build = BuildManager::getInstance();
@@ -254,7 +258,7 @@ void GameManager::updateState(float dt) {
         lostNotified = true;
     }
 
-    // The audio manager's tick joins here.
+    AudioManager::getInstance()->update(dt);
 
     if (modeManager) {
         if (mainScene && !n->active() && !lostNotified) {
@@ -348,26 +352,15 @@ void GameManager::setEnableLostConnectionNotify() {
 
 void GameManager::playMusic(int mode) {
     musicMode_ = mode;
+    AudioManager::audioPlayMusic(AudioManager::getMusicOfGameMode(mode), true);
     applyAudioSettings();
 }
 
-void GameManager::applyAudioSettings() {
-    Setting* setting = Misc::Singleton<Setting>::Instance();
-    if (setting->getMusicSetting()) {
-        engine::audio().resumeMusic();
-    } else {
-        engine::audio().pauseMusic();
-    }
-    if (setting->getSoundSetting()) {
-        engine::audio().resumeAllEffects();
-    } else {
-        engine::audio().pauseAllEffects();
-    }
-}
+void GameManager::applyAudioSettings() { AudioManager::applySettings(*Misc::Singleton<Setting>::Instance()); }
 
-void GameManager::pauseMusic() { engine::audio().pauseMusic(); }
+void GameManager::pauseMusic() { AudioManager::pausePlayMusic(); }
 
-void GameManager::resumeMusic() { engine::audio().resumeMusic(); }
+void GameManager::resumeMusic() { AudioManager::resumePlayMusic(); }
 
 const char* GameManager::getUUID() { return createUUID(); }
 

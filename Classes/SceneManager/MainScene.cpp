@@ -9,13 +9,14 @@
 #include "SceneManager/VillageLayer.h"
 #include "UI/Guide/IntroduceLayer.h"
 #include "UI/MaskLayer.h"
-#include "UI/MessageNoticeLayer.h"
+#include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/PopYesOrNoLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/ui/touch_dispatcher.h"
 #include "platform/java.h"
 
 namespace Game {
@@ -28,7 +29,7 @@ BattleManager* battle() { return BattleManager::getInstance(); }
 
 }  // namespace
 
-MainScene::MainScene() = default;
+MainScene::MainScene() { engine::ui::touches().addTargeted(this, kTouchPriority, false); }
 
 bool MainScene::init() {
     if (!engine::Scene::init()) return false;
@@ -42,7 +43,7 @@ void MainScene::update(float dt) {
     GameManager::getInstance()->updateState(dt);
 }
 
-bool MainScene::onTouchBegan(engine::Vec2) {
+bool MainScene::onTouchBegan(engine::ui::Touch*, engine::ui::TouchEvent*) {
     GameManager::getInstance()->resetToucheTime();
     return true;
 }
@@ -83,6 +84,15 @@ void runVillageZoomIn(MainScene* scene, VillageLayer* layer) {
 
 void MainScene::setVillageLayerInitialization(VillageLayer* layer) {
     if (!layer) return;
+    engine::Director& d = director();
+    layer->setRegionRect(engine::Rect(-2600, -2106, 5200, 3978));
+    layer->setPanBoundsRect(engine::Rect(d.visibleOrigin().x, d.visibleOrigin().y, d.visibleSize().width,
+                                         d.visibleSize().height));
+    layer->setMaxScale(1.5f);
+    layer->setExteriorScale(1.0f);
+    layer->setScaleRecoveringSpeed(1.0f);
+    layer->setInertiaResistance(4000);
+    layer->setSingleTouchVelocityDetectionInterval(20);
     layer->setAnchorPoint(engine::Vec2(0, 0));
     layer->setScale(kStartScale);
     layer->setTargetScale(kTargetScale);
@@ -149,13 +159,19 @@ void MainScene::showPromptAction(const char* text, PromptType type) {
     }
 }
 
-void MainScene::showMessageBox(const char* text) { engine::log("message box: %s\n", text ? text : ""); }
+void MainScene::showMessageBox(const char* text) {
+    engine::log("message box: %s\n", text ? text : "");
+    if (MessageBoxLayer* box = MessageBoxLayer::create(text ? text : "", MESSAGE_TYPE_CONFIRM)) addChild(box, kTopZ);
+}
 
 void MainScene::showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data, const char* text) {
-    (void)target;
-    (void)callback;
-    (void)data;
     engine::log("message box: %s\n", text ? text : "");
+    MessageBoxLayer* box = MessageBoxLayer::create(text ? text : "", MESSAGE_TYPE_CANCEL_CONFIRM);
+    if (!box) return;
+    MessageBoxLayer::Callback answer;
+    if (callback) answer = [target, callback](engine::Node* button, void* d) { callback(target, button, d); };
+    box->setCallbackFunc(target, std::move(answer), data);
+    addChild(box, kTopZ);
 }
 
 void MainScene::updateNotice(const char* text, float seconds) {
@@ -232,16 +248,22 @@ void MainScene::changeTouchEnable(bool on) {
 }
 
 bool TouchMaskLayer::init() {
-    if (!engine::Layer::init()) return false;
+    if (!engine::ui::TouchLayer::init()) return false;
+    setTouchMode(engine::ui::TouchMode::OneByOne);
+    setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
     return true;
 }
 
-bool TouchMaskLayer::onTouchBegan(engine::Vec2) {
+void TouchMaskLayer::registerWithTouchDispatcher() {
+    engine::ui::touches().addTargeted(this, kTouchPriority, false);
+}
+
+bool TouchMaskLayer::onTouchBegan(engine::ui::Touch*, engine::ui::TouchEvent*) {
     GameManager::getInstance()->setLeisureTime(0);
     return false;
 }
 
-void TouchMaskLayer::onTouchEnded(engine::Vec2) {}
+void TouchMaskLayer::onTouchEnded(engine::ui::Touch*, engine::ui::TouchEvent*) {}
 
 }  // namespace Game

@@ -7,6 +7,8 @@
 #include "SceneManager/PromptsLayer.h"
 #include "Village/Village.h"
 #include "engine/scene.h"
+#include "engine/ui/touch_dispatcher.h"
+#include "engine/ui/touch_layer.h"
 
 namespace Game {
 
@@ -22,7 +24,7 @@ public:
     virtual void showPrompt(const char* text, PromptType type) { (void)text; (void)type; }
 };
 
-class MainScene : public engine::Scene, public UIProtocol {
+class MainScene : public engine::Scene, public UIProtocol, public engine::ui::TargetedTouchHandler {
 public:
     ENGINE_CREATE_FUNC(MainScene)
     MainScene();
@@ -38,12 +40,14 @@ public:
     static constexpr int kNoticeZ = 1000;
     static constexpr int kTouchMaskZ = 99999;
     static constexpr int kTouchMaskTag = 9999;
+    static constexpr int kTouchPriority = -65535;
 
     // Builds the village layer with the mask and the touch watcher; false when it cannot.
     virtual bool createVillageLayer();
     void showPrompt(const char* text, PromptType type) override;
-    // The touch-began handler: restarts the no-touch timer; never keeps the touch from others.
-    virtual bool onTouchBegan(engine::Vec2 location);
+    // The touch-began handler: restarts the no-touch timer and claims the touch; the handler does
+    // not swallow, so every other handler still receives it.
+    bool onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
     virtual PopYesOrNoLayer* getBuildPopLayer() const { return buildPop_; }
     virtual void setBuildPopLayer(PopYesOrNoLayer* layer) { buildPop_ = layer; }
 
@@ -98,19 +102,15 @@ private:
 
 // A full-screen layer with no content; every touch that begins on it zeroes the idle time and
 // goes on to the layers below.
-class TouchMaskLayer : public engine::Layer {
+class TouchMaskLayer : public engine::ui::TouchLayer {
 public:
     ENGINE_CREATE_FUNC(TouchMaskLayer)
     bool init() override;
-    virtual bool onTouchBegan(engine::Vec2 location);
-    virtual void onTouchEnded(engine::Vec2 location);
-    void setTouchEnabled(bool on) { touchEnabled_ = on; }
-    bool isTouchEnabled() const { return touchEnabled_; }
+    void registerWithTouchDispatcher() override;
+    bool onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
+    void onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
 
     static constexpr int kTouchPriority = -128;
-
-private:
-    bool touchEnabled_ = false;
 };
 
 // Starts the opening zoom of a village layer (shared by the start of the game and every return

@@ -3,7 +3,7 @@
 namespace Game {
 
 bool VillageLayer::init() {
-    if (!engine::Layer::init()) return false;
+    if (!PanZoomLayer::init()) return false;
     shake_ = engine::Node::create();
     addChild(shake_, 0);
     for (int i = 0; i < kNodeLayerCount; ++i) {
@@ -18,7 +18,5 @@ void VillageLayer::clearGameObjects() {
         layers_[l]->removeAllChildrenWithCleanup(true);
     }
 }
-
-void VillageLayer::setPositionWithPanBounds(engine::Vec2 p, bool) { setPosition(p); }
 
 }  // namespace Game

@@ -2,11 +2,11 @@
 // and the hooks of a mode change.
 #pragma once
 
-#include "engine/scene.h"
+#include "Widgets/PanZoomLayer.h"
 
 namespace Game {
 
-class VillageLayer : public engine::Layer {
+class VillageLayer : public PanZoomLayer {
 public:
     ENGINE_CREATE_FUNC(VillageLayer)
     bool init() override;
@@ -39,8 +39,6 @@ public:
     float getTargetScale() const { return targetScale_; }
     void setPositionInCenter(engine::Vec2 p) { centre_ = p; }
     engine::Vec2 getPositionInCenter() const { return centre_; }
-    // Places the view at a point (kept inside the pan bounds once they are set).
-    void setPositionWithPanBounds(engine::Vec2 p, bool animated);
 
 private:
     engine::Node* shake_ = nullptr;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AppDelegate/AudioManager.h"
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
 #include "GameManager/BattleManager.h"
@@ -14,6 +15,7 @@
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
+#include "engine/test/assets.h"
 #include "engine/user_settings.h"
 #include "platform/java.h"
 
@@ -38,10 +40,15 @@ AppTest::AppTest(engine::test::TestHost::Options options) : host(options) {
     Game::installPlatformHooks();
     Game::NativeEntries::install();
     engine::userSettings().reset();
+    Game::AudioManager::getInstance()->reset();
     appPause = false;
     appPauseTime = appResumeTime = 0;
     appFinish = false;
     confDir = host.writableDir() + "conf";
+    // The dialogs' frames come from the sheets that loading reads; tests put placeholders there.
+    engine::test::addPlaceholderFrames({"arrows.png", "button_chat_agree.png", "button_chat_reject.png",
+                                        "button_clan_create.png", "button_close.png", "icon_gem.png",
+                                        "info_background9.png", "name_back.png"});
 }
 
 AppTest::~AppTest() {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/scene.h"
+#include "engine/surface.h"
 #include "engine/test/host.h"
 #include "engine/test/touch_injector.h"
 #include "engine/ui/touch_dispatcher.h"
@@ -284,6 +286,59 @@ TEST(Touch, TouchKeepsItsLocations) {
     EXPECT_EQ(t->startLocation(), Vec2(10, 20));
     EXPECT_EQ(t->delta(), Vec2(5, 2));
     in.end(3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TouchInjection, DragAndHoldStepFrames) {
+    engine::test::TestHost host;
+    Log log;
+    Recorder r("r", &log);
+    engine::ui::touches().addTargeted(&r, 0, false);
+    engine::test::TouchInjector in;
+    uint64_t before = host.frameIndex();
+    in.drag(0, engine::Vec2(0, 0), engine::Vec2(50, 0), 5);
+    EXPECT_EQ(host.frameIndex() - before, 5u);
+    EXPECT_EQ(log, (Log{"r:began", "r:moved", "r:moved", "r:moved", "r:moved", "r:moved", "r:ended"}));
+    log.clear();
+    before = host.frameIndex();
+    in.hold(1, engine::Vec2(3, 3), 0.5f);
+    EXPECT_EQ(host.frameIndex() - before, 30u);
+    EXPECT_EQ(log, (Log{"r:began", "r:ended"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TouchInput, DevicePixelsBecomeWorldPoints) {
+    engine::test::TestHost host;
+    host.setFrameSize(2272, 1280);  // twice the design size
+    host.director().surface().setDesignResolution(1136, 640, engine::ResolutionPolicy::NoBorder);
+    struct Where : engine::ui::TargetedTouchHandler {
+        bool onTouchBegan(engine::ui::Touch* t, engine::ui::TouchEvent*) override {
+            at = t->location();
+            view = t->locationInView();
+            return true;
+        }
+        void onTouchEnded(engine::ui::Touch*, engine::ui::TouchEvent*) override { ended = true; }
+        engine::Vec2 at, view;
+        bool ended = false;
+    } where;
+    engine::ui::touches().addTargeted(&where, 0, false);
+    int id = 4;
+    float x = 200, y = 1280;  // bottom-left area of the device
+    engine::ui::handleTouchesBegin(1, &id, &x, &y);
+    EXPECT_TRUE(where.at.fuzzyEquals(engine::Vec2(100, 0)));
+    EXPECT_EQ(where.view, engine::Vec2(200, 1280));
+    EXPECT_TRUE(where.at.fuzzyEquals(engine::test::TouchInjector::fromFramePixels(200, 1280)));
+    int other = 9;
+    engine::ui::handleTouchesEnd(1, &other, &x, &y);  // never began: ignored
+    EXPECT_FALSE(where.ended);
+    engine::ui::handleTouchesEnd(1, &id, &x, &y);
+    EXPECT_TRUE(where.ended);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate/AudioManager.h"
+#include "DataManager/Setting.h"
 #include "engine/audio.h"
 #include "engine/test/host.h"
 
@@ -106,6 +107,19 @@ TEST_F(Audio, LookupTables) {
     EXPECT_STREQ(Game::audioEffectFiles[74], Game::audioEffectFiles[131]);
     EXPECT_STREQ(Game::audioEffectFiles[133], "audio/android/effect/completionTask.mp3");
     EXPECT_STREQ(Game::audioMusicFiles[5], "audio/android/bgm/win.mp3");
+}
+
+TEST_F(Audio, SwitchesFollowTheSettingsFile) {
+    Game::Setting setting;  // in the host's writable directory
+    setting.setMusicSetting(false);
+    setting.setSoundSetting(false);
+    AudioManager::applySettings(setting);
+    EXPECT_FALSE(AudioManager::isPlayMusic());
+    EXPECT_FALSE(AudioManager::isPlayEffect());
+    setting.setSoundSetting(true);
+    AudioManager::applySettings(setting);
+    EXPECT_TRUE(AudioManager::isPlayEffect());
+    EXPECT_FALSE(AudioManager::isPlayMusic());
 }
 
 TEST_F(Audio, ResetTurnsEverythingBackOn) {

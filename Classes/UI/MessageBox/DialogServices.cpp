@@ -1,5 +1,7 @@
 #include "UI/MessageBox/DialogServices.h"
 
+#include "Widgets/StrokeLabel.h"
+
 namespace Game {
 
 DialogServices& dialogServices() {
@@ -30,7 +32,7 @@ float dialogWindowScale() {
 }
 
 void dialogAddStroke(engine::Node* label) {
-    if (auto& f = dialogServices().addStroke) f(label);
+    Base::addStroke(dynamic_cast<engine::TextLabel*>(label), engine::Color3B::BLACK);
 }
 
 }  // namespace Game

@@ -29,8 +29,6 @@ struct DialogServices {
     std::function<int(int low, int high)> randomBetween;
     // The window scale of the screen classes (unset: 1)
     std::function<float()> androidWindowAcceptScale;
-    // The stroke label's black outline (unset: nothing)
-    std::function<void(engine::Node* label)> addStroke;
 };
 
 DialogServices& dialogServices();
@@ -41,6 +39,7 @@ void dialogShowDialog(const std::string& text);
 void dialogShowWarnning(const std::string& key);
 int dialogRandomBetween(int low, int high);
 float dialogWindowScale();
+// The black outline of dialog texts (Base::addStroke).
 void dialogAddStroke(engine::Node* label);
 
 }  // namespace Game

@@ -222,7 +222,7 @@ bool Menu::onTouchBegan(Touch* touch, TouchEvent*) {
     if (tracking_ || !isVisible() || !enabled_) return false;
     for (Node* n = parent(); n; n = n->parent())
         if (!n->isVisible()) return false;
-    selected_ = itemAt(touch->location());
+    selected_.reset(itemAt(touch->location()));
     if (!selected_) return false;
     tracking_ = true;
     selected_->selected();
@@ -232,17 +232,17 @@ bool Menu::onTouchBegan(Touch* touch, TouchEvent*) {
 void Menu::onTouchMoved(Touch* touch, TouchEvent*) {
     if (!tracking_) return;
     MenuItem* now = itemAt(touch->location());
-    if (now == selected_) return;
+    if (now == selected_.get()) return;
     if (selected_) selected_->unselected();
-    selected_ = now;
+    selected_.reset(now);
     if (selected_) selected_->selected();
 }
 
 void Menu::onTouchEnded(Touch*, TouchEvent*) {
     if (!tracking_) return;
     tracking_ = false;
-    RefPtr<MenuItem> item(selected_);
-    selected_ = nullptr;
+    RefPtr<MenuItem> item = selected_;
+    selected_.reset();
     if (item) {
         item->unselected();
         item->activate();
@@ -253,7 +253,7 @@ void Menu::onTouchCancelled(Touch*, TouchEvent*) {
     if (!tracking_) return;
     tracking_ = false;
     if (selected_) selected_->unselected();
-    selected_ = nullptr;
+    selected_.reset();
 }
 
 }  // namespace engine::ui

@@ -333,3 +333,61 @@ size_t TouchDispatcher::setCount() const {
 }
 
 }  // namespace engine::ui
+
+#include <map>
+
+namespace engine::ui {
+
+namespace {
+
+std::map<int, RefPtr<Touch>>& liveTouches() {
+    static auto* live = [] {
+        auto* m = new std::map<int, RefPtr<Touch>>();
+        addServiceReset([m] { m->clear(); });
+        return m;
+    }();
+    return *live;
+}
+
+void handle(TouchPhase phase, int count, const int ids[], const float xs[], const float ys[]) {
+    if (count <= 0 || !ids || !xs || !ys) return;
+    auto& live = liveTouches();
+    TouchSet set;
+    std::vector<RefPtr<Touch>> hold;
+    for (int i = 0; i < count; ++i) {
+        auto it = live.find(ids[i]);
+        if (phase == TouchPhase::Began) {
+            if (it != live.end()) continue;  // already down: the platform repeated itself
+            Touch* t = Touch::create(ids[i], Vec2());
+            t->setTouchInfo(ids[i], xs[i], ys[i]);
+            live[ids[i]] = t;
+            set.push_back(t);
+            hold.emplace_back(t);
+            continue;
+        }
+        if (it == live.end()) continue;  // an id that never began
+        RefPtr<Touch> t = it->second;
+        t->setTouchInfo(ids[i], xs[i], ys[i]);
+        if (phase != TouchPhase::Moved) live.erase(it);
+        set.push_back(t.get());
+        hold.push_back(t);
+    }
+    if (!set.empty()) touches().dispatch(phase, set);
+}
+
+}  // namespace
+
+void handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[]) {
+    handle(TouchPhase::Began, count, ids, xs, ys);
+}
+void handleTouchesMove(int count, const int ids[], const float xs[], const float ys[]) {
+    handle(TouchPhase::Moved, count, ids, xs, ys);
+}
+void handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[]) {
+    handle(TouchPhase::Ended, count, ids, xs, ys);
+}
+void handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]) {
+    handle(TouchPhase::Cancelled, count, ids, xs, ys);
+}
+
+}  // namespace engine::ui

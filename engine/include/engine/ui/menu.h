@@ -102,7 +102,7 @@ public:
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
-    MenuItem* selectedItem() const { return selected_; }
+    MenuItem* selectedItem() const { return selected_.get(); }
     bool isTracking() const { return tracking_; }
 
     bool onTouchBegan(Touch* touch, TouchEvent* event) override;
@@ -117,7 +117,7 @@ protected:
     Menu() = default;
 
 private:
-    MenuItem* selected_ = nullptr;  // a child; cleared when it leaves
+    RefPtr<MenuItem> selected_;  // held while tracking, in case it leaves the menu
     bool tracking_ = false;
     bool enabled_ = true;
 };

@@ -134,3 +134,14 @@ private:
 TouchDispatcher& touches();
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+// The platform's touch events in device pixels (y down), as the view reports them: each id keeps
+// one Touch from its begin to its end or cancel; locations go through the director's conversion.
+void handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[]);
+void handleTouchesMove(int count, const int ids[], const float xs[], const float ys[]);
+void handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[]);
+void handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]);
+
+}  // namespace engine::ui
