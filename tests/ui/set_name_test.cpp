@@ -119,6 +119,7 @@ TEST(SetName, DiceDrawsAnotherName) {
     EXPECT_EQ(f.calls.randomCalls, (std::vector<std::pair<int, int>>{{1, 2}, {0, 321}, {0, 434}}));
     EXPECT_EQ(layer->nameField()->text(), std::string(Game::first_name[3]) + Game::male_second_name[4]);
     EXPECT_TRUE(layer->isBoyChosen());  // the dice's gender only picks the word table
+    EXPECT_EQ(f.tickEffects(), (std::vector<std::string>{kClick}));
 }
 
 TEST(SetName, RandomNameOfAnUnknownGender) {

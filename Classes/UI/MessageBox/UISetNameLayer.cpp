@@ -142,6 +142,8 @@ void UISetNameLayer::setStaticButtonPriority() {
 }
 
 void UISetNameLayer::onDice(engine::RefCounted*, engine::ui::ControlEvent) {
+    // Like every button of the game, the dice clicks.
+    AudioManager::audioPlayEffect(kAudioEffectButtonClick);
     if (nameField_) nameField_->setText(randomName(static_cast<unsigned char>(dialogRandomBetween(1, 2))));
 }
 
