@@ -328,3 +328,22 @@ TEST(Actions, EaseReshapesTheInnerAction) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Actions, DestroyingANodeRemovesItsActions) {
+    engine::test::TestHost host;
+    auto* scene = engine::Scene::create();
+    host.runScene(scene);
+    auto* node = engine::Node::create();
+    scene->addChild(node);
+    engine::RefPtr<engine::Action> kept(node->runAction(engine::MoveBy::create(10, {1, 0})));
+    host.step();
+    EXPECT_EQ(host.director().actions().runningCount(node), 1u);
+    node->removeFromParent();  // the last reference to the node goes
+    EXPECT_EQ(kept->target(), nullptr);
+    host.step(5);  // nothing steps a dead target
+    EXPECT_EQ(kept->refCount(), 1);
+}
+
+}  // namespace

@@ -316,3 +316,28 @@ TEST(TreeDump, StableTextAndPathQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Geometry, RectsAndTransforms) {
+    using engine::AffineTransform;
+    using engine::Rect;
+    using engine::Vec2;
+    Rect a(0, 0, 10, 10), b(5, 5, 10, 10), c(20, 20, 1, 1);
+    EXPECT_TRUE(a.containsPoint({10, 10}));
+    EXPECT_FALSE(a.containsPoint({10.5f, 0}));
+    EXPECT_TRUE(a.intersectsRect(b));
+    EXPECT_FALSE(a.intersectsRect(c));
+    EXPECT_EQ(a.unionWithRect(c), Rect(0, 0, 21, 21));
+    EXPECT_EQ(a.intersection(b), Rect(5, 5, 5, 5));
+    AffineTransform t = AffineTransform::scaling(2, 3).concat(AffineTransform::translation(5, 7));
+    EXPECT_EQ(t.apply({1, 1}), (Vec2{7, 10}));
+    EXPECT_TRUE(t.invert().apply({7, 10}).fuzzyEquals({1, 1}));
+    EXPECT_TRUE(AffineTransform::rotationDegrees(90).apply({1, 0}).fuzzyEquals({0, -1}));  // clockwise
+    EXPECT_EQ(t.applyRect(Rect(0, 0, 1, 1)), Rect(5, 7, 2, 3));
+    EXPECT_EQ(engine::Color4F(engine::Color4B(255, 0, 51, 255)).toColor4B(), engine::Color4B(255, 0, 51, 255));
+    EXPECT_EQ(engine::BlendFunc::ADDITIVE.src, engine::gl::SRC_ALPHA);
+    EXPECT_EQ(engine::BlendFunc::ADDITIVE.dst, engine::gl::ONE);
+}
+
+}  // namespace

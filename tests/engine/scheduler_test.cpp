@@ -204,3 +204,67 @@ TEST(Scheduler, NodeRemovingItselfInItsTimerIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scheduler, UpdateRegisteredDuringATickRunsOnceNextTick) {
+    engine::test::TestHost host;
+    engine::RefPtr<Target> a(engine::manage(new Target)), b(engine::manage(new Target));
+    auto& s = host.director().scheduler();
+    std::vector<std::string> order;
+    s.scheduleUpdate(a.get(), 5, [&](float) {
+        order.push_back("a");
+        s.scheduleUpdate(b.get(), -5, [&](float) { order.push_back("b"); });
+    });
+    host.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a"}));
+    host.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "a"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scheduler, PauseResumeAndUnscheduleAllOfATarget) {
+    engine::test::TestHost host;
+    engine::RefPtr<Target> t(engine::manage(new Target)), other(engine::manage(new Target));
+    auto& s = host.director().scheduler();
+    static const int kTag = 0;
+    int a = 0, b = 0, c = 0;
+    s.schedule(t.get(), "a", [&](float) { ++a; }, 0);
+    s.schedule(t.get(), engine::scheduleKey(&kTag), [&](float) { ++b; }, 0);
+    s.schedule(other.get(), "c", [&](float) { ++c; }, 0);
+    EXPECT_TRUE(s.isScheduled(t.get(), engine::scheduleKey(&kTag)));
+    s.pauseTarget(t.get());
+    host.step(3);
+    EXPECT_EQ(a + b, 0);
+    EXPECT_EQ(c, 3);
+    s.resumeTarget(t.get());
+    host.step(2);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 2);
+    s.unscheduleAll(t.get());
+    host.step(2);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(c, 7);
+    EXPECT_EQ(s.timerCount(), 1u);
+}
+
+TEST(Scheduler, LongFrameCatchesUp) {
+    engine::test::TestHost host;
+    engine::RefPtr<Target> t(engine::manage(new Target));
+    int calls = 0;
+    float lastDt = 0;
+    host.director().scheduler().schedule(t.get(), "x", [&](float dt) {
+        ++calls;
+        lastDt = dt;
+    }, 0.1f);
+    host.director().step(0.55f);
+    EXPECT_EQ(calls, 5);
+    EXPECT_FLOAT_EQ(lastDt, 0.1f);
+    host.director().step(0.05f);
+    EXPECT_EQ(calls, 6);
+}
+
+}  // namespace

@@ -63,6 +63,8 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     double elapsed() const { return elapsed_; }
+    // Moves the action in time (a reversing fade restarts from the share it had reached).
+    void setElapsed(double seconds) { elapsed_ = seconds < 0 ? 0 : seconds; }
     ActionInterval* clone() const override = 0;
     const char* kind() const override { return "ActionInterval"; }
 

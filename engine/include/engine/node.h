@@ -14,6 +14,9 @@ namespace engine {
 
 class Action;
 class DrawContext;
+namespace ui {
+class Touch;
+}
 
 inline constexpr int kInvalidTag = -1;
 
@@ -53,6 +56,8 @@ public:
     // First child (in draw order) with the tag, or null.
     Node* childByTag(int tag) const;
     void removeChildByTag(int tag, bool cleanup = true);
+    // First child (in draw order) with the name, or null.
+    Node* childByName(const std::string& name) const;
     // In draw order: z, then order of arrival.
     const std::vector<Node*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
@@ -65,6 +70,8 @@ public:
     Node* parent() const { return parent_; }
 
     // ---- geometry ----
+    // Subclasses overriding a virtual setter add `using Node::setPosition;` (and so on) to keep
+    // the other overloads visible.
     virtual void setPosition(Vec2 p) { position_ = p; }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     Vec2 position() const { return position_; }
@@ -108,9 +115,12 @@ public:
     // Relative to the anchor point.
     Vec2 convertToNodeSpaceAR(Vec2 world) const;
     Vec2 convertToWorldSpaceAR(Vec2 local) const;
-    // Touch locations are world (design) points; the touch class adds its own overloads.
+    // Touch locations are world (design) points.
     Vec2 convertTouchToNodeSpace(Vec2 touchLocation) const { return convertToNodeSpace(touchLocation); }
     Vec2 convertTouchToNodeSpaceAR(Vec2 touchLocation) const { return convertToNodeSpaceAR(touchLocation); }
+    // The same for a touch object; defined by the UI library (engine_ui), which owns touches.
+    Vec2 convertTouchToNodeSpace(const ui::Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const ui::Touch* touch) const;
 
     // ---- life cycle ----
     // Entering a running scene: children first, then this node's timers and actions resume.

@@ -24,6 +24,8 @@ class ActionManager;
 // A timer's identity on its target. Scheduling the same key again changes nothing.
 using ScheduleKey = std::string;
 using TimerCallback = std::function<void(float dt)>;
+// A key from an address (an object or a static tag), for callers that name a timer by pointer.
+ScheduleKey scheduleKey(const void* id);
 
 inline constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
 // Comparisons of elapsed time against intervals and durations allow this much slack, so that

@@ -101,6 +101,13 @@ Node* Node::childByTag(int tag) const {
     return nullptr;
 }
 
+Node* Node::childByName(const std::string& name) const {
+    for (Node* child : children_) {
+        if (child->name_ == name) return child;
+    }
+    return nullptr;
+}
+
 void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = childByTag(tag)) {
         removeChild(child, cleanup);

@@ -1,6 +1,7 @@
 #include "engine/scheduler.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/action_manager.h"
 #include "engine/log.h"
@@ -33,6 +34,12 @@ struct Scheduler::Update {
     bool alive = true;
     uint64_t serial;
 };
+
+ScheduleKey scheduleKey(const void* id) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "@%p", id);
+    return buf;
+}
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
@@ -219,8 +226,9 @@ void Scheduler::tick(float frameDt) {
     if (actions_) actions_->update(static_cast<float>(dt));
 
     // Updates: the list is sorted by priority; work registered during this tick waits.
-    for (size_t i = 0; i < updates_.size(); ++i) {
-        std::shared_ptr<Update> u = updates_[i];
+    // A snapshot: an update registered now is inserted by priority and would shift the list.
+    std::vector<std::shared_ptr<Update>> updates = updates_;
+    for (const std::shared_ptr<Update>& u : updates) {
         if (!u->alive || u->serial > limit || isTargetPaused(u->target)) continue;
         RefPtr<RefCounted> hold(u->target);
         u->fn(static_cast<float>(dt));

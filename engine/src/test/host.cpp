@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/application.h"
 #include "engine/files.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
@@ -80,5 +81,13 @@ void TestHost::jumpWallClock(double seconds) { clock_->advance(seconds); }
 void TestHost::recreateSurface() { Director::instance().surface().recreate(); }
 
 void TestHost::drain() { FramePool::current().drain(); }
+
+void TestHost::enterBackground() {
+    if (Application* app = Application::instance()) app->enterBackground();
+}
+
+void TestHost::enterForeground() {
+    if (Application* app = Application::instance()) app->enterForeground();
+}
 
 }  // namespace engine::test

@@ -10,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/test/print.h"
 
 namespace engine {
 class Scene;
@@ -58,6 +59,9 @@ public:
     void recreateSurface();
     // Releases what the frame pool holds (what the end of a frame does).
     void drain();
+    // The application object (if one exists) hears the background / foreground.
+    void enterBackground();
+    void enterForeground();
 
     uint64_t frameIndex() const { return Director::instance().frameIndex(); }
 
