@@ -93,7 +93,14 @@ TEST_F(AnimationTest, CacheAndBadInput) {
     engine::animations().remove("walk");
     EXPECT_EQ(engine::animations().byName("walk"), nullptr);
     EXPECT_EQ(engine::Animate::create(nullptr), nullptr);
-    EXPECT_EQ(engine::Animate::create(engine::Animation::create({}, 0.1f)), nullptr);
+    engine::Sprite* s = engine::Sprite::createWithFrame(frame(0));
+    engine::RefPtr<engine::Animate> empty(engine::Animate::create(engine::Animation::create({}, 0.1f)));
+    ASSERT_TRUE(empty);  // every frame missing: nothing to show, but a sequence goes on
+    EXPECT_TRUE(log.contains("the animation has no frames"));
+    empty->startWithTarget(s);
+    empty->step(0.1f);
+    EXPECT_TRUE(empty->isDone());
+    EXPECT_EQ(s->displayName(), "f0.png");
 }
 
 TEST_F(AnimationTest, ProgressNodeBarAndPercentage) {
@@ -116,6 +123,8 @@ TEST_F(AnimationTest, ProgressNodeBarAndPercentage) {
     p->setType(engine::ProgressNode::Type::Radial);
     p->setPercentage(50);
     EXPECT_FLOAT_EQ(p->sweepDegrees(), 180);
+    p->setOpacity(100);
+    EXPECT_EQ(bar->opacity(), 100);
     EXPECT_EQ(engine::ProgressNode::create(nullptr), nullptr);
 }
 

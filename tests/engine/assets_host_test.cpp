@@ -12,6 +12,7 @@
 #include "engine/progress_node.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/test/assets.h"
 #include "engine/test/host.h"
 #include "engine/user_settings.h"
 
@@ -121,6 +122,46 @@ TEST(AssetServices, AResetForgetsEveryAssetService) {
     EXPECT_FALSE(engine::audio().isMusicPlaying());
     EXPECT_FALSE(engine::userSettings().has("k"));  // never flushed, and a new writable directory
     EXPECT_EQ(engine::Texture2D::defaultPixelFormat(), engine::PixelFormat::RGBA8888);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioInHost, OperationsCarryTheFrameIndexAndTime) {
+    engine::test::TestHost host;
+    host.step(3);
+    engine::audio().playEffect("audio/android/effect/1.mp3");
+    ASSERT_EQ(engine::audio().operations().size(), 1u);
+    EXPECT_EQ(engine::audio().operations()[0].frame, host.frameIndex());
+    EXPECT_EQ(engine::audio().operations()[0].millis, host.clock().monotonicMillis());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssetFixtures, WrittenFilesReadBack) {
+    TempDir dir;
+    TestHost host(TestHost::Options{1136, 640, dir.str(), false});
+    ASSERT_TRUE(engine::test::writePng(dir.file("UI/UI.png"), 100, 50));
+    ASSERT_TRUE(engine::test::writeSheet(dir.file("UI/UI.plist"), "UI.png",
+                                         {{"a & b.png", engine::Rect(0, 0, 10, 20), false, {}, {}},
+                                          {"r.png", engine::Rect(10, 0, 30, 5), true, engine::Vec2(1, 1), engine::Size(32, 8)}}));
+    ASSERT_TRUE(engine::spriteFrames().addSheet("UI/UI.plist"));
+    EXPECT_EQ(engine::spriteFrames().frameByName("a & b.png")->rect(), engine::Rect(0, 0, 10, 20));
+    EXPECT_EQ(engine::spriteFrames().frameByName("r.png")->originalSize(), engine::Size(32, 8));
+    ASSERT_TRUE(engine::test::writeBitmapFont(dir.file("Numbers.fnt"), "UI/UI.png", 20,
+                                              {{U'1', engine::Rect(0, 0, 8, 20), 9}}));
+    engine::BitmapLabel* l = engine::BitmapLabel::create("11", "Numbers.fnt");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->contentSize(), engine::Size(18, 20));
+
+    auto frames = engine::test::addPlaceholderFrames({"x.png", "y.png"}, engine::Size(30, 40));
+    ASSERT_EQ(frames.size(), 2u);
+    engine::Sprite* s = engine::Sprite::createWithFrameName("y.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->contentSize(), engine::Size(30, 40));
 }
 
 }  // namespace

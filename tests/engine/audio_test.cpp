@@ -77,6 +77,17 @@ TEST_F(AudioTest, VolumesPreloadsAndShutdown) {
     EXPECT_EQ(a.operationNames().back(), "shutdown");
 }
 
+TEST_F(AudioTest, ALongRunKeepsTheRecordBounded) {
+    auto& a = engine::audio();
+    unsigned looping = a.playEffect("loop.mp3", true);
+    for (size_t i = 0; i < engine::AudioEngine::kMaxOperations + 10; ++i) a.playEffect("hit.mp3");
+    EXPECT_LE(a.operations().size(), engine::AudioEngine::kMaxOperations);
+    EXPECT_EQ(a.operations().back().id, engine::AudioEngine::kMaxOperations + 11);
+    EXPECT_EQ(a.effects().size(), engine::AudioEngine::kMaxOneShotEffects + 1);
+    EXPECT_TRUE(a.effects().count(looping));  // a looping effect plays until stopped
+    EXPECT_TRUE(a.effects().count(engine::AudioEngine::kMaxOperations + 11));
+}
+
 TEST_F(AudioTest, CheckedFilesMissingStartNothing) {
     engine::LogCapture log;
     auto& a = engine::audio();

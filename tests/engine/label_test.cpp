@@ -134,6 +134,8 @@ TEST_F(BitmapLabelTest, MissingOrMalformedFontsGiveNull) {
         {"fonts/f.fnt", R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="48"/></bitmap-font>)",
          "advance missing"},
         {"fonts/g.fnt", R"(<bitmap-font line-height="10" texture="gone.png"/>)", "cannot load its texture"},
+        {"fonts/h.fnt", R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="48" rect="250,0,10,10" advance="1"/></bitmap-font>)",
+         "glyph 48 lies outside"},
     };
     for (const Case& c : cases) {
         log.clear();

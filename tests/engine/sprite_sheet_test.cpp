@@ -137,6 +137,26 @@ TEST_F(SpriteSheetTest, MissingOrMalformedSheetsChangeNothing) {
     EXPECT_TRUE(log.contains("cannot read sprite sheet UI/none.plist"));
 }
 
+TEST_F(SpriteSheetTest, ARejectedSheetLeavesTheTextureCacheAsItWas) {
+    dir.writePng("Other/small.png", 8, 8);
+    dir.write("Other/big.plist", R"(<atlas texture="small.png"><frame name="x.png" rect="0,0,16,16"/></atlas>)");
+    EXPECT_FALSE(engine::spriteFrames().addSheet("Other/big.plist"));
+    EXPECT_EQ(engine::textures().textureForKey("Other/small.png"), nullptr);
+    EXPECT_EQ(engine::textures().size(), 0u);
+}
+
+TEST_F(SpriteSheetTest, ALaterSheetTakesOverAFrameName) {
+    dir.write("UI/UI.plist", kGoodSheet);
+    dir.write("UI/second.plist", R"(<atlas texture="UI.png"><frame name="button.png" rect="0,20,10,10"/></atlas>)");
+    ASSERT_TRUE(engine::spriteFrames().addSheet("UI/UI.plist"));
+    ASSERT_TRUE(engine::spriteFrames().addSheet("UI/second.plist"));
+    EXPECT_EQ(engine::spriteFrames().frameByName("button.png")->rect(), engine::Rect(0, 20, 10, 10));
+    engine::spriteFrames().removeSheet("UI/UI.plist");  // the newer button stays
+    EXPECT_EQ(engine::spriteFrames().frameByName("icon.png"), nullptr);
+    ASSERT_NE(engine::spriteFrames().frameByName("button.png"), nullptr);
+    EXPECT_EQ(engine::spriteFrames().frameByName("button.png")->rect(), engine::Rect(0, 20, 10, 10));
+}
+
 TEST_F(SpriteSheetTest, RemovingSheetsAndUnusedFrames) {
     dir.write("UI/UI.plist", kGoodSheet);
     ASSERT_TRUE(engine::spriteFrames().addSheet("UI/UI.plist"));

@@ -42,6 +42,8 @@ TEST_F(TextureTest, SizesComeFromThePngHeader) {
         EXPECT_EQ(engine::textures().addImage(c.name), t);  // loaded once
     }
     EXPECT_EQ(engine::textures().size(), 3u);
+    EXPECT_EQ(engine::textures().addImage(dir.file("one.png")), engine::textures().textureForKey("one.png"));
+    EXPECT_EQ(engine::textures().size(), 3u);  // one texture per file
 }
 
 TEST_F(TextureTest, PixelsDecodeToRgba) {

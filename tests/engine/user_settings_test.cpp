@@ -43,6 +43,7 @@ TEST_F(UserSettingsTest, ValuesRoundTripThroughTheFile) {
     s.setInt("level", -17);
     s.setFloat("volume", 0.3f);
     s.setString("name", "a \"quoted\" <name> & 中文");
+    s.setString("lines", "one\ntwo\tthree\r\n");
     EXPECT_TRUE(s.getBool("Display_Quality", false));  // visible before any flush
     ASSERT_TRUE(s.flush());
     EXPECT_EQ(s.filePath(), dir.file("user_settings.xml"));
@@ -53,6 +54,7 @@ TEST_F(UserSettingsTest, ValuesRoundTripThroughTheFile) {
     EXPECT_EQ(s.getInt("level", 0), -17);
     EXPECT_FLOAT_EQ(s.getFloat("volume", 0), 0.3f);
     EXPECT_EQ(s.getString("name"), "a \"quoted\" <name> & 中文");
+    EXPECT_EQ(s.getString("lines"), "one\ntwo\tthree\r\n");
     EXPECT_TRUE(s.has("level"));
     // A value of another kind does not read as a number.
     EXPECT_EQ(s.getInt("name", 5), 5);

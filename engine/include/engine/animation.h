@@ -65,7 +65,8 @@ AnimationCache& animations();
 // the last frame stays, or the frame shown before the start comes back when restoring.
 class Animate : public ActionInterval {
 public:
-    // Null (with a log line) without an animation or with an animation of no frames.
+    // Null (with a log line) without an animation. An animation of no frames gives an action
+    // that changes nothing (logged), so what is sequenced after it still runs.
     static Animate* create(Animation* animation);
     // Overrides the animation's restore flag.
     static Animate* create(Animation* animation, bool restoreOriginalFrame);

@@ -17,6 +17,7 @@ struct AudioOperation {
     unsigned id = 0;   // effect id, when the operation concerns one effect
     float value = 0;   // volume, for the volume operations
     uint64_t millis = 0;  // engine clock (monotonic) at the call
+    uint64_t frame = 0;   // the director's frame index at the call
 };
 
 struct EffectState {
@@ -54,7 +55,9 @@ public:
     void unloadEffect(const std::string& path);
     void setEffectsVolume(float volume);
     float effectsVolume() const { return effectsVolume_; }
-    // Effects started and not stopped (a one-shot effect has no length here, so it stays).
+    // Effects started and not stopped. A one-shot effect has no length here, so it stays until
+    // stopped; of the one-shot effects only the latest kMaxOneShotEffects are kept.
+    static constexpr size_t kMaxOneShotEffects = 256;
     const std::map<unsigned, EffectState>& effects() const { return effects_; }
     const std::set<std::string>& preloaded() const { return preloaded_; }
 
@@ -66,6 +69,8 @@ public:
     // nothing. Off by default (no audio files are needed to run).
     void setCheckFiles(bool check) { checkFiles_ = check; }
 
+    // The latest operations (at most kMaxOperations; the oldest go first in a long run).
+    static constexpr size_t kMaxOperations = 10000;
     const std::vector<AudioOperation>& operations() const { return ops_; }
     // The operation names in order, e.g. {"playMusic", "pauseMusic"}.
     std::vector<std::string> operationNames() const;

@@ -108,7 +108,7 @@ public:
 
     void setString(const std::string& text);
     const std::string& string() const { return text_; }
-    const std::string& fntFile() const { return font_->file(); }
+    std::string fntFile() const { return font_ ? font_->file() : std::string(); }
     BitmapFont* font() const { return font_.get(); }
     void setWidth(float width);
     float width() const { return width_; }

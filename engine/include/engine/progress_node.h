@@ -32,6 +32,10 @@ public:
     void setReverseDirection(bool reverse) { reverse_ = reverse; }
     bool isReverseDirection() const { return reverse_; }
 
+    // Colour and opacity reach the sprite shown.
+    void setOpacity(uint8_t opacity) override;
+    void setColor(Color3B color) override;
+
     // Clamped to 0..100.
     void setPercentage(float percentage) override;
     float percentage() const override { return percentage_; }

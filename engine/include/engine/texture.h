@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ public:
 
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
+    // In points (one point per pixel: the content scale factor is 1).
+    Size contentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     PixelFormat pixelFormat() const { return format_; }
     // The file it came from (full path), empty for a texture made from pixels.
     const std::string& path() const { return path_; }

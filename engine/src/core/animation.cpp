@@ -79,10 +79,13 @@ Animate* Animate::create(Animation* animation, bool restoreOriginalFrame) {
 }
 
 bool Animate::initWithAnimation(Animation* animation, bool restore) {
-    if (!animation || animation->frames().empty()) {
-        logTagged(LogLevel::Error, kTag, "Animate: %s", animation ? "the animation has no frames" : "no animation");
+    if (!animation) {
+        logTagged(LogLevel::Error, kTag, "Animate: no animation");
         return false;
     }
+    // Frames may all be missing from the cache: the action then changes nothing, but a sequence
+    // around it still goes on.
+    if (animation->frames().empty()) logTagged(LogLevel::Warn, kTag, "Animate: the animation has no frames");
     animation_ = animation;
     restore_ = restore;
     return initWithDuration(animation->duration());
@@ -104,9 +107,9 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::update(float t) {
-    if (!sprite_) return;
     const auto& frames = animation_->frames();
     const size_t n = frames.size();
+    if (!sprite_ || n == 0) return;
     const size_t total = n * animation_->loops();
     // Frame k of the whole run starts at k / total; t = 1 shows the last frame.
     double pos = static_cast<double>(t) * static_cast<double>(total) + 1e-6;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/clock.h"
+#include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -15,7 +16,8 @@ float clampVolume(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 void AudioEngine::record(const char* op, const std::string& path, bool loop, unsigned id, float value) {
-    ops_.push_back(AudioOperation{op, path, loop, id, value, clock().monotonicMillis()});
+    if (ops_.size() >= kMaxOperations) ops_.erase(ops_.begin(), ops_.begin() + static_cast<long>(kMaxOperations / 2));
+    ops_.push_back(AudioOperation{op, path, loop, id, value, clock().monotonicMillis(), Director::instance().frameIndex()});
 }
 
 bool AudioEngine::fileMissing(const char* op, const std::string& path) {
@@ -72,6 +74,19 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
     shutDown_ = false;
     unsigned id = nextEffectId_++;
     effects_[id] = EffectState{path, loop, false};
+    if (!loop) {
+        size_t oneShots = 0;
+        for (const auto& [i, e] : effects_) oneShots += e.loop ? 0 : 1;
+        // Ids grow, so the first one-shot in the map is the oldest.
+        for (auto it = effects_.begin(); oneShots > kMaxOneShotEffects && it != effects_.end();) {
+            if (!it->second.loop) {
+                it = effects_.erase(it);
+                --oneShots;
+            } else {
+                ++it;
+            }
+        }
+    }
     record("playEffect", path, loop, id);
     return id;
 }

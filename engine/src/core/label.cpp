@@ -202,11 +202,24 @@ BitmapFont* BitmapFont::load(const std::string& fntFile) {
         return nullptr;
     }
     std::string texturePath = directoryOf(fntFile) + textureName;
+    const bool textureWasCached = textures().textureForKey(texturePath) != nullptr;
     font->texture_ = textures().addImage(texturePath);
     if (!font->texture_) {
         logTagged(LogLevel::Error, kTag, "bitmap font %s: cannot load its texture %s", fntFile.c_str(),
                   texturePath.c_str());
         return nullptr;
+    }
+    const float texW = static_cast<float>(font->texture_->pixelsWide());
+    const float texH = static_cast<float>(font->texture_->pixelsHigh());
+    for (const auto& [code, g] : font->glyphs_) {
+        if (g.rect.origin.x < 0 || g.rect.origin.y < 0 || g.rect.maxX() > texW + 1e-3f ||
+            g.rect.maxY() > texH + 1e-3f) {
+            logTagged(LogLevel::Error, kTag, "malformed bitmap font %s: glyph %u lies outside %s (%d x %d)",
+                      fntFile.c_str(), static_cast<unsigned>(code), texturePath.c_str(),
+                      font->texture_->pixelsWide(), font->texture_->pixelsHigh());
+            if (!textureWasCached) textures().removeTexture(font->texture_.get());
+            return nullptr;
+        }
     }
     cache[fntFile] = font;
     return font.get();
@@ -281,7 +294,7 @@ void BitmapLabel::relayout() {
 }
 
 void BitmapLabel::describe(std::string& out) const {
-    out += " text=\"" + text_ + "\" font=" + font_->file();
+    out += " text=\"" + text_ + "\" font=" + (font_ ? font_->file() : std::string());
 }
 
 }  // namespace engine

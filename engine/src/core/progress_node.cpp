@@ -33,6 +33,16 @@ void ProgressNode::setSprite(Sprite* sprite) {
     setContentSize(sprite ? sprite->contentSize() : Size());
 }
 
+void ProgressNode::setOpacity(uint8_t opacity) {
+    RgbaNode::setOpacity(opacity);
+    if (sprite_) sprite_->setOpacity(opacity);
+}
+
+void ProgressNode::setColor(Color3B color) {
+    RgbaNode::setColor(color);
+    if (sprite_) sprite_->setColor(color);
+}
+
 void ProgressNode::setMidpoint(Vec2 midpoint) {
     midpoint_ = Vec2(std::clamp(midpoint.x, 0.0f, 1.0f), std::clamp(midpoint.y, 0.0f, 1.0f));
 }

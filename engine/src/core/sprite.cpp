@@ -120,6 +120,10 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
         return;
     }
     RefPtr<SpriteFrame> keep(frame);
+    if (SpriteBatch* b = batch(); b && b->texture() != frame->texture()) {
+        logTagged(LogLevel::Warn, kTag, "setDisplayFrame: frame %s is not on the texture of its batch",
+                  frame->name().c_str());
+    }
     unflippedOffset_ = frame->offset();
     texture_ = frame->texture();
     frame_ = frame;

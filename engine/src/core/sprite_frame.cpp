@@ -213,6 +213,7 @@ bool SpriteFrameCache::addSheet(const std::string& sheetFile) {
         return false;
     }
     std::string texturePath = directoryOf(sheetFile) + sheet.texture;
+    const bool textureWasCached = textures().textureForKey(texturePath) != nullptr;
     Texture2D* texture = textures().addImage(texturePath);
     if (!texture) {
         logTagged(LogLevel::Error, kTag, "sprite sheet %s: cannot load its texture %s", sheetFile.c_str(),
@@ -228,11 +229,14 @@ bool SpriteFrameCache::addSheet(const std::string& sheetFile) {
             logTagged(LogLevel::Error, kTag, "malformed sprite sheet %s: frame \"%s\" lies outside %s (%d x %d)",
                       sheetFile.c_str(), f.name.c_str(), texturePath.c_str(), texture->pixelsWide(),
                       texture->pixelsHigh());
+            if (!textureWasCached) textures().removeTexture(texture);  // leave the texture cache as it was too
             return false;
         }
     }
     std::vector<std::string> names;
     for (const FrameSpec& f : sheet.frames) {
+        // A name taken over from another sheet no longer belongs to that sheet.
+        for (auto& [other, otherNames] : sheets_) std::erase(otherNames, f.name);
         SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original);
         addFrame(frame, f.name);
         names.push_back(f.name);

@@ -13,8 +13,10 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "texture";
-// Larger images are refused rather than decoded (a corrupt header must not ask for gigabytes).
+// Larger images are refused (a corrupt header must not ask for gigabytes).
 constexpr uint32_t kMaxSide = 16384;
+// Decoding is bounded further: 64 MB of RGBA at most.
+constexpr uint64_t kMaxDecodedPixels = 4096ull * 4096ull;
 
 PixelFormat& defaultFormat() {
     static PixelFormat format = PixelFormat::RGBA8888;
@@ -75,7 +77,8 @@ std::optional<std::vector<uint8_t>> decodePngRgba(const std::vector<uint8_t>& by
         png_image_free(&image);
         return std::nullopt;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
+        static_cast<uint64_t>(image.width) * image.height > kMaxDecodedPixels) {
         png_image_free(&image);
         return std::nullopt;
     }
@@ -141,6 +144,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     if (Texture2D* cached = textureForKey(path)) return cached;
     std::string full = files().fullPathForFilename(path);
+    if (Texture2D* same = textureForKey(full)) return same;  // the same file under another name
     auto data = readFile(full);
     if (!data) {
         logTagged(LogLevel::Error, kTag, "addImage: cannot read image %s (%s)", path.c_str(), full.c_str());

@@ -15,6 +15,10 @@ std::string xmlEscape(std::string_view text) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
+            // Kept as references so that a reader does not fold them into spaces.
+            case '\n': out += "&#10;"; break;
+            case '\r': out += "&#13;"; break;
+            case '\t': out += "&#9;"; break;
             default: out += c;
         }
     }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Escapes &, <, >, " and ' for an attribute value or text.
+// Escapes &, <, >, ", ' and line feeds, carriage returns and tabs for an attribute value or text.
 std::string xmlEscape(std::string_view text);
 
 // Parses "a,b,c" of floats (spaces allowed around the numbers). nullopt unless exactly `count`
