@@ -161,3 +161,30 @@ TEST(SetName, TouchesAreSwallowed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetName, GuideArrowBouncesOnTheNameNode) {
+    UiFixture f;
+    UISetNameLayer* layer = open(f);
+    ASSERT_NE(layer, nullptr);
+    size_t before = layer->nameNode()->childCount();
+    layer->addGameGuideArrow();
+    layer->addGameGuideArrow();  // once only
+    ASSERT_EQ(layer->nameNode()->childCount(), before + 1);
+    Node* arrow = layer->nameNode()->children().back();
+    EXPECT_FLOAT_EQ(arrow->rotation(), 45);
+    EXPECT_EQ(arrow->runningActionCount(), 1u);
+}
+
+TEST(SetName, OlderConfirmChecksOnlyTheLeadingSpace) {
+    UiFixture f;
+    UISetNameLayer* layer = open(f);
+    ASSERT_NE(layer, nullptr);
+    layer->nameField()->setText("a");  // too short for the checks of the buttons, fine here
+    layer->onConfirmButtonSelected(nullptr, ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(f.calls.names, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(f.calls.guideSteps, (std::vector<unsigned>{6}));
+}
+
+}  // namespace

@@ -189,8 +189,12 @@ void UISetNameLayer::onConfirmInfoData() {
 void UISetNameLayer::onConfirmButtonSelected(engine::RefCounted*, engine::ui::ControlEvent) {
     if (!nameField_) return;
     std::string text = nameField_->text();
+    if (!text.empty() && text[0] == ' ') {
+        dialogShowDialog(uiLabelFind("NICKNAME_WHITESPACE_START"));
+        return;
+    }
     auto& services = dialogServices();
-    if (text.empty() || text[0] == ' ' || !services.changeName || !services.changeName(text)) {
+    if (text.empty() || !services.changeName || !services.changeName(text)) {
         dialogShowDialog(uiLabelFind("NICKNAME_TOO_LONG"));
         return;
     }
