@@ -5,6 +5,7 @@
 
 #include "asset_fixtures.h"
 #include "engine/label.h"
+#include "engine/progress_node.h"
 #include "engine/layout/layout.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -242,6 +243,24 @@ TEST(Layout, UnknownClassIsBuiltAsItsKind) {
     EXPECT_NE(dynamic_cast<Layer*>(n), nullptr);
     EXPECT_EQ(n->childCount(), 1u);
     EXPECT_TRUE(f.host.log().contains("unknown class NoSuchWindow"));
+}
+
+TEST(Layout, LabelItemsAndProgressBars) {
+    Fixture f;
+    LayoutReader reader(LoaderRegistry::createDefault());
+    Node* n = reader.readFromText(
+        "<layout><node><menu><menu-item-label text=\"Go\" font-size=\"20\"/></menu>"
+        "<progress frame=\"panel.png\" type=\"bar\" midpoint=\"0,0\" change-rate=\"1,0\" percentage=\"40\"/>"
+        "</node></layout>");
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->childCount(), 2u);
+    auto* item = dynamic_cast<ui::MenuItemLabel*>(n->children()[0]->children().at(0));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(dynamic_cast<TextLabel*>(item->label())->string(), "Go");
+    auto* bar = dynamic_cast<ProgressNode*>(n->children()[1]);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->percentage(), 40);
+    EXPECT_FALSE(f.host.log().contains("has no attribute"));
 }
 
 TEST(Layout, TimelineRunsToItsCompletionAndChains) {

@@ -5,6 +5,7 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/label.h"
+#include "engine/progress_node.h"
 #include "engine/scene.h"
 #include "engine/layout/layout.h"
 #include "engine/sprite.h"
@@ -370,7 +371,8 @@ LoaderRegistry* LoaderRegistry::createDefault() {
              makeLoader<NodeLoader>(), makeLoader<LayerLoader>(), makeLoader<ColorLayerLoader>(),
              makeLoader<SpriteLoader>(), makeLoader<NineSliceLoader>(), makeLoader<TextLabelLoader>(),
              makeLoader<BitmapLabelLoader>(), makeLoader<ButtonLoader>(), makeLoader<MenuLoader>(),
-             makeLoader<MenuItemImageLoader>(), makeLoader<ScrollViewLoader>()})
+             makeLoader<MenuItemImageLoader>(), makeLoader<MenuItemLabelLoader>(), makeLoader<ProgressLoader>(),
+             makeLoader<ScrollViewLoader>()})
         r->kinds_[l->kind()] = l;
     return r;
 }
@@ -603,6 +605,59 @@ bool MenuItemImageLoader::applyProperty(Node* node, const std::string& name, con
     bool flag = false;
     if (name == "enabled" && LayoutReader::parseBool(value, flag)) {
         if (auto* item = dynamic_cast<ui::MenuItem*>(node)) item->setEnabled(flag);
+        return true;
+    }
+    return false;
+}
+
+Node* MenuItemLabelLoader::createNode(Node*, LayoutReader& reader) {
+    MenuCallback cb;
+    if (const std::string* on = reader.attribute("on-activate"))
+        cb = reader.resolveMenu(*on, reader.attributeOr("callback-target", "root"));
+    float size = 20.0f;
+    parseFloat(reader.attributeOr("font-size", "20"), size);
+    TextLabel* label = TextLabel::create(reader.attributeOr("text", ""), reader.attributeOr("font", "main.ttf"), size);
+    return ui::MenuItemLabel::create(label, std::move(cb));
+}
+
+bool MenuItemLabelLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader&) {
+    if (name == "text" || name == "font" || name == "font-size" || name == "on-activate") return true;
+    bool flag = false;
+    if (name == "enabled" && LayoutReader::parseBool(value, flag)) {
+        if (auto* item = dynamic_cast<ui::MenuItem*>(node)) item->setEnabled(flag);
+        return true;
+    }
+    return false;
+}
+
+Node* ProgressLoader::createNode(Node*, LayoutReader& reader) {
+    Sprite* sprite = nullptr;
+    if (const std::string* frame = reader.attribute("frame")) sprite = Sprite::createWithFrameName(*frame);
+    if (!sprite) {
+        log("layout reader: %s: progress without a sprite frame", reader.fileLabel().c_str());
+        return nullptr;
+    }
+    ProgressNode* p = ProgressNode::create(sprite);
+    if (p) p->setType(reader.attributeOr("type", "bar") == "radial" ? ProgressNode::Type::Radial : ProgressNode::Type::Bar);
+    return p;
+}
+
+bool ProgressLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) {
+    auto* p = dynamic_cast<ProgressNode*>(node);
+    if (!p) return false;
+    if (name == "frame" || name == "type") return true;
+    Vec2 v;
+    if (name == "midpoint") {
+        if (reader.parseVec2(value, v)) p->setMidpoint(v);
+        return true;
+    }
+    if (name == "change-rate") {
+        if (reader.parseVec2(value, v)) p->setBarChangeRate(v);
+        return true;
+    }
+    if (name == "percentage") {
+        float f = 0;
+        if (parseFloat(value, f)) p->setPercentage(f);
         return true;
     }
     return false;
