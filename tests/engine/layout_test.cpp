@@ -294,6 +294,48 @@ TEST(Layout, TimelineRunsToItsCompletionAndChains) {
     EXPECT_FALSE(player->run("NoSuchTimeline"));
 }
 
+TEST(Layout, SteppedTracksAndCallKeysOfTheOwner) {
+    Fixture f;
+    Texture2D* t = textures().addImage(f.dir.file("ui.png"));
+    spriteFrames().addFrame(SpriteFrame::create(t, Rect(0, 0, 10, 10)), "star_on.png");
+    struct Calls : RefCounted, CallbackResolver {
+        CallCallback resolveCall(RefCounted* target, std::string_view name) override {
+            if (target == this && name == "ding") return [this](Node*) { ++dings; };
+            return {};
+        }
+        int dings = 0;
+    };
+    RefPtr<Calls> owner(manage(new Calls()));
+    LayoutReader reader(LoaderRegistry::createDefault());
+    Node* n = reader.readFromText(
+        "<layout><node><sprite id=\"star\" frame=\"panel.png\" visible=\"false\"/></node>"
+        "<timeline name=\"star1\" length=\"1\">"
+        "<track node=\"star\" property=\"visible\"><key t=\"0\" value=\"false\"/><key t=\"0.5\" value=\"true\"/></track>"
+        "<track node=\"star\" property=\"frame\"><key t=\"0\" value=\"panel.png\"/><key t=\"0.75\" value=\"star_on.png\"/></track>"
+        "<track node=\"star\" property=\"position\"><key t=\"0\" value=\"0,0\"/><key t=\"1\" value=\"100,10s\" ease=\"instant\"/></track>"
+        "<call t=\"0.5\" name=\"ding\" target=\"owner\"/></timeline></layout>",
+        owner.get());
+    ASSERT_NE(n, nullptr);
+    Scene* scene = Scene::create();
+    f.host.runScene(scene);
+    scene->addChild(n);
+    auto* star = dynamic_cast<Sprite*>(n->children().at(0));
+    ASSERT_TRUE(timelines(n)->run("star1"));
+    f.host.advance(0.4);
+    EXPECT_FALSE(star->isVisible());
+    EXPECT_EQ(star->position(), Vec2(0, 0));  // an instant key holds until its time
+    f.host.advance(0.2);
+    EXPECT_TRUE(star->isVisible());
+    EXPECT_EQ(owner->dings, 1);
+    EXPECT_EQ(star->displayName(), "panel.png");
+    f.host.advance(0.2);
+    EXPECT_EQ(star->displayName(), "star_on.png");
+    f.host.advance(0.3);
+    EXPECT_EQ(star->position(), Vec2(100, 10));
+    EXPECT_EQ(owner->dings, 1);
+    EXPECT_EQ(timelines(n)->lastCompleted(), "star1");
+}
+
 TEST(Layout, AutoplayStartsOnlyInARunningScene) {
     Fixture f;
     LayoutReader reader(LoaderRegistry::createDefault());
