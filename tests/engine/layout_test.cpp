@@ -235,6 +235,26 @@ TEST(Layout, FileNamesAndUnits) {
     LayoutReader::setResolutionScale(1.0f);
 }
 
+TEST(Layout, PositionsFromTheCornersOfTheParent) {
+    Fixture f;
+    LayoutReader reader(LoaderRegistry::createDefault());
+    Node* n = reader.readFromText(
+        "<layout><node size=\"200,100\">"
+        "<node position=\"10,20\" position-ref=\"top-right\"/>"
+        "<node position=\"10,20\" position-ref=\"top-left\"/>"
+        "<node position=\"10,20\" position-ref=\"bottom-right\"/>"
+        "<node position=\"-10,5\" position-ref=\"center\"/>"
+        "<node position=\"10%,50%\"/></node></layout>");
+    ASSERT_NE(n, nullptr);
+    const auto& c = n->children();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0]->position(), Vec2(190, 80));
+    EXPECT_EQ(c[1]->position(), Vec2(10, 80));
+    EXPECT_EQ(c[2]->position(), Vec2(190, 20));
+    EXPECT_EQ(c[3]->position(), Vec2(90, 55));
+    EXPECT_EQ(c[4]->position(), Vec2(20, 50));
+}
+
 TEST(Layout, UnknownClassIsBuiltAsItsKind) {
     Fixture f;
     LayoutReader reader(LoaderRegistry::createDefault());

@@ -252,7 +252,8 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
     }
     for (const auto& [key, value] : e.attributes) {
         bool ok = true;
-        if (key == "size" || key == "class" || key == "bind" || key == "id" || key == "callback-target") {
+        if (key == "size" || key == "class" || key == "bind" || key == "id" || key == "callback-target" ||
+            key == "position-ref") {
             continue;
         } else if (key == "name") {
             node->setName(value);
@@ -265,6 +266,14 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
         } else if (key == "position") {
             Vec2 p;
             ok = parseVec2(value, p, parentSize);
+            // Offsets measured inward from a corner (or the centre) of the parent.
+            const std::string ref = e.get("position-ref", "bottom-left");
+            const float w = parentSize.width, h = parentSize.height;
+            if (ref == "top-left") p = Vec2(p.x, h - p.y);
+            else if (ref == "top-right") p = Vec2(w - p.x, h - p.y);
+            else if (ref == "bottom-right") p = Vec2(w - p.x, p.y);
+            else if (ref == "center") p = Vec2(w / 2 + p.x, h / 2 + p.y);
+            else if (ref != "bottom-left") log("layout reader: %s: bad position-ref \"%s\"", fileLabel.c_str(), ref.c_str());
             if (ok) node->setPosition(p);
         } else if (key == "anchor") {
             Vec2 a;
