@@ -92,9 +92,11 @@ bool ParticleSystem::initWithFile(const std::string& file) {
     if (!initWithConfig(*config)) return false;
     if (!config->texture.empty()) {
         std::string beside = directoryOf(file) + config->texture;
-        TextureRef tex = files().isFileExist(beside) ? loadTextureFile(beside) : loadTextureFile(config->texture);
-        if (tex.key) setTexture(tex);
-        else engine::log("particle file %s: texture %s is missing\n", file.c_str(), config->texture.c_str());
+        Texture2D* tex = textures().addImage(files().isFileExist(beside) ? beside : config->texture);
+        if (tex)
+            setTextureWithRect(tex, Rect(0, 0, static_cast<float>(tex->pixelsWide()), static_cast<float>(tex->pixelsHigh())));
+        else
+            engine::log("particle file %s: texture %s is missing\n", file.c_str(), config->texture.c_str());
     }
     return true;
 }
