@@ -13,33 +13,35 @@
 namespace engine::fx {
 
 namespace {
-std::map<std::string, TextureRef>& textureFiles() {
-    static std::map<std::string, TextureRef> cache;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        addServiceReset([] { textureFiles().clear(); });
-    }
-    return cache;
-}
-
 std::string directoryOf(const std::string& file) {
     size_t slash = file.find_last_of('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 }  // namespace
 
-TextureRef loadTextureFile(const std::string& file) {
-    auto& cache = textureFiles();
-    std::string path = files().fullPathForFilename(file);
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto data = files().getData(file);
-    if (!data) return {};
-    auto image = decodePng(*data);
-    if (!image) return {};
-    TextureRef ref{newTextureKey(), std::make_shared<Image>(std::move(*image)), true};
-    cache[path] = ref;
+TextureRef textureRefFromTexture(Texture2D* texture) {
+    TextureRef ref;
+    if (!texture) return ref;
+    ref.key = textureKeyOf(texture);
+    ref.smooth = texture->isAntiAliased();
+    auto image = std::make_shared<Image>();
+    const std::vector<uint8_t>& px = texture->pixels();
+    size_t need = static_cast<size_t>(texture->pixelsWide()) * texture->pixelsHigh() * 4;
+    if (texture->pixelFormat() == PixelFormat::RGBA8888 && px.size() >= need && need > 0) {
+        image->width = texture->pixelsWide();
+        image->height = texture->pixelsHigh();
+        image->rgba.assign(px.begin(), px.begin() + static_cast<long>(need));
+    } else {
+        // Size only, so texture coordinates still come out right.
+        image->width = texture->pixelsWide();
+        image->height = texture->pixelsHigh();
+    }
+    ref.image = image;
     return ref;
+}
+
+void ParticleSystem::setTextureWithRect(Texture2D* texture, const Rect& rect) {
+    setTextureWithRect(textureRefFromTexture(texture), rect);
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
@@ -67,9 +69,11 @@ bool ParticleSystem::initWithFile(const std::string& file) {
     if (!initWithConfig(*config)) return false;
     if (!config->texture.empty()) {
         std::string beside = directoryOf(file) + config->texture;
-        TextureRef tex = files().isFileExist(beside) ? loadTextureFile(beside) : loadTextureFile(config->texture);
-        if (tex.key) setTexture(tex);
-        else engine::log("particle file %s: texture %s is missing\n", file.c_str(), config->texture.c_str());
+        Texture2D* tex = textures().addImage(files().isFileExist(beside) ? beside : config->texture);
+        if (tex)
+            setTextureWithRect(tex, Rect(0, 0, static_cast<float>(tex->pixelsWide()), static_cast<float>(tex->pixelsHigh())));
+        else
+            engine::log("particle file %s: texture %s is missing\n", file.c_str(), config->texture.c_str());
     }
     return true;
 }

@@ -99,7 +99,9 @@ GlRenderer::GlTexture* GlRenderer::textureFor(const TextureRef& ref) {
     if (it != textures_.end() && (it->second.fbo || it->second.image == ref.image.get())) {
         glBindTexture(GL_TEXTURE_2D, it->second.id);
     } else {
-        if (!ref.image || ref.image->empty()) return nullptr;
+        if (!ref.image || ref.image->empty() ||
+            ref.image->rgba.size() < static_cast<size_t>(ref.image->width) * ref.image->height * 4)
+            return nullptr;  // a size without pixels draws as plain colour
         GlTexture& t = textures_[ref.key];
         if (!t.id) glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);

@@ -7,6 +7,7 @@
 #include "engine/fx/draw_list.h"
 #include "engine/fx/particle_sim.h"
 #include "engine/node.h"
+#include "engine/texture.h"
 
 namespace engine::fx {
 
@@ -34,6 +35,8 @@ public:
     // The texture and the rectangle of it that every quad shows (pixels).
     virtual void setTextureWithRect(const TextureRef& texture, const Rect& rect);
     void setTexture(const TextureRef& texture);
+    // An engine texture (its pixels copied for the draw list).
+    void setTextureWithRect(Texture2D* texture, const Rect& rect);
     const TextureRef& texture() const { return texture_; }
     const Rect& textureRect() const { return textureRect_; }
 
@@ -73,8 +76,7 @@ private:
     int capacity_ = 0;
 };
 
-// Loads an image file through the engine's files as a texture for particles and effects
-// (cached by path; an empty reference when missing).
-TextureRef loadTextureFile(const std::string& file);
+// The draw-list texture of an engine texture (RGBA8888 pixels copied; empty image otherwise).
+TextureRef textureRefFromTexture(Texture2D* texture);
 
 }  // namespace engine::fx
