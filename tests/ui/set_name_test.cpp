@@ -3,7 +3,9 @@
 #include "Base/TextConvert.h"
 #include "UI/MessageBox/NicknameTables.h"
 #include "UI/MessageBox/UISetNameLayer.h"
+#include "Widgets/GrayBatchNode.h"
 #include "engine/label.h"
+#include "engine/ui/nine_slice.h"
 #include "engine/ui/touch_dispatcher.h"
 #include "ui_fixture.h"
 
@@ -34,6 +36,11 @@ TEST(SetName, OpensWithARandomNameAndItsPriorities) {
     EXPECT_EQ(ui::touches().priorityOf(layer->diceButton()), -129);
     EXPECT_EQ(ui::touches().priorityOf(layer->nameField()), -140);
     EXPECT_EQ(layer->boyButton()->contentSize(), Size(150, 60));  // the size of "dialogue_confirm.png"
+    // The boy and girl backgrounds draw through a batch that can turn grey.
+    ui::NineSlice* bg = layer->girlButton()->backgroundForState(ui::ControlState::Normal);
+    ASSERT_NE(bg, nullptr);
+    EXPECT_NE(dynamic_cast<GrayBatchNode*>(bg->batchNode()), nullptr);
+    EXPECT_EQ(bg->contentSize(), Size(150, 60));
     EXPECT_TRUE(layer->isBoyChosen());
 }
 
