@@ -260,6 +260,7 @@ TEST_F(LoadingFlow, FromLaunchToTheStartOfTheGame) {
     EXPECT_EQ(cv.text(8, 64), platform::java::simulatedJava().developmentToken());
     EXPECT_EQ(cv.u32(72), 0u);
     EXPECT_FALSE(logged(platform::java::simulatedJava().developmentToken())) << "token in the log";
+    EXPECT_FALSE(logged(uuid)) << "device id in the log";
 
     // The enter-game message with the channel user id.
     auto enter = servers.firstShard(0x0020);
