@@ -475,3 +475,38 @@ TEST_F(LoadingFlow, NothingMovesWhileTheAppIsPaused) {
 }
 
 }  // namespace
+
+#include "DevServer.h"
+
+namespace {
+
+TEST_F(LoadingFlow, TheDevelopmentServerStartsTheGameAndReplacesChangedFiles) {
+    const std::string content = host.writableDir() + "content";
+    std::filesystem::create_directories(content);
+    std::ofstream(content + "/shields.csv", std::ios::binary) << kReplacementShields;
+    // Same bytes as shipped: not sent again.
+    std::filesystem::copy_file(std::string(VILLAGE_RESOURCES_DIR) + "/CSV/card.csv", content + "/card.csv");
+
+    devserver::DevServerOptions options;
+    options.homeVillage = true;
+    options.contentDir = content;
+    options.log = [](const std::string&) {};
+    devserver::DevServer server(options);
+    ASSERT_TRUE(server.start());
+    std::atomic<bool> stop{false};
+    std::thread thread([&] { server.run(stop); });
+    pointAtLogin(server.loginPort());
+    launch();
+    bool ok = stepUntil([this] { return started(); });
+    stop = true;
+    thread.join();
+    ASSERT_TRUE(ok) << logText();
+    EXPECT_TRUE(logged("\tupdate content:shields.csv"));
+    EXPECT_FALSE(logged("\tupdate content:card.csv"));
+    Game::ShieldEntry* shield = Game::findShield(12 * 3600);
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(shield->Diamonds, 777u);
+    EXPECT_TRUE(logged("Chief end login"));
+}
+
+}  // namespace

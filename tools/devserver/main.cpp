@@ -1,5 +1,6 @@
 // The development server: village_devserver [--login-port N] [--shard-port N] [--version V]
-// [--conf DIR]. Ports 0 (the default) are chosen by the system; the chosen ports are printed.
+// [--conf DIR] [--content DIR]. Ports 0 (the default) are chosen by the system; the chosen ports
+// are printed. The files of the content directory replace the client's data files that differ.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,11 +34,13 @@ int main(int argc, char** argv) {
             options.shardPort = static_cast<uint16_t>(std::atoi(value()));
         else if (a == "--version")
             options.version = value();
+        else if (a == "--content")
+            options.contentDir = value();
         else if (a == "--conf")
             conf = value();
         else {
             std::fprintf(stderr,
-                         "usage: %s [--login-port N] [--shard-port N] [--version V] [--conf DIR]\n", argv[0]);
+                         "usage: %s [--login-port N] [--shard-port N] [--version V] [--conf DIR] [--content DIR]\n", argv[0]);
             return 2;
         }
     }

@@ -1,10 +1,17 @@
 #include "DevServer.h"
 
+#include "DataManager/ContentUpdate.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <md5.h>
+
 #include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <ctime>
 
@@ -113,11 +120,30 @@ void DevServer::handle(Client& c, const Bytes& frame) {
         }
     } else {
         switch (id) {
-            case 0x0BA0:
-                std::snprintf(line, sizeof line, "shard: %u content digests, nothing to replace", v.u16(4));
+            case 0x0BA0: {
+                const unsigned n = v.u16(4);
+                unsigned replaced = 0;
+                for (unsigned i = 0; i < n && 6 + 48 * (i + 1) <= frame.size() && !options_.contentDir.empty(); ++i) {
+                    std::string name = v.text(6 + 48 * i, 32);
+                    if (!Game::is_known_content_file(name.c_str())) continue;
+                    std::ifstream in(options_.contentDir + "/" + name, std::ios::binary);
+                    if (!in) continue;
+                    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                    if (data.size() > Game::kMaxContentFileSize) continue;
+                    uint8_t digest[16];
+                    MD5_CTX md5;
+                    MD5Init(&md5);
+                    if (!data.empty()) MD5Update(&md5, data.data(), data.size());
+                    MD5Final(digest, &md5);
+                    if (std::memcmp(digest, frame.data() + 6 + 48 * i + 32, 16) == 0) continue;
+                    reply(c, 0x0BA1, Payload().text(name, 48).u16(static_cast<uint16_t>(data.size())).raw(data.data(), data.size()));
+                    ++replaced;
+                }
+                std::snprintf(line, sizeof line, "shard: %u content digests, %u files replaced", n, replaced);
                 say(line);
                 reply(c, 0x0BA2, {});
                 return;
+            }
             case 0x0B50:
                 if (frame.size() < 76) break;
                 reply(c, 0x0B51, Payload().u32(0).u32(options_.channelUid).zeros(64).u32(0));

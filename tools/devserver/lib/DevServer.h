@@ -1,7 +1,7 @@
 // The development server: the login server's and the shard server's side of the login exchange
 // on two loopback listeners, served from one poll loop.
 //   login: 0x001F -> 0x0016 (user id, shard 127.0.0.1:<shard port>, newest version)
-//   shard: 0x0BA0 -> 0x0BA2; 0x0B50 -> 0x0B51 (result 0, channel uid, flag 0);
+//   shard: 0x0BA0 -> [0x0BA1 per file of the content directory that differs,] 0x0BA2; 0x0B50 -> 0x0B51 (result 0, channel uid, flag 0);
 //          0x0020 -> 0x0013 (server time), [0x0023 user record, 0x0024 a town hall,]
 //          0x00FF (server time)
 //   both ignore heartbeats (0x0011) and log anything else.
@@ -26,6 +26,9 @@ struct DevServerOptions {
     std::string version = "1.0.0";
     // Streams a minimal home village on 0x0020 (the user record, a town hall) before 0x00FF.
     bool homeVillage = false;
+    // A data directory whose files replace the client's (0x0BA1) when their digests differ;
+    // empty: nothing is replaced.
+    std::string contentDir;
     std::function<uint32_t()> serverTime;  // default: time(nullptr)
     std::function<void(const std::string&)> log;  // default: standard error
 };
