@@ -32,12 +32,13 @@ TEST_F(ServerStateTest, SendsThePostWithTheDeviceIdAsBody) {
     pointAt(peer);
     peer.setReply(200, R"({"code":0,"info":"ok","data":{"status":"1","text":""}})");
     EXPECT_TRUE(ServerNoticeLayer::checkServerState("device-0123"));
-    std::string req = peer.request();
-    EXPECT_EQ(req.rfind("POST /passport/api/appServer/get/Tovel?key=mac HTTP/1.1\r\n", 0), 0u) << req;
-    EXPECT_NE(req.find("\r\nHost: 127.0.0.1:" + std::to_string(peer.port()) + "\r\n"), std::string::npos);
-    EXPECT_NE(req.find("\r\nContent-Length: 11\r\n"), std::string::npos);
-    ASSERT_GE(req.size(), 15u);
-    EXPECT_EQ(req.substr(req.size() - 15), "\r\n\r\ndevice-0123");
+    EXPECT_EQ(peer.request(), "POST /passport/api/appServer/get/Tovel?key=mac HTTP/1.1\r\n"
+                              "Host: 127.0.0.1:" + std::to_string(peer.port()) + "\r\n"
+                              "Accept: */*\r\n"
+                              "Content-Length: 11\r\n"
+                              "Content-Type: application/x-www-form-urlencoded\r\n"
+                              "\r\n"
+                              "device-0123");
 }
 
 struct ReplyCase {
