@@ -12,6 +12,7 @@
 
 #include <engine/files.h>
 #include <engine/log.h>
+#include <engine/ref.h>
 
 #include "NetManager/MessageParser.h"
 
@@ -52,5 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::free(frame);
         at += n;
     }
+    // What the end of a frame does: release what the handlers handed to the engine.
+    engine::FramePool::current().drain();
     return 0;
 }
