@@ -84,6 +84,7 @@ TEST_F(LoadingLayer, PausedLayerHoldsItsStep) {
 TEST_F(LoadingLayer, TheScreenShowsAfterHalfASecond) {
     writeTips("<root><tips name=\"t\"/></root>");
     Game::UILoadingLayer* layer = addLoadingLayer();
+    layer->setPaused(true);  // the screen only: no step work
     EXPECT_FALSE(layer->isVisible());
     host.advance(0.6);
     EXPECT_TRUE(layer->isVisible());

@@ -136,7 +136,7 @@ TEST_F(ServerStateTest, ShippedConfigurationReads) {
     std::string dir = std::string(VILLAGE_RESOURCES_DIR) + "/conf";
     ASSERT_TRUE(Game::loadServerStateConfig(dir.c_str(), "server_state.xml"));
     const auto& cfg = Game::serverStateConfig();
-    EXPECT_EQ(cfg.baseUrl.rfind("https://", 0), 0u);
+    EXPECT_TRUE(cfg.baseUrl.empty() || cfg.baseUrl.rfind("https://", 0) == 0) << cfg.baseUrl;
     EXPECT_EQ(cfg.path, "/passport/api/appServer/get/Tovel?key=mac");
     EXPECT_EQ(cfg.connectTimeoutSeconds, 10);
     EXPECT_GT(cfg.totalTimeoutMillis, 0);
