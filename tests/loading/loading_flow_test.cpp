@@ -261,6 +261,7 @@ TEST_F(LoadingFlow, FromLaunchToTheStartOfTheGame) {
     EXPECT_EQ(cv.u32(72), 0u);
     EXPECT_FALSE(logged(platform::java::simulatedJava().developmentToken())) << "token in the log";
     EXPECT_FALSE(logged(uuid)) << "device id in the log";
+    EXPECT_EQ(platform::java::simulatedJava().callsOf("userLogin").size(), 1u);
 
     // The enter-game message with the channel user id.
     auto enter = servers.firstShard(0x0020);
@@ -391,10 +392,15 @@ TEST_F(LoadingFlow, ClosedServersShowTheNoticeAndStillLogIn) {
     ASSERT_NE(loading(), nullptr);
     EXPECT_TRUE(loading()->isPaused());
     EXPECT_EQ(loading()->getStep(), 31u);  // step 30 ran, the counter moved past it
-    bool notice = false;
+    Game::ServerNoticeLayer* notice = nullptr;
     for (engine::Node* child : loading()->children())
-        if (dynamic_cast<Game::ServerNoticeLayer*>(child)) notice = true;
-    EXPECT_TRUE(notice);
+        if (auto* n = dynamic_cast<Game::ServerNoticeLayer*>(child)) notice = n;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->zOrder(), 0xffff);
+    bool shown = false;
+    for (engine::Node* child : notice->children())
+        if (auto* label = dynamic_cast<engine::TextLabel*>(child); label && label->string() == "Back soon.") shown = true;
+    EXPECT_TRUE(shown);
     EXPECT_EQ(Game::serverNoticeText(), "Back soon.");
     EXPECT_FALSE(servers.loginFrames().empty());  // the login was still tried
     EXPECT_NE(https.request().find(platform::java::simulatedJava().deviceId()), std::string::npos);
