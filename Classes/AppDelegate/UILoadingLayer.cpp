@@ -193,7 +193,7 @@ void UILoadingLayer::showInsideFlag() {
     if (!isInsideAddress(ntohl(server.ip))) return;
     auto* label = engine::TextLabel::create("内网", "main.ttf", 32);
     if (!label) return;
-    label->setColor(engine::Color3B(255, 0, 0));
+    label->setColor(engine::Color3B{255, 0, 0});
     const engine::Size vis = director().visibleSize();
     const engine::Vec2 origin = director().visibleOrigin();
     const engine::Size size = label->contentSize();

@@ -207,7 +207,7 @@ bool ServerNoticeLayer::init() {
     auto* text = engine::TextLabel::create(noticeText(), "main.ttf", 20, box, engine::TextHAlignment::Left,
                                            engine::TextVAlignment::Top);
     if (text) {
-        text->setColor(engine::Color3B(0, 0, 0));
+        text->setColor(engine::Color3B{0, 0, 0});
         text->setPosition(centre);
         addChild(text);
     }
