@@ -1,5 +1,7 @@
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
@@ -476,6 +478,38 @@ TEST_F(Dispatcher, EndOfContentResumesTheLoading) {
     loading->setPaused(true);
     dispatch(0x0BA2, {});
     EXPECT_FALSE(loading->isPaused());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Dispatcher, FramesBehindAConnectionEndingErrorAreNotDispatched) {
+    ASSERT_TRUE(connect());
+    Game::UILoadingLayer* loading = addLoadingLayer();
+    loading->setPaused(true);
+    Bytes both = devserver::wireFrame(0x0010, Payload().u8(6).u32(0));
+    Bytes done = devserver::wireFrame(0x0BA2, {});
+    both.insert(both.end(), done.begin(), done.end());
+    ASSERT_TRUE(shard.sendRaw(both));
+    for (int i = 0; i < 200 && net()->active(); ++i) {
+        net()->msgReceive();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(net()->active());
+    EXPECT_TRUE(boxShown("WARNNING_ACCT_CONFLICT"));
+    EXPECT_FALSE(logged("receive network msg:2978"));
+    EXPECT_TRUE(loading->isPaused());
+}
+
+TEST_F(Dispatcher, TheNetworkManagerHandsFramesToTheDispatcher) {
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(shard.send(0x00FF, Payload().u32(1234)));
+    for (int i = 0; i < 200 && !gm()->getLoginDone(); ++i) {
+        net()->msgReceive();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(gm()->getLoginDone());
 }
 
 }  // namespace
