@@ -2,11 +2,17 @@
 
 #include <vector>
 
+#include "engine/animation.h"
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/files.h"
+#include "engine/label.h"
 #include "engine/notifications.h"
 #include "engine/ref.h"
+#include "engine/sprite_frame.h"
+#include "engine/texture.h"
+#include "engine/user_settings.h"
 
 namespace engine {
 
@@ -22,6 +28,13 @@ void resetServices() {
     notifications().reset();
     files().reset();
     Application::resetReloadState();
+    // Assets: what holds frames and textures goes before the caches it holds them from.
+    userSettings().reset();
+    audio().reset();
+    animations().reset();
+    spriteFrames().reset();
+    BitmapFont::purgeCache();
+    textures().reset();
     for (auto& fn : hooks()) fn();
     FramePool::current().drain();
 }

@@ -1,0 +1,405 @@
+#include "Widgets/CursorTextInput.h"
+
+#include <cmath>
+
+#include "UI/MessageBox/DialogServices.h"
+#include "engine/actions.h"
+#include "engine/font_metrics.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+
+namespace Base {
+
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+
+namespace {
+
+// A sprite of one black pixel shown 4 points wide and `height` high, blinking for ever.
+engine::Sprite* makeCursor(float height) {
+    const uint8_t pixel[4] = {0, 0, 0, 255};
+    engine::Texture2D* texture = engine::Texture2D::createWithPixels(1, 1, engine::PixelFormat::RGBA8888, pixel, sizeof pixel);
+    engine::Sprite* cursor = texture ? engine::Sprite::createWithTexture(texture) : engine::Sprite::create();
+    if (!cursor) return nullptr;
+    cursor->setTextureRect(Rect(0, 0, 4, height));
+    cursor->setVisible(false);
+    cursor->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::FadeOut::create(0.25f), engine::FadeIn::create(0.25f)})));
+    return cursor;
+}
+
+std::string cutAtLineFeed(const char* text, size_t length, bool& hadLineFeed) {
+    std::string in(text ? text : "", text ? length : 0);
+    size_t lf = in.find('\n');
+    hadLineFeed = lf != std::string::npos;
+    return hadLineFeed ? in.substr(0, lf) : in;
+}
+
+}  // namespace
+
+// ---- CursorTextField ----
+
+CursorTextField* CursorTextField::textFieldWithPlaceHolder(const char* placeholder, Size fieldSize, const char* font,
+                                                           float fontSize) {
+    auto* f = new CursorTextField();
+    if (!f->initWithPlaceholder("", font ? font : "main.ttf", fontSize)) {
+        delete f;
+        return nullptr;
+    }
+    if (placeholder) f->setPlaceHolder(placeholder);
+    f->initCursorSprite(fontSize, fieldSize);
+    return engine::manage(f);
+}
+
+void CursorTextField::initCursorSprite(float height, Size size) {
+    fieldSize_ = size;
+    cursor_ = makeCursor(height);
+    if (cursor_) {
+        cursor_->setPosition(Vec2(0, contentSize().height * 0.5f));
+        addChild(cursor_);
+    }
+    cursorPosition_ = Vec2(0, contentSize().height / 2);
+    text_.clear();
+}
+
+Vec2 CursorTextField::cursorPosition() const { return cursor_ ? cursor_->position() : cursorPosition_; }
+
+void CursorTextField::setLengthLimit(int bytes) {
+    lengthLimit_ = bytes;
+    lengthLimitOn_ = true;
+}
+
+void CursorTextField::setTargetAndSelector(engine::RefCounted* target, std::function<void()> selector) {
+    target_ = target;
+    selector_ = std::move(selector);
+}
+
+void CursorTextField::setString(const std::string& text) {
+    TextInput::setString(text);
+    if (text.empty()) text_.clear();
+}
+
+void CursorTextField::initBackground(engine::Sprite* sprite) {
+    if (!sprite) return;
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setPosition(Vec2(0, 0));
+    addChild(sprite, -1);
+    setContentSize(sprite->contentSize());
+}
+
+void CursorTextField::onEnter() {
+    TextInput::onEnter();
+    engine::ui::touches().addTargeted(this, kTouchPriority, false);
+    setDelegate(this);
+}
+
+void CursorTextField::onExit() {
+    engine::ui::touches().remove(static_cast<engine::ui::TargetedTouchHandler*>(this));
+    if (isAttached()) detachWithIME();
+    TextInput::onExit();
+}
+
+Rect CursorTextField::getRect() const { return Rect(0, -fieldSize_.height / 2, fieldSize_.width, fieldSize_.height); }
+
+bool CursorTextField::isInTextField(engine::ui::Touch* touch) const {
+    return touch && getRect().containsPoint(convertToNodeSpaceAR(touch->location()));
+}
+
+bool CursorTextField::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
+    if (!fieldVisible_) return false;
+    engine::log("width: %f, height: %f.", fieldSize_.width, fieldSize_.height);
+    bool inside = isInTextField(touch);
+    if (inside)
+        openIME();
+    else
+        closeIME();
+    return inside;
+}
+
+void CursorTextField::onTouchEnded(engine::ui::Touch*, engine::ui::TouchEvent*) {}
+
+void CursorTextField::openIME() {
+    if (cursor_) cursor_->setVisible(true);
+    attachWithIME();
+}
+
+void CursorTextField::closeIME() {
+    if (cursor_) cursor_->setVisible(false);
+    bool wasOpen = isAttached();
+    detachWithIME();
+    if (wasOpen && target_ && selector_ && !text_.empty()) {
+        auto fn = selector_;
+        fn();
+    }
+}
+
+bool CursorTextField::onTextFieldAttachWithIME(engine::ui::TextInput*) {
+    if (cursor_) cursor_->setPositionX(text_.empty() ? 0 : contentSize().width);
+    return false;
+}
+
+bool CursorTextField::onTextFieldDetachWithIME(engine::ui::TextInput*) { return false; }
+
+void CursorTextField::insertText(const char* text, size_t length) {
+    bool lf = false;
+    std::string head = cutAtLineFeed(text, length, lf);
+    if (!head.empty())
+        onTextFieldInsertText(this, head.data(), head.size());
+    else if (lf)
+        closeIME();
+}
+
+void CursorTextField::showRightEnd() {
+    float labelWidth = measured().width;
+    float labelHeight = measured().height;
+    if (labelWidth >= fieldSize_.width)
+        setTextureRect(Rect(labelWidth - fieldSize_.width, 0, fieldSize_.width, labelHeight));
+    else
+        setTextureRect(Rect(0, 0, labelWidth, labelHeight));
+}
+
+bool CursorTextField::onTextFieldInsertText(engine::ui::TextInput*, const char* text, size_t length) {
+    engine::log("Width: %f", contentSize().width);
+    engine::log("Text: %s", std::string(text, length).c_str());
+    engine::log("Length: %d", static_cast<int>(length));
+    // The limit is checked before adding, so one insertion may end above it.
+    if (lengthLimitOn_ && static_cast<int>(text_.size()) >= lengthLimit_) {
+        Game::dialogShowWarnning("INPUT_TOO_LONG");
+        return true;
+    }
+    text_.append(text, length);
+    TextInput::setString(text_);
+    showRightEnd();
+    if (cursor_) cursor_->setPositionX(contentSize().width);
+    return true;
+}
+
+void CursorTextField::deleteBackward() {
+    size_t n = engine::ui::lastUtf8CharLength(text_);
+    if (n == 0) return;
+    std::string deleted = text_.substr(text_.size() - n);
+    onTextFieldDeleteBackward(this, deleted.data(), n);
+}
+
+bool CursorTextField::onTextFieldDeleteBackward(engine::ui::TextInput*, const char*, size_t length) {
+    if (length > text_.size()) length = text_.size();
+    text_.resize(text_.size() - length);
+    TextInput::setString(text_);
+    showRightEnd();
+    if (cursor_) cursor_->setPositionX(text_.empty() ? 0 : contentSize().width);
+    return false;
+}
+
+// ---- CursorTextArea ----
+
+CursorTextArea* CursorTextArea::textAreaWithPlaceHolder(const char* placeholder, Size areaSize, const char* font,
+                                                        float fontSize) {
+    auto* a = new CursorTextArea();
+    if (!a->initWithPlaceholder("", font ? font : "main.ttf", fontSize)) {
+        delete a;
+        return nullptr;
+    }
+    if (placeholder) a->setPlaceHolder(placeholder);
+    a->initCursorSprite(fontSize, areaSize);
+    return engine::manage(a);
+}
+
+float CursorTextArea::textHeight() const {
+    return engine::roundUpPoints(engine::fontMetrics().lineHeight(fontName(), fontSize()));
+}
+
+void CursorTextArea::initCursorSprite(float height, Size size) {
+    areaSize_ = size;
+    cursor_ = makeCursor(height);
+    if (cursor_) {
+        cursor_->setPosition(Vec2(0, contentSize().height * 0.5f));
+        addChild(cursor_);
+    }
+    cursorPosition_ = Vec2(0, contentSize().height / 2);
+    currentLine_.clear();
+    text_.clear();
+    float th = textHeight();
+    lineLimit_ = th > 0 ? static_cast<int>(size.height / th) : 0;
+}
+
+Vec2 CursorTextArea::cursorPosition() const { return cursor_ ? cursor_->position() : cursorPosition_; }
+
+void CursorTextArea::setLengthLimit(int bytes) {
+    lengthLimit_ = bytes;
+    lengthLimitOn_ = true;
+}
+
+void CursorTextArea::onEnter() {
+    TextInput::onEnter();
+    engine::ui::touches().addTargeted(this, kTouchPriority, true);
+    setDelegate(this);
+}
+
+void CursorTextArea::onExit() {
+    engine::ui::touches().remove(static_cast<engine::ui::TargetedTouchHandler*>(this));
+    if (isAttached()) detachWithIME();
+    currentLine_.clear();
+    text_.clear();
+    TextInput::onExit();
+}
+
+Rect CursorTextArea::getRect() const {
+    if (lineIndex_ == 0) return Rect(0, -areaSize_.height, areaSize_.width, areaSize_.height);
+    float labelHeight = 0;
+    if (parent())
+        if (engine::Node* first = parent()->childByTag(1)) labelHeight = first->contentSize().height;
+    return Rect(0, lineIndex_ * labelHeight - areaSize_.height, areaSize_.width, areaSize_.height);
+}
+
+bool CursorTextArea::isInTextArea(engine::ui::Touch* touch) const {
+    return touch && getRect().containsPoint(convertToNodeSpaceAR(touch->location()));
+}
+
+bool CursorTextArea::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
+    if (!areaVisible_) return false;
+    engine::log("width: %f, height: %f.", areaSize_.width, areaSize_.height);
+    if (isInTextArea(touch))
+        openIME();
+    else
+        closeIME();
+    return false;  // the area never claims
+}
+
+void CursorTextArea::onTouchEnded(engine::ui::Touch*, engine::ui::TouchEvent*) {}
+
+void CursorTextArea::openIME() {
+    if (cursor_) cursor_->setVisible(true);
+    attachWithIME();
+}
+
+void CursorTextArea::closeIME() {
+    if (cursor_) cursor_->setVisible(false);
+    detachWithIME();
+}
+
+bool CursorTextArea::onTextFieldAttachWithIME(engine::ui::TextInput*) {
+    if (cursor_) cursor_->setPositionX(currentLine_.empty() ? 0 : contentSize().width);
+    return false;
+}
+
+bool CursorTextArea::onTextFieldDetachWithIME(engine::ui::TextInput*) { return false; }
+
+void CursorTextArea::insertText(const char* text, size_t length) {
+    bool lf = false;
+    std::string head = cutAtLineFeed(text, length, lf);
+    if (!head.empty())
+        onTextFieldInsertText(this, head.data(), head.size());
+    else if (lf)
+        closeIME();
+}
+
+void CursorTextArea::showLine() { TextInput::setString(currentLine_); }
+
+void CursorTextArea::finishLine(const std::string& finished, const std::string& font, float fontSize) {
+    lineIndex_ += 1;
+    auto* label = engine::TextLabel::create(finished, font, fontSize);
+    if (label && parent()) {
+        label->setColor(color());
+        label->setAnchorPoint(Vec2(0, 1));
+        label->setPosition(position());
+        parent()->addChild(label, 1, lineIndex_);
+        setPositionY(positionY() - label->contentSize().height);
+    }
+}
+
+bool CursorTextArea::onTextFieldInsertText(engine::ui::TextInput*, const char* text, size_t length) {
+    engine::log("Width: %f", contentSize().width);
+    engine::log("Height: %f", contentSize().height);
+    engine::log("Text: %s", std::string(text, length).c_str());
+    engine::log("Length: %d", static_cast<int>(length));
+    if (lengthLimitOn_ && static_cast<int>(text_.size() + length) > lengthLimit_) {
+        Game::dialogShowWarnning("INPUT_TOO_LONG");
+        return true;
+    }
+    std::string before = currentLine_;
+    currentLine_.append(text, length);
+    showLine();
+    if (contentSize().width < areaSize_.width) {
+        if (cursor_) cursor_->setPositionX(contentSize().width);
+    } else {
+        // The area is full: the text is not stored.
+        if (lineIndex_ + 1 >= lineLimit_) return true;
+        finishLine(before, fontName(), fontSize());
+        currentLine_.assign(text, length);
+        showLine();
+        if (cursor_) cursor_->setPositionX(contentSize().width);
+    }
+    text_.append(text, length);
+    return true;
+}
+
+void CursorTextArea::deleteBackward() {
+    if (currentLine_.empty()) return;
+    size_t n = engine::ui::lastUtf8CharLength(currentLine_);
+    std::string deleted = currentLine_.substr(currentLine_.size() - n);
+    onTextFieldDeleteBackward(this, deleted.data(), n);
+}
+
+bool CursorTextArea::onTextFieldDeleteBackward(engine::ui::TextInput*, const char*, size_t length) {
+    engine::log("field text before: %s", currentLine_.c_str());
+    if (length > currentLine_.size()) length = currentLine_.size();
+    currentLine_.resize(currentLine_.size() - length);
+    engine::log("field text after: %s", currentLine_.c_str());
+    engine::log("area text before: %s", text_.c_str());
+    text_.resize(text_.size() >= length ? text_.size() - length : 0);
+    if (!currentLine_.empty()) {
+        showLine();
+        if (cursor_) cursor_->setPositionX(contentSize().width);
+        return false;
+    }
+    if (lineIndex_ < 1) {
+        showLine();
+        if (cursor_) cursor_->setPositionX(0);
+    } else if (parent()) {
+        engine::Node* label = parent()->childByTag(lineIndex_);
+        auto* text = dynamic_cast<engine::TextLabel*>(label);
+        if (text) {
+            setPositionY(positionY() + text->contentSize().height);
+            currentLine_ = text->string();
+            showLine();
+            parent()->removeChild(text, true);
+        }
+        if (cursor_) cursor_->setPositionX(contentSize().width);
+    }
+    lineIndex_ -= 1;
+    if (lineIndex_ == -1) {
+        lineIndex_ = 0;
+        currentLine_.clear();
+        text_.clear();
+        TextInput::setString("");  // the place-holder shows
+    }
+    return false;
+}
+
+void CursorTextArea::setDefaultString(const char* text, const char* font, float fontSize) {
+    if (!text) return;
+    std::string s(text);
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char lead = static_cast<unsigned char>(s[i]);
+        size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (i + n > s.size()) n = s.size() - i;
+        std::string ch = s.substr(i, n);
+        i += n;
+        std::string before = currentLine_;
+        currentLine_ += ch;
+        showLine();
+        if (contentSize().width < areaSize_.width) {
+            text_ += ch;
+        } else if (lineIndex_ + 1 < lineLimit_) {
+            finishLine(before, font ? font : fontName(), fontSize);
+            currentLine_ = ch;
+            showLine();
+            text_ += ch;
+        }
+    }
+}
+
+}  // namespace Base

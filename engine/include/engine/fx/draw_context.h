@@ -1,0 +1,81 @@
+// The drawing context that fills a draw list while the node tree is visited, and the helpers
+// nodes use to put their quads, shapes and scissor rectangles into it.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "engine/draw.h"
+#include "engine/fx/draw_list.h"
+#include "engine/geometry.h"
+
+namespace engine {
+class Scene;
+class Node;
+class Texture2D;
+}  // namespace engine
+
+namespace engine::fx {
+
+Blend toBlend(BlendFunc f);
+
+// A node that draws with a program of its own (grey sprites, shader batches); the program is
+// retained. Sprites inside a batch that holds a program draw with the batch's.
+class ShaderProgramHolder {
+public:
+    virtual ~ShaderProgramHolder() = default;
+    virtual void setShaderProgram(ShaderProgram* program) { program_ = program; }
+    ShaderProgram* shaderProgram() const { return program_.get(); }
+
+private:
+    RefPtr<ShaderProgram> program_;
+};
+
+// The program a node draws with: its own, its batch's, or null for the standard one.
+ShaderProgram* programOf(const Node& node);
+
+Vertex makeVertex(Vec2 world, float u, float v, Color4B c);
+
+class DrawListContext : public DrawContext {
+public:
+    DrawList& list() { return list_; }
+    const DrawList& list() const { return list_; }
+
+    // Nodes that draw themselves through draw() (sprites, labels, particles ...) skip this; it
+    // covers the engine's plain kinds that carry no draw of their own (colour layers).
+    void willDraw(Node& node) override;
+
+    // A quad over `rect` of node space under the current transform.
+    void addNodeQuad(const Node& node, const Rect& rect, const TextureRef& texture, float u0, float v0, float u1,
+                     float v1, Color4B color, BlendFunc blend, ShaderProgram* program, bool rotated = false);
+    // Scissor rectangles in world points; nested ones intersect.
+    void pushScissor(const Rect& world);
+    void popScissor();
+
+    // Extra recorders for kinds of other libraries (looked up by dynamic type in order).
+    using NodeDrawer = std::function<bool(DrawListContext&, Node&)>;
+    static void addNodeDrawer(NodeDrawer drawer);
+
+    // The draw-list texture of an engine texture (pixels decoded once per list), or of a
+    // render target (its picture is emitted into the list before first use).
+    TextureRef textureRef(Texture2D* texture);
+
+    // Render targets emitted into this list already (each once per list).
+    bool markTargetEmitted(const void* target);
+
+private:
+    DrawList list_;
+    std::vector<const void*> targets_;
+    std::map<const Texture2D*, std::shared_ptr<const Image>> images_;
+};
+
+// Visits the scene into a fresh draw list.
+DrawList buildDrawList(Node& root);
+
+// The draw context of a visit, when it fills a draw list (null for headless visits).
+inline DrawListContext* drawListOf(DrawContext& ctx) { return dynamic_cast<DrawListContext*>(&ctx); }
+
+// Stable texture key of an engine object (a texture, a render target).
+inline uint64_t textureKeyOf(const void* object) { return reinterpret_cast<uintptr_t>(object); }
+
+}  // namespace engine::fx

@@ -1,0 +1,94 @@
+// One frame's drawing as data: what a visit of the node tree produces and a backend consumes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/fx/image.h"
+#include "engine/fx/shader.h"
+#include "engine/ref.h"
+
+namespace engine::fx {
+
+// GL blend factors (same values as GL_ONE, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA ...).
+struct Blend {
+    uint32_t src = 0x0302;  // SRC_ALPHA
+    uint32_t dst = 0x0303;  // ONE_MINUS_SRC_ALPHA
+    bool operator==(const Blend&) const = default;
+    static Blend alphaPremultiplied() { return {1, 0x0303}; }
+    static Blend normal() { return {0x0302, 0x0303}; }
+    static Blend additive() { return {0x0302, 1}; }
+};
+
+struct Vertex {
+    float x = 0, y = 0;  // world points
+    float u = 0, v = 0;  // texture coordinates, v = 0 at the top row of the image
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Box&) const = default;
+};
+
+// A texture the renderer can upload: a stable key plus its pixels (or the key of a render
+// target whose pixels exist only on the GPU).
+struct TextureRef {
+    uint64_t key = 0;  // 0: no texture (plain colour)
+    std::shared_ptr<const Image> image;
+    bool smooth = true;
+    bool operator==(const TextureRef& o) const { return key == o.key; }
+};
+
+enum class DrawKind { Triangles, Lines, ScissorPush, ScissorPop, TargetBegin, TargetEnd };
+
+struct DrawItem {
+    DrawKind kind = DrawKind::Triangles;
+    std::vector<Vertex> vertices;  // triangles: 3 per triangle; lines: 2 per segment
+    TextureRef texture;
+    RefPtr<ShaderProgram> program;
+    std::map<std::string, UniformValue> uniforms;  // the program's values when drawn
+    Blend blend;
+    float lineWidth = 1.0f;
+    Box rect;  // scissor rectangle (world points), or the target's size for TargetBegin
+    uint64_t targetKey = 0;  // TargetBegin/TargetEnd: the texture key the target renders into
+    bool clear = true;       // TargetBegin: clear to transparent first
+    std::string source;      // what produced the item (class name), for tests
+    const void* node = nullptr;
+};
+
+class DrawList {
+public:
+    void clear() { items_.clear(); }
+    const std::vector<DrawItem>& items() const { return items_; }
+    std::vector<DrawItem>& items() { return items_; }
+    size_t size() const { return items_.size(); }
+    DrawItem& add(DrawItem item);
+
+    // A textured (or plain, with an empty texture) quad from its four corners in the order
+    // bottom-left, bottom-right, top-left, top-right.
+    DrawItem& addQuad(const Vertex corners[4], const TextureRef& texture, ShaderProgram* program, Blend blend,
+                      const std::string& source = "", const void* node = nullptr);
+    DrawItem& addPolygon(const std::vector<Vertex>& outline, ShaderProgram* program, Blend blend,
+                         const std::string& source = "", const void* node = nullptr);
+    DrawItem& addLines(const std::vector<Vertex>& points, float width, bool closed, ShaderProgram* program,
+                       const std::string& source = "", const void* node = nullptr);
+    void pushScissor(const Box& rect);
+    void popScissor();
+    void beginTarget(uint64_t targetKey, float width, float height, bool clear = true);
+    void endTarget(uint64_t targetKey);
+
+    // Items drawn into the screen (outside every render target), in order.
+    std::vector<const DrawItem*> screenItems() const;
+
+private:
+    std::vector<DrawItem> items_;
+};
+
+// A fresh texture key for images made at run time (render targets, decoded files).
+uint64_t newTextureKey();
+
+}  // namespace engine::fx

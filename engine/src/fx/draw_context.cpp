@@ -1,0 +1,163 @@
+// Filling draw lists from the node tree.
+#include "engine/fx/draw_context.h"
+
+#include <vector>
+
+#include <algorithm>
+
+#include "engine/fx/render_target.h"
+#include "engine/fx/shader_cache.h"
+#include "engine/label.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+
+namespace engine::fx {
+
+namespace {
+std::vector<DrawListContext::NodeDrawer>& drawers() {
+    static std::vector<DrawListContext::NodeDrawer> d;
+    return d;
+}
+
+std::string className(const Node& node) {
+    std::string n = typeid(node).name();
+    return n;
+}
+}  // namespace
+
+Blend toBlend(BlendFunc f) { return Blend{f.src, f.dst}; }
+
+Vertex makeVertex(Vec2 world, float u, float v, Color4B c) {
+    Vertex r;
+    r.x = world.x;
+    r.y = world.y;
+    r.u = u;
+    r.v = v;
+    r.r = c.r;
+    r.g = c.g;
+    r.b = c.b;
+    r.a = c.a;
+    return r;
+}
+
+ShaderProgram* programOf(const Node& node) {
+    if (auto* h = dynamic_cast<const ShaderProgramHolder*>(&node); h && h->shaderProgram()) return h->shaderProgram();
+    if (node.parent() && dynamic_cast<const SpriteBatch*>(node.parent())) {
+        if (auto* h = dynamic_cast<const ShaderProgramHolder*>(node.parent()); h && h->shaderProgram())
+            return h->shaderProgram();
+    }
+    return nullptr;
+}
+
+bool DrawListContext::markTargetEmitted(const void* target) {
+    if (std::find(targets_.begin(), targets_.end(), target) != targets_.end()) return false;
+    targets_.push_back(target);
+    return true;
+}
+
+TextureRef DrawListContext::textureRef(Texture2D* texture) {
+    TextureRef ref;
+    if (!texture) return ref;
+    ref.key = textureKeyOf(texture);
+    ref.smooth = texture->isAntiAliased();
+    if (RenderTarget* target = RenderTarget::ofTexture(texture)) {
+        if (markTargetEmitted(target)) {
+            list_.beginTarget(ref.key, static_cast<float>(target->pixelWidth()), static_cast<float>(target->pixelHeight()));
+            for (const DrawItem& item : target->draws().items()) list_.items().push_back(item);
+            list_.endTarget(ref.key);
+        }
+        return ref;
+    }
+    auto it = images_.find(texture);
+    if (it == images_.end()) {
+        auto image = std::make_shared<Image>();
+        const std::vector<uint8_t>& px = texture->pixels();
+        if (texture->pixelFormat() == PixelFormat::RGBA8888 && !px.empty() &&
+            px.size() >= static_cast<size_t>(texture->pixelsWide()) * texture->pixelsHigh() * 4) {
+            image->width = texture->pixelsWide();
+            image->height = texture->pixelsHigh();
+            image->rgba.assign(px.begin(), px.begin() + static_cast<long>(image->width) * image->height * 4);
+        }
+        it = images_.emplace(texture, image).first;
+    }
+    ref.image = it->second;
+    return ref;
+}
+
+void DrawListContext::addNodeDrawer(NodeDrawer drawer) { drawers().push_back(std::move(drawer)); }
+
+void DrawListContext::willDraw(Node& node) {
+    for (auto& d : drawers())
+        if (d(*this, node)) return;
+    if (auto* label = dynamic_cast<TextLabel*>(&node)) {
+        // Text has no pixels without a font backend; the item records what was drawn.
+        DrawItem item;
+        item.source = "TextLabel:" + label->string();
+        item.node = &node;
+        Rect box = transform().applyRect(Rect(0, 0, label->contentSize().width, label->contentSize().height));
+        item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+        item.blend = toBlend(label->blendFunc());
+        list_.items().push_back(std::move(item));
+        return;
+    }
+    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
+        Texture2D* tex = sprite->texture();
+        if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0) return;
+        const Rect& r = sprite->textureRect();
+        float w = static_cast<float>(tex->pixelsWide()), h = static_cast<float>(tex->pixelsHigh());
+        bool rotated = sprite->isTextureRectRotated();
+        float tw = rotated ? r.size.height : r.size.width, th = rotated ? r.size.width : r.size.height;
+        float u0 = r.minX() / w, v0 = r.minY() / h, u1 = (r.minX() + tw) / w, v1 = (r.minY() + th) / h;
+        if (sprite->isFlipX()) std::swap(u0, u1);
+        if (sprite->isFlipY()) std::swap(v0, v1);
+        Color4B c(sprite->displayedColor(), sprite->displayedOpacity());
+        ShaderProgram* program = programOf(node);
+        if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
+        addNodeQuad(node, Rect(sprite->offsetPosition(), r.size), textureRef(tex), u0, v0, u1, v1, c,
+                    sprite->blendFunc(), program, rotated);
+        return;
+    }
+    if (auto* layer = dynamic_cast<ColorLayer*>(&node)) {
+        Color4B c(layer->displayedColor(), layer->displayedOpacity());
+        Size s = layer->contentSize();
+        addNodeQuad(node, Rect(0, 0, s.width, s.height), {}, 0, 0, 1, 1, c, layer->blendFunc(),
+                    shaders().programForKey(kProgramPositionColor));
+    }
+}
+
+void DrawListContext::addNodeQuad(const Node& node, const Rect& r, const TextureRef& texture, float u0, float v0,
+                                  float u1, float v1, Color4B color, BlendFunc blend, ShaderProgram* program,
+                                  bool rotated) {
+    const AffineTransform& t = transform();
+    Vec2 bl = t.apply({r.minX(), r.minY()}), br = t.apply({r.maxX(), r.minY()});
+    Vec2 tl = t.apply({r.minX(), r.maxY()}), tr = t.apply({r.maxX(), r.maxY()});
+    Vertex q[4];
+    if (!rotated) {
+        q[0] = makeVertex(bl, u0, v1, color);
+        q[1] = makeVertex(br, u1, v1, color);
+        q[2] = makeVertex(tl, u0, v0, color);
+        q[3] = makeVertex(tr, u1, v0, color);
+    } else {
+        // The frame lies turned by 90 degrees clockwise in the texture.
+        q[0] = makeVertex(bl, u0, v0, color);
+        q[1] = makeVertex(br, u0, v1, color);
+        q[2] = makeVertex(tl, u1, v0, color);
+        q[3] = makeVertex(tr, u1, v1, color);
+    }
+    list_.addQuad(q, texture, program, toBlend(blend), className(node), &node);
+}
+
+void DrawListContext::pushScissor(const Rect& world) {
+    list_.pushScissor({world.origin.x, world.origin.y, world.size.width, world.size.height});
+}
+
+void DrawListContext::popScissor() { list_.popScissor(); }
+
+DrawList buildDrawList(Node& root) {
+    DrawListContext ctx;
+    root.visit(ctx);
+    return std::move(ctx.list());
+}
+
+}  // namespace engine::fx

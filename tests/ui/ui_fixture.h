@@ -1,0 +1,119 @@
+// A fresh engine with the repository's layouts, placeholder sprite frames for the dialogs, a
+// bitmap font, the labels the dialogs use, fakes for the village hooks and a running scene.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../engine/asset_fixtures.h"
+#include "AppDelegate/AudioManager.h"
+#include "DataManager/Localization.h"
+#include "UI/MessageBox/DialogServices.h"
+#include "engine/audio.h"
+#include "engine/files.h"
+#include "engine/scene.h"
+#include "engine/sprite_frame.h"
+#include "engine/test/host.h"
+#include "engine/test/touch_injector.h"
+#include "engine/texture.h"
+
+namespace ui_test {
+
+struct Calls {
+    std::vector<std::string> dialogs, warnings, names, donations, shares;
+    std::vector<int> genders;
+    std::vector<unsigned> guideSteps;
+    std::vector<bool> gemFlags;
+    bool acceptName = true;
+    std::vector<int> randoms;  // answers of the generator, in order (low when exhausted)
+    size_t nextRandom = 0;
+    std::vector<std::pair<int, int>> randomCalls;
+};
+
+struct UiFixture {
+    assets_test::TempDir dir;
+    engine::test::TestHost host;
+    engine::Scene* scene = nullptr;
+    Calls calls;
+    engine::test::TouchInjector touch;
+
+    UiFixture() {
+        host.setResourceRoot(VILLAGE_RESOURCES_DIR);
+        dir.writePng("ui.png", 256, 256);
+        dir.writePng("Numbers.png", 200, 32);
+        std::string fnt = "<bitmap-font line-height=\"32\" base=\"26\" texture=\"Numbers.png\">";
+        for (int d = 0; d < 10; ++d)
+            fnt += "<glyph code=\"" + std::to_string(48 + d) + "\" rect=\"" + std::to_string(d * 20) +
+                   ",0,20,32\" offset=\"0,0\" advance=\"20\"/>";
+        fnt += "</bitmap-font>";
+        dir.write("Numbers.fnt", fnt);
+        host.addSearchPath(dir.str());
+        engine::Texture2D* t = engine::textures().addImage(dir.file("ui.png"));
+        struct F {
+            const char* name;
+            float w, h;
+        };
+        for (const F& f : {F{"info_background9.png", 80, 160}, F{"button_chat_agree.png", 120, 48},
+                           F{"button_chat_reject.png", 120, 48}, F{"button_clan_create.png", 160, 56},
+                           F{"button_close.png", 40, 40}, F{"icon_gem.png", 30, 30}, F{"name_back.png", 50, 40},
+                           F{"arrows.png", 40, 40}, F{"dialogue_frame9sprite.png", 60, 60},
+                           F{"dialogue_confirm.png", 150, 60}, F{"input_chat.png", 60, 30}, F{"button_normal.png", 56, 56}})
+            engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)), f.name);
+        Game::uiLabelInitFromText(
+            "<r><language name=\"Chinese\">"
+            "<node key=\"CONFIRM\" value=\"OK\"/><node key=\"CANCEL\" value=\"Cancel\"/>"
+            "<node key=\"TEST_LABEL_TTF\" value=\"notice\"/>"
+            "<node key=\"NICKNAME_WHITESPACE_START\" value=\"no leading space\"/>"
+            "<node key=\"NICKNAME_TOO_SHORT\" value=\"at least %d\"/>"
+            "<node key=\"NICKNAME_TOO_LONG\" value=\"at most %d\"/>"
+            "<node key=\"PLACEHOLDER_NICKNAME\" value=\"nickname\"/>"
+            "<node key=\"PLACEHOLDER_EDITDIALOGUE\" value=\"say something\"/>"
+            "<node key=\"TROOP_REQUEST\" value=\"Request troops\"/>"
+            "<node key=\"SETING_NAME_TITLE\" value=\"Your name\"/>"
+            "<node key=\"SETING_BOY_CONTENT\" value=\"Boy\"/><node key=\"SETING_GIRL_CONTENT\" value=\"Girl\"/>"
+            "<node key=\"INPUT_TOO_LONG\" value=\"too long\"/>"
+            "</language></r>");
+        Game::AudioManager::getInstance()->reset();
+        engine::audio().reset();
+        auto& s = Game::dialogServices();
+        s = Game::DialogServices();
+        s.setGemDialogShowed = [this](bool b) { calls.gemFlags.push_back(b); };
+        s.showDialog = [this](const std::string& t) { calls.dialogs.push_back(t); };
+        s.showWarnning = [this](const std::string& k) { calls.warnings.push_back(k); };
+        s.changeName = [this](const std::string& n) {
+            calls.names.push_back(n);
+            return calls.acceptName;
+        };
+        s.changeGender = [this](int g) { calls.genders.push_back(g); };
+        s.clanDonateRequest = [this](const std::string& t) { calls.donations.push_back(t); };
+        s.clanShareDefenseReplay = [this](const void*, const std::string& t) { calls.shares.push_back("defence:" + t); };
+        s.clanShareAttackReplay = [this](const void*, const std::string& t) { calls.shares.push_back("attack:" + t); };
+        s.notifyFinishGuide = [this](unsigned step) { calls.guideSteps.push_back(step); };
+        s.randomBetween = [this](int low, int high) {
+            calls.randomCalls.emplace_back(low, high);
+            return calls.nextRandom < calls.randoms.size() ? calls.randoms[calls.nextRandom++] : low;
+        };
+        scene = engine::Scene::create();
+        host.runScene(scene);
+    }
+    ~UiFixture() {
+        Game::dialogServices() = Game::DialogServices();
+        Game::uiLabelDestroy();
+    }
+
+    // Effects the audio manager played during the next tick.
+    std::vector<std::string> tickEffects() {
+        engine::audio().clearOperations();
+        Game::AudioManager::getInstance()->update(0.11f);
+        std::vector<std::string> out;
+        for (const auto& op : engine::audio().operations())
+            if (op.op == "playEffect") out.push_back(op.path);
+        return out;
+    }
+};
+
+inline const std::string kClick = "audio/android/effect/button_click.mp3";
+
+}  // namespace ui_test
