@@ -207,3 +207,36 @@ TEST(ParticleSystemNode, MissingFileGivesNull) {
 }
 
 }  // namespace
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/fx/image.h"
+
+namespace {
+
+TEST(ParticleSystemNode, ReadsItsFileAndTheTextureBesideIt) {
+    auto dir = std::filesystem::temp_directory_path() / ("fx_particles_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "particle");
+    fx::Image img(8, 4);
+    ASSERT_TRUE(fx::writePng((dir / "particle" / "spark.png").string(), img));
+    std::ofstream(dir / "particle" / "burst.plist") << kBurst;
+    engine::test::TestHost::Options o;
+    o.resourceRoot = dir.string();
+    {
+        engine::test::TestHost host(o);
+        fx::ParticleSystem* system = fx::ParticleSystem::create("particle/burst.plist");
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->file(), "particle/burst.plist");
+        EXPECT_EQ(system->totalParticles(), 10);
+        EXPECT_NE(system->texture().key, 0u);
+        EXPECT_EQ(system->textureRect(), engine::Rect(0, 0, 8, 4));
+        EXPECT_TRUE(system->isBlendAdditive());
+        EXPECT_EQ(system->positionType(), fx::ParticlePositionType::Grouped);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -13,34 +13,11 @@
 namespace engine::fx {
 
 namespace {
-std::map<std::string, TextureRef>& textureFiles() {
-    static std::map<std::string, TextureRef> cache;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        addServiceReset([] { textureFiles().clear(); });
-    }
-    return cache;
-}
-
 std::string directoryOf(const std::string& file) {
     size_t slash = file.find_last_of('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 }  // namespace
-
-TextureRef loadTextureFile(const std::string& file) {
-    auto& cache = textureFiles();
-    std::string path = files().fullPathForFilename(file);
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto data = files().getData(file);
-    if (!data) return {};
-    auto image = decodePng(*data);
-    if (!image) return {};
-    TextureRef ref{newTextureKey(), std::make_shared<Image>(std::move(*image)), true};
-    cache[path] = ref;
-    return ref;
-}
 
 TextureRef textureRefFromTexture(Texture2D* texture) {
     TextureRef ref;
@@ -92,9 +69,11 @@ bool ParticleSystem::initWithFile(const std::string& file) {
     if (!initWithConfig(*config)) return false;
     if (!config->texture.empty()) {
         std::string beside = directoryOf(file) + config->texture;
-        TextureRef tex = files().isFileExist(beside) ? loadTextureFile(beside) : loadTextureFile(config->texture);
-        if (tex.key) setTexture(tex);
-        else engine::log("particle file %s: texture %s is missing\n", file.c_str(), config->texture.c_str());
+        Texture2D* tex = textures().addImage(files().isFileExist(beside) ? beside : config->texture);
+        if (tex)
+            setTextureWithRect(tex, Rect(0, 0, static_cast<float>(tex->pixelsWide()), static_cast<float>(tex->pixelsHigh())));
+        else
+            engine::log("particle file %s: texture %s is missing\n", file.c_str(), config->texture.c_str());
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // The shader cache and its standard programs.
 #include "engine/fx/shader_cache.h"
 
+#include "engine/application.h"
 #include "engine/services.h"
 
 namespace engine::fx {
@@ -21,6 +22,8 @@ ShaderCache& shaders() {
     if (!hooked) {
         hooked = true;
         addServiceReset([] { cache.clear(); });
+        // A recreated drawing surface rebuilds the standard programs.
+        Application::addReloadHook(Application::ReloadStep::Shaders, [] { shaders().reloadDefaults(); });
     }
     return cache;
 }

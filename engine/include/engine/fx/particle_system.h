@@ -76,9 +76,6 @@ private:
     int capacity_ = 0;
 };
 
-// Loads an image file through the engine's files as a texture for particles and effects
-// (cached by path; an empty reference when missing).
-TextureRef loadTextureFile(const std::string& file);
 // The draw-list texture of an engine texture (RGBA8888 pixels copied; empty image otherwise).
 TextureRef textureRefFromTexture(Texture2D* texture);
 
