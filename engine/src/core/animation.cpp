@@ -113,8 +113,9 @@ void Animate::update(float t) {
     const size_t total = n * animation_->loops();
     // Frame k of the whole run starts at k / total; t = 1 shows the last frame.
     double pos = static_cast<double>(t) * static_cast<double>(total) + 1e-6;
-    size_t k = pos <= 0 ? 0 : static_cast<size_t>(std::floor(pos));
-    if (k >= total) k = total - 1;
+    size_t k = 0;  // also for NaN from a strange easing
+    if (pos >= static_cast<double>(total)) k = total - 1;
+    else if (pos > 0) k = static_cast<size_t>(std::floor(pos));
     int index = static_cast<int>(k % n);
     if (index != current_) {
         current_ = index;

@@ -53,7 +53,7 @@ TextLabel* TextLabel::create(const std::string& text, const std::string& fontNam
 bool TextLabel::initWithString(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
                                TextHAlignment hAlign, TextVAlignment vAlign) {
     if (!Sprite::init()) return false;
-    if (fontSize <= 0) {
+    if (!(fontSize > 0)) {  // also NaN
         logTagged(LogLevel::Error, kTag, "TextLabel: font size %g is not positive", static_cast<double>(fontSize));
         return false;
     }
@@ -79,7 +79,7 @@ void TextLabel::setFontName(const std::string& name) {
 }
 
 void TextLabel::setFontSize(float size) {
-    if (size <= 0) return;
+    if (!(size > 0)) return;
     size_ = size;
     relayout();
 }
