@@ -124,6 +124,24 @@ TEST(Controls, ButtonSizeFollowsTheBackgroundOrTheTitle) {
     EXPECT_EQ(s, Size(title.width + 20, title.height + 10));
 }
 
+TEST(Controls, HighlightedBackgroundShowsWhilePressed) {
+    Fixture f;
+    NineSlice* normal = f.button->currentBackground();
+    NineSlice* pressed = NineSlice::createWithSize(Size(100, 40));
+    f.button->setBackgroundForState(pressed, ControlState::Highlighted);
+    EXPECT_EQ(f.button->currentBackground(), normal);
+    TouchInjector in;
+    in.begin(0, Vec2(200, 200));
+    EXPECT_EQ(f.button->currentBackground(), pressed);
+    EXPECT_TRUE(pressed->isVisible());
+    EXPECT_FALSE(normal->isVisible());
+    in.end(0);
+    EXPECT_EQ(f.button->currentBackground(), normal);
+    f.button->setEnabled(false);
+    EXPECT_EQ(f.button->state(), ControlState::Disabled);
+    EXPECT_EQ(f.button->currentBackground(), normal);  // no disabled picture: the normal one
+}
+
 TEST(Controls, NineSlicePatches) {
     TestHost host;
     // A 90 x 60 picture with the centre (30, 20, 30, 20): caps 30 left and right, 20 top and bottom.

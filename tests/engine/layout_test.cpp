@@ -5,6 +5,7 @@
 
 #include "asset_fixtures.h"
 #include "engine/label.h"
+#include "engine/progress_node.h"
 #include "engine/layout/layout.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -234,6 +235,26 @@ TEST(Layout, FileNamesAndUnits) {
     LayoutReader::setResolutionScale(1.0f);
 }
 
+TEST(Layout, PositionsFromTheCornersOfTheParent) {
+    Fixture f;
+    LayoutReader reader(LoaderRegistry::createDefault());
+    Node* n = reader.readFromText(
+        "<layout><node size=\"200,100\">"
+        "<node position=\"10,20\" position-ref=\"top-right\"/>"
+        "<node position=\"10,20\" position-ref=\"top-left\"/>"
+        "<node position=\"10,20\" position-ref=\"bottom-right\"/>"
+        "<node position=\"-10,5\" position-ref=\"center\"/>"
+        "<node position=\"10%,50%\"/></node></layout>");
+    ASSERT_NE(n, nullptr);
+    const auto& c = n->children();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0]->position(), Vec2(190, 80));
+    EXPECT_EQ(c[1]->position(), Vec2(10, 80));
+    EXPECT_EQ(c[2]->position(), Vec2(190, 20));
+    EXPECT_EQ(c[3]->position(), Vec2(90, 55));
+    EXPECT_EQ(c[4]->position(), Vec2(20, 50));
+}
+
 TEST(Layout, UnknownClassIsBuiltAsItsKind) {
     Fixture f;
     LayoutReader reader(LoaderRegistry::createDefault());
@@ -242,6 +263,24 @@ TEST(Layout, UnknownClassIsBuiltAsItsKind) {
     EXPECT_NE(dynamic_cast<Layer*>(n), nullptr);
     EXPECT_EQ(n->childCount(), 1u);
     EXPECT_TRUE(f.host.log().contains("unknown class NoSuchWindow"));
+}
+
+TEST(Layout, LabelItemsAndProgressBars) {
+    Fixture f;
+    LayoutReader reader(LoaderRegistry::createDefault());
+    Node* n = reader.readFromText(
+        "<layout><node><menu><menu-item-label text=\"Go\" font-size=\"20\"/></menu>"
+        "<progress frame=\"panel.png\" type=\"bar\" midpoint=\"0,0\" change-rate=\"1,0\" percentage=\"40\"/>"
+        "</node></layout>");
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->childCount(), 2u);
+    auto* item = dynamic_cast<ui::MenuItemLabel*>(n->children()[0]->children().at(0));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(dynamic_cast<TextLabel*>(item->label())->string(), "Go");
+    auto* bar = dynamic_cast<ProgressNode*>(n->children()[1]);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->percentage(), 40);
+    EXPECT_FALSE(f.host.log().contains("has no attribute"));
 }
 
 TEST(Layout, TimelineRunsToItsCompletionAndChains) {
@@ -273,6 +312,48 @@ TEST(Layout, TimelineRunsToItsCompletionAndChains) {
     EXPECT_EQ(player->lastCompleted(), "Idle");
     EXPECT_TRUE(player->running().empty());
     EXPECT_FALSE(player->run("NoSuchTimeline"));
+}
+
+TEST(Layout, SteppedTracksAndCallKeysOfTheOwner) {
+    Fixture f;
+    Texture2D* t = textures().addImage(f.dir.file("ui.png"));
+    spriteFrames().addFrame(SpriteFrame::create(t, Rect(0, 0, 10, 10)), "star_on.png");
+    struct Calls : RefCounted, CallbackResolver {
+        CallCallback resolveCall(RefCounted* target, std::string_view name) override {
+            if (target == this && name == "ding") return [this](Node*) { ++dings; };
+            return {};
+        }
+        int dings = 0;
+    };
+    RefPtr<Calls> owner(manage(new Calls()));
+    LayoutReader reader(LoaderRegistry::createDefault());
+    Node* n = reader.readFromText(
+        "<layout><node><sprite id=\"star\" frame=\"panel.png\" visible=\"false\"/></node>"
+        "<timeline name=\"star1\" length=\"1\">"
+        "<track node=\"star\" property=\"visible\"><key t=\"0\" value=\"false\"/><key t=\"0.5\" value=\"true\"/></track>"
+        "<track node=\"star\" property=\"frame\"><key t=\"0\" value=\"panel.png\"/><key t=\"0.75\" value=\"star_on.png\"/></track>"
+        "<track node=\"star\" property=\"position\"><key t=\"0\" value=\"0,0\"/><key t=\"1\" value=\"100,10s\" ease=\"instant\"/></track>"
+        "<call t=\"0.5\" name=\"ding\" target=\"owner\"/></timeline></layout>",
+        owner.get());
+    ASSERT_NE(n, nullptr);
+    Scene* scene = Scene::create();
+    f.host.runScene(scene);
+    scene->addChild(n);
+    auto* star = dynamic_cast<Sprite*>(n->children().at(0));
+    ASSERT_TRUE(timelines(n)->run("star1"));
+    f.host.advance(0.4);
+    EXPECT_FALSE(star->isVisible());
+    EXPECT_EQ(star->position(), Vec2(0, 0));  // an instant key holds until its time
+    f.host.advance(0.2);
+    EXPECT_TRUE(star->isVisible());
+    EXPECT_EQ(owner->dings, 1);
+    EXPECT_EQ(star->displayName(), "panel.png");
+    f.host.advance(0.2);
+    EXPECT_EQ(star->displayName(), "star_on.png");
+    f.host.advance(0.3);
+    EXPECT_EQ(star->position(), Vec2(100, 10));
+    EXPECT_EQ(owner->dings, 1);
+    EXPECT_EQ(timelines(n)->lastCompleted(), "star1");
 }
 
 TEST(Layout, AutoplayStartsOnlyInARunningScene) {

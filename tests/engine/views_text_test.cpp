@@ -238,3 +238,32 @@ TEST(EditBox, TapOpensTheKeyboardAndReturnEndsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScrollView, FlingKeepsMovingAndSlowsDown) {
+    engine::test::TestHost host;
+    engine::Scene* scene = engine::Scene::create();
+    host.runScene(scene);
+    engine::ui::ScrollView* v = engine::ui::ScrollView::create(engine::Size(200, 200));
+    v->setContentSize(engine::Size(2000, 200));
+    v->setDirection(engine::ui::ScrollDirection::Horizontal);
+    scene->addChild(v);
+    engine::test::TouchInjector in;
+    in.begin(0, engine::Vec2(150, 100));
+    in.move(0, engine::Vec2(140, 100));  // the threshold
+    in.move(0, engine::Vec2(120, 100));  // a 20-point step
+    in.end(0);
+    EXPECT_FLOAT_EQ(v->contentOffset().x, -20);
+    host.step();
+    EXPECT_FLOAT_EQ(v->contentOffset().x, -40);  // the last step again, then x 0.95
+    host.step();
+    EXPECT_FLOAT_EQ(v->contentOffset().x, -59);
+    host.advance(3.0);
+    float settled = v->contentOffset().x;
+    host.step(10);
+    EXPECT_FLOAT_EQ(v->contentOffset().x, settled);
+    EXPECT_GT(settled, -420);  // 20 / (1 - 0.95) at most
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 #include "Base/TextConvert.h"
 #include "UI/MessageBox/NicknameTables.h"
 #include "UI/MessageBox/UISetNameLayer.h"
+#include "Widgets/GrayBatchNode.h"
 #include "engine/label.h"
+#include "engine/ui/nine_slice.h"
 #include "engine/ui/touch_dispatcher.h"
 #include "ui_fixture.h"
 
@@ -34,6 +36,11 @@ TEST(SetName, OpensWithARandomNameAndItsPriorities) {
     EXPECT_EQ(ui::touches().priorityOf(layer->diceButton()), -129);
     EXPECT_EQ(ui::touches().priorityOf(layer->nameField()), -140);
     EXPECT_EQ(layer->boyButton()->contentSize(), Size(150, 60));  // the size of "dialogue_confirm.png"
+    // The boy and girl backgrounds draw through a batch that can turn grey.
+    ui::NineSlice* bg = layer->girlButton()->backgroundForState(ui::ControlState::Normal);
+    ASSERT_NE(bg, nullptr);
+    EXPECT_NE(dynamic_cast<GrayBatchNode*>(bg->batchNode()), nullptr);
+    EXPECT_EQ(bg->contentSize(), Size(150, 60));
     EXPECT_TRUE(layer->isBoyChosen());
 }
 
@@ -119,6 +126,7 @@ TEST(SetName, DiceDrawsAnotherName) {
     EXPECT_EQ(f.calls.randomCalls, (std::vector<std::pair<int, int>>{{1, 2}, {0, 321}, {0, 434}}));
     EXPECT_EQ(layer->nameField()->text(), std::string(Game::first_name[3]) + Game::male_second_name[4]);
     EXPECT_TRUE(layer->isBoyChosen());  // the dice's gender only picks the word table
+    EXPECT_EQ(f.tickEffects(), (std::vector<std::string>{kClick}));
 }
 
 TEST(SetName, RandomNameOfAnUnknownGender) {
@@ -157,6 +165,33 @@ TEST(SetName, TouchesAreSwallowed) {
     f.touch.tap(Vec2(5, 5));
     EXPECT_EQ(below.seen, 0);
     EXPECT_EQ(layer->parent(), f.scene);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SetName, GuideArrowBouncesOnTheNameNode) {
+    UiFixture f;
+    UISetNameLayer* layer = open(f);
+    ASSERT_NE(layer, nullptr);
+    size_t before = layer->nameNode()->childCount();
+    layer->addGameGuideArrow();
+    layer->addGameGuideArrow();  // once only
+    ASSERT_EQ(layer->nameNode()->childCount(), before + 1);
+    Node* arrow = layer->nameNode()->children().back();
+    EXPECT_FLOAT_EQ(arrow->rotation(), 45);
+    EXPECT_EQ(arrow->runningActionCount(), 1u);
+}
+
+TEST(SetName, OlderConfirmChecksOnlyTheLeadingSpace) {
+    UiFixture f;
+    UISetNameLayer* layer = open(f);
+    ASSERT_NE(layer, nullptr);
+    layer->nameField()->setText("a");  // too short for the checks of the buttons, fine here
+    layer->onConfirmButtonSelected(nullptr, ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(f.calls.names, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(f.calls.guideSteps, (std::vector<unsigned>{6}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/MessageBox/NicknameTables.h"
+#include "Widgets/GrayBatchNode.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -132,8 +133,13 @@ void UISetNameLayer::setStaticButtonPriority() {
             b->setPreferredSize(frame->originalSize());
             // Over a batch of the frame's texture, so the button can be drawn grey.
             if (engine::ui::NineSlice* bg = b->backgroundForState(engine::ui::ControlState::Normal)) {
-                engine::SpriteBatch* batch = engine::SpriteBatch::createWithTexture(frame->texture(), 255);
-                bg->updateWithBatchNode(batch, frame->rect(), frame->isRotated(), Rect(0, 0, 0, 0));
+                auto* batch = new GrayBatchNode();
+                if (batch->initWithBatchTexture(frame->texture(), GrayBatchNode::kCapacity)) {
+                    engine::manage(batch);
+                    bg->updateWithBatchNode(batch, frame->rect(), frame->isRotated(), Rect(0, 0, 0, 0));
+                } else {
+                    delete batch;
+                }
             }
         }
         b->setTouchPriority(kButtonPriority);
@@ -142,6 +148,8 @@ void UISetNameLayer::setStaticButtonPriority() {
 }
 
 void UISetNameLayer::onDice(engine::RefCounted*, engine::ui::ControlEvent) {
+    // Like every button of the game, the dice clicks.
+    AudioManager::audioPlayEffect(kAudioEffectButtonClick);
     if (nameField_) nameField_->setText(randomName(static_cast<unsigned char>(dialogRandomBetween(1, 2))));
 }
 
@@ -187,8 +195,12 @@ void UISetNameLayer::onConfirmInfoData() {
 void UISetNameLayer::onConfirmButtonSelected(engine::RefCounted*, engine::ui::ControlEvent) {
     if (!nameField_) return;
     std::string text = nameField_->text();
+    if (!text.empty() && text[0] == ' ') {
+        dialogShowDialog(uiLabelFind("NICKNAME_WHITESPACE_START"));
+        return;
+    }
     auto& services = dialogServices();
-    if (text.empty() || text[0] == ' ' || !services.changeName || !services.changeName(text)) {
+    if (text.empty() || !services.changeName || !services.changeName(text)) {
         dialogShowDialog(uiLabelFind("NICKNAME_TOO_LONG"));
         return;
     }

@@ -5,6 +5,7 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/label.h"
+#include "engine/progress_node.h"
 #include "engine/scene.h"
 #include "engine/layout/layout.h"
 #include "engine/sprite.h"
@@ -251,7 +252,8 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
     }
     for (const auto& [key, value] : e.attributes) {
         bool ok = true;
-        if (key == "size" || key == "class" || key == "bind" || key == "id" || key == "callback-target") {
+        if (key == "size" || key == "class" || key == "bind" || key == "id" || key == "callback-target" ||
+            key == "position-ref") {
             continue;
         } else if (key == "name") {
             node->setName(value);
@@ -264,6 +266,14 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
         } else if (key == "position") {
             Vec2 p;
             ok = parseVec2(value, p, parentSize);
+            // Offsets measured inward from a corner (or the centre) of the parent.
+            const std::string ref = e.get("position-ref", "bottom-left");
+            const float w = parentSize.width, h = parentSize.height;
+            if (ref == "top-left") p = Vec2(p.x, h - p.y);
+            else if (ref == "top-right") p = Vec2(w - p.x, h - p.y);
+            else if (ref == "bottom-right") p = Vec2(w - p.x, p.y);
+            else if (ref == "center") p = Vec2(w / 2 + p.x, h / 2 + p.y);
+            else if (ref != "bottom-left") log("layout reader: %s: bad position-ref \"%s\"", fileLabel.c_str(), ref.c_str());
             if (ok) node->setPosition(p);
         } else if (key == "anchor") {
             Vec2 a;
@@ -370,7 +380,8 @@ LoaderRegistry* LoaderRegistry::createDefault() {
              makeLoader<NodeLoader>(), makeLoader<LayerLoader>(), makeLoader<ColorLayerLoader>(),
              makeLoader<SpriteLoader>(), makeLoader<NineSliceLoader>(), makeLoader<TextLabelLoader>(),
              makeLoader<BitmapLabelLoader>(), makeLoader<ButtonLoader>(), makeLoader<MenuLoader>(),
-             makeLoader<MenuItemImageLoader>(), makeLoader<ScrollViewLoader>()})
+             makeLoader<MenuItemImageLoader>(), makeLoader<MenuItemLabelLoader>(), makeLoader<ProgressLoader>(),
+             makeLoader<ScrollViewLoader>()})
         r->kinds_[l->kind()] = l;
     return r;
 }
@@ -603,6 +614,59 @@ bool MenuItemImageLoader::applyProperty(Node* node, const std::string& name, con
     bool flag = false;
     if (name == "enabled" && LayoutReader::parseBool(value, flag)) {
         if (auto* item = dynamic_cast<ui::MenuItem*>(node)) item->setEnabled(flag);
+        return true;
+    }
+    return false;
+}
+
+Node* MenuItemLabelLoader::createNode(Node*, LayoutReader& reader) {
+    MenuCallback cb;
+    if (const std::string* on = reader.attribute("on-activate"))
+        cb = reader.resolveMenu(*on, reader.attributeOr("callback-target", "root"));
+    float size = 20.0f;
+    parseFloat(reader.attributeOr("font-size", "20"), size);
+    TextLabel* label = TextLabel::create(reader.attributeOr("text", ""), reader.attributeOr("font", "main.ttf"), size);
+    return ui::MenuItemLabel::create(label, std::move(cb));
+}
+
+bool MenuItemLabelLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader&) {
+    if (name == "text" || name == "font" || name == "font-size" || name == "on-activate") return true;
+    bool flag = false;
+    if (name == "enabled" && LayoutReader::parseBool(value, flag)) {
+        if (auto* item = dynamic_cast<ui::MenuItem*>(node)) item->setEnabled(flag);
+        return true;
+    }
+    return false;
+}
+
+Node* ProgressLoader::createNode(Node*, LayoutReader& reader) {
+    Sprite* sprite = nullptr;
+    if (const std::string* frame = reader.attribute("frame")) sprite = Sprite::createWithFrameName(*frame);
+    if (!sprite) {
+        log("layout reader: %s: progress without a sprite frame", reader.fileLabel().c_str());
+        return nullptr;
+    }
+    ProgressNode* p = ProgressNode::create(sprite);
+    if (p) p->setType(reader.attributeOr("type", "bar") == "radial" ? ProgressNode::Type::Radial : ProgressNode::Type::Bar);
+    return p;
+}
+
+bool ProgressLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) {
+    auto* p = dynamic_cast<ProgressNode*>(node);
+    if (!p) return false;
+    if (name == "frame" || name == "type") return true;
+    Vec2 v;
+    if (name == "midpoint") {
+        if (reader.parseVec2(value, v)) p->setMidpoint(v);
+        return true;
+    }
+    if (name == "change-rate") {
+        if (reader.parseVec2(value, v)) p->setBarChangeRate(v);
+        return true;
+    }
+    if (name == "percentage") {
+        float f = 0;
+        if (parseFloat(value, f)) p->setPercentage(f);
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "engine/ui/touch.h"
 
 #include "engine/director.h"
+#include "engine/node.h"
 
 namespace engine::ui {
 
@@ -35,3 +36,16 @@ void Touch::moveTo(Vec2 worldLocation) {
 }
 
 }  // namespace engine::ui
+
+namespace engine {
+
+// Declared by the node; touches belong to this library.
+Vec2 Node::convertTouchToNodeSpace(const ui::Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->location()) : Vec2();
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const ui::Touch* touch) const {
+    return touch ? convertToNodeSpaceAR(touch->location()) : Vec2();
+}
+
+}  // namespace engine

@@ -151,6 +151,21 @@ public:
     bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
 };
 
+class MenuItemLabelLoader : public NodeLoader {
+public:
+    std::string kind() const override { return "menu-item-label"; }
+    Node* createNode(Node* parent, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+};
+
+// A bar or radial progress over a sprite frame.
+class ProgressLoader : public NodeLoader {
+public:
+    std::string kind() const override { return "progress"; }
+    Node* createNode(Node* parent, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+};
+
 class ScrollViewLoader : public LayerLoader {
 public:
     std::string kind() const override { return "scroll-view"; }

@@ -1,0 +1,10 @@
+#include "AppDelegate/PlatformHooks.h"
+
+namespace Game {
+
+PlatformHooks& platformHooks() {
+    static PlatformHooks hooks;
+    return hooks;
+}
+
+}  // namespace Game

@@ -1,0 +1,59 @@
+// Small helpers shared by the game's data tables, on top of the CSV loader's building blocks.
+// Internal to the data layer.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataManager/CSVLoader.h"
+#include "DataManager/Localization.h"
+#include "DataManager/NameTables.h"
+#include "engine/log.h"
+
+namespace Game::table {
+
+inline bool englishShown() { return currentLanguage == LANGUAGE_ENGLISH; }
+
+// The text of a non-empty cell.
+inline const char* cellText(const field_struct* s) { return s->value.s; }
+
+// Copies `text` into a char array of `cap` bytes, cut to cap - 1 bytes.
+inline void copyCut(char* dst, size_t cap, const char* text) {
+    size_t n = std::strlen(text);
+    if (n > cap - 1) n = cap - 1;
+    std::memcpy(dst, text, n);
+    dst[n] = '\0';
+}
+
+// Loads "<dir>/<file>" with `rowFn` as the row function.
+inline bool loadTable(const char* dir, const char* file, csv_row_function rowFn) {
+    auto ctx = newContext(rowFn);
+    return loadCSVTable(dir, file, ctx.get()) != nullptr;
+}
+
+template <class Map>
+auto findIn(const Map& m, const typename Map::key_type& k) -> typename Map::mapped_type::pointer {
+    auto it = m.find(k);
+    return it == m.end() ? nullptr : it->second.get();
+}
+
+// The usual row of a keyed table: build, drop when invalid (the previous row stays), store or
+// report the duplicate.
+template <class Entry, class Map, class Setup, class Valid, class Key, class Dup>
+void keyedRow(context_event* ctx, Continuation continuation, Map& map, Setup setup, Valid valid,
+              const char* invalidMessage, Key keyOf, Dup onDuplicate) {
+    auto row = beginRow<Entry>(ctx, continuation);
+    if (!row) return;
+    setupRow(ctx, *row, setup);
+    if (!valid(*row)) {
+        if (invalidMessage) engine::log("%s", invalidMessage);
+        return;
+    }
+    auto key = keyOf(*row);
+    storeRow(ctx, map, key, std::move(row), onDuplicate);
+}
+
+}  // namespace Game::table

@@ -1,0 +1,84 @@
+#include "DataManager/XMLParser.h"
+
+#include <rapidxml.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <engine/files.h>
+#include <engine/log.h>
+
+namespace Game {
+
+XMLParser::XMLParser() : doc_(new rapidxml::xml_document<char>()) {}
+
+XMLParser::XMLParser(const char* path) : XMLParser() { open(path); }
+
+XMLParser::~XMLParser() { delete doc_; }
+
+bool XMLParser::open(const char* path) {
+    doc_->clear();
+    text_.clear();
+    std::string full = engine::files().fullPathForFilename(path ? path : "");
+    auto bytes = engine::readFile(full);
+    if (!bytes) {
+        engine::log("open file error:%s\n", full.c_str());
+        return false;
+    }
+    text_.assign(bytes->begin(), bytes->end());
+    text_.push_back('\0');
+    try {
+        doc_->parse<0>(text_.data());
+    } catch (const rapidxml::parse_error& e) {
+        long where = e.where<char>() ? static_cast<long>(e.where<char>() - text_.data()) : -1;
+        engine::log("xml parse error:%s at %ld in %s\n", e.what(), where, full.c_str());
+        doc_->clear();
+        return false;
+    }
+    return true;
+}
+
+XMLParser::Node* XMLParser::rootNode() const { return doc_->first_node(); }
+
+XMLParser::Node* XMLParser::childNode(Node* node, const char* name) const {
+    if (node == nullptr || name == nullptr) return nullptr;
+    if (Node* first = node->first_node()) engine::log("name:%s\n", first->name());
+    return node->first_node(name);
+}
+
+XMLParser::Node* XMLParser::childNode(Node* node) const { return node ? node->first_node() : nullptr; }
+
+XMLParser::Node* XMLParser::nextNode(Node* node, const char* name) const {
+    return node && name ? node->next_sibling(name) : nullptr;
+}
+
+XMLParser::Node* XMLParser::nextNode(Node* node) const { return node ? node->next_sibling() : nullptr; }
+
+const char* XMLParser::nodeValueString(Node* node, const char* name) const {
+    if (node == nullptr || name == nullptr) return nullptr;
+    rapidxml::xml_attribute<char>* a = node->first_attribute(name);
+    return a ? a->value() : nullptr;
+}
+
+int XMLParser::nodeValueInt(Node* node, const char* name) const {
+    const char* v = nodeValueString(node, name);
+    return v ? static_cast<int>(std::strtol(v, nullptr, 10)) : 0;
+}
+
+int64_t XMLParser::nodeValueLongint(Node* node, const char* name) const {
+    const char* v = nodeValueString(node, name);
+    return v ? static_cast<int64_t>(std::strtoll(v, nullptr, 10)) : 0;
+}
+
+float XMLParser::nodeValueFloat(Node* node, const char* name) const {
+    const char* v = nodeValueString(node, name);
+    return v ? std::strtof(v, nullptr) : 0.0f;
+}
+
+bool XMLParser::nodeValueBool(Node* node, const char* name) const {
+    const char* v = nodeValueString(node, name);
+    return v && std::strcmp(v, "true") == 0;
+}
+
+}  // namespace Game

@@ -1,0 +1,435 @@
+#include "NetManager/NetManager.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <engine/log.h>
+
+#include "Base/TimeUtil.h"
+#include "DataManager/XMLParser.h"
+#include "NetManager/Frame.h"
+#include "NetManager/MessageDispatch.h"
+#include "NetManager/NetUtil.h"
+#include "NetManager/Scrambler.h"
+
+namespace Game {
+
+namespace {
+
+std::string joinPath(char const* dir, char const* file) {
+    std::string path = dir ? dir : "";
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + (file ? file : "");
+}
+
+std::string dotted(uint32_t ip) {
+    char text[INET_ADDRSTRLEN] = {0};
+    in_addr a{};
+    a.s_addr = ip;
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
+
+// Opens dir/file and returns its root, logging the configuration messages.
+XMLParser::Node* openConfig(XMLParser& parser, char const* dir, char const* file) {
+    std::string path = joinPath(dir, file);
+    parser.open(path.c_str());
+    XMLParser::Node* root = parser.rootNode();
+    if (!root) engine::log("not found `root` node\n");
+    return root;
+}
+
+}  // namespace
+
+NetManager::NetManager() = default;
+
+NetManager::~NetManager() { destroyConnection(); }
+
+void NetManager::destroyConnection() {
+    delete connection;
+    connection = nullptr;
+}
+
+bool NetManager::init(char const* dir) {
+    // The scrambler key is a setting beside the server list; without the file the default stays.
+    if (!loadScramblerKey(dir, "scrambler.xml")) engine::log("scrambler key config error, default key kept\n");
+    if (!initLoginTable(dir, "login.xml")) return false;
+    return initUidTable(dir, "uid.xml");
+}
+
+bool NetManager::initLoginTable(char const* dir, char const* file) {
+    XMLParser parser;
+    XMLParser::Node* root = openConfig(parser, dir, file);
+    if (!root) return false;
+    for (XMLParser::Node* n = parser.childNode(root, "login"); n; n = parser.nextNode(n, "login")) {
+        uint32_t ip = 0;
+        if (const char* text = parser.nodeValueString(n, "ip")) {
+            in_addr a{};
+            if (inet_pton(AF_INET, text, &a) == 1) ip = a.s_addr;
+        }
+        uint16_t port = htons(static_cast<uint16_t>(parser.nodeValueInt(n, "port")));
+        if (ip == 0) {
+            const char* domain = parser.nodeValueString(n, "domain");
+            if (!domain) {
+                engine::log("ip and domain MUST config one at least");
+                return false;
+            }
+            const char* resolved = domain_lookup(domain);
+            in_addr a{};
+            if (!resolved || inet_pton(AF_INET, resolved, &a) != 1) {
+                engine::log("domain config error:%s", domain);
+                return false;
+            }
+            ip = a.s_addr;
+        }
+        protocol::network_address entry{};
+        entry.ip = ip;
+        entry.port = port;
+        loginServers.push_back(entry);
+    }
+    return true;
+}
+
+bool NetManager::initUidTable(char const* dir, char const* file) {
+    XMLParser parser;
+    XMLParser::Node* root = openConfig(parser, dir, file);
+    if (!root) return false;
+    XMLParser::Node* node = parser.childNode(root, "node");
+    if (!node) {
+        engine::log("not found `node` node\n");
+        return false;
+    }
+    const char* uid = parser.nodeValueString(node, "uid");
+    fixedUid = uid ? static_cast<unsigned int>(std::strtoul(uid, nullptr, 10)) : 0;
+    return true;
+}
+
+bool NetManager::initVersionTable(char const* dir, char const* file) {
+    XMLParser parser;
+    XMLParser::Node* root = openConfig(parser, dir, file);
+    if (!root) return false;
+    XMLParser::Node* node = parser.childNode(root, "node");
+    if (!node) {
+        engine::log("not found `node` node\n");
+        return false;
+    }
+    const char* version = parser.nodeValueString(node, "version");
+    if (!version) {
+        engine::log("not found `version` property\n");
+        return false;
+    }
+    const char* url = parser.nodeValueString(node, "download_url");
+    if (!url) {
+        engine::log("not found `download url` property\n");
+        return false;
+    }
+    std::snprintf(localVersion, sizeof localVersion, "%s", version);
+    std::snprintf(downloadUrl, sizeof downloadUrl, "%s/%d", url, 5);
+    return true;
+}
+
+void NetManager::destroyLoginTable() { loginServers.clear(); }
+
+std::string NetManager::getUUID() const { return std::string(uuid, strnlen(uuid, sizeof uuid)); }
+
+bool NetManager::loginLoginServer(char const* id) {
+    destroyConnection();
+    if (!loginServers.empty()) {
+        const protocol::network_address& server = loginServers[nowtime() % loginServers.size()];
+        auto* client = new TCPClient();
+        connection = client;
+        if (client->connect(server.ip, server.port, connectTimeout_)) {
+            engine::log("success to attach login svr:%s,%d, fd:%d\n", dotted(server.ip).c_str(), ntohs(server.port),
+                        client->fd());
+        } else {
+            engine::log("unreachable login svr:%s,%d\n", dotted(server.ip).c_str(), ntohs(server.port));
+            destroyConnection();
+        }
+    }
+    if (!usable()) {
+        engine::log("login failure\n");
+        return false;
+    }
+    copyField(uuid, sizeof uuid, id);
+    protocol::login_request request{};
+    request.head.id = protocol::MSG_LOGIN_REQUEST;
+    request.head.len = 4;
+    std::memcpy(request.uuid, uuid, sizeof uuid);
+    request.platform = 5;
+    connection->sendMsg(&request.head, sizeof request);
+    return waitLoginReply();
+}
+
+bool NetManager::waitLoginReply() {
+    // One overall deadline: a peer that trickles bytes cannot hold the loading for ever.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(loginDeadlineMs_);
+    for (;;) {
+        if (!usable()) {
+            engine::log("login receive failure\n");
+            return false;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            engine::log("login timeout\n");
+            return false;
+        }
+        pollfd p{connection->fd(), POLLIN, 0};
+        int r = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (r < 0) {
+            if (interrupted()) continue;
+            engine::log("select operate failure:%d,%s, fd:%d\n", errno, strerror(errno), connection->fd());
+            return false;
+        }
+        if (r == 0) {
+            engine::log("login timeout\n");
+            return false;
+        }
+        char* frame = connection->receive();
+        if (!usable()) {
+            engine::log("login receive failure\n");
+            std::free(frame);
+            return false;
+        }
+        if (!frame) continue;
+        uint16_t len;
+        std::memcpy(&len, frame, 2);
+        FrameReader reader(frame, len);
+        uint16_t id = reader.id();
+        if (id == protocol::MSG_ERROR) {
+            std::free(frame);
+            return false;
+        }
+        if (id != protocol::MSG_LOGIN_REPLY) {
+            engine::log("receive error msg:%d\n", id);
+            std::free(frame);
+            return false;
+        }
+        protocol::login_reply reply{};
+        if (!reader.record(0, reply)) {
+            engine::log("short login reply:%u\n", static_cast<unsigned>(len));
+            std::free(frame);
+            return false;
+        }
+        std::free(frame);
+        userId = reply.userId;
+        shard = reply.shard;
+        shard.domain[sizeof shard.domain - 1] = 0;
+        std::memset(serverVersion, 0, sizeof serverVersion);
+        std::memcpy(serverVersion, reply.version, sizeof serverVersion - 1);
+        return userId != 0;
+    }
+}
+
+bool NetManager::loginShardServer() {
+    destroyConnection();
+    auto* client = new TCPClient();
+    connection = client;
+    if (shard.ip == 0) {
+        shard.domain[sizeof shard.domain - 1] = 0;
+        const char* resolved = domain_lookup(shard.domain);
+        in_addr a{};
+        if (!resolved || inet_pton(AF_INET, resolved, &a) != 1) {
+            engine::log("domain config error:%s", shard.domain);
+            return false;
+        }
+        shard.ip = a.s_addr;
+        engine::log("use domain:%s to connect shard:%s", shard.domain, resolved);
+    }
+    bool ok = client->connect(shard.ip, shard.port, connectTimeout_);
+    if (ok)
+        engine::log("success to attach shard svr:%s,%d\n", dotted(shard.ip).c_str(), ntohs(shard.port));
+    else
+        engine::log("unreachable shard:%s,%d\n", dotted(shard.ip).c_str(), ntohs(shard.port));
+    return ok;
+}
+
+unsigned int NetManager::getVersion(char const* text) {
+    if (text == nullptr || *text == 0) return 0;
+    std::vector<unsigned int> pieces;
+    const char* p = text;
+    for (;;) {
+        pieces.push_back(static_cast<unsigned int>(std::atoi(p)));
+        const char* dot = std::strchr(p, '.');
+        if (!dot) break;
+        p = dot + 1;
+    }
+    unsigned int value = 0;
+    for (unsigned int piece : pieces) value = value * 255u + piece;
+    return value;
+}
+
+bool NetManager::hasNewVersion() const { return getVersion(localVersion) < getVersion(serverVersion); }
+
+bool NetManager::updateContent() {
+    if (!usable()) return false;
+    if (!contentSource_) return true;
+    std::optional<std::vector<ContentFile>> rows = contentSource_();
+    if (!rows) return true;
+    constexpr size_t kMaxEntries = (protocol::kFrameMax - sizeof(protocol::content_digests_head)) /
+                                   sizeof(protocol::content_digest);
+    std::vector<protocol::content_digest> entries;
+    for (const ContentFile& row : *rows) {
+        if (row.fileid == 0) continue;
+        if (entries.size() == kMaxEntries) {
+            engine::log("too many content files, %zu sent\n", kMaxEntries);
+            break;
+        }
+        protocol::content_digest e{};
+        copyField(e.name, sizeof e.name, row.name.c_str());
+        std::memcpy(e.md5, row.digest.data(), sizeof e.md5);
+        entries.push_back(e);
+    }
+    size_t size = sizeof(protocol::content_digests_head) + entries.size() * sizeof(protocol::content_digest);
+    FrameWriter frame(protocol::MSG_CONTENT_DIGESTS, size);
+    frame.u16(4, static_cast<uint16_t>(entries.size()));
+    if (!entries.empty()) frame.bytes(6, entries.data(), entries.size() * sizeof(protocol::content_digest));
+    connection->sendMsg(frame.msg(), static_cast<unsigned int>(frame.size()));
+    return true;
+}
+
+namespace {
+
+template <class Record>
+Record headed(uint16_t id) {
+    Record r{};
+    r.head.len = 4;
+    r.head.id = id;
+    return r;
+}
+
+}  // namespace
+
+void NetManager::android_trevix_login(char const* token, bool relogin) {
+    if (!usable()) return;
+    auto r = headed<protocol::channel_token_login>(protocol::MSG_TREVIX_LOGIN);
+    copyField(r.token, sizeof r.token, token);
+    r.relogin = relogin ? 1 : 0;
+    connection->sendMsg(&r.head, sizeof r);
+}
+
+void NetManager::android_tebbin_login(char const* token, bool relogin) {
+    if (!usable()) return;
+    auto r = headed<protocol::channel_token_login>(protocol::MSG_TEBBIN_LOGIN);
+    copyField(r.token, sizeof r.token, token);
+    r.relogin = relogin ? 1 : 0;
+    connection->sendMsg(&r.head, sizeof r);
+}
+
+namespace {
+void sendUidLogin(Connection* c, uint16_t id, unsigned int uid, char const* token, bool relogin) {
+    auto r = headed<protocol::channel_uid_login>(id);
+    r.uid = uid;
+    copyField(r.token, sizeof r.token, token);
+    r.relogin = relogin ? 1 : 0;
+    c->sendMsg(&r.head, sizeof r);
+}
+}  // namespace
+
+void NetManager::android_pellorin_login(unsigned int uid, char const* token, bool relogin) {
+    if (usable()) sendUidLogin(connection, protocol::MSG_PELLORIN_LOGIN, uid, token, relogin);
+}
+
+void NetManager::android_orlak_login(unsigned int uid, char const* token, bool relogin) {
+    if (usable()) sendUidLogin(connection, protocol::MSG_ORLAK_LOGIN, uid, token, relogin);
+}
+
+void NetManager::android_quorbel_login(unsigned int uid, char const* token, bool relogin) {
+    if (usable()) sendUidLogin(connection, protocol::MSG_QUORBEL_LOGIN, uid, token, relogin);
+}
+
+void NetManager::android_mova_login(char const* first, char const* second, bool relogin) {
+    if (!usable()) return;
+    auto r = headed<protocol::channel_pair_login>(protocol::MSG_MOVA_LOGIN);
+    copyField(r.first, sizeof r.first, first);
+    copyField(r.second, sizeof r.second, second);
+    r.relogin = relogin ? 1 : 0;
+    connection->sendMsg(&r.head, sizeof r);
+}
+
+void NetManager::registerName(char const* name) {
+    auto r = headed<protocol::register_name>(protocol::MSG_REGISTER_NAME);
+    copyField(r.name, sizeof r.name, name);
+    sendMsg(&r.head, sizeof r);
+}
+
+void NetManager::registerGender(unsigned int gender) {
+    auto r = headed<protocol::register_gender>(protocol::MSG_REGISTER_GENDER);
+    r.gender = static_cast<uint8_t>(gender);
+    sendMsg(&r.head, sizeof r);
+}
+
+void NetManager::sendMsg(protocol::nullmsg* msg, unsigned int len) {
+    if (!usable()) {
+        engine::log("############## NETWORK UNAVAILABLE ############");
+        return;
+    }
+    connection->sendMsg(msg, len);
+}
+
+void NetManager::sendMsg(FrameWriter& frame) { sendMsg(frame.msg(), static_cast<unsigned int>(frame.size())); }
+
+void NetManager::heartbeat() {
+    auto r = headed<protocol::heartbeat>(protocol::MSG_HEARTBEAT);
+    r.now = nowtime();
+    sendMsg(&r.head, sizeof r);
+}
+
+void NetManager::update() {
+    unsigned int now = nowtime();
+    if (!heartbeatStamped_) {
+        heartbeatStamped_ = true;
+        lastHeartbeat_ = now;
+    }
+    if (!usable()) return;
+    if (now - lastHeartbeat_ > 2) {
+        heartbeat();
+        lastHeartbeat_ = now;
+    }
+    msgReceive();
+}
+
+void NetManager::msgReceive() {
+    if (!usable()) return;
+    pollfd p{connection->fd(), POLLIN | POLLOUT, 0};
+    int r = ::poll(&p, 1, 0);
+    if (r < 0) {
+        engine::log("select operate failure:%d,%s\n", errno, strerror(errno));
+        return;
+    }
+    if (r == 0) return;
+    if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
+        // A handler may destroy the connection: look it up again before every frame.
+        while (usable()) {
+            char* frame = connection->receive();
+            if (!frame) break;
+            uint16_t len;
+            std::memcpy(&len, frame, 2);
+            dispatchMessage(reinterpret_cast<const uint8_t*>(frame), len);
+            std::free(frame);
+        }
+    }
+    if (usable() && (p.revents & POLLOUT)) connection->sendout();
+}
+
+bool NetManager::active() const { return connection != nullptr && connection->isActive(); }
+
+void NetManager::shutdown() { destroyConnection(); }
+
+void NetManager::setUserId(unsigned int channel, unsigned int uid) {
+    channelUserId = channel * (1u << 25) + uid;
+    engine::log("setUserId:%d, %x\n", channelUserId, channelUserId);
+}
+
+unsigned int NetManager::getUserId() const {
+    if (fixedUid) return fixedUid;
+    if (channelUserId) return channelUserId;
+    return userId;
+}
+
+}  // namespace Game

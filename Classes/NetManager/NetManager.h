@@ -1,0 +1,118 @@
+// The client's one link with the game servers: configuration, the login-server login, the shard
+// connection, the channel logins, the content digests, heartbeats, the per-frame poll and the
+// single entry point for every request (sendMsg).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Misc/Singleton.h"
+#include "NetManager/Connection.h"
+#include "NetManager/Protocol.h"
+
+namespace Game {
+
+class FrameWriter;
+
+// One row of the content record of the data files, as the content update sends it.
+struct ContentFile {
+    uint32_t fileid = 0;  // 0: the file was not found or digested
+    std::string name;
+    std::array<uint8_t, 16> digest{};
+};
+// The content record table; nullopt when there is none.
+using ContentRecordSource = std::function<std::optional<std::vector<ContentFile>>()>;
+
+// Reached through Misc::Singleton<Game::NetManager>::Instance(); tests make their own.
+class NetManager : public Misc::Singleton<NetManager> {
+public:
+    NetManager();
+    ~NetManager();
+    NetManager(const NetManager&) = delete;
+    NetManager& operator=(const NetManager&) = delete;
+
+    bool init(char const* dir);
+    bool initLoginTable(char const* dir, char const* file);
+    bool initUidTable(char const* dir, char const* file);
+    bool initVersionTable(char const* dir, char const* file);
+    void destroyLoginTable();
+
+    bool loginLoginServer(char const* uuid);
+    bool loginShardServer();
+    bool hasNewVersion() const;
+    static unsigned int getVersion(char const* text);
+    bool updateContent();
+
+    void android_trevix_login(char const* token, bool relogin);
+    void android_tebbin_login(char const* token, bool relogin);
+    void android_pellorin_login(unsigned int uid, char const* token, bool relogin);
+    void android_orlak_login(unsigned int uid, char const* token, bool relogin);
+    void android_quorbel_login(unsigned int uid, char const* token, bool relogin);
+    void android_mova_login(char const* first, char const* second, bool relogin);
+
+    void registerName(char const* name);
+    void registerGender(unsigned int gender);
+
+    // Sends through the connection when it is connected and active, else logs
+    // "############## NETWORK UNAVAILABLE ############" and drops the record.
+    void sendMsg(protocol::nullmsg* msg, unsigned int len);
+    void sendMsg(FrameWriter& frame);
+    void heartbeat();
+    void update();
+    void msgReceive();
+    bool active() const;
+    void shutdown();
+
+    void setUserId(unsigned int channel, unsigned int uid);
+    unsigned int getUserId() const;
+
+    // Settings and seams.
+    // Overall limit of the wait for the login reply (default 30 s).
+    void setLoginDeadlineMillis(unsigned int ms) { loginDeadlineMs_ = ms; }
+    // Connect time-out of the login and shard connects (default 10 s).
+    void setConnectTimeoutSeconds(unsigned int s) { connectTimeout_ = s; }
+    void setContentRecordSource(ContentRecordSource source) { contentSource_ = std::move(source); }
+
+    // State, for the loading sequence and the dispatcher.
+    Connection* getConnection() const { return connection; }
+    unsigned int getLoginUserId() const { return userId; }
+    unsigned int getChannelUserId() const { return channelUserId; }
+    unsigned int getFixedUid() const { return fixedUid; }
+    std::string getUUID() const;
+    const protocol::network_address& getShard() const { return shard; }
+    const std::vector<protocol::network_address>& getLoginServers() const { return loginServers; }
+    const char* getLocalVersion() const { return localVersion; }
+    const char* getServerVersion() const { return serverVersion; }
+    const char* getDownloadUrl() const { return downloadUrl; }
+
+private:
+    bool usable() const { return connection != nullptr && connection->usable(); }
+    void destroyConnection();
+    bool waitLoginReply();
+
+    unsigned int userId = 0;
+    unsigned int channelUserId = 0;
+    unsigned int fixedUid = 0;
+    char uuid[64] = {};
+    protocol::network_address shard{};
+    Connection* connection = nullptr;
+    std::vector<protocol::network_address> loginServers;
+    char localVersion[16] = {};
+    char serverVersion[16] = {};
+    char downloadUrl[960] = {};
+
+    bool heartbeatStamped_ = false;
+    unsigned int lastHeartbeat_ = 0;
+    unsigned int loginDeadlineMs_ = 30000;
+    unsigned int connectTimeout_ = 10;
+    ContentRecordSource contentSource_;
+};
+
+// Connects the platform shell's channel-login hooks (the Java side's token callbacks) to `nm`.
+void installNetManagerHooks(NetManager& nm);
+
+}  // namespace Game

@@ -1,0 +1,6 @@
+package com.hanvelot.sdkmova;
+
+public final class HanvelotGame {
+    public static native void sendToken(long uid, String token);
+    public static void deliver(long uid, String token) { sendToken(uid, token); }
+}

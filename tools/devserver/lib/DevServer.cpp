@@ -1,0 +1,144 @@
+#include "DevServer.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+namespace devserver {
+
+DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), nextUserId_(options_.firstUserId) {
+    if (!options_.serverTime) options_.serverTime = [] { return static_cast<uint32_t>(std::time(nullptr)); };
+    if (!options_.log) options_.log = [](const std::string& s) { std::fprintf(stderr, "devserver: %s\n", s.c_str()); };
+}
+
+DevServer::~DevServer() {
+    for (Client& c : clients_) ::close(c.fd);
+}
+
+bool DevServer::start() { return login_.open(options_.loginPort) && shard_.open(options_.shardPort); }
+
+void DevServer::say(const std::string& line) { options_.log(line); }
+
+std::vector<DevServer::Received> DevServer::received() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+}
+
+void DevServer::accept(Listener& l, Role role) {
+    int fd = l.accept(0);
+    if (fd < 0) return;
+    clients_.push_back(Client{fd, role, {}});
+    say(role == Role::Login ? "login client connected" : "shard client connected");
+}
+
+void DevServer::runOnce(int timeoutMs) {
+    std::vector<pollfd> fds;
+    fds.push_back({login_.fd(), POLLIN, 0});
+    fds.push_back({shard_.fd(), POLLIN, 0});
+    for (const Client& c : clients_) fds.push_back({c.fd, POLLIN, 0});
+    int r = ::poll(fds.data(), fds.size(), timeoutMs);
+    if (r <= 0) return;
+    // Clients first (indices stay valid), then new connections.
+    std::vector<Client> kept;
+    for (size_t i = 0; i < clients_.size(); ++i) {
+        Client& c = clients_[i];
+        bool keep = true;
+        if (fds[i + 2].revents) keep = serve(c);
+        if (keep)
+            kept.push_back(std::move(c));
+        else
+            ::close(c.fd);
+    }
+    clients_ = std::move(kept);
+    if (fds[0].revents & POLLIN) accept(login_, Role::Login);
+    if (fds[1].revents & POLLIN) accept(shard_, Role::Shard);
+}
+
+void DevServer::run(const std::atomic<bool>& stop) {
+    while (!stop.load()) runOnce(20);
+}
+
+bool DevServer::serve(Client& c) {
+    uint8_t buf[4096];
+    ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (n <= 0) {
+        say("client closed");
+        return false;
+    }
+    c.in.insert(c.in.end(), buf, buf + n);
+    for (;;) {
+        bool broken = false;
+        auto frame = cutFrame(c.in, broken);
+        if (broken) {
+            say("illegal frame length, dropping client");
+            return false;
+        }
+        if (!frame) return true;
+        handle(c, *frame);
+    }
+}
+
+void DevServer::reply(Client& c, uint16_t id, const Bytes& payload) {
+    Bytes wire = wireFrame(id, payload);
+    size_t sent = 0;
+    while (sent < wire.size()) {
+        ssize_t n = ::send(c.fd, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        sent += static_cast<size_t>(n);
+    }
+}
+
+void DevServer::handle(Client& c, const Bytes& frame) {
+    FrameView v{&frame};
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        received_.push_back({c.role, v.id(), v.length()});
+    }
+    uint16_t id = v.id();
+    if (id == 0x0011) return;
+    char line[96];
+    if (c.role == Role::Login) {
+        if (id == 0x001F && frame.size() >= 72) {
+            uint32_t uid = nextUserId_++;
+            reply(c, 0x0016, loginReply(uid, "127.0.0.1", shard_.port(), options_.version));
+            std::snprintf(line, sizeof line, "login: user %u sent to shard port %u", uid, shard_.port());
+            say(line);
+            return;
+        }
+    } else {
+        switch (id) {
+            case 0x0BA0:
+                std::snprintf(line, sizeof line, "shard: %u content digests, nothing to replace", v.u16(4));
+                say(line);
+                reply(c, 0x0BA2, {});
+                return;
+            case 0x0B50:
+                if (frame.size() < 76) break;
+                reply(c, 0x0B51, Payload().u32(0).u32(options_.channelUid).zeros(64).u32(0));
+                say("shard: quorbel channel login accepted");
+                return;
+            case 0x0020: {
+                if (frame.size() < 80) break;
+                uint32_t now = options_.serverTime();
+                reply(c, 0x0013, Payload().u32(now));
+                reply(c, 0x00FF, Payload().u32(now));
+                std::snprintf(line, sizeof line, "shard: user %u entered, end of stream", v.u32(4));
+                say(line);
+                return;
+            }
+            default:
+                break;
+        }
+    }
+    std::snprintf(line, sizeof line, "%s: unhandled msg 0x%04x (%u bytes)", c.role == Role::Login ? "login" : "shard",
+                  id, v.length());
+    say(line);
+}
+
+}  // namespace devserver

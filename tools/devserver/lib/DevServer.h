@@ -1,0 +1,76 @@
+// The development server: the login server's and the shard server's side of the login exchange
+// on two loopback listeners, served from one poll loop.
+//   login: 0x001F -> 0x0016 (user id, shard 127.0.0.1:<shard port>, newest version)
+//   shard: 0x0BA0 -> 0x0BA2; 0x0B50 -> 0x0B51 (result 0, channel uid, flag 0);
+//          0x0020 -> 0x0013 (server time), 0x00FF (server time)
+//   both ignore heartbeats (0x0011) and log anything else.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "LoopbackPeer.h"
+
+namespace devserver {
+
+struct DevServerOptions {
+    uint16_t loginPort = 0;  // 0: the system chooses
+    uint16_t shardPort = 0;
+    uint32_t firstUserId = 10001;
+    uint32_t channelUid = 777;
+    std::string version = "1.0.0";
+    std::function<uint32_t()> serverTime;  // default: time(nullptr)
+    std::function<void(const std::string&)> log;  // default: standard error
+};
+
+class DevServer {
+public:
+    enum class Role { Login, Shard };
+    struct Received {
+        Role role;
+        uint16_t id;
+        uint16_t length;
+    };
+
+    explicit DevServer(DevServerOptions options = {});
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    bool start();
+    uint16_t loginPort() const { return login_.port(); }
+    uint16_t shardPort() const { return shard_.port(); }
+    // One pass of the poll loop, waiting at most timeoutMs.
+    void runOnce(int timeoutMs);
+    // Serves until `stop` becomes true.
+    void run(const std::atomic<bool>& stop);
+
+    // Every request received, in order (heartbeats included).
+    std::vector<Received> received() const;
+
+private:
+    struct Client {
+        int fd;
+        Role role;
+        Bytes in;
+    };
+    void accept(Listener& l, Role role);
+    bool serve(Client& c);  // false: drop the client
+    void handle(Client& c, const Bytes& frame);
+    void reply(Client& c, uint16_t id, const Bytes& payload);
+    void say(const std::string& line);
+
+    DevServerOptions options_;
+    Listener login_;
+    Listener shard_;
+    std::vector<Client> clients_;
+    uint32_t nextUserId_;
+    mutable std::mutex mutex_;
+    std::vector<Received> received_;
+};
+
+}  // namespace devserver
