@@ -8,6 +8,7 @@
 #include "engine/fx/render_target.h"
 #include "engine/fx/shader_cache.h"
 #include "engine/label.h"
+#include "engine/progress_node.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -99,6 +100,31 @@ void DrawListContext::willDraw(Node& node) {
         item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
         item.blend = toBlend(label->blendFunc());
         list_.items().push_back(std::move(item));
+        return;
+    }
+    if (auto* bitmap = dynamic_cast<BitmapLabel*>(&node)) {
+        DrawItem item;
+        item.source = "BitmapLabel:" + bitmap->string();
+        item.node = &node;
+        Rect box = transform().applyRect(Rect(0, 0, bitmap->contentSize().width, bitmap->contentSize().height));
+        item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+        list_.items().push_back(std::move(item));
+        return;
+    }
+    if (auto* progress = dynamic_cast<ProgressNode*>(&node)) {
+        // The visible part of the sprite (bars); radial progress shows the whole picture.
+        Sprite* sprite = progress->sprite();
+        Texture2D* tex = sprite ? sprite->texture() : nullptr;
+        if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0 || progress->percentage() <= 0) return;
+        Rect v = progress->visibleRect();
+        const Rect& r = sprite->textureRect();
+        float w = static_cast<float>(tex->pixelsWide()), h = static_cast<float>(tex->pixelsHigh());
+        float u0 = (r.minX() + v.minX()) / w, u1 = (r.minX() + v.maxX()) / w;
+        float v0 = (r.minY() + r.size.height - v.maxY()) / h, v1 = (r.minY() + r.size.height - v.minY()) / h;
+        Color4B c(sprite->displayedColor(), sprite->displayedOpacity());
+        ShaderProgram* program = programOf(*sprite);
+        if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
+        addNodeQuad(node, v, textureRef(tex), u0, v0, u1, v1, c, sprite->blendFunc(), program);
         return;
     }
     if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
