@@ -99,6 +99,9 @@ TEST_F(GameManagerTest, StartGameBuildsTheSceneInOrder) {
     EXPECT_EQ(pop->zOrder(), 1);
     ASSERT_NE(scene()->getPromptsLayer(), nullptr);
     EXPECT_EQ(scene()->getPromptsLayer()->zOrder(), 65535);
+    int masks = 0;
+    for (engine::Node* c : scene()->children()) masks += c->zOrder() == 1 && c->tag() == -1;
+    EXPECT_EQ(masks, 1) << "the mask from MaskLayer.ccbi";
     auto* watcher = scene()->childByTag(MainScene::kTouchMaskTag);
     ASSERT_NE(dynamic_cast<Game::TouchMaskLayer*>(watcher), nullptr);
     EXPECT_EQ(watcher->zOrder(), 99999);
