@@ -90,7 +90,8 @@ TEST(DrawList, GreyTintingOfANodeAloneOrWithItsChildren) {
     scene->addChild(parent);
     auto kinds = [&] {
         std::vector<fx::ProgramKind> out;
-        for (const auto& item : fx::buildDrawList(*scene).items()) out.push_back(item.program->kind());
+        fx::DrawList list = fx::buildDrawList(*scene);
+        for (const auto& item : list.items()) out.push_back(item.program->kind());
         return out;
     };
     using K = fx::ProgramKind;
