@@ -45,11 +45,6 @@ int lookup(const int (&table)[N], int type) {
 
 }  // namespace
 
-AudioManager* AudioManager::getInstance() {
-    static AudioManager* instance = new AudioManager();
-    return instance;
-}
-
 AudioManager::AudioManager() { reset(); }
 
 AudioManager::~AudioManager() = default;

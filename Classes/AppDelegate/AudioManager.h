@@ -2,7 +2,7 @@
 // index and played by the per-frame tick at most once per tenth of a second.
 #pragma once
 
-#include "engine/ref.h"
+#include "Base/Common/SingletonManager.h"
 
 namespace Game {
 
@@ -20,10 +20,9 @@ inline constexpr AudioEffectIndex kAudioEffectButtonClick = 40;
 extern const char* const audioEffectFiles[kAudioEffectCount];
 extern const char* const audioMusicFiles[kAudioMusicCount];
 
-// Made on first use and never destroyed.
-class AudioManager : public engine::RefCounted {
+// Made on first use (getInstance) and never destroyed.
+class AudioManager : public Base::Singleton<AudioManager> {
 public:
-    static AudioManager* getInstance();
     AudioManager();
     ~AudioManager() override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Base/Random.h"
 #include "Base/TextConvert.h"
 #include "UI/MessageBox/NicknameTables.h"
 #include "UI/MessageBox/UISetNameLayer.h"
@@ -135,6 +136,20 @@ TEST(SetName, RandomNameOfAnUnknownGender) {
     EXPECT_STREQ(Game::randomName(7), Game::first_name[2]);
     EXPECT_TRUE(f.host.log().contains("unknown gender type:7"));
     EXPECT_EQ(f.calls.randomCalls.size(), 1u);
+}
+
+TEST(SetName, RandomNameDrawsTwiceFromTheSeededGenerator) {
+    UiFixture f;
+    Game::dialogServices().randomBetween = nullptr;  // the real generator
+    Game::setSeed(1234);
+    std::string a = Game::randomName(1);
+    unsigned after = Game::getSeed();
+    Game::setSeed(1234);
+    Game::randomBetween(0, 321);
+    Game::randomBetween(0, 434);
+    EXPECT_EQ(Game::getSeed(), after);
+    Game::setSeed(1234);
+    EXPECT_EQ(Game::randomName(1), a);
 }
 
 TEST(SetName, WordTablesHaveTheirSizes) {

@@ -1,5 +1,7 @@
 #include "UI/MessageBox/DialogServices.h"
 
+#include "Base/Coordinates.h"
+#include "Base/Random.h"
 #include "Widgets/StrokeLabel.h"
 
 namespace Game {
@@ -23,12 +25,12 @@ void dialogShowWarnning(const std::string& key) {
 
 int dialogRandomBetween(int low, int high) {
     if (auto& f = dialogServices().randomBetween) return f(low, high);
-    return low;
+    return randomBetween(low, high);
 }
 
 float dialogWindowScale() {
     if (auto& f = dialogServices().androidWindowAcceptScale) return f();
-    return 1.0f;
+    return androidWindowAcceptScale();
 }
 
 void dialogAddStroke(engine::Node* label) {

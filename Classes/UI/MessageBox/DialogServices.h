@@ -1,7 +1,7 @@
 // What the dialogs and text inputs call outside the toolkit: the home village's dialog and
 // request operations, the guide, the seeded generator and the screen helpers. The owners fill
 // the hooks when they exist (the home village at login, the guide, the start of game); a hook
-// that is not set does nothing, or gives the neutral value noted beside it.
+// that is not set does nothing (or, for changeName, refuses).
 #pragma once
 
 #include <functional>
@@ -25,15 +25,15 @@ struct DialogServices {
     std::function<void(const void* log, const std::string& text)> clanShareAttackReplay;
     // Game::GameGuideManager
     std::function<void(unsigned step)> notifyFinishGuide;
-    // The seeded generator: an integer in [low, high] (unset: low)
+    // Replacements for tests: the seeded generator (unset: Game::randomBetween) and the
+    // window scale of the screen classes (unset: Game::androidWindowAcceptScale)
     std::function<int(int low, int high)> randomBetween;
-    // The window scale of the screen classes (unset: 1)
     std::function<float()> androidWindowAcceptScale;
 };
 
 DialogServices& dialogServices();
 
-// Calls with the neutral values above when a hook is missing.
+// The calls the dialogs make through the hooks.
 void dialogSetGemDialogShowed(bool shown);
 void dialogShowDialog(const std::string& text);
 void dialogShowWarnning(const std::string& key);
