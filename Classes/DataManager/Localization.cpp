@@ -1,14 +1,12 @@
 #include "DataManager/Localization.h"
 
-#include <rapidxml.hpp>
 #include <strings.h>
 
 #include <map>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
-#include "engine/files.h"
+#include "DataManager/XMLParser.h"
 #include "engine/log.h"
 
 Game::LANGUAGE currentLanguage = Game::LANGUAGE_SIMPLIFIED_CHINESE;
@@ -19,20 +17,14 @@ namespace {
 
 std::map<int, std::unordered_map<std::string, std::string>> s_labels;
 
-const rapidxml::xml_node<>* firstElement(const rapidxml::xml_node<>* parent) {
-    for (const rapidxml::xml_node<>* n = parent->first_node(); n; n = n->next_sibling())
-        if (n->type() == rapidxml::node_element) return n;
-    return nullptr;
-}
-
-const char* attribute(const rapidxml::xml_node<>* node, const char* name) {
-    const rapidxml::xml_attribute<>* a = node->first_attribute(name);
-    return a ? a->value() : nullptr;
-}
-
-bool readLabels(const rapidxml::xml_node<>* root) {
-    for (const rapidxml::xml_node<>* lang = root->first_node("language"); lang; lang = lang->next_sibling("language")) {
-        const char* name = attribute(lang, "name");
+bool readLabels(const XMLParser& parser) {
+    XMLParser::Node* root = parser.rootNode();
+    if (!root) {
+        engine::log("not found `root` node\n");
+        return false;
+    }
+    for (XMLParser::Node* lang = parser.childNode(root, "language"); lang; lang = parser.nextNode(lang, "language")) {
+        const char* name = parser.nodeValueString(lang, "name");
         if (!name) {
             engine::log("not found language name\n");
             return false;
@@ -47,9 +39,9 @@ bool readLabels(const rapidxml::xml_node<>* root) {
             return false;
         }
         auto& texts = s_labels[language];
-        for (const rapidxml::xml_node<>* n = lang->first_node("node"); n; n = n->next_sibling("node")) {
-            const char* key = attribute(n, "key");
-            const char* value = attribute(n, "value");
+        for (XMLParser::Node* n = parser.childNode(lang, "node"); n; n = parser.nextNode(n, "node")) {
+            const char* key = parser.nodeValueString(n, "key");
+            const char* value = parser.nodeValueString(n, "value");
             if (!key || !value) {
                 engine::log("illegal `Labels.xml` file\n");
                 return false;
@@ -64,33 +56,16 @@ bool readLabels(const rapidxml::xml_node<>* root) {
 
 bool uiLabelInitFromText(std::string_view xml) {
     uiLabelDestroy();
-    std::vector<char> buffer(xml.begin(), xml.end());
-    buffer.push_back('\0');
-    rapidxml::xml_document<> doc;
-    try {
-        doc.parse<0>(buffer.data());
-    } catch (const rapidxml::parse_error& e) {
-        engine::log("parse xml error:%s\n", e.what());
-        doc.clear();
-    }
-    const rapidxml::xml_node<>* root = firstElement(&doc);
-    if (!root) {
-        engine::log("not found `root` node\n");
-        return false;
-    }
-    return readLabels(root);
+    XMLParser parser;
+    parser.parse(xml, "Labels.xml");
+    return readLabels(parser);
 }
 
 bool uiLabelInit(const char* dir) {
     uiLabelDestroy();
-    std::string path = engine::files().fullPathForFilename(std::string(dir ? dir : "") + "/Labels.xml");
-    auto data = engine::readFile(path);
-    if (!data) {
-        engine::log("open file error:%s\n", path.c_str());
-        engine::log("not found `root` node\n");
-        return false;
-    }
-    return uiLabelInitFromText(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    XMLParser parser;
+    parser.open((std::string(dir ? dir : "") + "/Labels.xml").c_str());
+    return readLabels(parser);
 }
 
 const char* uiLabelFind(const char* key) {

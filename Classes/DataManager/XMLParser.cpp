@@ -26,13 +26,18 @@ bool XMLParser::open(const char* path) {
         engine::log("open file error:%s\n", full.c_str());
         return false;
     }
-    text_.assign(bytes->begin(), bytes->end());
+    return parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), full.c_str());
+}
+
+bool XMLParser::parse(std::string_view text, const char* where) {
+    doc_->clear();
+    text_.assign(text.begin(), text.end());
     text_.push_back('\0');
     try {
         doc_->parse<0>(text_.data());
     } catch (const rapidxml::parse_error& e) {
-        long where = e.where<char>() ? static_cast<long>(e.where<char>() - text_.data()) : -1;
-        engine::log("xml parse error:%s at %ld in %s\n", e.what(), where, full.c_str());
+        long at = e.where<char>() ? static_cast<long>(e.where<char>() - text_.data()) : -1;
+        engine::log("xml parse error:%s at %ld in %s\n", e.what(), at, where ? where : "text");
         doc_->clear();
         return false;
     }

@@ -5,6 +5,7 @@
 #include <rapidxml.hpp>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace Game {
@@ -22,6 +23,11 @@ public:
     // Reads and parses the file (resolved with the file utilities). False, logged, when it
     // cannot be read or is not well-formed XML.
     bool open(const char* path);
+    // Parses a copy of `text`; `where` names it in the log. False, logged, when not well-formed.
+    bool parse(std::string_view text, const char* where = "text");
+
+    // The last open() read its file (whether or not it parsed).
+    bool wasRead() const { return !text_.empty(); }
 
     Node* rootNode() const;
     Node* childNode(Node* node, const char* name) const;

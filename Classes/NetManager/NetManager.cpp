@@ -36,6 +36,18 @@ std::string dotted(uint32_t ip) {
     return text;
 }
 
+// The IPv4 address (network order) of a host name; false, logged, when it has none.
+bool resolveDomain(const char* domain, uint32_t& ip) {
+    const char* resolved = domain_lookup(domain);
+    in_addr a{};
+    if (!resolved || inet_pton(AF_INET, resolved, &a) != 1) {
+        engine::log("domain config error:%s", domain);
+        return false;
+    }
+    ip = a.s_addr;
+    return true;
+}
+
 // Opens dir/file and returns its root, logging the configuration messages.
 XMLParser::Node* openConfig(XMLParser& parser, char const* dir, char const* file) {
     std::string path = joinPath(dir, file);
@@ -43,6 +55,15 @@ XMLParser::Node* openConfig(XMLParser& parser, char const* dir, char const* file
     XMLParser::Node* root = parser.rootNode();
     if (!root) engine::log("not found `root` node\n");
     return root;
+}
+
+// The `node` element of dir/file (uid.xml, version.xml), logging what is missing.
+XMLParser::Node* openConfigNode(XMLParser& parser, char const* dir, char const* file) {
+    XMLParser::Node* root = openConfig(parser, dir, file);
+    if (!root) return nullptr;
+    XMLParser::Node* node = parser.childNode(root, "node");
+    if (!node) engine::log("not found `node` node\n");
+    return node;
 }
 
 }  // namespace
@@ -64,6 +85,8 @@ bool NetManager::init(char const* dir) {
 }
 
 bool NetManager::initLoginTable(char const* dir, char const* file) {
+    // Every session reads the file again: the list is the file's, not the sum of all reads.
+    loginServers.clear();
     XMLParser parser;
     XMLParser::Node* root = openConfig(parser, dir, file);
     if (!root) return false;
@@ -80,13 +103,7 @@ bool NetManager::initLoginTable(char const* dir, char const* file) {
                 engine::log("ip and domain MUST config one at least");
                 return false;
             }
-            const char* resolved = domain_lookup(domain);
-            in_addr a{};
-            if (!resolved || inet_pton(AF_INET, resolved, &a) != 1) {
-                engine::log("domain config error:%s", domain);
-                return false;
-            }
-            ip = a.s_addr;
+            if (!resolveDomain(domain, ip)) return false;
         }
         protocol::network_address entry{};
         entry.ip = ip;
@@ -98,13 +115,8 @@ bool NetManager::initLoginTable(char const* dir, char const* file) {
 
 bool NetManager::initUidTable(char const* dir, char const* file) {
     XMLParser parser;
-    XMLParser::Node* root = openConfig(parser, dir, file);
-    if (!root) return false;
-    XMLParser::Node* node = parser.childNode(root, "node");
-    if (!node) {
-        engine::log("not found `node` node\n");
-        return false;
-    }
+    XMLParser::Node* node = openConfigNode(parser, dir, file);
+    if (!node) return false;
     const char* uid = parser.nodeValueString(node, "uid");
     fixedUid = uid ? static_cast<unsigned int>(std::strtoul(uid, nullptr, 10)) : 0;
     return true;
@@ -112,13 +124,8 @@ bool NetManager::initUidTable(char const* dir, char const* file) {
 
 bool NetManager::initVersionTable(char const* dir, char const* file) {
     XMLParser parser;
-    XMLParser::Node* root = openConfig(parser, dir, file);
-    if (!root) return false;
-    XMLParser::Node* node = parser.childNode(root, "node");
-    if (!node) {
-        engine::log("not found `node` node\n");
-        return false;
-    }
+    XMLParser::Node* node = openConfigNode(parser, dir, file);
+    if (!node) return false;
     const char* version = parser.nodeValueString(node, "version");
     if (!version) {
         engine::log("not found `version` property\n");
@@ -232,14 +239,10 @@ bool NetManager::loginShardServer() {
     connection = client;
     if (shard.ip == 0) {
         shard.domain[sizeof shard.domain - 1] = 0;
-        const char* resolved = domain_lookup(shard.domain);
-        in_addr a{};
-        if (!resolved || inet_pton(AF_INET, resolved, &a) != 1) {
-            engine::log("domain config error:%s", shard.domain);
-            return false;
-        }
-        shard.ip = a.s_addr;
-        engine::log("use domain:%s to connect shard:%s", shard.domain, resolved);
+        uint32_t ip = 0;
+        if (!resolveDomain(shard.domain, ip)) return false;
+        shard.ip = ip;
+        engine::log("use domain:%s to connect shard:%s", shard.domain, dotted(ip).c_str());
     }
     bool ok = client->connect(shard.ip, shard.port, connectTimeout_);
     if (ok)

@@ -39,7 +39,8 @@ bool setScramblerKey(const std::string& k) {
 }
 
 bool loadScramblerKey(const char* dir, const char* file) {
-    std::string path = std::string(dir) + "/" + file;
+    if (file == nullptr) return true;
+    std::string path = dir && *dir ? std::string(dir) + "/" + file : std::string(file);
     if (!engine::files().isFileExist(path)) return true;
     XMLParser parser;
     if (!parser.open(path.c_str())) return false;

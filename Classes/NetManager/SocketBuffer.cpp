@@ -13,7 +13,7 @@ namespace Game {
 SocketBuffer::SocketBuffer(unsigned int size) { resize(size); }
 
 SocketBuffer::SocketBuffer(char* src, unsigned int len) {
-    if (resize(len) && len) {
+    if (resize(len) && len && src) {
         std::memcpy(data_, src, len);
         used_ = len;
     }

@@ -23,6 +23,7 @@
 #include "NetManager/SocketBuffer.h"
 
 using devserver::Bytes;
+using devserver::plainFrame;
 using devserver::wireFrame;
 
 namespace {
@@ -61,15 +62,6 @@ Bytes asBytes(const char* frame) {
     return Bytes(frame, frame + len);
 }
 
-Bytes plainFrame(uint16_t id, const Bytes& payload) {
-    Bytes f(4, 0);
-    uint16_t len = static_cast<uint16_t>(4 + payload.size());
-    std::memcpy(f.data(), &len, 2);
-    std::memcpy(f.data() + 2, &id, 2);
-    f.insert(f.end(), payload.begin(), payload.end());
-    return f;
-}
-
 }  // namespace
 
 TEST(SocketBuffer, GrowsToTheNextMultipleOfEightAbove) {
@@ -83,6 +75,23 @@ TEST(SocketBuffer, GrowsToTheNextMultipleOfEightAbove) {
         b.resize(c.n / 2);  // never shrinks
         EXPECT_EQ(b.capacity(), c.capacity);
     }
+}
+
+TEST(SocketBuffer, ConstructorsCopyWhatTheyAreGiven) {
+    char bytes[] = {1, 2, 3, 4, 5};
+    Game::SocketBuffer copy(bytes, sizeof bytes);
+    ASSERT_EQ(copy.used(), 5u);
+    EXPECT_EQ(copy.capacity(), 8u);
+    EXPECT_EQ(std::memcmp(copy.data(), bytes, 5), 0);
+
+    Game::SocketBuffer sized(100);
+    EXPECT_EQ(sized.used(), 0u);
+    EXPECT_EQ(sized.capacity(), 104u);
+
+    // No source: storage but nothing copied and nothing counted as used.
+    Game::SocketBuffer none(nullptr, 16);
+    EXPECT_EQ(none.used(), 0u);
+    EXPECT_EQ(none.capacity(), 24u);
 }
 
 TEST(Scrambler, TwiceRestoresAndTheKeyRestartsWithEveryCall) {

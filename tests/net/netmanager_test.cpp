@@ -31,6 +31,7 @@
 using devserver::Bytes;
 using devserver::FrameView;
 using devserver::Payload;
+using devserver::plainFrame;
 
 namespace {
 
@@ -81,15 +82,6 @@ struct LoginPeer {
     }
 };
 
-Bytes frameBytes(uint16_t id, const Bytes& payload) {
-    Bytes f(4, 0);
-    uint16_t len = static_cast<uint16_t>(4 + payload.size());
-    std::memcpy(f.data(), &len, 2);
-    std::memcpy(f.data() + 2, &id, 2);
-    f.insert(f.end(), payload.begin(), payload.end());
-    return f;
-}
-
 }  // namespace
 
 TEST_F(NetFixture, AGoodLoginReplyGivesTheShardAndTheUserId) {
@@ -104,7 +96,7 @@ TEST_F(NetFixture, AGoodLoginReplyGivesTheShardAndTheUserId) {
 
     // The request, byte for byte: uuid NUL-padded to 64, then 5.
     ASSERT_TRUE(server.request);
-    Bytes expected = frameBytes(0x001F, Payload().text("device-0123456789", 64).u32(5));
+    Bytes expected = plainFrame(0x001F, Payload().text("device-0123456789", 64).u32(5));
     EXPECT_EQ(*server.request, expected);
 
     EXPECT_EQ(nm.getLoginUserId(), 4242u);
@@ -273,6 +265,25 @@ TEST_F(NetFixture, Configuration) {
     EXPECT_STREQ(nm.getLocalVersion(), "1.2.3.4.5.6.7.8");  // 15 characters kept
 }
 
+TEST_F(NetFixture, ReadingTheConfigurationAgainDoesNotGrowTheServerList) {
+    loginServers({9701, 9702});
+    Game::NetManager nm;
+    ASSERT_TRUE(nm.init("conf"));
+    ASSERT_TRUE(nm.init("conf"));  // a relogin's loading sequence
+    ASSERT_TRUE(nm.initLoginTable("conf", "login.xml"));
+    ASSERT_EQ(nm.getLoginServers().size(), 2u);
+    EXPECT_EQ(ntohs(nm.getLoginServers()[1].port), 9702);
+}
+
+TEST_F(NetFixture, AConfigurationWithoutADirectoryFailsWithoutACrash) {
+    host.log().clear();
+    Game::NetManager nm;
+    EXPECT_FALSE(nm.init(nullptr));
+    EXPECT_TRUE(host.log().contains("not found `root` node\n", false)) << host.log().joined();
+    EXPECT_TRUE(Game::loadScramblerKey(nullptr, nullptr));
+    EXPECT_EQ(Game::scramblerKey(), Game::kDefaultScramblerKey);
+}
+
 TEST(NetManager, ShippedConfigurationPointsAtLoopback) {
     engine::test::TestHost host;
     engine::files().setResourceRoot(VILLAGE_RESOURCES_DIR);
@@ -356,20 +367,20 @@ TEST_F(NetRequests, ChannelLoginAndAccountFramesByteForByte) {
     };
     const Case cases[] = {
         {"trevix", [&] { c.nm.android_trevix_login("tok", true); },
-         frameBytes(0x0B10, Payload().text("tok", 64).u32(1))},
+         plainFrame(0x0B10, Payload().text("tok", 64).u32(1))},
         {"tebbin", [&] { c.nm.android_tebbin_login(token64.c_str(), false); },
-         frameBytes(0x0B30, Payload().text(token64, 64).u32(0))},
+         plainFrame(0x0B30, Payload().text(token64, 64).u32(0))},
         {"pellorin", [&] { c.nm.android_pellorin_login(0x01020304, "p", true); },
-         frameBytes(0x0B20, Payload().u32(0x01020304).text("p", 64).u32(1))},
+         plainFrame(0x0B20, Payload().u32(0x01020304).text("p", 64).u32(1))},
         {"orlak", [&] { c.nm.android_orlak_login(9, "o", false); },
-         frameBytes(0x0B40, Payload().u32(9).text("o", 64).u32(0))},
+         plainFrame(0x0B40, Payload().u32(9).text("o", 64).u32(0))},
         {"quorbel", [&] { c.nm.android_quorbel_login(123456, "quorbel-token", false); },
-         frameBytes(0x0B50, Payload().u32(123456).text("quorbel-token", 64).u32(0))},
+         plainFrame(0x0B50, Payload().u32(123456).text("quorbel-token", 64).u32(0))},
         {"mova", [&] { c.nm.android_mova_login("first", "second", true); },
-         frameBytes(0x0B80, Payload().text("first", 64).text("second", 64).u32(1))},
+         plainFrame(0x0B80, Payload().text("first", 64).text("second", 64).u32(1))},
         {"register name", [&] { c.nm.registerName("Chieftain-Of-The-Long-Name"); },
-         frameBytes(0x0100, Payload().text("Chieftain-Of-The-Long-Name", 25))},
-        {"register gender", [&] { c.nm.registerGender(1); }, frameBytes(0x0101, Payload().u8(1))},
+         plainFrame(0x0100, Payload().text("Chieftain-Of-The-Long-Name", 25))},
+        {"register gender", [&] { c.nm.registerGender(1); }, plainFrame(0x0101, Payload().u8(1))},
     };
     for (const Case& k : cases) {
         k.call();
@@ -389,7 +400,7 @@ TEST_F(NetRequests, ContentDigests) {
     EXPECT_TRUE(c.nm.updateContent());
     auto empty = c.next();
     ASSERT_TRUE(empty);
-    EXPECT_EQ(*empty, frameBytes(0x0BA0, Payload().u16(0)));  // 6 bytes
+    EXPECT_EQ(*empty, plainFrame(0x0BA0, Payload().u16(0)));  // 6 bytes
 
     Game::ContentFile a{11, "building.csv", {}};
     for (int i = 0; i < 16; ++i) a.digest[i] = static_cast<uint8_t>(i);
@@ -400,7 +411,7 @@ TEST_F(NetRequests, ContentDigests) {
     EXPECT_TRUE(c.nm.updateContent());
     auto got = c.next();
     ASSERT_TRUE(got);
-    Bytes expected = frameBytes(0x0BA0, Payload()
+    Bytes expected = plainFrame(0x0BA0, Payload()
                                             .u16(2)
                                             .text("building.csv", 32)
                                             .raw(a.digest.data(), 16)
@@ -423,7 +434,7 @@ TEST_F(NetRequests, HeartbeatOnTheThirdWholeSecondAndNotBefore) {
     c.nm.update();
     auto hb = c.next();
     ASSERT_TRUE(hb);
-    EXPECT_EQ(*hb, frameBytes(0x0011, Payload().u32(start + 3)));
+    EXPECT_EQ(*hb, plainFrame(0x0011, Payload().u32(start + 3)));
     c.nm.update();
     EXPECT_FALSE(c.next(50));
 }
@@ -441,8 +452,8 @@ TEST_F(NetRequests, UpdateDispatchesEveryFrameAndNoticesAClosedPeer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], frameBytes(0x0013, Payload().u32(5)));
-    EXPECT_EQ(seen[1], frameBytes(0x0BA2, {}));
+    EXPECT_EQ(seen[0], plainFrame(0x0013, Payload().u32(5)));
+    EXPECT_EQ(seen[1], plainFrame(0x0BA2, {}));
 
     Game::setMessageHandler({});
     c.server.peer.send(0x0777, {});
@@ -550,11 +561,11 @@ TEST_F(NetRequests, TheJavaSidesTokenReachesTheShardThroughThePlatformHooks) {
     Game::NativeEntries::sendTokenQuorbel(1234, "channel-token");
     auto got = c.next();
     ASSERT_TRUE(got);
-    EXPECT_EQ(*got, frameBytes(0x0B50, Payload().u32(1234).text("channel-token", 64).u32(1)));
+    EXPECT_EQ(*got, plainFrame(0x0B50, Payload().u32(1234).text("channel-token", 64).u32(1)));
     Game::NativeEntries::sendTokenTebbin(1, "t2");
     got = c.next();
     ASSERT_TRUE(got);
-    EXPECT_EQ(*got, frameBytes(0x0B30, Payload().text("t2", 64).u32(1)));
+    EXPECT_EQ(*got, plainFrame(0x0B30, Payload().text("t2", 64).u32(1)));
     EXPECT_FALSE(host.log().contains("channel-token"));
     Game::platformHooks() = {};
 }

@@ -34,13 +34,18 @@ Bytes wireRecord(Bytes record) {
     return record;
 }
 
-Bytes wireFrame(uint16_t id, const Bytes& payload) {
-    Bytes record(4, 0);
-    record[2] = static_cast<uint8_t>(id & 0xff);
-    record[3] = static_cast<uint8_t>(id >> 8);
-    record.insert(record.end(), payload.begin(), payload.end());
-    return wireRecord(std::move(record));
+Bytes plainFrame(uint16_t id, const Bytes& payload) {
+    Bytes frame(4, 0);
+    uint16_t len = static_cast<uint16_t>(4 + payload.size());
+    frame[0] = static_cast<uint8_t>(len & 0xff);
+    frame[1] = static_cast<uint8_t>(len >> 8);
+    frame[2] = static_cast<uint8_t>(id & 0xff);
+    frame[3] = static_cast<uint8_t>(id >> 8);
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return frame;
 }
+
+Bytes wireFrame(uint16_t id, const Bytes& payload) { return wireRecord(plainFrame(id, payload)); }
 
 Payload& Payload::u8(uint8_t v) {
     bytes_.push_back(v);

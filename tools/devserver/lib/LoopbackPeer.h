@@ -13,6 +13,8 @@ namespace devserver {
 
 using Bytes = std::vector<uint8_t>;
 
+// A whole frame in clear (as a receiver holds it after unscrambling): length, id, payload.
+Bytes plainFrame(uint16_t id, const Bytes& payload);
 // A whole frame on the wire: length word in clear, id and payload scrambled.
 Bytes wireFrame(uint16_t id, const Bytes& payload);
 // The same from a whole record whose first 4 bytes are the header (the length word is filled).
