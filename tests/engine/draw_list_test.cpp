@@ -77,3 +77,31 @@ TEST(DrawList, ABatchProgramAppliesToItsSprites) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawList, GreyTintingOfANodeAloneOrWithItsChildren) {
+    engine::test::TestHost host;
+    engine::Texture2D* tex = whiteTexture(4, 4);
+    auto* scene = engine::Scene::create();
+    auto* parent = engine::Sprite::createWithTexture(tex);
+    auto* child = engine::Sprite::createWithTexture(tex);
+    parent->addChild(child);
+    scene->addChild(parent);
+    auto kinds = [&] {
+        std::vector<fx::ProgramKind> out;
+        fx::DrawList list = fx::buildDrawList(*scene);
+        for (const auto& item : list.items()) out.push_back(item.program->kind());
+        return out;
+    };
+    using K = fx::ProgramKind;
+    EXPECT_EQ(kinds(), (std::vector<K>{K::Standard, K::Standard}));
+    fx::greyNode(parent, false);
+    EXPECT_EQ(kinds(), (std::vector<K>{K::Grey, K::Standard}));
+    fx::greyNode(parent, true);
+    EXPECT_EQ(kinds(), (std::vector<K>{K::Grey, K::Grey}));
+    fx::restoreNode(parent);
+    EXPECT_EQ(kinds(), (std::vector<K>{K::Standard, K::Standard}));
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "engine/progress_node.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/services.h"
 #include "engine/sprite.h"
 
 namespace engine::fx {
@@ -42,12 +43,43 @@ Vertex makeVertex(Vec2 world, float u, float v, Color4B c) {
     return r;
 }
 
+namespace {
+// Object id -> greyed with children.
+std::map<uint32_t, bool>& greyed() {
+    static std::map<uint32_t, bool> g;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        addServiceReset([] { greyed().clear(); });
+    }
+    return g;
+}
+}  // namespace
+
+void greyNode(const Node* node, bool withChildren) {
+    if (node) greyed()[node->objectId()] = withChildren;
+}
+
+void restoreNode(const Node* node) {
+    if (node) greyed().erase(node->objectId());
+}
+
+bool isGreyed(const Node& node) {
+    auto& g = greyed();
+    if (g.empty()) return false;
+    if (g.count(node.objectId())) return true;
+    for (const Node* p = node.parent(); p; p = p->parent())
+        if (auto it = g.find(p->objectId()); it != g.end() && it->second) return true;
+    return false;
+}
+
 ShaderProgram* programOf(const Node& node) {
     if (auto* h = dynamic_cast<const ShaderProgramHolder*>(&node); h && h->shaderProgram()) return h->shaderProgram();
     if (node.parent() && dynamic_cast<const SpriteBatch*>(node.parent())) {
         if (auto* h = dynamic_cast<const ShaderProgramHolder*>(node.parent()); h && h->shaderProgram())
             return h->shaderProgram();
     }
+    if (isGreyed(node)) return shaders().programForKey(kProgramGrey);
     return nullptr;
 }
 
