@@ -1,21 +1,47 @@
-// The `village` desktop host: starts the engine headless and runs frames, either a given count
-// on the virtual clock (--frames N) or in real time through the director's loop (--seconds S).
+// The `village` desktop host: starts the application the way the Java side does, through the
+// renderer's native-init entry with a frame size (--size WxH, default 1136x640), and runs frames:
+// a given count on a virtual clock (--frames N), or real seconds through the director's loop
+// (--seconds S); with --fast the seconds run on a virtual clock as fast as the machine allows.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/NativeEntries.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "engine/scene.h"
 
 namespace {
 
 int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--resources DIR] [--writable DIR] [--frames N | --seconds S]\n", program);
+    std::fprintf(stderr,
+                 "usage: %s [--resources DIR] [--writable DIR] [--size WxH] [--frames N | --seconds S [--fast]]\n",
+                 program);
     return 2;
+}
+
+bool parseSize(const char* text, int& width, int& height) {
+    char* end = nullptr;
+    long w = std::strtol(text, &end, 10);
+    if (!end || (*end != 'x' && *end != 'X')) return false;
+    long h = std::strtol(end + 1, &end, 10);
+    if (!end || *end != '\0' || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+void runVirtual(long frames) {
+    engine::Director& director = engine::Director::instance();
+    engine::VirtualClock clock(engine::SystemClock().wallMillis());
+    engine::setClock(&clock);
+    director.setVirtualClock(&clock);
+    for (long i = 0; i < frames; ++i) director.step();
+    director.setVirtualClock(nullptr);
+    engine::setClock(nullptr);
 }
 
 }  // namespace
@@ -25,15 +51,22 @@ int main(int argc, char** argv) {
     std::string writable;
     long frames = 60;
     double seconds = -1;
+    bool fast = false;
+    int width = 1136;
+    int height = 640;
     for (int i = 1; i < argc; ++i) {
         auto value = [&](const char* flag) -> const char* {
             if (std::strcmp(argv[i], flag) != 0 || i + 1 >= argc) return nullptr;
             return argv[++i];
         };
-        if (const char* v = value("--resources")) {
+        if (std::strcmp(argv[i], "--fast") == 0) {
+            fast = true;
+        } else if (const char* v = value("--resources")) {
             resources = v;
         } else if (const char* v = value("--writable")) {
             writable = v;
+        } else if (const char* v = value("--size")) {
+            if (!parseSize(v, width, height)) return usage(argv[0]);
         } else if (const char* v = value("--frames")) {
             char* end = nullptr;
             frames = std::strtol(v, &end, 10);
@@ -51,26 +84,24 @@ int main(int argc, char** argv) {
     if (!writable.empty()) engine::files().setWritablePath(writable);
 
     engine::Director& director = engine::Director::instance();
-    director.surface().setFrameSize(1136, 640);
     director.setAnimationInterval(1.0 / 60);
-    director.runWithScene(engine::Scene::create());
+    Game::installPlatformHooks();
+    Game::NativeEntries::install();
+    // The first surface: the application starts.
+    Game::NativeEntries::rendererInit(width, height);
 
-    if (seconds >= 0) {
-        engine::log("village: resources %s, writable %s, %.2f s in real time\n", resources.c_str(),
-                    engine::files().writablePath().c_str(), seconds);
+    if (seconds >= 0 && !fast) {
+        engine::log("village: resources %s, writable %s, %dx%d, %.2f s in real time\n", resources.c_str(),
+                    engine::files().writablePath().c_str(), width, height, seconds);
         director.mainLoop(seconds);
     } else {
-        // A fixed number of frames needs no wall clock: run them on a virtual one.
-        engine::VirtualClock clock(engine::SystemClock().wallMillis());
-        engine::setClock(&clock);
-        director.setVirtualClock(&clock);
-        engine::log("village: resources %s, writable %s, %ld frames\n", resources.c_str(),
-                    engine::files().writablePath().c_str(), frames);
-        for (long i = 0; i < frames; ++i) director.step();
-        director.setVirtualClock(nullptr);
-        engine::setClock(nullptr);
+        if (seconds >= 0) frames = static_cast<long>(seconds * 60 + 0.5);
+        engine::log("village: resources %s, writable %s, %dx%d, %ld frames\n", resources.c_str(),
+                    engine::files().writablePath().c_str(), width, height, frames);
+        runVirtual(frames);
     }
     engine::log("village: %llu frames run\n", static_cast<unsigned long long>(director.frameIndex()));
+    Game::AppDelegate::destroy();
     engine::Director::resetInstance();
     return 0;
 }

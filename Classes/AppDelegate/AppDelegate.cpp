@@ -1,0 +1,184 @@
+#include "AppDelegate/AppDelegate.h"
+
+#include <memory>
+#include <string>
+
+#include "AppDelegate/GameManager.h"
+#include "AppDelegate/PlatformHooks.h"
+#include "AppDelegate/UILoadingLayer.h"
+#include "Base/Random.h"
+#include "UI/MessageBox/DialogServices.h"
+#include "Village/Guide/GameGuideManager.h"
+#include "Village/Village.h"
+#include "Base/TimeUtil.h"
+#include "Misc/Singleton.h"
+#include "NetManager/NetManager.h"
+#include "SceneManager/MainScene.h"
+#include "Village/VillageManager.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/notifications.h"
+#include "engine/layout/layout.h"
+#include "engine/user_settings.h"
+
+bool appPause = false;
+uint32_t appPauseTime = 0;
+uint32_t appResumeTime = 0;
+bool appFinish = false;
+uint32_t appFinishTime = 0;
+
+namespace Game {
+
+namespace {
+
+std::unique_ptr<AppDelegate> s_delegate;
+
+engine::Director& director() { return engine::Director::instance(); }
+engine::Size frameSize() { return director().surface().frameSize(); }
+NetManager* net() { return Misc::Singleton<NetManager>::Instance(); }
+
+}  // namespace
+
+float availableMemory() { return 0.0f; }
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+    engine::audio().shutdown();
+    appFinish = true;
+}
+
+AppDelegate* AppDelegate::sharedDelegate() { return s_delegate.get(); }
+
+void AppDelegate::destroy() { s_delegate.reset(); }
+
+bool AppDelegate::didFinishLaunching() {
+    engine::log("availableMemory:%f on launch", availableMemory());
+    engine::files().setSearchResolutionsOrder({"resources-ipad"});
+    director().setAnimationInterval(1.0 / 60);
+    director().setDisplayStats(false);
+    director().setDepthTest(false);
+    director().setProjection(engine::Projection::TwoD);
+    GameManager::getInstance()->beginLoading();
+    engine::log("play video!");
+    return true;
+}
+
+void AppDelegate::didEnterBackground() {
+    engine::audio().pauseMusic();
+    engine::audio().pauseAllEffects();
+    engine::log("applicationDidEnterBackground");
+    // While a video plays the game is not marked paused: its return is no absence.
+    if (!GameManager::getInstance()->getisVideoPlayeing()) pause();
+}
+
+void AppDelegate::willEnterForeground() {
+    engine::log("applicationWillEnterForeground");
+    director().stopAnimation();
+    director().startAnimation();
+    engine::audio().resumeMusic();
+    engine::audio().resumeAllEffects();
+    if (appPause) resume();
+}
+
+bool AppDelegate::isPhoneDevice() {
+    const engine::Size f = frameSize();
+    return f.width < 1024 || f.height < 768;
+}
+
+bool AppDelegate::isIpadDevice() {
+    const engine::Size f = frameSize();
+    return f.width == 1024 && f.height == 768;
+}
+
+bool AppDelegate::isRetinaPhoneDevice() {
+    const engine::Size f = frameSize();
+    return (f.width < 1024 || f.height < 768) && (f.width > 960 || f.height > 640);
+}
+
+bool AppDelegate::isRetinaPadDevice() {
+    const engine::Size f = frameSize();
+    return f.width > 1024 && f.height > 768;
+}
+
+void AppDelegate::setApplicationResolution(engine::Size design) {
+    const engine::Size f = frameSize();
+    if (f.width < 900) {
+        // Makes sure the render-quality key exists on small screens.
+        engine::UserSettings& settings = engine::userSettings();
+        const bool quality = settings.getBool("Display_Quality", false);
+        settings.setBool("Display_Quality", quality);
+        settings.flush();
+    }
+    engine::layout::LayoutReader::setResolutionScale(2.0f);
+    if (f.height > design.height && f.width > design.width) {
+        director().surface().setDesignResolution(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
+    } else {
+        director().surface().setDesignResolution(f.width, f.height, engine::ResolutionPolicy::NoBorder);
+    }
+}
+
+bool AppDelegate::getApplicationPause() { return appPause; }
+
+uint32_t AppDelegate::getApplicationPauseTime() { return appPauseTime; }
+
+void AppDelegate::pause() {
+    appPause = true;
+    appPauseTime = nowtime();
+    Misc::Singleton<VillageManager>::Instance()->onGamePause();
+}
+
+void AppDelegate::resume() {
+    appPause = false;
+    appResumeTime = nowtime();
+    GameManager* gm = GameManager::getInstance();
+    gm->resetToucheTime();
+    Misc::Singleton<VillageManager>::Instance()->onGameResume();
+    gm->applyAudioSettings();
+    const uint32_t away = appResumeTime - appPauseTime;
+    if (away <= kResumeSeconds && net()->active()) return;
+    engine::log("time %d %d %d", static_cast<int>(appResumeTime), static_cast<int>(appPauseTime),
+                static_cast<int>(away));
+    gm->relogin();
+}
+
+void AppDelegate::terminate() { GameManager::getInstance()->relogin(); }
+
+void rendererStart(int width, int height) {
+    if (s_delegate) {
+        // The GL context was lost and made again: the game keeps running.
+        engine::Application::reloadGraphicsState();
+        engine::notifications().post("event_come_to_foreground");
+        return;
+    }
+    director().surface().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    s_delegate = std::make_unique<AppDelegate>();
+    s_delegate->run();
+}
+
+void installPlatformHooks() {
+    PlatformHooks& h = platformHooks();
+    h.rendererInit = rendererStart;
+    h.getisLogin = [] { return GameManager::getInstance()->getisLogin(); };
+    h.setisLogin = [](bool on) { GameManager::getInstance()->setisLogin(on); };
+    h.relogin = [] { GameManager::getInstance()->relogin(); };
+    h.resumeMusic = [] { GameManager::getInstance()->resumeMusic(); };
+    h.setisVideoPlayeing = [](bool on) { GameManager::getInstance()->setisVideoPlayeing(on); };
+    h.resumeLoadingLayer = [] {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        auto* loading = scene ? dynamic_cast<UILoadingLayer*>(scene->childByTag(MainScene::kLoadingTag)) : nullptr;
+        if (!loading) return false;
+        loading->setPaused(false);
+        return true;
+    };
+    installNetManagerHooks(*net());
+
+    DialogServices& d = dialogServices();
+    d.showDialog = [](const std::string& text) { Village::showDialogText(text); };
+    d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };
+    d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
+}
+
+}  // namespace Game

@@ -1,0 +1,385 @@
+#include "AppDelegate/GameManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/AudioManager.h"
+#include "AppDelegate/EnterGameMessage.h"
+#include "AppDelegate/JFunction.h"
+#include "AppDelegate/ProductManager.h"
+#include "AppDelegate/UILoadingLayer.h"
+#include "Asprite/AspriteManager.h"
+#include "Asprite/GameEnginePlayerManager.h"
+#include "Base/TimeUtil.h"
+#include "DataManager/BuildingTable.h"
+#include "DataManager/Localization.h"
+#include "DataManager/Setting.h"
+#include "GameManager/BattleManager.h"
+#include "GameManager/BuildManager.h"
+#include "GameManager/GameResourceManager.h"
+#include "GameManager/GuideManager.h"
+#include "GameManager/VisitManager.h"
+#include "Misc/Singleton.h"
+#include "NetManager/NetManager.h"
+#include "SceneManager/MainScene.h"
+#include "SceneManager/VillageLayer.h"
+#include "UI/BuildMode/BuildUILayer.h"
+#include "UI/VillageModeLayer.h"
+#include "Village/Guide/GameGuideManager.h"
+#include "Village/Village.h"
+#include "Village/VillageBattle.h"
+#include "Village/VillageManager.h"
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/user_settings.h"
+
+namespace Game {
+
+namespace {
+
+engine::Director& director() { return engine::Director::instance(); }
+NetManager* net() { return Misc::Singleton<NetManager>::Instance(); }
+VillageManager* villages() { return Misc::Singleton<VillageManager>::Instance(); }
+VillageBattle* battle() { return Misc::Singleton<VillageBattle>::Instance(); }
+
+constexpr int kTopZ = MainScene::kTopZ;
+
+}  // namespace
+
+GameManager::GameManager() {
+    isVideoPlayeing = false;
+    isLogin = false;
+    isLogoPlay = false;
+    lostRearmEnabled = false;
+    init();
+    engine::log("GameManager init");
+}
+
+GameManager::~GameManager() { director().scheduler().unscheduleAll(this); }
+
+bool GameManager::init() {
+    modeManager = nullptr;
+    mainScene = nullptr;
+    villageLayer = nullptr;
+    villageInScene = nullptr;
+    loginDone = false;
+    loadingDone = false;
+    matchInProgress = false;
+    visitInProgress = false;
+    visitUserId = 0;
+    playbackArg1 = playbackArg2 = playbackArg3 = 0;
+    leisureTime = 0;
+    isLeisure = false;
+    lastHomeUpdate = lastBattleUpdate = nowtime();
+    lostNotified = false;
+    lastTouchTime = nowtime();
+    lostRearmTime = 0;
+    director().scheduler().schedule(this, "waitForStartGame", [this](float dt) { waitForStartGame(dt); }, 0,
+                                    engine::kRepeatForever, 0, false);
+    return true;
+}
+
+// ---- loading and login ----
+
+void GameManager::beginLoading() {
+    MainScene* scene = MainScene::create();
+    if (!scene) {
+        engine::log("create main scene failure");
+        return;
+    }
+    mainScene = scene;
+    if (isLogoPlay) {
+        if (UILoadingLayer* loading = UILoadingLayer::create()) scene->addChild(loading, 1, MainScene::kLoadingTag);
+    } else {
+        isLogoPlay = true;
+        playLogo();
+    }
+    if (director().runningScene()) {
+        director().replaceScene(scene);
+    } else {
+        director().runWithScene(scene);
+    }
+}
+
+void GameManager::playLogo() {
+    auto* black = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 255));
+    if (!black) return;
+    mainScene->addChild(black, kTopZ, kTopZ);
+    const engine::Size visible = director().visibleSize();
+    engine::log("screensize: %f %f", visible.width, visible.height);
+    engine::Sprite* logo = engine::Sprite::create("tovel_logo.png");
+    if (!logo) {
+        // Without the picture the loading screen follows at once.
+        logoPlayCallBack(black);
+        return;
+    }
+    logo->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    logo->setScale(std::min(visible.width / 1136.0f, visible.height / 640.0f));
+    black->addChild(logo);
+    logo->setOpacity(0);
+    logo->runAction(engine::Sequence::create({engine::FadeIn::create(1), engine::DelayTime::create(2),
+                                              engine::FadeOut::create(1),
+                                              engine::CallFunc::createWithNode([this](engine::Node* n) {
+                                                  logoPlayCallBack(n->parent());
+                                              })}));
+}
+
+void GameManager::logoPlayCallBack(engine::Node* black) {
+    if (black) black->removeFromParentAndCleanup(true);
+    if (!mainScene) return;
+    if (UILoadingLayer* loading = UILoadingLayer::create()) mainScene->addChild(loading, 1, MainScene::kLoadingTag);
+}
+
+void GameManager::beginLogin() {
+    VillageManager* vm = villages();
+    delete vm->getHomeVillage();
+    vm->setHomeVillage(new Village());
+    NetManager* n = net();
+    engine::log("login uid:%d", static_cast<int>(n->getUserId()));
+    protocol::enter_game_request msg{};
+    msg.head.len = 4;
+    msg.head.id = protocol::kEnterGameId;
+    msg.uid = n->getUserId();
+    const std::string uuid = n->getUUID();
+    std::memcpy(msg.uuid, uuid.data(), std::min(uuid.size(), sizeof msg.uuid));
+    msg.zero = 0;
+    msg.version = protocol::kEnterGameVersion;
+    n->sendMsg(&msg.head, sizeof msg);
+    JFunction::setJPushAlias(n->getUserId());
+}
+
+void GameManager::waitForStartGame(float) {
+    if (loadingDone && loginDone && !isVideoPlayeing) {
+        // Unscheduled first: a relogin from inside startGame schedules it again.
+        director().scheduler().unschedule(this, "waitForStartGame");
+        startGame();
+    }
+}
+
+void GameManager::loadVillageViews(Village* village, GameModeSpecificManager* factory, bool units, bool builders,
+                                   bool farmers) {
+    if (!village) return;
+    village->loadBuildingSprites(factory);
+    if (units) village->loadUnitSprites(factory);
+    if (builders) village->loadBuilderUnitSprite(factory);
+    village->loadObstacleSprites(factory);
+    village->loadHeroSprites(factory);
+    if (farmers) village->loadFarmerUnitSprite(factory);
+}
+
+void GameManager::startGame() {
+    director().scheduler().setTimeScale(1.0f);
+    AppDelegate::setApplicationResolution(engine::Size(1024, 768));
+    if (!mainScene) return;
+    mainScene->removeChildByTag(MainScene::kLoadingTag, true);
+    if (!mainScene->createVillageLayer()) {
+        engine::log("create village layer failure");
+        return;
+    }
+    villageLayer = mainScene->getVillageLayer();
+    GameModeSpecificManager* managers[] = {BattleManager::getInstance(), BuildManager::getInstance(),
+                                           VisitManager::getInstance()};
+    for (GameModeSpecificManager* m : managers) {
+        m->setMainScene(mainScene);
+        m->setVillageLayer(villageLayer);
+    }
+    // The shop's store observer joins the registration when the shop exists; on this platform
+    // both calls do nothing.
+    ProductManager::sharedManager()->handleUncompleteTransaction();
+    villageLayer->setGameMode(GAME_MODE_BUILD);
+    Village* home = villages()->getHomeVillage();
+    BuildManager* build = BuildManager::getInstance();
+    modeManager = build;
+    build->setVillageInScene(home);
+    villageInScene = home;
+    if (home) home->endLogin();
+    mainScene->addUILayer();
+    mainScene->createPromptsLayer();
+    if (home) {
+        if (VillageModeLayer* hud = mainScene->getVillageModeLayer()) home->registerVillageObserver(hud);
+        home->flushNotification();
+        loadVillageViews(home, build, true, true, true);
+        engine::log("village:%d,%s end login\n", static_cast<int>(home->getUID()), home->getName());
+    }
+    resetUpdateTime();
+    resetToucheTime();
+    playMusic(GAME_MODE_BUILD);
+
+    if (!home || home->getFinishPlayCG()) return;
+    home->setFinishPlayCG();
+    engine::UserSettings& settings = engine::userSettings();
+    if (settings.getBool("playCGTag", false)) return;
+    if (auto* black = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 255))) {
+        mainScene->addChild(black, kTopZ);
+        black->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(1), engine::FadeOut::create(1),
+             engine::CallFunc::createWithNode([this](engine::Node* n) { destroyVideoShader(n); })}));
+    }
+    isVideoPlayeing = true;
+    JFunction::getJFunc("playVideoCG", "()V");
+    settings.setBool("playCGTag", true);
+    settings.flush();
+}
+
+void GameManager::destroyVideoShader(engine::Node* node) {
+    if (node) node->removeFromParentAndCleanup(true);
+}
+
+// ---- the frame ----
+
+void GameManager::showFatalDialog(const char* key) {
+    Village::showMessageDlg(mainScene, &MainScene::onApplicationTerminateCallback, nullptr, uiLabelFind(key));
+}
+
+void GameManager::updateState(float dt) {
+    MainScene* scene = mainScene;
+    const int mode = scene ? scene->getGameMode() : GAME_MODE_NONE;
+    if (mode == GAME_MODE_BUILD && !GameGuideManager::getInstance()->checkIsInGuideState() && !isLeisure &&
+        !isintoLeisure) {
+        leisureTime += dt;
+        if (leisureTime > kLeisureSeconds) {
+            isLeisure = true;
+            VillageModeLayer* hud = scene->getVillageModeLayer();
+            if (auto* build = hud ? dynamic_cast<BuildUILayer*>(hud->getCurUILayer()) : nullptr) build->intoLeisureMode();
+            BuildManager::getInstance()->unselectBuilding();
+        }
+    }
+
+    const uint32_t now = nowtime();
+    if (AppDelegate::getApplicationPause()) return;
+
+    NetManager* n = net();
+    if (now - lastTouchTime > kNoTouchSeconds && n->active() && loginDone) {
+        showFatalDialog("WARNNING_ANYONE_HERE");
+        n->shutdown();
+        lostNotified = true;
+    }
+
+    AudioManager::getInstance()->update(dt);
+
+    if (modeManager) {
+        if (mainScene && !n->active() && !lostNotified) {
+            lostNotified = true;
+            showFatalDialog("WARNNING_LOST_SERVER");
+        }
+        if (mainScene && !n->active() && lostRearmEnabled && now - lostRearmTime > kLostRearmSeconds) {
+            if (lostRearmTime != 0) {
+                lostRearmEnabled = false;
+                showFatalDialog("WARNNING_LOST_SERVER");
+            }
+            lostRearmTime = nowtime();
+        }
+        modeManager->updateState(dt);
+    }
+
+    switch (mainScene ? mainScene->getGameMode() : GAME_MODE_NONE) {
+        case GAME_MODE_BATTLE:
+        case GAME_MODE_PLAYBACK:
+            if (now > lastBattleUpdate) {
+                battle()->update(now - lastBattleUpdate);
+                lastBattleUpdate = now;
+            }
+            break;
+        case GAME_MODE_BUILD:
+            if (now > lastHomeUpdate) {
+                if (Village* home = villages()->getHomeVillage()) {
+                    const uint32_t elapsed = now - lastHomeUpdate;
+                    lastHomeUpdate = lastBattleUpdate = now;
+                    home->update(elapsed);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+
+    n->update();
+}
+
+void GameManager::relogin() {
+    if (isVideoPlayeing) return;
+    engine::log("************************************* RELOGIN ************************************");
+    net()->shutdown();
+    clearGameObjects();
+    GuideManager::releaseInstance();
+    BuildManager::releaseInstance();
+    BattleManager::releaseInstance();
+    VisitManager::releaseInstance();
+    GameGuideManager::releaseInstance();
+    GameResourceManager::releaseInstance();
+    AspriteManager::purgeInstance();
+    GameEnginePlayerManager::getInstance()->removeAll();
+    init();
+    VillageManager* vm = villages();
+    delete vm->getHomeVillage();
+    vm->setHomeVillage(nullptr);
+    beginLoading();
+}
+
+void GameManager::clearGameObjects() {
+    GameEnginePlayerManager* players = GameEnginePlayerManager::getInstance();
+    players->stopAll();
+    VillageManager* vm = villages();
+    for (Village* v : {vm->getHomeVillage(), vm->getOpponentVillage(), vm->getPlayerVillage(),
+                       vm->getChallengerVillage()}) {
+        if (!v) continue;
+        v->removeAllBuildingObservers();
+        v->removeAllUnitObservers();
+        v->removeAllObstacleObservers();
+        v->removeAllHeroObservers();
+    }
+    players->removeAll();
+    if (villageLayer) villageLayer->clearGameObjects();
+    BuildManager::getInstance()->reset();
+    VisitManager::getInstance()->reset();
+    BattleManager::getInstance()->clear();
+}
+
+void GameManager::resetToucheTime() {
+    engine::log("################### RESET TOUCH TIME #####################");
+    lastTouchTime = nowtime();
+}
+
+void GameManager::resetUpdateTime() { lastHomeUpdate = lastBattleUpdate = nowtime(); }
+
+void GameManager::setEnableLostConnectionNotify() {
+    lostRearmTime = nowtime();
+    lostRearmEnabled = true;
+}
+
+void GameManager::playMusic(int mode) {
+    musicMode_ = mode;
+    AudioManager::audioPlayMusic(AudioManager::getMusicOfGameMode(mode), true);
+    applyAudioSettings();
+}
+
+void GameManager::applyAudioSettings() { AudioManager::applySettings(*Misc::Singleton<Setting>::Instance()); }
+
+void GameManager::pauseMusic() { AudioManager::pausePlayMusic(); }
+
+void GameManager::resumeMusic() { AudioManager::resumePlayMusic(); }
+
+const char* GameManager::getUUID() { return createUUID(); }
+
+const char* GameManager::setUUID(const char* id) { return id ? id : createUUID(); }
+
+bool GameManager::matchCost(bool) {
+    Village* home = villages()->getHomeVillage();
+    if (home && !home->troops().empty()) {
+        const HallLevelEntry* row = findHallLevel(static_cast<uint32_t>(home->getTownHallLevel()));
+        if (!row) {
+            // The table is missing or broken: no search, nothing spent.
+            engine::log("matchCost: no town-hall row for level %d", home->getTownHallLevel());
+            return false;
+        }
+        return home->spendResource(100, row->MatchCost, true);
+    }
+    Village::showPrompt(uiLabelFind("HINT_NEED_TROOP"));
+    return false;
+}
+
+}  // namespace Game

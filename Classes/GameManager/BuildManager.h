@@ -1,0 +1,30 @@
+// Build mode: the home village, with its selection and building purchase.
+#pragma once
+
+#include "Base/Common/SingletonManager.h"
+#include "GameManager/GameModeSpecificManager.h"
+
+namespace Game {
+
+class BuildManager : public Base::Singleton<BuildManager>, public GameModeSpecificManager {
+public:
+    void updateState(float dt) override;
+    // Ends a building purchase in progress (false: cancelled).
+    void endBuyBuilding(bool confirmed);
+    void beginBuyBuilding() { buying_ = true; }
+    bool isBuyingBuilding() const { return buying_; }
+    // Forgets the selected building (and hides its information bar).
+    void unselectBuilding();
+    void unselectObstale();
+    void selectBuilding(unsigned id) { selectedBuilding_ = id; }
+    unsigned selectedBuilding() const { return selectedBuilding_; }
+    // Forgets the selection and the purchase state.
+    void reset();
+
+private:
+    bool buying_ = false;
+    unsigned selectedBuilding_ = 0;
+    unsigned selectedObstacle_ = 0;
+};
+
+}  // namespace Game

@@ -1,0 +1,32 @@
+// The base of the three mode managers (build, battle, visit): the scene, the village layer and
+// the village shown, and the mode's per-frame work. The managers also make the views of the
+// model objects (view factory).
+#pragma once
+
+namespace Game {
+
+class MainScene;
+class VillageLayer;
+class Village;
+
+class GameModeSpecificManager {
+public:
+    virtual ~GameModeSpecificManager() = default;
+
+    virtual void setMainScene(MainScene* scene) { mainScene_ = scene; }
+    MainScene* getMainScene() const { return mainScene_; }
+    virtual void setVillageLayer(VillageLayer* layer) { villageLayer_ = layer; }
+    VillageLayer* getVillageLayer() const { return villageLayer_; }
+    virtual void setVillageInScene(Village* village) { villageInScene_ = village; }
+    Village* getVillageInScene() const { return villageInScene_; }
+
+    // The mode's work of one frame.
+    virtual void updateState(float dt) = 0;
+
+protected:
+    MainScene* mainScene_ = nullptr;
+    VillageLayer* villageLayer_ = nullptr;
+    Village* villageInScene_ = nullptr;
+};
+
+}  // namespace Game

@@ -1,0 +1,269 @@
+#include "SceneManager/MainScene.h"
+
+#include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/GameManager.h"
+#include "AppDelegate/JFunction.h"
+#include "GameManager/BattleManager.h"
+#include "NetManager/NetManager.h"
+#include "Misc/Singleton.h"
+#include "SceneManager/VillageLayer.h"
+#include "UI/Guide/IntroduceLayer.h"
+#include "UI/MaskLayer.h"
+#include "UI/MessageBox/MessageBoxLayer.h"
+#include "UI/PopYesOrNoLayer.h"
+#include "UI/VillageModeLayer.h"
+#include "Village/Guide/GameGuideManager.h"
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/ui/touch_dispatcher.h"
+#include "platform/java.h"
+
+namespace Game {
+
+namespace {
+
+engine::Director& director() { return engine::Director::instance(); }
+
+BattleManager* battle() { return BattleManager::getInstance(); }
+
+}  // namespace
+
+MainScene::MainScene() { engine::ui::touches().addTargeted(this, kTouchPriority, false); }
+
+bool MainScene::init() {
+    if (!engine::Scene::init()) return false;
+    scheduleUpdate(0);
+    return true;
+}
+
+void MainScene::update(float dt) {
+    // What the Java side delivered since the last frame arrives on the engine thread here.
+    platform::java::runPendingCallbacks();
+    GameManager::getInstance()->updateState(dt);
+}
+
+bool MainScene::onTouchBegan(engine::ui::Touch*, engine::ui::TouchEvent*) {
+    GameManager::getInstance()->resetToucheTime();
+    return true;
+}
+
+bool MainScene::createVillageLayer() {
+    VillageLayer* layer = VillageLayer::create();
+    if (!layer) {
+        engine::failedCheck("Classes/SceneManager/MainScene", "createVillageLayer", 45);
+        return false;
+    }
+    setVillageLayerInitialization(layer);
+    addChild(layer, 0);
+    villageLayer_ = layer;
+    runVillageZoomIn(this, layer);
+    modeLayer_ = nullptr;
+    if (engine::Node* mask = MaskLayer::initMaskLayer()) {
+        mask->setPosition(director().visibleOrigin());
+        addChild(mask, 1);
+    }
+    if (TouchMaskLayer* watcher = TouchMaskLayer::create()) addChild(watcher, kTouchMaskZ, kTouchMaskTag);
+    return true;
+}
+
+void runVillageZoomIn(MainScene* scene, VillageLayer* layer) {
+    engine::Director& d = director();
+    const engine::Vec2 centre(d.visibleOrigin().x + d.visibleSize().width * 0.5f,
+                              d.visibleOrigin().y + d.visibleSize().height * 0.5f);
+    layer->setScale(MainScene::kStartScale);
+    engine::RefPtr<MainScene> keep(scene);
+    layer->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.6f),
+         engine::EaseSineOut::create(engine::ScaleTo::create(0.7f, MainScene::kTargetScale)),
+         engine::CallFunc::createWithNode([keep](engine::Node* n) { keep->inSceneFinish(n); })}));
+    layer->setTargetScale(MainScene::kTargetScale);
+    layer->setPositionInCenter(centre);
+    layer->setPositionWithPanBounds(centre, false);
+}
+
+void MainScene::setVillageLayerInitialization(VillageLayer* layer) {
+    if (!layer) return;
+    engine::Director& d = director();
+    layer->setRegionRect(engine::Rect(-2600, -2106, 5200, 3978));
+    layer->setPanBoundsRect(engine::Rect(d.visibleOrigin().x, d.visibleOrigin().y, d.visibleSize().width,
+                                         d.visibleSize().height));
+    layer->setMaxScale(1.5f);
+    layer->setExteriorScale(1.0f);
+    layer->setScaleRecoveringSpeed(1.0f);
+    layer->setInertiaResistance(4000);
+    layer->setSingleTouchVelocityDetectionInterval(20);
+    layer->setAnchorPoint(engine::Vec2(0, 0));
+    layer->setScale(kStartScale);
+    layer->setTargetScale(kTargetScale);
+}
+
+void MainScene::addUILayer() {
+    VillageModeLayer* hud = VillageModeLayer::create(0);
+    if (!hud) return;
+    hud->setAnchorPoint(engine::Vec2(0, 0));
+    hud->setPosition(director().visibleOrigin());
+    modeLayer_ = hud;
+    addBuildPopLayer();
+    addChild(hud, 2);
+    if (GameGuideManager::getInstance()->checkIsInGuideState()) addGuideLayer();
+}
+
+void MainScene::createPromptsLayer() {
+    PromptsLayer* layer = PromptsLayer::create();
+    if (!layer) return;
+    addChild(layer, kTopZ);
+    layer->setPosition(0, director().visibleOrigin().y);
+    prompts_ = layer;
+}
+
+void MainScene::addBuildPopLayer() {
+    PopYesOrNoLayer* pop = PopYesOrNoLayer::create();
+    if (!pop) return;
+    pop->setAnchorPoint(engine::Vec2(0, 0));
+    pop->setPosition(0, 0);
+    addChild(pop, 1, kBuildPopTag);
+    setBuildPopLayer(pop);
+}
+
+void MainScene::addGuideLayer() {
+    IntroduceLayer* narrator = IntroduceLayer::create();
+    if (!narrator) return;
+    narrator->setPosition(0, director().visibleOrigin().y);
+    addChild(narrator, 4);
+    GameGuideManager* guide = GameGuideManager::getInstance();
+    if (guide->getNowGuideStep() != 0) narrator->unlockSwallowTouch();
+    guide->setGuideObserver(narrator);
+    guide->notifyFinishGuide(guide->getNowGuideStep());
+}
+
+void MainScene::changeUI(int mode) {
+    if (modeLayer_) modeLayer_->changeMode(mode);
+}
+
+int MainScene::getGameMode() const { return villageLayer_ ? villageLayer_->getGameMode() : 4; }
+
+void MainScene::showPrompt(const char* text, PromptType type) {
+    if (prompts_) {
+        prompts_->addPrompt(text, type);
+    } else {
+        engine::log("prompt: %s\n", text ? text : "");
+    }
+}
+
+void MainScene::showPromptAction(const char* text, PromptType type) {
+    if (prompts_) {
+        prompts_->addPromptAction(text, type);
+    } else {
+        engine::log("prompt: %s\n", text ? text : "");
+    }
+}
+
+void MainScene::showMessageBox(const char* text) {
+    engine::log("message box: %s\n", text ? text : "");
+    if (MessageBoxLayer* box = MessageBoxLayer::create(text ? text : "", MESSAGE_TYPE_CONFIRM)) addChild(box, kTopZ);
+}
+
+void MainScene::showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data, const char* text) {
+    engine::log("message box: %s\n", text ? text : "");
+    MessageBoxLayer* box = MessageBoxLayer::create(text ? text : "", MESSAGE_TYPE_CANCEL_CONFIRM);
+    if (!box) return;
+    MessageBoxLayer::Callback answer;
+    if (callback) answer = [target, callback](engine::Node* button, void* d) { callback(target, button, d); };
+    box->setCallbackFunc(target, std::move(answer), data);
+    addChild(box, kTopZ);
+}
+
+void MainScene::updateNotice(const char* text, float seconds) {
+    if (!notice_) {
+        notice_ = MessageNoticeLayer::create();
+        if (!notice_) return;
+        addChild(notice_, kNoticeZ);
+    }
+    schedule("updateNoticeTTF", [this](float dt) { updateNoticeTTF(dt); }, 0);
+    scheduleOnce("deleteUpdateNotice", [this](float dt) { deleteUpdateNotice(dt); }, seconds);
+    notice_->updateNotice(text);
+}
+
+void MainScene::updateNoticeTTF(float) {
+    if (notice_) notice_->updateNoticeTTF();
+}
+
+void MainScene::deleteUpdateNotice(float) {
+    unschedule("updateNoticeTTF");
+    if (notice_) {
+        notice_->removeAllChildrenWithCleanup(true);
+        notice_->removeFromParentAndCleanup(true);
+        notice_ = nullptr;
+    }
+}
+
+void MainScene::startBattleSchedule() {
+    schedule("updateProjectileState", [this](float dt) { updateProjectileState(dt); }, 0.025f);
+    schedule("updateOffenceUnitState", [this](float dt) { updateOffenceUnitState(dt); }, 0);
+    schedule("updateDefenceBuildingState", [this](float dt) { updateDefenceBuildingState(dt); }, 1.0f / 24);
+    schedule("updateOffenceHeroState", [this](float dt) { updateOffenceHeroState(dt); }, 0);
+}
+
+void MainScene::finishBattleSchedule() {
+    unschedule("updateProjectileState");
+    unschedule("updateOffenceUnitState");
+    unschedule("updateDefenceBuildingState");
+    unschedule("updateOffenceHeroState");
+}
+
+void MainScene::updateProjectileState(float dt) { battle()->updateProjectileState(dt); }
+void MainScene::updateOffenceUnitState(float dt) { battle()->updateOffenceUnitState(dt); }
+void MainScene::updateDefenceBuildingState(float dt) { battle()->updateDefenceBuildingState(dt); }
+void MainScene::updateOffenceHeroState(float dt) { battle()->updateOffenceHeroState(dt); }
+
+void MainScene::inSceneFinish(engine::Node* node) {
+    if (auto* layer = dynamic_cast<VillageLayer*>(node)) layer->setTargetScale(0);
+}
+
+void MainScene::onApplicationTerminate(engine::Node* button, void*) {
+    if (button && button->tag() == 1) {
+        AppDelegate::terminate();
+    } else {
+        GameManager::getInstance()->setEnableLostConnectionNotify();
+    }
+}
+
+void MainScene::onApplicationTerminateCallback(engine::RefCounted* target, engine::Node* button, void* data) {
+    if (auto* scene = dynamic_cast<MainScene*>(target)) scene->onApplicationTerminate(button, data);
+}
+
+void MainScene::onApplicationDownloadNewVersion(engine::Node*, void*) {
+    JFunction::toDownLoadPage("toDownLoadPage", "(Ljava/lang/String;)V",
+                              Misc::Singleton<NetManager>::Instance()->getDownloadUrl());
+}
+
+void MainScene::onApplicationDownloadNewVersionCallback(engine::RefCounted* target, engine::Node* button,
+                                                        void* data) {
+    if (auto* scene = dynamic_cast<MainScene*>(target)) scene->onApplicationDownloadNewVersion(button, data);
+}
+
+void MainScene::changeTouchEnable(bool on) {
+    if (auto* watcher = dynamic_cast<TouchMaskLayer*>(childByTag(kTouchMaskTag))) watcher->setTouchEnabled(on);
+}
+
+bool TouchMaskLayer::init() {
+    if (!engine::ui::TouchLayer::init()) return false;
+    setTouchMode(engine::ui::TouchMode::OneByOne);
+    setTouchPriority(kTouchPriority);
+    setTouchEnabled(true);
+    return true;
+}
+
+void TouchMaskLayer::registerWithTouchDispatcher() {
+    engine::ui::touches().addTargeted(this, kTouchPriority, false);
+}
+
+bool TouchMaskLayer::onTouchBegan(engine::ui::Touch*, engine::ui::TouchEvent*) {
+    GameManager::getInstance()->setLeisureTime(0);
+    return false;
+}
+
+void TouchMaskLayer::onTouchEnded(engine::ui::Touch*, engine::ui::TouchEvent*) {}
+
+}  // namespace Game

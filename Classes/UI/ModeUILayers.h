@@ -1,0 +1,26 @@
+// The HUDs of battle, replay and visit mode.
+#pragma once
+
+#include "UI/UIBaseLayer.h"
+
+namespace Game {
+
+class PVPUILayer : public UIBaseLayer {
+public:
+    ENGINE_CREATE_FUNC(PVPUILayer)
+    int getMode() const override { return 1; }
+};
+
+class PlaybackUILayer : public UIBaseLayer {
+public:
+    ENGINE_CREATE_FUNC(PlaybackUILayer)
+    int getMode() const override { return 2; }
+};
+
+class VisitUILayer : public UIBaseLayer {
+public:
+    ENGINE_CREATE_FUNC(VisitUILayer)
+    int getMode() const override { return 3; }
+};
+
+}  // namespace Game

@@ -1,0 +1,13 @@
+// The build-confirm bubble over a building being placed.
+#pragma once
+
+#include "engine/scene.h"
+
+namespace Game {
+
+class PopYesOrNoLayer : public engine::Layer {
+public:
+    ENGINE_CREATE_FUNC(PopYesOrNoLayer)
+};
+
+}  // namespace Game

@@ -1,0 +1,36 @@
+// The rules of one battle between an attacking and a defending village; the same object runs a
+// replay, which sends nothing.
+#pragma once
+
+#include <cstdint>
+
+namespace Game {
+
+class Village;
+
+class VillageBattle {
+public:
+    // A search or a revenge has started: the previous battle is forgotten.
+    void matchBegin();
+    // Both villages are there: a live battle (with its waiting stage) or a replay of `seconds`.
+    void matchEnd(Village* attacker, Village* defender, bool playback, uint32_t seconds);
+    // Whole seconds elapsed on the battle's clock.
+    void update(unsigned seconds);
+
+    Village* getAttacker() const { return attacker_; }
+    Village* getDefender() const { return defender_; }
+    bool isPlayback() const { return playback_; }
+    uint32_t getPlaybackTime() const { return playbackTime_; }
+    bool isMatched() const { return matched_; }
+    unsigned secondsElapsed() const { return elapsed_; }
+
+private:
+    Village* attacker_ = nullptr;
+    Village* defender_ = nullptr;
+    bool playback_ = false;
+    bool matched_ = false;
+    uint32_t playbackTime_ = 0;
+    unsigned elapsed_ = 0;
+};
+
+}  // namespace Game

@@ -1,0 +1,55 @@
+// A fresh application for each test: the engine's test host, the Java stand-in, the hooks of the
+// native entries, and every process-wide object of the game released at the end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/GameManager.h"
+#include "AppDelegate/NativeEntries.h"
+#include "AppDelegate/PlatformHooks.h"
+#include "Misc/Singleton.h"
+#include "NetManager/NetManager.h"
+#include "SceneManager/MainScene.h"
+#include "Village/VillageManager.h"
+#include "engine/test/host.h"
+#include "LoopbackPeer.h"
+
+namespace apptest {
+
+engine::test::TestHost::Options hostOptions(float width = 1136, float height = 640);
+
+class AppTest : public ::testing::Test {
+protected:
+    AppTest();
+    explicit AppTest(engine::test::TestHost::Options options);
+    ~AppTest() override;
+
+    // The Java renderer's first (or a later) native-init call.
+    void nativeInit(int width = 1136, int height = 640);
+    // Launches and runs until the loading layer is on the scene (after the logo).
+    void launchToLoading();
+    // Marks loading and login done and runs the frame that starts the game.
+    void startGame();
+    // A live connection to a loopback shard peer (login-server login first).
+    bool connect();
+    // The shard side closes its end; the client notices on its next poll.
+    void dropConnection();
+
+    Game::GameManager* gm() { return Game::GameManager::getInstance(); }
+    Game::MainScene* scene() { return gm()->getMainScene(); }
+    Game::NetManager* net() { return Misc::Singleton<Game::NetManager>::Instance(); }
+    Game::VillageManager* villages() { return Misc::Singleton<Game::VillageManager>::Instance(); }
+    // Lines of the log that contain `text`.
+    size_t logCount(const std::string& text) { return host.log().count(text); }
+
+    engine::test::TestHost host;
+    devserver::Peer shard;
+    std::string confDir;
+};
+
+}  // namespace apptest

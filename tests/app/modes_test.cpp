@@ -1,0 +1,312 @@
+// The switches between build, battle, replay and visit behind the cloud transition.
+#include <gtest/gtest.h>
+
+#include "Base/Random.h"
+#include "DataManager/Localization.h"
+#include "GameManager/BattleManager.h"
+#include "GameManager/BuildManager.h"
+#include "GameManager/VisitManager.h"
+#include "SceneManager/PromptsLayer.h"
+#include "SceneManager/VillageLayer.h"
+#include "UI/Guide/IntroduceLayer.h"
+#include "UI/Transition/UITransitionLayer.h"
+#include "Village/Guide/GameGuideManager.h"
+#include "UI/VillageModeLayer.h"
+#include "Village/Village.h"
+#include "Village/VillageBattle.h"
+#include "engine/user_settings.h"
+#include "fixture.h"
+
+namespace apptest {
+namespace {
+
+using Game::MainScene;
+
+class ModesTest : public AppTest {
+protected:
+    ModesTest() { Game::uiLabelInit("UI"); }
+    ~ModesTest() override { Game::uiLabelDestroy(); }
+
+    void SetUp() override {
+        launchToLoading();
+        engine::userSettings().setBool("playCGTag", true);
+        gm()->beginLogin();
+        startGame();
+        ASSERT_NE(gm()->getVillageLayer(), nullptr);
+        ASSERT_TRUE(connect());
+    }
+
+    Game::UITransitionLayer* clouds() {
+        engine::Node* n = scene()->childByTag(MainScene::kTransitionTag);
+        if (n) EXPECT_EQ(n->zOrder(), 65535);
+        return dynamic_cast<Game::UITransitionLayer*>(n);
+    }
+    Game::VillageLayer* layer() { return gm()->getVillageLayer(); }
+    Game::Village* home() { return villages()->getHomeVillage(); }
+    Game::VillageBattle* battle() { return Misc::Singleton<Game::VillageBattle>::Instance(); }
+    std::optional<devserver::Bytes> request() {
+        net()->update();
+        return shard.readRequest(3000);
+    }
+    size_t timerCount(const char* key) {
+        size_t n = 0;
+        for (const auto& t : host.director().scheduler().timersOf(gm())) n += t.key == key;
+        return n;
+    }
+};
+
+TEST_F(ModesTest, SearchClosesCloudsSearchesThenClearsAndSends) {
+    Game::BuildManager::getInstance()->beginBuyBuilding();
+    gm()->matchOpponentBegin();
+    EXPECT_FALSE(Game::BuildManager::getInstance()->isBuyingBuilding());
+    EXPECT_TRUE(gm()->getMatchInProgress());
+    ASSERT_NE(clouds(), nullptr);
+    EXPECT_TRUE(clouds()->isClosed());
+    EXPECT_FALSE(clouds()->isSearching());
+
+    host.step(59);
+    EXPECT_FALSE(clouds()->isSearching());
+    host.step(1);
+    EXPECT_TRUE(clouds()->isSearching());
+    EXPECT_EQ(villages()->getOpponentVillage(), nullptr);
+
+    host.step(59);
+    EXPECT_EQ(villages()->getOpponentVillage(), nullptr);
+    EXPECT_FALSE(layer()->isChangingMode());
+    host.step(1);
+    EXPECT_NE(villages()->getOpponentVillage(), nullptr);
+    EXPECT_TRUE(layer()->isChangingMode());
+    EXPECT_FLOAT_EQ(layer()->scale(), MainScene::kStartScale);
+    auto frame = request();
+    ASSERT_TRUE(frame.has_value());
+    devserver::FrameView v{&*frame};
+    EXPECT_EQ(v.id(), 0x0400);
+    EXPECT_EQ(v.length(), 8);
+    EXPECT_EQ(v.u32(4), home()->getUID());
+}
+
+TEST_F(ModesTest, DoublePressStartsOneSearch) {
+    gm()->matchOpponentBegin();
+    Game::BuildManager::getInstance()->beginBuyBuilding();
+    host.step(10);
+    gm()->matchOpponentBegin();
+    EXPECT_FALSE(Game::BuildManager::getInstance()->isBuyingBuilding());
+    EXPECT_EQ(timerCount("matchOpponentBeginWaiting"), 1u);
+    host.step(50);
+    EXPECT_TRUE(clouds()->isSearching()) << "the first press's timing holds";
+    host.step(60);
+    auto frame = request();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(devserver::FrameView{&*frame}.id(), 0x0400);
+    EXPECT_FALSE(shard.readRequest(200).has_value());
+}
+
+TEST_F(ModesTest, BattleBeginsOnTheOpponentStreamAndEndsAtHome) {
+    gm()->matchOpponentBegin();
+    host.advance(2.0);
+    Game::Village* opponent = villages()->getOpponentVillage();
+    ASSERT_NE(opponent, nullptr);
+    gm()->matchResponseEnd();
+    EXPECT_FALSE(gm()->getMatchInProgress());
+    EXPECT_EQ(gm()->getGameModeSpecificManager(), Game::BattleManager::getInstance());
+    EXPECT_EQ(gm()->getVillageInScene(), opponent);
+    EXPECT_EQ(Game::BattleManager::getInstance()->getVillageInScene(), opponent);
+    EXPECT_EQ(scene()->getGameMode(), 1);
+    EXPECT_EQ(scene()->getVillageModeLayer()->getCurrMode(), 1);
+    EXPECT_TRUE(battle()->isMatched());
+    EXPECT_EQ(battle()->getAttacker(), home());
+    EXPECT_EQ(battle()->getDefender(), opponent);
+    EXPECT_FALSE(battle()->isPlayback());
+    EXPECT_FALSE(layer()->getOutlindDisappear());
+    EXPECT_TRUE(layer()->isOutlineShown());
+    EXPECT_FALSE(layer()->isChangingMode());
+    EXPECT_EQ(gm()->getMusicMode(), 1);
+    ASSERT_NE(clouds(), nullptr);
+    EXPECT_FALSE(clouds()->isClosed());
+
+    // The battle ticks: 40 projectile steps, 24 defence steps, 60 troop and hero steps a second.
+    host.step(60);
+    std::map<std::string, unsigned> calls;
+    for (const auto& t : host.director().scheduler().timersOf(scene())) calls[t.key] = t.calls;
+    EXPECT_EQ(calls["updateProjectileState"], 40u);
+    EXPECT_EQ(calls["updateDefenceBuildingState"], 24u);
+    EXPECT_EQ(calls["updateOffenceUnitState"], 60u);
+    EXPECT_EQ(calls["updateOffenceHeroState"], 60u);
+
+    // The battle clock runs, the home clock waits.
+    const unsigned homeSeconds = home()->secondsUpdated();
+    host.jumpWallClock(5);
+    host.step();
+    EXPECT_GE(battle()->secondsElapsed(), 5u);
+    EXPECT_EQ(home()->secondsUpdated(), homeSeconds);
+
+    gm()->onEndBattle();
+    host.step(119);
+    EXPECT_EQ(scene()->getGameMode(), 1);
+    host.step(1);
+    EXPECT_EQ(scene()->getGameMode(), 0);
+    EXPECT_EQ(villages()->getOpponentVillage(), nullptr);
+    EXPECT_EQ(gm()->getGameModeSpecificManager(), Game::BuildManager::getInstance());
+    EXPECT_EQ(gm()->getVillageInScene(), home());
+    EXPECT_EQ(scene()->getVillageModeLayer()->getCurrMode(), 0);
+    EXPECT_EQ(gm()->getMusicMode(), 0);
+    for (const auto& t : host.director().scheduler().timersOf(scene())) {
+        EXPECT_NE(t.key, "updateProjectileState");
+        EXPECT_NE(t.key, "updateDefenceBuildingState");
+    }
+}
+
+TEST_F(ModesTest, CloudsOpenWithTheZoomIn) {
+    gm()->matchOpponentBegin();
+    host.advance(2.0);
+    gm()->matchResponseEnd();
+    EXPECT_FLOAT_EQ(layer()->scale(), MainScene::kStartScale);
+    EXPECT_FLOAT_EQ(layer()->getTargetScale(), MainScene::kTargetScale);
+    host.advance(1.3);
+    EXPECT_NEAR(layer()->scale(), MainScene::kTargetScale, 1e-4);
+    EXPECT_FLOAT_EQ(layer()->getTargetScale(), 0.0f);
+}
+
+TEST_F(ModesTest, ReplayRestoresTheSeedAndReturnsHome) {
+    Game::setBattleSeed(123456789);
+    gm()->playbackBegin(11, 22, 33);
+    EXPECT_TRUE(gm()->getMatchInProgress());
+    host.step(119);
+    EXPECT_EQ(villages()->getOpponentVillage(), nullptr);
+    host.step(1);
+    ASSERT_NE(villages()->getOpponentVillage(), nullptr);
+    ASSERT_NE(villages()->getChallengerVillage(), nullptr);
+    auto frame = request();
+    ASSERT_TRUE(frame.has_value());
+    devserver::FrameView v{&*frame};
+    EXPECT_EQ(v.id(), 0x0300);
+    EXPECT_EQ(v.length(), 16);
+    EXPECT_EQ(v.u32(4), 11u);
+    EXPECT_EQ(v.u32(8), 22u);
+    EXPECT_EQ(v.u32(12), 33u);
+
+    Game::Village* defender = villages()->getOpponentVillage();
+    Game::Village* attacker = villages()->getChallengerVillage();
+    attacker->setPlaybackBattleTime(95);
+    Game::setSeed(1);
+    Game::randomBetween(0, 100);
+    gm()->playbackResponseEnd();
+    EXPECT_EQ(Game::getSeed(), 123456789u);
+    EXPECT_FALSE(gm()->getMatchInProgress());
+    EXPECT_EQ(scene()->getGameMode(), 2);
+    EXPECT_EQ(scene()->getVillageModeLayer()->getCurrMode(), 2);
+    EXPECT_EQ(gm()->getVillageInScene(), defender);
+    EXPECT_TRUE(Game::BattleManager::getInstance()->getIsPlayback());
+    EXPECT_TRUE(Game::BattleManager::getInstance()->getBattleBegan());
+    EXPECT_TRUE(battle()->isPlayback());
+    EXPECT_EQ(battle()->getAttacker(), attacker);
+    EXPECT_EQ(battle()->getDefender(), defender);
+    EXPECT_EQ(battle()->getPlaybackTime(), 95u);
+    EXPECT_EQ(gm()->getMusicMode(), 2);
+
+    gm()->onEndPlayback();
+    host.advance(2.0);
+    EXPECT_EQ(scene()->getGameMode(), 0);
+    EXPECT_EQ(villages()->getOpponentVillage(), nullptr);
+    EXPECT_EQ(villages()->getChallengerVillage(), nullptr);
+    EXPECT_EQ(gm()->getVillageInScene(), home());
+    EXPECT_FALSE(Game::BattleManager::getInstance()->getIsPlayback());
+}
+
+TEST_F(ModesTest, ReplayErrorReturnsHomeWithAPrompt) {
+    gm()->playbackBegin(1, 2, 3);
+    host.advance(2.0);
+    ASSERT_NE(villages()->getOpponentVillage(), nullptr);
+    gm()->playbackResponseError();
+    EXPECT_FALSE(gm()->getMatchInProgress());
+    EXPECT_EQ(villages()->getOpponentVillage(), nullptr);
+    EXPECT_EQ(villages()->getChallengerVillage(), nullptr);
+    EXPECT_EQ(scene()->getGameMode(), 0);
+    EXPECT_EQ(gm()->getGameModeSpecificManager(), Game::BuildManager::getInstance());
+    EXPECT_EQ(gm()->getVillageInScene(), home());
+    const auto& lines = scene()->getPromptsLayer()->lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text, Game::uiLabelFind("HINT_PLAYBACK_NOT_FOUND"));
+    EXPECT_EQ(lines.back().type, Game::PromptType::GoldStack);
+    ASSERT_NE(clouds(), nullptr);
+    EXPECT_FALSE(clouds()->isClosed());
+}
+
+TEST_F(ModesTest, VisitRequestBlocksOtherSwitches) {
+    gm()->visitBegin(77);
+    EXPECT_TRUE(gm()->getVisitInProgress());
+    gm()->playbackBegin(1, 2, 3);
+    EXPECT_FALSE(gm()->getMatchInProgress());
+    EXPECT_EQ(gm()->getPlaybackArg(1), 0u);
+    gm()->matchOpponentBegin();
+    EXPECT_FALSE(gm()->getMatchInProgress());
+    gm()->revengeBegin();
+    EXPECT_FALSE(gm()->getMatchInProgress());
+    EXPECT_EQ(timerCount("playbackBeginCallback"), 0u);
+}
+
+TEST_F(ModesTest, VisitShowsThePlayerVillageAndReturnsHome) {
+    gm()->visitBegin(77);
+    host.advance(2.0);
+    ASSERT_NE(villages()->getPlayerVillage(), nullptr);
+    auto frame = request();
+    ASSERT_TRUE(frame.has_value());
+    devserver::FrameView v{&*frame};
+    EXPECT_EQ(v.id(), 0x0600);
+    EXPECT_EQ(v.u32(4), 77u);
+    Game::Village* visited = villages()->getPlayerVillage();
+    gm()->visitResponseEnd();
+    EXPECT_FALSE(gm()->getVisitInProgress());
+    EXPECT_EQ(gm()->getGameModeSpecificManager(), Game::VisitManager::getInstance());
+    EXPECT_EQ(gm()->getVillageInScene(), visited);
+    EXPECT_EQ(scene()->getGameMode(), 3);
+    EXPECT_EQ(scene()->getVillageModeLayer()->getCurrMode(), 3);
+    EXPECT_EQ(gm()->getMusicMode(), 3);
+
+    gm()->onEndVisit();
+    host.advance(2.0);
+    EXPECT_EQ(villages()->getPlayerVillage(), nullptr);
+    EXPECT_EQ(scene()->getGameMode(), 0);
+    EXPECT_EQ(gm()->getVillageInScene(), home());
+}
+
+TEST_F(ModesTest, FirstBattleOfTheGuideShowsAndRemovesTheHands) {
+    Game::GameGuideManager* guide = Game::GameGuideManager::getInstance();
+    guide->setInGuideState(true);
+    guide->setNowGuideStep(5);
+    Game::IntroduceLayer narrator;
+    guide->setGuideObserver(&narrator);
+    gm()->matchOpponentBegin();
+    host.advance(2.0);
+    gm()->matchResponseEnd();
+    EXPECT_TRUE(layer()->hasGuideHands());
+    gm()->onEndBattle();
+    host.advance(2.0);
+    EXPECT_FALSE(layer()->hasGuideHands());
+    EXPECT_EQ(narrator.shownStep(), 5u);
+    guide->setGuideObserver(nullptr);
+}
+
+TEST_F(ModesTest, TheZoomInCentresOnTheVisibleMiddle) {
+    gm()->visitBegin(5);
+    host.advance(2.0);
+    gm()->visitResponseEnd();
+    auto& d = host.director();
+    const engine::Vec2 centre(d.visibleOrigin().x + d.visibleSize().width / 2,
+                              d.visibleOrigin().y + d.visibleSize().height / 2);
+    EXPECT_FLOAT_EQ(layer()->getPositionInCenter().x, centre.x);
+    EXPECT_FLOAT_EQ(layer()->getPositionInCenter().y, centre.y);
+}
+
+TEST_F(ModesTest, RevengeClearsAndClosesTheClouds) {
+    gm()->revengeBegin();
+    EXPECT_TRUE(gm()->getMatchInProgress());
+    EXPECT_TRUE(layer()->isChangingMode());
+    ASSERT_NE(clouds(), nullptr);
+    EXPECT_TRUE(clouds()->isClosed());
+    gm()->revengeBegin();
+    EXPECT_EQ(timerCount("revengeBeginCallback"), 1u);
+}
+
+}  // namespace
+}  // namespace apptest
