@@ -12,6 +12,7 @@
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
 #include "Base/TimeUtil.h"
+#include "DataManager/BuildingTable.h"
 #include "DataManager/Localization.h"
 #include "DataManager/Setting.h"
 #include "GameManager/BattleManager.h"
@@ -369,8 +370,13 @@ const char* GameManager::setUUID(const char* id) { return id ? id : createUUID()
 bool GameManager::matchCost(bool) {
     Village* home = villages()->getHomeVillage();
     if (home && !home->troops().empty()) {
-        // The search's gold price by town-hall level joins with the town-hall table.
-        return true;
+        const HallLevelEntry* row = findHallLevel(static_cast<uint32_t>(home->getTownHallLevel()));
+        if (!row) {
+            // The table is missing or broken: no search, nothing spent.
+            engine::log("matchCost: no town-hall row for level %d", home->getTownHallLevel());
+            return false;
+        }
+        return home->spendResource(100, row->MatchCost, true);
     }
     Village::showPrompt(uiLabelFind("HINT_NEED_TROOP"));
     return false;

@@ -1,15 +1,14 @@
 #include "UI/MaskLayer.h"
 
-#include "engine/director.h"
+#include "engine/layout/layout.h"
+#include "engine/log.h"
 
 namespace Game {
 
 engine::Node* MaskLayer::initMaskLayer() {
-    engine::Node* node = engine::Node::create();
-    if (node) {
-        node->setName("MaskLayer");
-        node->setContentSize(engine::Director::instance().visibleSize());
-    }
+    engine::layout::LayoutReader reader(engine::layout::LoaderRegistry::createDefault());
+    engine::Node* node = reader.read("MaskLayer.ccbi");
+    if (!node) engine::log("initMaskLayer: MaskLayer yields no node");
     return node;
 }
 

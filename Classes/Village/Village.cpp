@@ -79,14 +79,9 @@ void Village::unregisterVillageObserver(IVillageObserver* observer) {
     }
 }
 
-void Village::flushNotification() {
-    // A walk stops as soon as an observer changes the list; the others hear the next event.
-    const size_t count = observers_.size();
-    for (size_t i = 0; i < observers_.size() && observers_.size() == count; ++i) {
-        if (IVillageObserver* o = observers_[i]) o->onChangeName(record_.name);
-    }
-    notifyChangeGem();
-}
+// The first notifications after login: the summary of attacks while away, the quest, shop and
+// mail counts and the daily dialogs; each arrives with the model it reads (logs, quests, shop).
+void Village::flushNotification() {}
 
 void Village::notifyChangeGem() {
     const size_t count = observers_.size();

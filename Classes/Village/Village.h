@@ -64,7 +64,7 @@ public:
     void registerVillageObserver(IVillageObserver* observer);
     void unregisterVillageObserver(IVillageObserver* observer);
     const std::vector<IVillageObserver*>& observers() const { return observers_; }
-    // Tells every observer the current values of the player record.
+    // The first notifications after login, once the HUD observes the village.
     void flushNotification();
     void notifyChangeGem();
 

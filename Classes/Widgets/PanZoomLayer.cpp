@@ -5,15 +5,12 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/clock.h"
+#include "Base/TimeUtil.h"
 
 namespace {
 
 const char* const kInertiaKey = "PanZoomLayer::inertia";
 const char* const kScaleRecoveryKey = "PanZoomLayer::scaleRecovery";
-
-// The game's millisecond count (the engine clock, so tests move it).
-int milliCount() { return static_cast<int>(engine::clock().monotonicMillis() & 0x7FFFFFFF); }
 
 bool isZeroRect(const engine::Rect& r) { return r == engine::Rect(); }
 
@@ -240,7 +237,7 @@ void PanZoomLayer::onTouchesCancelled(const engine::ui::TouchSet& touches, engin
 
 void PanZoomLayer::detectSingleTouchVelocity() {
     if (touches_.empty()) return;
-    int now = milliCount();
+    int now = Base::GetMilliCount();
     engine::Vec2 l = touches_[0]->location();
     if (!hasLastSample_) {
         hasLastSample_ = true;
@@ -248,8 +245,7 @@ void PanZoomLayer::detectSingleTouchVelocity() {
         lastSamplePoint_ = l;
         return;
     }
-    int span = now - lastSampleTime_;
-    if (span < 0) span += 0x7FFFFFFF;  // the count wrapped
+    int span = Base::GetMilliSpan(lastSampleTime_);
     if (span <= velocityInterval_) return;
     double vx = (static_cast<double>(l.x) - lastSamplePoint_.x) * 1000.0 / span;
     double vy = (static_cast<double>(l.y) - lastSamplePoint_.y) * 1000.0 / span;

@@ -9,7 +9,9 @@
 #include "engine/audio.h"
 #include "engine/notifications.h"
 #include "engine/user_settings.h"
+#include "AppDelegate/JFunction.h"
 #include "fixture.h"
+#include "platform/java.h"
 
 namespace apptest {
 namespace {
@@ -192,6 +194,17 @@ TEST_P(ReturnTest, ReturnWithALiveConnection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Absence, ReturnTest, testing::Values(ReturnCase{60, false}, ReturnCase{61, true}, ReturnCase{5, false}));
+
+TEST_F(DelegateTest, LocalNotificationsGoThroughTheJavaSide) {
+    auto& java = platform::java::simulatedJava();
+    registerLocalNotification(3600, "Your barracks are ready", 7);
+    auto added = java.callsOf("newNotification");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(added[0].args.at(0)), "Your barracks are ready");
+    EXPECT_EQ(std::get<int32_t>(added[0].args.at(1)), 3600);
+    unregisterLocalNotification();
+    EXPECT_EQ(java.callsOf("cancelAllNotification").size(), 1u);
+}
 
 TEST_F(DelegateTest, TerminateRelogsIn) {
     launchToLoading();

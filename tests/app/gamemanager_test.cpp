@@ -8,6 +8,7 @@
 #include "AppDelegate/UILoadingLayer.h"
 #include "Asprite/AspriteManager.h"
 #include "Base/TimeUtil.h"
+#include "DataManager/BuildingTable.h"
 #include "DataManager/Localization.h"
 #include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
@@ -98,6 +99,9 @@ TEST_F(GameManagerTest, StartGameBuildsTheSceneInOrder) {
     EXPECT_EQ(pop->zOrder(), 1);
     ASSERT_NE(scene()->getPromptsLayer(), nullptr);
     EXPECT_EQ(scene()->getPromptsLayer()->zOrder(), 65535);
+    int masks = 0;
+    for (engine::Node* c : scene()->children()) masks += c->zOrder() == 1 && c->tag() == -1;
+    EXPECT_EQ(masks, 1) << "the mask from MaskLayer.ccbi";
     auto* watcher = scene()->childByTag(MainScene::kTouchMaskTag);
     ASSERT_NE(dynamic_cast<Game::TouchMaskLayer*>(watcher), nullptr);
     EXPECT_EQ(watcher->zOrder(), 99999);
@@ -372,7 +376,22 @@ TEST_F(GameManagerTest, MatchCostNeedsTroops) {
     ASSERT_FALSE(scene()->getPromptsLayer()->lines().empty());
     EXPECT_EQ(scene()->getPromptsLayer()->lines().back().text, Game::uiLabelFind("HINT_NEED_TROOP"));
     home()->troops()[(1 << 16) | 1] = 5;
+    home()->setTownHallLevel(1);
+    home()->changeGoldCurrent(100);
+    // No town-hall table: no search and nothing spent.
+    Game::purgeHallLevelTable();
+    EXPECT_FALSE(gm()->matchCost(false));
+    EXPECT_EQ(home()->getGoldCurrent(), 100u);
+
+    ASSERT_TRUE(Game::loadHallLevelTable("CSV"));
+    const uint32_t cost = Game::findHallLevel(1)->MatchCost;
+    ASSERT_GT(cost, 0u);
     EXPECT_TRUE(gm()->matchCost(false));
+    EXPECT_EQ(home()->getGoldCurrent(), 100u - cost);
+    home()->changeGoldCurrent(cost - 1);
+    EXPECT_FALSE(gm()->matchCost(false));
+    EXPECT_EQ(home()->getGoldCurrent(), cost - 1);
+    Game::purgeHallLevelTable();
 }
 
 TEST_F(GameManagerTest, EndFightWaitingRestartsLoadingWithoutCleanup) {

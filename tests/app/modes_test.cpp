@@ -8,7 +8,9 @@
 #include "GameManager/VisitManager.h"
 #include "SceneManager/PromptsLayer.h"
 #include "SceneManager/VillageLayer.h"
+#include "UI/Guide/IntroduceLayer.h"
 #include "UI/Transition/UITransitionLayer.h"
+#include "Village/Guide/GameGuideManager.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
@@ -266,6 +268,34 @@ TEST_F(ModesTest, VisitShowsThePlayerVillageAndReturnsHome) {
     EXPECT_EQ(villages()->getPlayerVillage(), nullptr);
     EXPECT_EQ(scene()->getGameMode(), 0);
     EXPECT_EQ(gm()->getVillageInScene(), home());
+}
+
+TEST_F(ModesTest, FirstBattleOfTheGuideShowsAndRemovesTheHands) {
+    Game::GameGuideManager* guide = Game::GameGuideManager::getInstance();
+    guide->setInGuideState(true);
+    guide->setNowGuideStep(5);
+    Game::IntroduceLayer narrator;
+    guide->setGuideObserver(&narrator);
+    gm()->matchOpponentBegin();
+    host.advance(2.0);
+    gm()->matchResponseEnd();
+    EXPECT_TRUE(layer()->hasGuideHands());
+    gm()->onEndBattle();
+    host.advance(2.0);
+    EXPECT_FALSE(layer()->hasGuideHands());
+    EXPECT_EQ(narrator.shownStep(), 5u);
+    guide->setGuideObserver(nullptr);
+}
+
+TEST_F(ModesTest, TheZoomInCentresOnTheVisibleMiddle) {
+    gm()->visitBegin(5);
+    host.advance(2.0);
+    gm()->visitResponseEnd();
+    auto& d = host.director();
+    const engine::Vec2 centre(d.visibleOrigin().x + d.visibleSize().width / 2,
+                              d.visibleOrigin().y + d.visibleSize().height / 2);
+    EXPECT_FLOAT_EQ(layer()->getPositionInCenter().x, centre.x);
+    EXPECT_FLOAT_EQ(layer()->getPositionInCenter().y, centre.y);
 }
 
 TEST_F(ModesTest, RevengeClearsAndClosesTheClouds) {

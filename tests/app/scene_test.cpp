@@ -4,7 +4,9 @@
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
 #include "SceneManager/VillageLayer.h"
+#include "UI/Guide/IntroduceLayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
+#include "Village/Guide/GameGuideManager.h"
 #include "engine/label.h"
 #include "engine/test/touch_injector.h"
 #include "engine/test/tree.h"
@@ -145,6 +147,28 @@ TEST_F(SceneTest, NewVersionAnswerOpensTheDownloadPage) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].signature, "(Ljava/lang/String;)V");
     EXPECT_EQ(std::get<std::string>(calls[0].args.at(0)), net()->getDownloadUrl());
+}
+
+TEST_F(SceneTest, TheGuideNarratorJoinsTheHudWhileTheGuideRuns) {
+    launchToLoading();
+    Game::GameGuideManager* guide = Game::GameGuideManager::getInstance();
+    guide->setInGuideState(true);
+    guide->setNowGuideStep(3);
+    engine::userSettings().setBool("playCGTag", true);
+    gm()->beginLogin();
+    startGame();
+    auto narrators = childrenOf<Game::IntroduceLayer>();
+    ASSERT_EQ(narrators.size(), 1u);
+    EXPECT_EQ(narrators[0]->zOrder(), 4);
+    EXPECT_FALSE(narrators[0]->swallowsTouches());
+    EXPECT_EQ(guide->getGuideObserver(), narrators[0]);
+    EXPECT_EQ(narrators[0]->shownStep(), 3u);
+    guide->setGuideObserver(nullptr);
+}
+
+TEST_F(SceneTest, NoNarratorOutsideTheGuide) {
+    toGame();
+    EXPECT_TRUE(childrenOf<Game::IntroduceLayer>().empty());
 }
 
 TEST_F(SceneTest, PromptsGoToThePromptsLayer) {

@@ -8,8 +8,10 @@
 #include "engine/fx/render_target.h"
 #include "engine/fx/shader_cache.h"
 #include "engine/label.h"
+#include "engine/progress_node.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/services.h"
 #include "engine/sprite.h"
 
 namespace engine::fx {
@@ -41,12 +43,43 @@ Vertex makeVertex(Vec2 world, float u, float v, Color4B c) {
     return r;
 }
 
+namespace {
+// Object id -> greyed with children.
+std::map<uint32_t, bool>& greyed() {
+    static std::map<uint32_t, bool> g;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        addServiceReset([] { greyed().clear(); });
+    }
+    return g;
+}
+}  // namespace
+
+void greyNode(const Node* node, bool withChildren) {
+    if (node) greyed()[node->objectId()] = withChildren;
+}
+
+void restoreNode(const Node* node) {
+    if (node) greyed().erase(node->objectId());
+}
+
+bool isGreyed(const Node& node) {
+    auto& g = greyed();
+    if (g.empty()) return false;
+    if (g.count(node.objectId())) return true;
+    for (const Node* p = node.parent(); p; p = p->parent())
+        if (auto it = g.find(p->objectId()); it != g.end() && it->second) return true;
+    return false;
+}
+
 ShaderProgram* programOf(const Node& node) {
     if (auto* h = dynamic_cast<const ShaderProgramHolder*>(&node); h && h->shaderProgram()) return h->shaderProgram();
     if (node.parent() && dynamic_cast<const SpriteBatch*>(node.parent())) {
         if (auto* h = dynamic_cast<const ShaderProgramHolder*>(node.parent()); h && h->shaderProgram())
             return h->shaderProgram();
     }
+    if (isGreyed(node)) return shaders().programForKey(kProgramGrey);
     return nullptr;
 }
 
@@ -99,6 +132,31 @@ void DrawListContext::willDraw(Node& node) {
         item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
         item.blend = toBlend(label->blendFunc());
         list_.items().push_back(std::move(item));
+        return;
+    }
+    if (auto* bitmap = dynamic_cast<BitmapLabel*>(&node)) {
+        DrawItem item;
+        item.source = "BitmapLabel:" + bitmap->string();
+        item.node = &node;
+        Rect box = transform().applyRect(Rect(0, 0, bitmap->contentSize().width, bitmap->contentSize().height));
+        item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+        list_.items().push_back(std::move(item));
+        return;
+    }
+    if (auto* progress = dynamic_cast<ProgressNode*>(&node)) {
+        // The visible part of the sprite (bars); radial progress shows the whole picture.
+        Sprite* sprite = progress->sprite();
+        Texture2D* tex = sprite ? sprite->texture() : nullptr;
+        if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0 || progress->percentage() <= 0) return;
+        Rect v = progress->visibleRect();
+        const Rect& r = sprite->textureRect();
+        float w = static_cast<float>(tex->pixelsWide()), h = static_cast<float>(tex->pixelsHigh());
+        float u0 = (r.minX() + v.minX()) / w, u1 = (r.minX() + v.maxX()) / w;
+        float v0 = (r.minY() + r.size.height - v.maxY()) / h, v1 = (r.minY() + r.size.height - v.minY()) / h;
+        Color4B c(sprite->displayedColor(), sprite->displayedOpacity());
+        ShaderProgram* program = programOf(*sprite);
+        if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
+        addNodeQuad(node, v, textureRef(tex), u0, v0, u1, v1, c, sprite->blendFunc(), program);
         return;
     }
     if (auto* sprite = dynamic_cast<Sprite*>(&node)) {

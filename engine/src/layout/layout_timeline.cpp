@@ -185,17 +185,18 @@ public:
     }
     void update(float t) override {
         if (!player_ || finished_) return;
-        player_->advanceTo(t * duration());
+        RefPtr<TimelinePlayer> hold = player_;
+        hold->advanceTo(t * duration());
         if (t >= 1.0f) {
             finished_ = true;
-            player_->finish();
+            hold->finish();
         }
     }
-    ActionInterval* clone() const override { return create(player_, duration()); }
+    ActionInterval* clone() const override { return create(player_.get(), duration()); }
     const char* kind() const override { return "Timeline"; }
 
 private:
-    TimelinePlayer* player_ = nullptr;  // the root holds the player, the player outlives this action
+    RefPtr<TimelinePlayer> player_;  // no cycle: the player does not hold the root
     bool finished_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/touch_dispatcher.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/log.h"
 #include "engine/services.h"
@@ -333,8 +334,6 @@ size_t TouchDispatcher::setCount() const {
 }
 
 }  // namespace engine::ui
-
-#include <map>
 
 namespace engine::ui {
 

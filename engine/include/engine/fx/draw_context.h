@@ -31,8 +31,16 @@ private:
     RefPtr<ShaderProgram> program_;
 };
 
-// The program a node draws with: its own, its batch's, or null for the standard one.
+// The program a node draws with: its own, its batch's, the grey one when the node (or an
+// ancestor greyed with its children) is greyed, or null for the standard one.
 ShaderProgram* programOf(const Node& node);
+
+// Grey tinting of a node alone or with its children (textured quads draw with the grey
+// program); restoreNode undoes it. Kept by object id, so a destroyed node leaves nothing behind
+// that could match a later one.
+void greyNode(const Node* node, bool withChildren);
+void restoreNode(const Node* node);
+bool isGreyed(const Node& node);
 
 Vertex makeVertex(Vec2 world, float u, float v, Color4B c);
 

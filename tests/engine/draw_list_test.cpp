@@ -1,0 +1,107 @@
+// Draw lists filled by visiting the node tree.
+#include <gtest/gtest.h>
+
+#include "engine/fx/draw_context.h"
+#include "engine/fx/shader_cache.h"
+#include "engine/label.h"
+#include "engine/progress_node.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/test/host.h"
+
+namespace fx = engine::fx;
+
+namespace {
+
+engine::Texture2D* whiteTexture(int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 255);
+    return engine::Texture2D::createWithPixels(w, h, engine::PixelFormat::RGBA8888, px.data(), px.size());
+}
+
+struct Holder : engine::SpriteBatch, fx::ShaderProgramHolder {};
+
+TEST(DrawList, VisitOrderKindsAndCoordinates) {
+    engine::test::TestHost host;
+    auto* scene = engine::Scene::create();
+    auto* layer = engine::ColorLayer::create(engine::Color4B(10, 20, 30, 128), 100, 50);
+    scene->addChild(layer, -1);
+    engine::Texture2D* tex = whiteTexture(20, 10);
+    auto* sprite = engine::Sprite::createWithTexture(tex, engine::Rect(10, 0, 10, 10));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(5, 5);
+    sprite->setFlipX(true);
+    scene->addChild(sprite);
+    auto* label = engine::TextLabel::create("Hi", "main.ttf", 20);
+    scene->addChild(label, 2);
+    auto* bar = engine::ProgressNode::create(engine::Sprite::createWithTexture(tex));
+    bar->setType(engine::ProgressNode::Type::Bar);
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(50);
+    bar->setAnchorPoint({0, 0});
+    bar->setPosition(0, 100);
+    scene->addChild(bar, 3);
+
+    fx::DrawList list = fx::buildDrawList(*scene);
+    ASSERT_EQ(list.size(), 4u);
+    const fx::DrawItem& l = list.items()[0];
+    EXPECT_EQ(l.program.get(), fx::shaders().programForKey(fx::kProgramPositionColor));
+    EXPECT_EQ(l.vertices[0].a, 128);
+    EXPECT_FLOAT_EQ(l.vertices[5].x, 100.0f);  // top-right corner
+    EXPECT_FLOAT_EQ(l.vertices[5].y, 50.0f);
+    const fx::DrawItem& s = list.items()[1];
+    EXPECT_EQ(s.texture.key, fx::textureKeyOf(tex));
+    EXPECT_FLOAT_EQ(s.vertices[0].x, 5.0f);
+    EXPECT_FLOAT_EQ(s.vertices[0].u, 1.0f);  // flipped: the right edge of the rectangle on the left
+    EXPECT_FLOAT_EQ(s.vertices[1].u, 0.5f);
+    EXPECT_EQ(list.items()[2].source, "TextLabel:Hi");
+    const fx::DrawItem& b = list.items()[3];
+    EXPECT_FLOAT_EQ(b.vertices[1].x - b.vertices[0].x, 10.0f);  // half of 20
+    EXPECT_FLOAT_EQ(b.vertices[1].u, 0.5f);
+    EXPECT_FLOAT_EQ(b.vertices[0].y, 100.0f);
+}
+
+TEST(DrawList, ABatchProgramAppliesToItsSprites) {
+    engine::test::TestHost host;
+    engine::Texture2D* tex = whiteTexture(4, 4);
+    auto* batch = new Holder();
+    engine::manage(batch);
+    batch->initWithTexture(tex, 10);
+    batch->setShaderProgram(fx::shaders().programForKey(fx::kProgramGrey));
+    batch->addChild(engine::Sprite::createWithTexture(tex));
+    auto* scene = engine::Scene::create();
+    scene->addChild(batch);
+    fx::DrawList list = fx::buildDrawList(*scene);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.items()[0].program->kind(), fx::ProgramKind::Grey);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrawList, GreyTintingOfANodeAloneOrWithItsChildren) {
+    engine::test::TestHost host;
+    engine::Texture2D* tex = whiteTexture(4, 4);
+    auto* scene = engine::Scene::create();
+    auto* parent = engine::Sprite::createWithTexture(tex);
+    auto* child = engine::Sprite::createWithTexture(tex);
+    parent->addChild(child);
+    scene->addChild(parent);
+    auto kinds = [&] {
+        std::vector<fx::ProgramKind> out;
+        fx::DrawList list = fx::buildDrawList(*scene);
+        for (const auto& item : list.items()) out.push_back(item.program->kind());
+        return out;
+    };
+    using K = fx::ProgramKind;
+    EXPECT_EQ(kinds(), (std::vector<K>{K::Standard, K::Standard}));
+    fx::greyNode(parent, false);
+    EXPECT_EQ(kinds(), (std::vector<K>{K::Grey, K::Standard}));
+    fx::greyNode(parent, true);
+    EXPECT_EQ(kinds(), (std::vector<K>{K::Grey, K::Grey}));
+    fx::restoreNode(parent);
+    EXPECT_EQ(kinds(), (std::vector<K>{K::Standard, K::Standard}));
+}
+
+}  // namespace
