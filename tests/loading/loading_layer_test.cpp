@@ -91,3 +91,41 @@ TEST_F(LoadingLayer, TheScreenShowsAfterHalfASecond) {
 }
 
 }  // namespace
+
+#include "AppDelegate/AppDelegate.h"
+#include "Base/Random.h"
+#include "Base/TimeUtil.h"
+
+namespace {
+
+// Every tip drawn advances the seeded generator once, which shows when a tip changes.
+TEST_F(LoadingLayer, TipsChangeOnceMoreThanEightSecondsHavePassedEvenWhilePaused) {
+    writeTips("<root><tips name=\"a\"/><tips name=\"b\"/></root>");
+    const unsigned t0 = Game::nowtime();
+    Game::UILoadingLayer* layer = addLoadingLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->setPaused(true);
+    host.advance(0.6);  // the screen shows and draws a tip
+    unsigned seed = Game::getSeed();
+    for (;;) {
+        host.step(1);
+        if (Game::nowtime() - t0 <= 8) {
+            ASSERT_EQ(Game::getSeed(), seed) << "a tip changed " << Game::nowtime() - t0 << " s after the start";
+            continue;
+        }
+        // The first frame past eight whole seconds.
+        EXPECT_NE(Game::getSeed(), seed);
+        break;
+    }
+    seed = Game::getSeed();
+    host.advance(3);
+    EXPECT_EQ(Game::getSeed(), seed);
+
+    // While the app is paused nothing changes.
+    appPause = true;
+    host.advance(20);
+    EXPECT_EQ(Game::getSeed(), seed);
+    appPause = false;
+}
+
+}  // namespace
