@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Base/Common/SingletonManager.h"
+#include "Base/GameTypes.h"
 #include "engine/scheduler.h"
 
 namespace engine {
@@ -20,9 +21,6 @@ class GameModeSpecificManager;
 class MainScene;
 class VillageLayer;
 class Village;
-
-// 0 build (home village), 1 battle, 2 replay, 3 visit; 4 when no village layer exists.
-enum GameMode : int { GAME_MODE_BUILD = 0, GAME_MODE_BATTLE = 1, GAME_MODE_PLAYBACK = 2, GAME_MODE_VISIT = 3, GAME_MODE_NONE = 4 };
 
 class GameManager : public Base::Singleton<GameManager> {
 public:

@@ -3,12 +3,13 @@
 
 namespace Game {
 
+// What the main scene shows; 4 while no village layer exists.
 enum GameMode : int {
-    kGameModeBuild = 0,
-    kGameModeBattle = 1,
-    kGameModeReplay = 2,
-    kGameModeVisit = 3,
-    kGameModeNone = 4
+    GAME_MODE_BUILD = 0,
+    GAME_MODE_BATTLE = 1,
+    GAME_MODE_PLAYBACK = 2,
+    GAME_MODE_VISIT = 3,
+    GAME_MODE_NONE = 4
 };
 
 enum BuildingType : int {
