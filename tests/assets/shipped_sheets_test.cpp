@@ -1,0 +1,179 @@
+// The shipped sprite sheets and images: every sheet the loading screen loads reads through the
+// real sprite-frame cache, every picture the code asks for by name exists, and the layouts build
+// with those frames without a failed check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppDelegate/UILoadingLayer.h"
+#include "DataManager/Localization.h"
+#include "engine/files.h"
+#include "engine/layout/layout.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame.h"
+#include "engine/test/host.h"
+#include "engine/ui/nine_slice.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the loading screen loads, in its order.
+const std::vector<std::string> kSheets = {
+    "UI/RGB5A1.plist",  "UI/UI.plist",     "UI/BattleUI.plist", "UI/GroundNode.plist",
+    "UI/ShopUI.plist",  "UI/Clan.plist",   "UI/UserInfo.plist", "UI/Log.plist",
+    "EffectPicture/EffectPicture.plist",   "UI/build_mode.plist", "UI/animation.plist",
+    "UI/ClanUI.plist",
+};
+
+// Sprite frames named by the game code and the layouts.
+const std::vector<std::string> kFrames = {
+    "arrows.png",           "background9sprite.png", "button_chat_agree.png", "button_chat_reject.png",
+    "button_clan_create.png", "button_close.png",    "button_normal.png",     "dialogue_confirm.png",
+    "dialogue_frame9sprite.png", "icon_gem.png",     "info_background9.png",  "input_chat.png",
+    "name_back.png",
+};
+
+// Images opened by file.
+const std::vector<std::string> kFiles = {
+    "loading.png", "progress_back.png", "progress_fore.png", "tips_back.png", "tovel_logo.png",
+};
+
+const fs::path kResources = VILLAGE_RESOURCES_DIR;
+
+engine::test::TestHost::Options options() {
+    engine::test::TestHost::Options o;
+    o.resourceRoot = VILLAGE_RESOURCES_DIR;
+    return o;
+}
+
+class ShippedSheets : public ::testing::Test {
+protected:
+    void loadAll() {
+        for (const std::string& sheet : kSheets) ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet << "\n" << host.log().joined();
+    }
+    size_t failedChecks() {
+        size_t n = 0;
+        for (const engine::LogRecord& r : host.log().records()) n += r.tag == engine::kAssertTag;
+        return n;
+    }
+
+    engine::test::TestHost host{options()};
+};
+
+TEST_F(ShippedSheets, EverySheetOfTheLoadingReadsWithAtLeastOneFrame) {
+    for (const std::string& sheet : kSheets) {
+        ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet << "\n" << host.log().joined();
+        EXPECT_FALSE(engine::spriteFrames().frameNamesOfSheet(sheet).empty()) << sheet;
+    }
+    EXPECT_EQ(failedChecks(), 0u) << host.log().joined();
+}
+
+TEST_F(ShippedSheets, EveryFrameTheCodeNamesIsFound) {
+    loadAll();
+    for (const std::string& name : kFrames) {
+        engine::SpriteFrame* frame = engine::spriteFrames().frameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        EXPECT_NE(engine::Sprite::createWithFrameName(name), nullptr) << name;
+        EXPECT_NE(engine::ui::NineSlice::createWithFrameName(name), nullptr) << name;
+    }
+    // The login button of the loading screen.
+    engine::SpriteFrame* login = engine::spriteFrames().frameByName("button_chat_agree.png");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->originalSize(), engine::Size(124, 47));
+}
+
+TEST_F(ShippedSheets, NineSliceBackgroundsAreLargerThanTheirCallersInsets) {
+    loadAll();
+    struct Case {
+        const char* frame;
+        engine::Rect insets;
+    };
+    const Case cases[] = {
+        {"info_background9.png", engine::Rect(25, 80, 25, 55)},
+        {"background9sprite.png", engine::Rect(25, 90, 25, 55)},
+        {"dialogue_frame9sprite.png", engine::Rect(20, 20, 20, 20)},
+    };
+    for (const Case& c : cases) {
+        engine::ui::NineSlice* slice = engine::ui::NineSlice::createWithFrameName(c.frame, c.insets);
+        ASSERT_NE(slice, nullptr) << c.frame;
+        EXPECT_GT(slice->capRight(), 0.0f) << c.frame;
+        EXPECT_GT(slice->capBottom(), 0.0f) << c.frame;
+        EXPECT_EQ(slice->capLeft(), c.insets.origin.x) << c.frame;
+        EXPECT_EQ(slice->capTop(), c.insets.origin.y) << c.frame;
+    }
+}
+
+TEST_F(ShippedSheets, EveryImageOpenedByFileLoads) {
+    for (const std::string& file : kFiles) {
+        engine::Sprite* s = engine::Sprite::create(engine::files().fullPathForFilename(file));
+        ASSERT_NE(s, nullptr) << file;
+        EXPECT_GT(s->contentSize().width, 0.0f) << file;
+    }
+    engine::Sprite* loading = engine::Sprite::create("loading.png");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->contentSize(), engine::Size(1136, 640));
+}
+
+TEST_F(ShippedSheets, EveryLayoutReadsWithoutAFailedCheck) {
+    loadAll();
+    host.log().clear();
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(kResources / "layouts")) {
+        if (entry.path().extension() != ".layout") continue;
+        ++files;
+        const std::string base = entry.path().stem().string();
+        engine::layout::LayoutReader reader(engine::layout::LoaderRegistry::createDefault());
+        EXPECT_NE(reader.read(base + ".ccbi"), nullptr) << base << "\n" << host.log().joined();
+        EXPECT_EQ(failedChecks(), 0u) << base << "\n" << host.log().joined();
+        EXPECT_FALSE(host.log().contains("not found")) << base << "\n" << host.log().joined();
+        host.log().clear();
+    }
+    EXPECT_GE(files, 3);
+}
+
+// The lists above are the picture names written in the game code and the layouts: a name added
+// there without a picture fails here first.
+TEST(ShippedSheetNames, TheListsMatchTheNamesInTheSources) {
+    std::set<std::string> found;
+    const std::regex quoted("\"([A-Za-z0-9_./-]+\\.png)\"");
+    for (const fs::path& root : {kResources / ".." / "Classes", kResources / "layouts"}) {
+        ASSERT_TRUE(fs::is_directory(root)) << root;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string s = text.str();
+            for (std::sregex_iterator m(s.begin(), s.end(), quoted), end; m != end; ++m) found.insert((*m)[1].str());
+        }
+    }
+    std::set<std::string> listed(kFrames.begin(), kFrames.end());
+    listed.insert(kFiles.begin(), kFiles.end());
+    EXPECT_EQ(found, listed);
+}
+
+}  // namespace
+
+// The loading screen's channel-login button is built from the shipped frame once the sheets of
+// the loading are in.
+TEST_F(ShippedSheets, TheLoadingScreensLoginButtonIsBuilt) {
+    ASSERT_TRUE(Game::uiLabelInit("UI"));
+    Game::UILoadingLayer* layer = Game::UILoadingLayer::create();
+    ASSERT_NE(layer, nullptr) << host.log().joined();
+    loadAll();
+    layer->showLoginButton();
+    EXPECT_FALSE(host.log().contains("login button not built")) << host.log().joined();
+    engine::Node* button = layer->childByTag(Game::UILoadingLayer::kLoginButtonTag);
+    ASSERT_NE(button, nullptr);
+    // At least its preferred size (the caption may ask for more).
+    EXPECT_GE(button->contentSize().width, 124.0f);
+    EXPECT_GE(button->contentSize().height, 47.0f);
+}

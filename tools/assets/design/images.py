@@ -1,0 +1,87 @@
+"""The placeholder pictures of the client: sprite sheets and standalone images.
+
+Every picture is a flat colour with a 1-pixel darker border. Sizes follow what the code
+expects of each picture:
+
+- a nine-slice background given cap insets (x, y, w, h: the centre patch) must be larger than
+  x + w across and y + h down, so the right and bottom caps are not empty;
+- a layout button without "adjust-background" takes its frame's size, so the frame fits the
+  window it sits in;
+- the loading screen's pictures keep the design resolution 1136 x 640.
+
+Colours are (r, g, b) or (r, g, b, a). Frame names are global in the sprite-frame cache, so a
+sheet that nothing reads from yet carries one small frame with a name of its own.
+"""
+
+# Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
+SHEETS = {
+    "UI/RGB5A1.plist": ("RGB5A1.png", [
+        ("placeholder_rgb5a1.png", 16, 16, (128, 128, 128)),
+    ]),
+    "UI/UI.plist": ("UI.png", [
+        # Message boxes: caps (25, 80, 25, 55) -> wider than 50, taller than 135; shown at 497 x 270.
+        ("info_background9.png", 76, 160, (236, 222, 184)),
+        # Server notice panel: caps (25, 90, 25, 55) -> wider than 50, taller than 145; shown at 684 x 520.
+        ("background9sprite.png", 76, 170, (226, 214, 180)),
+        # Set-name and text-entry frames: caps (20, 20, 20, 20); shown at 560 x 330 and 520 x 300.
+        ("dialogue_frame9sprite.png", 60, 60, (120, 84, 52)),
+        # Confirm / cancel buttons (the login button is shown at 124 x 47).
+        ("button_chat_agree.png", 124, 47, (88, 176, 64)),
+        ("button_chat_reject.png", 124, 47, (200, 72, 56)),
+        # The boy / girl choice of the set-name dialog (240 apart in a 560 wide window).
+        ("dialogue_confirm.png", 160, 60, (64, 140, 208)),
+        # The dice button right of the 380 wide name field; also the notice's stretched button.
+        ("button_normal.png", 60, 56, (232, 176, 48)),
+        ("input_chat.png", 48, 48, (250, 250, 246)),
+        ("button_close.png", 48, 48, (196, 56, 48)),
+        ("icon_gem.png", 32, 32, (72, 200, 96)),
+        ("arrows.png", 40, 56, (248, 208, 40)),
+    ]),
+    "UI/BattleUI.plist": ("BattleUI.png", [
+        ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
+    ]),
+    "UI/GroundNode.plist": ("GroundNode.png", [
+        ("placeholder_ground_node.png", 16, 16, (96, 152, 64)),
+    ]),
+    "UI/ShopUI.plist": ("ShopUI.png", [
+        ("placeholder_shop_ui.png", 16, 16, (208, 160, 64)),
+    ]),
+    "UI/Clan.plist": ("Clan.png", [
+        # The gem icon sits inside its right end.
+        ("button_clan_create.png", 160, 56, (88, 176, 64)),
+    ]),
+    "UI/UserInfo.plist": ("UserInfo.png", [
+        # The notice bar's back, stretched four times across.
+        ("name_back.png", 240, 40, (40, 40, 48, 200)),
+    ]),
+    "UI/Log.plist": ("Log.png", [
+        ("placeholder_log.png", 16, 16, (112, 112, 160)),
+    ]),
+    "EffectPicture/EffectPicture.plist": ("EffectPicture.png", [
+        ("placeholder_effect_picture.png", 16, 16, (240, 200, 96)),
+    ]),
+    "UI/build_mode.plist": ("build_mode.png", [
+        ("placeholder_build_mode.png", 16, 16, (96, 176, 208)),
+    ]),
+    "UI/animation.plist": ("animation.png", [
+        ("placeholder_animation.png", 16, 16, (200, 120, 200)),
+    ]),
+    "UI/ClanUI.plist": ("ClanUI.png", [
+        ("placeholder_clan_ui.png", 16, 16, (160, 120, 80)),
+    ]),
+}
+
+# Images the code opens by file (relative to Resources/): (file, width, height, colour).
+IMAGES = [
+    ("loading.png", 1136, 640, (52, 92, 60)),
+    ("tips_back.png", 640, 36, (24, 24, 24, 170)),
+    ("progress_back.png", 560, 28, (40, 36, 32)),
+    ("progress_fore.png", 552, 20, (236, 184, 40)),
+    ("tovel_logo.png", 256, 144, (232, 232, 232)),
+]
+
+# Border colour: each colour channel times this factor (alpha kept).
+BORDER_FACTOR = 0.6
+# Sheet packing: rows no wider than this, frames this far apart.
+SHEET_MAX_WIDTH = 512
+SHEET_PADDING = 2
