@@ -74,7 +74,7 @@ bool readValue(const Node* n, PlistValue& out, int depth, std::string& error) {
             }
             PlistValue v;
             if (!readValue(valueNode, v, depth + 1, error)) return false;
-            out.dict.emplace_back(textOf(c), std::move(v));
+            out.dict.push_back(PlistEntry{textOf(c), std::move(v)});
             c = valueNode;
         }
     } else {
