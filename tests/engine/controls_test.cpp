@@ -226,6 +226,25 @@ TEST(Menus, MenuRegistersAtMinus128Swallowing) {
     EXPECT_EQ(below.seen, 1);
 }
 
+// A menu taken off the stage in the middle of a touch never hears that touch end; back on the
+// stage it must answer the next touch.
+TEST(Menus, LeavingTheStageMidTouchDropsTheTouch) {
+    MenuFixture f;
+    MenuItem* a = f.item("a", Vec2(100, 100), 0);
+    RefPtr<Menu> keep(f.menu);
+    TouchInjector in;
+    in.begin(0, Vec2(100, 100));
+    ASSERT_TRUE(f.menu->isTracking());
+    f.menu->removeFromParent();
+    EXPECT_FALSE(f.menu->isTracking());
+    EXPECT_FALSE(a->isSelected());
+    in.end(0);
+    EXPECT_TRUE(f.fired.empty());
+    f.scene->addChild(f.menu);
+    in.tap(Vec2(100, 100));
+    EXPECT_EQ(f.fired, (std::vector<std::string>{"a"}));
+}
+
 TEST(Menus, SpriteItemShowsThePictureOfItsState) {
     TestHost host;
     Node* normal = Node::create();
