@@ -102,6 +102,31 @@ TEST(TableView, TapOnACellTellsTheDelegateADragDoesNot) {
     EXPECT_EQ(rows.touched.size(), 1u);
 }
 
+// A table taken off the stage during a touch never hears that touch end; back on the stage it
+// must take the next touch.
+TEST(TableView, LeavingTheStageMidTouchDropsTheTouch) {
+    TestHost host;
+    Scene* scene = Scene::create();
+    host.runScene(scene);
+    Rows rows;
+    TableView* table = TableView::create(&rows, Size(100, 60));
+    RefPtr<TableView> keep(table);
+    table->setTableDelegate(&rows);
+    table->setVerticalFillOrder(VerticalFillOrder::TopDown);
+    scene->addChild(table);
+    table->reloadData();
+    TouchInjector in;
+    in.begin(0, Vec2(50, 50));
+    ASSERT_TRUE(table->isDragging());
+    table->removeFromParent();
+    EXPECT_FALSE(table->isDragging());
+    in.end(0);
+    EXPECT_TRUE(rows.touched.empty());
+    scene->addChild(table);
+    in.tap(Vec2(50, 50));
+    EXPECT_EQ(rows.touched, (std::vector<long>{0}));
+}
+
 TEST(ScrollView, OffsetStaysInsideWithoutBounce) {
     TestHost host;
     ScrollView* v = ScrollView::create(Size(100, 100));

@@ -181,6 +181,11 @@ void ScrollView::onTouchCancelled(Touch* touch, TouchEvent*) {
     relocateContainer(true);
 }
 
+void ScrollView::onExit() {
+    if (!touches_.empty()) onTouchCancelled(touches_[0], nullptr);
+    TouchLayerOf<Layer>::onExit();
+}
+
 void ScrollView::deaccelerate(float) {
     if (dragging_) {
         unschedule(kDecelerateKey);
