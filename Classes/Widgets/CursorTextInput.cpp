@@ -307,8 +307,13 @@ bool CursorTextArea::onTextFieldInsertText(engine::ui::TextInput*, const char* t
     if (contentSize().width < inputSize_.width) {
         moveCursorTo(contentSize().width);
     } else {
-        // The area is full: the text is not stored.
-        if (lineIndex_ + 1 >= lineLimit_) return true;
+        if (lineIndex_ + 1 >= lineLimit_) {
+            // The area is full: the text is neither stored nor shown, so that deleting removes
+            // what the player sees.
+            currentLine_ = before;
+            showLine();
+            return true;
+        }
         finishLine(before, fontName(), fontSize());
         currentLine_.assign(text, length);
         showLine();
