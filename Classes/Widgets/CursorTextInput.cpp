@@ -295,31 +295,33 @@ void CursorTextArea::finishLine(const std::string& finished, const std::string& 
     }
 }
 
+bool CursorTextArea::addToLines(const std::string& piece, const std::string& font, float fontSize) {
+    std::string before = currentLine_;
+    currentLine_ += piece;
+    showLine();
+    if (contentSize().width >= inputSize_.width) {
+        if (lineIndex_ + 1 >= lineLimit_) {
+            // The area is full: the piece is neither stored nor shown, so that deleting removes
+            // what the player sees.
+            currentLine_ = before;
+            showLine();
+            return false;
+        }
+        finishLine(before, font, fontSize);
+        currentLine_ = piece;
+        showLine();
+    }
+    text_ += piece;
+    return true;
+}
+
 bool CursorTextArea::onTextFieldInsertText(engine::ui::TextInput*, const char* text, size_t length) {
     engine::log("Width: %f", contentSize().width);
     engine::log("Height: %f", contentSize().height);
     engine::log("Text: %s", std::string(text, length).c_str());
     engine::log("Length: %d", static_cast<int>(length));
     if (lengthLimitOn_ && static_cast<int>(text_.size() + length) > lengthLimit_) return refuseTooLong();
-    std::string before = currentLine_;
-    currentLine_.append(text, length);
-    showLine();
-    if (contentSize().width < inputSize_.width) {
-        moveCursorTo(contentSize().width);
-    } else {
-        if (lineIndex_ + 1 >= lineLimit_) {
-            // The area is full: the text is neither stored nor shown, so that deleting removes
-            // what the player sees.
-            currentLine_ = before;
-            showLine();
-            return true;
-        }
-        finishLine(before, fontName(), fontSize());
-        currentLine_.assign(text, length);
-        showLine();
-        moveCursorTo(contentSize().width);
-    }
-    text_.append(text, length);
+    if (addToLines(std::string(text, length), fontName(), fontSize())) moveCursorTo(contentSize().width);
     return true;
 }
 
@@ -374,19 +376,8 @@ void CursorTextArea::setDefaultString(const char* text, const char* font, float 
         unsigned char lead = static_cast<unsigned char>(s[i]);
         size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         if (i + n > s.size()) n = s.size() - i;
-        std::string ch = s.substr(i, n);
+        addToLines(s.substr(i, n), font ? font : fontName(), fontSize);
         i += n;
-        std::string before = currentLine_;
-        currentLine_ += ch;
-        showLine();
-        if (contentSize().width < inputSize_.width) {
-            text_ += ch;
-        } else if (lineIndex_ + 1 < lineLimit_) {
-            finishLine(before, font ? font : fontName(), fontSize);
-            currentLine_ = ch;
-            showLine();
-            text_ += ch;
-        }
     }
 }
 

@@ -141,6 +141,9 @@ protected:
 private:
     void showLine();
     void finishLine(const std::string& finished, const std::string& font, float fontSize);
+    // Appends to the current line, wrapping into a finished line at the area's width; false when
+    // the area is full and nothing was added.
+    bool addToLines(const std::string& piece, const std::string& font, float fontSize);
     float textHeight() const;
     std::string currentLine_;
     std::string text_;

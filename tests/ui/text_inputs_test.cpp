@@ -170,6 +170,14 @@ TEST_F(Inputs, FullAreaShowsWhatItStores) {
     EXPECT_EQ(a->getTextAreaString(), "abcdefghijklmnopq");
 }
 
+TEST_F(Inputs, DefaultStringStopsShowingAtTheFullArea) {
+    CursorTextArea* a = area(Size(100, 50));  // 2 lines
+    a->setDefaultString("abcdefghijklmnopqrstuvwxy", "main.ttf", 20);
+    EXPECT_EQ(a->getTextAreaString(), "abcdefghijklmnopqr");
+    EXPECT_EQ(a->currentLine(), "jklmnopqr");
+    EXPECT_EQ(a->string(), "jklmnopqr");
+}
+
 TEST_F(Inputs, LeavingTheStageEmptiesTheArea) {
     CursorTextArea* a = area(Size(400, 200));
     RefPtr<CursorTextArea> keep(a);
