@@ -45,6 +45,22 @@ TEST(Controls, TapSendsTouchDownThenTouchUpInside) {
     EXPECT_EQ(f.button->state(), ControlState::Normal);
 }
 
+// Off the stage a pressed control never hears its touch end: it must not come back pressed.
+TEST(Controls, LeavingTheStageMidTouchReleasesTheControl) {
+    Fixture f;
+    RefPtr<Button> keep(f.button);
+    TouchInjector in;
+    in.begin(0, Vec2(200, 200));
+    ASSERT_TRUE(f.button->isPushed());
+    f.button->removeFromParent();
+    EXPECT_FALSE(f.button->isPushed());
+    EXPECT_FALSE(f.button->isHighlighted());
+    in.end(0);
+    EXPECT_EQ(f.events, (std::vector<unsigned>{1}));
+    f.scene->addChild(f.button);
+    EXPECT_EQ(f.button->state(), ControlState::Normal);
+}
+
 TEST(Controls, DragOutAndBackIn) {
     Fixture f;
     TouchInjector in;
