@@ -344,12 +344,7 @@ void TableView::insertCellAtIndex(long idx) {
     if (idx >= n) return;
     for (auto& c : used_)
         if (c->idx() >= idx) c->setIdx(c->idx() + 1);
-    indices_.clear();
-    for (auto& c : used_) indices_.insert(c->idx());
-    Vec2 offset = contentOffset();
-    updateContentSize();
-    container()->setPosition(clampOffset(offset));
-    updateCellPositions();
+    relayoutCells();
     updateCellAtIndex(idx);
     scrollViewDidScrollCells();
 }
@@ -359,13 +354,17 @@ void TableView::removeCellAtIndex(long idx) {
     if (TableViewCell* c = cellAtIndex(idx)) moveCellOutOfSight(c);
     for (auto& c : used_)
         if (c->idx() > idx) c->setIdx(c->idx() - 1);
+    relayoutCells();
+    scrollViewDidScrollCells();
+}
+
+void TableView::relayoutCells() {
     indices_.clear();
     for (auto& c : used_) indices_.insert(c->idx());
     Vec2 offset = contentOffset();
     updateContentSize();
     container()->setPosition(clampOffset(offset));
     updateCellPositions();
-    scrollViewDidScrollCells();
 }
 
 void TableView::updateCellPositions() {

@@ -164,6 +164,9 @@ protected:
 
 private:
     void updateContentSize();
+    // After cell indices changed: the index set, the content size, the offset kept inside, the cell
+    // positions.
+    void relayoutCells();
     void updateCellPositions();
     void scrollViewDidScrollCells();
     void moveCellOutOfSight(TableViewCell* cell);
