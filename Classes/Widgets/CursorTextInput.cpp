@@ -62,28 +62,36 @@ void CursorTextInput::setLengthLimit(int bytes) {
     lengthLimitOn_ = true;
 }
 
-void CursorTextInput::enterStage(int priority, bool swallows) {
-    engine::ui::touches().addTargeted(this, priority, swallows);
+void CursorTextInput::onEnter() {
+    TextInput::onEnter();
+    engine::ui::touches().addTargeted(this, touchPriority_, swallows_);
     setDelegate(this);
 }
 
-void CursorTextInput::leaveStage() {
+void CursorTextInput::onExit() {
     engine::ui::touches().remove(static_cast<engine::ui::TargetedTouchHandler*>(this));
     if (isAttached()) detachWithIME();
+    TextInput::onExit();
 }
 
-bool CursorTextInput::touchInside(engine::ui::Touch* touch, Rect rect) const {
-    return touch && rect.containsPoint(convertToNodeSpaceAR(touch->location()));
+bool CursorTextInput::touchInside(engine::ui::Touch* touch) const {
+    return touch && getRect().containsPoint(convertToNodeSpaceAR(touch->location()));
 }
 
-bool CursorTextInput::toggleKeyboard(engine::ui::Touch* touch, Rect rect) {
+bool CursorTextInput::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
+    if (!acceptsTouches()) return false;
     engine::log("width: %f, height: %f.", inputSize_.width, inputSize_.height);
-    bool inside = touchInside(touch, rect);
+    bool inside = touchInside(touch);
     if (inside)
         openIME();
     else
         closeIME();
-    return inside;
+    return inside && claimsInside_;
+}
+
+bool CursorTextInput::onTextFieldAttachWithIME(engine::ui::TextInput*) {
+    moveCursorTo(lineText().empty() ? 0 : contentSize().width);
+    return false;
 }
 
 bool CursorTextInput::refuseTooLong() {
@@ -151,24 +159,7 @@ void CursorTextField::initBackground(engine::Sprite* sprite) {
     setContentSize(sprite->contentSize());
 }
 
-void CursorTextField::onEnter() {
-    TextInput::onEnter();
-    enterStage(kTouchPriority, false);
-}
-
-void CursorTextField::onExit() {
-    leaveStage();
-    TextInput::onExit();
-}
-
 Rect CursorTextField::getRect() const { return Rect(0, -inputSize_.height / 2, inputSize_.width, inputSize_.height); }
-
-bool CursorTextField::isInTextField(engine::ui::Touch* touch) const { return touchInside(touch, getRect()); }
-
-bool CursorTextField::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    if (!fieldVisible_) return false;
-    return toggleKeyboard(touch, getRect());
-}
 
 void CursorTextField::closeIME() {
     bool wasOpen = isAttached();
@@ -179,10 +170,6 @@ void CursorTextField::closeIME() {
     }
 }
 
-bool CursorTextField::onTextFieldAttachWithIME(engine::ui::TextInput*) {
-    moveCursorTo(text_.empty() ? 0 : contentSize().width);
-    return false;
-}
 
 void CursorTextField::showRightEnd() {
     float labelWidth = measured().width;
@@ -248,16 +235,10 @@ void CursorTextArea::initCursorSprite(float height, Size size) {
     lineLimit_ = th > 0 ? static_cast<int>(size.height / th) : 0;
 }
 
-void CursorTextArea::onEnter() {
-    TextInput::onEnter();
-    enterStage(kTouchPriority, true);
-}
-
 void CursorTextArea::onExit() {
-    leaveStage();
+    CursorTextInput::onExit();
     currentLine_.clear();
     text_.clear();
-    TextInput::onExit();
 }
 
 Rect CursorTextArea::getRect() const {
@@ -268,18 +249,6 @@ Rect CursorTextArea::getRect() const {
     return Rect(0, lineIndex_ * labelHeight - inputSize_.height, inputSize_.width, inputSize_.height);
 }
 
-bool CursorTextArea::isInTextArea(engine::ui::Touch* touch) const { return touchInside(touch, getRect()); }
-
-bool CursorTextArea::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    if (!areaVisible_) return false;
-    toggleKeyboard(touch, getRect());
-    return false;  // the area never claims
-}
-
-bool CursorTextArea::onTextFieldAttachWithIME(engine::ui::TextInput*) {
-    moveCursorTo(currentLine_.empty() ? 0 : contentSize().width);
-    return false;
-}
 
 void CursorTextArea::showLine() { TextInput::setString(currentLine_); }
 

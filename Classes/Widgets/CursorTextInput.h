@@ -24,23 +24,32 @@ public:
     void openIME();
     virtual void closeIME();
 
+    // The input's rectangle, relative to its anchor.
+    virtual engine::Rect getRect() const = 0;
+
     void insertText(const char* text, size_t length) override;
+    bool onTextFieldAttachWithIME(engine::ui::TextInput* sender) override;
     bool onTextFieldDetachWithIME(engine::ui::TextInput* sender) override;
+    bool onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
     void onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
+    void onEnter() override;
+    void onExit() override;
 
     engine::Sprite* cursor() const { return cursor_; }
     engine::Vec2 cursorPosition() const;
 
 protected:
-    CursorTextInput() = default;
+    // The touch registration: its priority, whether it swallows, whether a touch inside is claimed.
+    CursorTextInput(int touchPriority, bool swallows, bool claimsInside)
+        : touchPriority_(touchPriority), swallows_(swallows), claimsInside_(claimsInside) {}
+    // Touches are ignored (not claimed) while this is false.
+    virtual bool acceptsTouches() const = 0;
+    // The text of the line the cursor stands after.
+    virtual const std::string& lineText() const = 0;
     // Stores the size and adds the hidden, blinking cursor at the left edge.
     void buildCursor(float height, engine::Size size);
     void moveCursorTo(float x);
-    void enterStage(int priority, bool swallows);
-    void leaveStage();
-    bool touchInside(engine::ui::Touch* touch, engine::Rect rect) const;
-    // Opens the keyboard for a touch inside `rect`, closes it for one outside; true when inside.
-    bool toggleKeyboard(engine::ui::Touch* touch, engine::Rect rect);
+    bool touchInside(engine::ui::Touch* touch) const;
     // Shows "INPUT_TOO_LONG"; true for the delegate's answer.
     bool refuseTooLong();
 
@@ -51,6 +60,9 @@ protected:
 private:
     engine::Sprite* cursor_ = nullptr;  // a child
     engine::Vec2 cursorPosition_;
+    int touchPriority_;
+    bool swallows_;
+    bool claimsInside_;
 };
 
 class CursorTextField : public CursorTextInput {
@@ -76,24 +88,20 @@ public:
     const std::string& inputText() const { return text_; }
     void initBackground(engine::Sprite* sprite);
     void closeIME() override;
-    bool isInTextField(engine::ui::Touch* touch) const;
-    engine::Rect getRect() const;
+    bool isInTextField(engine::ui::Touch* touch) const { return touchInside(touch); }
+    engine::Rect getRect() const override;
 
     void deleteBackward() override;
 
-    bool onTextFieldAttachWithIME(engine::ui::TextInput* sender) override;
     bool onTextFieldInsertText(engine::ui::TextInput* sender, const char* text, size_t length) override;
     bool onTextFieldDeleteBackward(engine::ui::TextInput* sender, const char* deleted, size_t length) override;
 
-    bool onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
-
-    void onEnter() override;
-    void onExit() override;
-
-    CursorTextField() = default;
+    CursorTextField() : CursorTextInput(kTouchPriority, false, true) {}
 
 protected:
     void initCursorSprite(float height, engine::Size size);
+    bool acceptsTouches() const override { return getFieldVisible(); }
+    const std::string& lineText() const override { return text_; }
 
 private:
     void showRightEnd();
@@ -115,28 +123,28 @@ public:
     void setTextAreaString(const char* text) { text_ = text ? text : ""; }
     const std::string& getTextAreaString() const { return text_; }
     void setDefaultString(const char* text, const char* font, float fontSize);
-    bool isInTextArea(engine::ui::Touch* touch) const;
-    engine::Rect getRect() const;
+    bool isInTextArea(engine::ui::Touch* touch) const { return touchInside(touch); }
+    engine::Rect getRect() const override;
 
     void deleteBackward() override;
 
-    bool onTextFieldAttachWithIME(engine::ui::TextInput* sender) override;
     bool onTextFieldInsertText(engine::ui::TextInput* sender, const char* text, size_t length) override;
     bool onTextFieldDeleteBackward(engine::ui::TextInput* sender, const char* deleted, size_t length) override;
 
-    bool onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
-
-    void onEnter() override;
+    // Leaving the stage also empties the current line and the whole text.
     void onExit() override;
 
     int lineIndex() const { return lineIndex_; }
     int lineLimit() const { return lineLimit_; }
     const std::string& currentLine() const { return currentLine_; }
 
-    CursorTextArea() = default;
+    // The area never claims a touch.
+    CursorTextArea() : CursorTextInput(kTouchPriority, true, false) {}
 
 protected:
     void initCursorSprite(float height, engine::Size size);
+    bool acceptsTouches() const override { return getAreaVisible(); }
+    const std::string& lineText() const override { return currentLine_; }
 
 private:
     void showLine();
