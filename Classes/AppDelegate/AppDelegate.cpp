@@ -11,6 +11,7 @@
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Base/TimeUtil.h"
+#include "DataManager/Localization.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
@@ -177,6 +178,7 @@ void installPlatformHooks() {
 
     DialogServices& d = dialogServices();
     d.showDialog = [](const std::string& text) { Village::showDialogText(text); };
+    d.showWarnning = [](const std::string& key) { Village::showWarnningText(uiLabelFind(key.c_str())); };
     d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
 }

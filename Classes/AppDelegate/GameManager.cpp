@@ -313,6 +313,8 @@ void GameManager::relogin() {
     GameResourceManager::releaseInstance();
     AspriteManager::purgeInstance();
     GameEnginePlayerManager::getInstance()->removeAll();
+    // A switch under way is abandoned: its cloud steps must not run on the new session.
+    director().scheduler().unscheduleAll(this);
     init();
     VillageManager* vm = villages();
     delete vm->getHomeVillage();

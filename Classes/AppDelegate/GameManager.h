@@ -139,6 +139,13 @@ private:
     void loadVillageViews(Village* village, GameModeSpecificManager* factory, bool units, bool builders,
                           bool farmers);
     void scheduleStep(Step callback, const char* name, float delay);
+    // Puts a new cloud layer (tag 1, z 65535) on the main scene in place of the old one.
+    void replaceClouds(bool opening);
+    // Makes `manager` current with `village` as the village in the scene.
+    void putInScene(GameModeSpecificManager* manager, Village* village);
+    // The HUD, the village layer's mode and the music of the mode just entered.
+    void finishModeChange(GameMode mode);
+    void deleteReplayVillages();
 
     bool isVideoPlayeing = false;
     bool isLogin = false;

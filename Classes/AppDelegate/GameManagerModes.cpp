@@ -31,23 +31,27 @@ void GameManager::scheduleStep(Step callback, const char* name, float delay) {
         this, name, [this, callback](float dt) { (this->*callback)(dt); }, delay);
 }
 
-void GameManager::cloudClose(Step callback, const char* name, float delay) {
+void GameManager::replaceClouds(bool opening) {
     if (!mainScene) return;
     mainScene->removeChildByTag(MainScene::kTransitionTag, true);
     if (UITransitionLayer* clouds = UITransitionLayer::create()) {
         mainScene->addChild(clouds, MainScene::kTopZ, MainScene::kTransitionTag);
-        clouds->closeCloud();
+        if (opening)
+            clouds->openCloud();
+        else
+            clouds->closeCloud();
     }
+}
+
+void GameManager::cloudClose(Step callback, const char* name, float delay) {
+    if (!mainScene) return;
+    replaceClouds(false);
     scheduleStep(callback, name, delay);
 }
 
 void GameManager::cloudOpen(Step callback, const char* name, float delay) {
     if (!mainScene) return;
-    mainScene->removeChildByTag(MainScene::kTransitionTag, true);
-    if (UITransitionLayer* clouds = UITransitionLayer::create()) {
-        mainScene->addChild(clouds, MainScene::kTopZ, MainScene::kTransitionTag);
-        clouds->openCloud();
-    }
+    replaceClouds(true);
     scheduleStep(callback, name, delay);
     enterEffect();
 }
@@ -65,12 +69,33 @@ void GameManager::enterEffect() {
     if (mainScene && villageLayer) runVillageZoomIn(mainScene, villageLayer);
 }
 
+void GameManager::putInScene(GameModeSpecificManager* manager, Village* village) {
+    modeManager = manager;
+    manager->setVillageInScene(village);
+    villageInScene = village;
+}
+
+void GameManager::finishModeChange(GameMode mode) {
+    if (mainScene) mainScene->changeUI(mode);
+    if (villageLayer) {
+        villageLayer->onGameModeChangeEnd();
+        villageLayer->setGameMode(mode);
+    }
+    playMusic(mode);
+}
+
+void GameManager::deleteReplayVillages() {
+    VillageManager* vm = villages();
+    delete vm->getOpponentVillage();
+    vm->setOpponentVillage(nullptr);
+    delete vm->getChallengerVillage();
+    vm->setChallengerVillage(nullptr);
+}
+
 void GameManager::showHome() {
     BuildManager* build = BuildManager::getInstance();
     Village* home = villages()->getHomeVillage();
-    modeManager = build;
-    build->setVillageInScene(home);
-    villageInScene = home;
+    putInScene(build, home);
     loadVillageViews(home, build, true, true, true);
 }
 
@@ -113,8 +138,7 @@ void GameManager::matchResponseEnd() {
     BattleManager* manager = BattleManager::getInstance();
     modeManager = manager;
     if (mainScene) mainScene->startBattleSchedule();
-    manager->setVillageInScene(opponent);
-    villageInScene = opponent;
+    putInScene(manager, opponent);
     battle()->matchEnd(villages()->getHomeVillage(), opponent, false, 0);
     if (villageLayer) villageLayer->setGameMode(GAME_MODE_BATTLE);
     if (mainScene) mainScene->changeUI(GAME_MODE_BATTLE);
@@ -142,9 +166,7 @@ void GameManager::onEndBattleCallback(float) {
     clearGameObjects();
     BuildManager* build = BuildManager::getInstance();
     Village* home = villages()->getHomeVillage();
-    modeManager = build;
-    build->setVillageInScene(home);
-    villageInScene = home;
+    putInScene(build, home);
     if (mainScene) {
         mainScene->setVillageLayerInitialization(villageLayer);
         mainScene->changeUI(GAME_MODE_BUILD);
@@ -191,16 +213,9 @@ void GameManager::playbackResponseEnd() {
     battle()->matchBegin();
     battle()->matchEnd(attacker, defender, true, attacker ? attacker->getPlaybackBattleTime() : 0);
     if (mainScene) mainScene->startBattleSchedule();
-    modeManager = manager;
-    manager->setVillageInScene(defender);
-    villageInScene = defender;
+    putInScene(manager, defender);
     loadVillageViews(defender, manager, false, false, false);
-    if (mainScene) mainScene->changeUI(GAME_MODE_PLAYBACK);
-    if (villageLayer) {
-        villageLayer->onGameModeChangeEnd();
-        villageLayer->setGameMode(GAME_MODE_PLAYBACK);
-    }
-    playMusic(GAME_MODE_PLAYBACK);
+    finishModeChange(GAME_MODE_PLAYBACK);
     matchInProgress = false;
     // The replay draws the same numbers as the recorded battle.
     setSeed(static_cast<unsigned>(getBattleSeed()));
@@ -209,11 +224,7 @@ void GameManager::playbackResponseEnd() {
 
 void GameManager::playbackResponseError() {
     matchInProgress = false;
-    VillageManager* vm = villages();
-    delete vm->getOpponentVillage();
-    vm->setOpponentVillage(nullptr);
-    delete vm->getChallengerVillage();
-    vm->setChallengerVillage(nullptr);
+    deleteReplayVillages();
     cloudOpen(&GameManager::onEnterBuildCallback, "onEnterBuildCallback", 2.0f);
     Village::showPrompt(uiLabelFind("HINT_PLAYBACK_NOT_FOUND"));
 }
@@ -228,17 +239,8 @@ void GameManager::onEndPlaybackCallback(float) {
     if (Village* home = villages()->getHomeVillage()) home->resetHeroHitPointAfterPlayBack();
     if (mainScene) mainScene->finishBattleSchedule();
     showHome();
-    if (mainScene) mainScene->changeUI(GAME_MODE_BUILD);
-    if (villageLayer) {
-        villageLayer->onGameModeChangeEnd();
-        villageLayer->setGameMode(GAME_MODE_BUILD);
-    }
-    playMusic(GAME_MODE_BUILD);
-    VillageManager* vm = villages();
-    delete vm->getOpponentVillage();
-    vm->setOpponentVillage(nullptr);
-    delete vm->getChallengerVillage();
-    vm->setChallengerVillage(nullptr);
+    finishModeChange(GAME_MODE_BUILD);
+    deleteReplayVillages();
     cloudOpen(&GameManager::onEnterBuildCallback, "onEnterBuildCallback", 2.0f);
 }
 
@@ -259,9 +261,7 @@ void GameManager::visitResponseEnd() {
     Village* visited = villages()->getPlayerVillage();
     clearGameObjects();
     VisitManager* manager = VisitManager::getInstance();
-    modeManager = manager;
-    manager->setVillageInScene(visited);
-    villageInScene = visited;
+    putInScene(manager, visited);
     if (visited) {
         visited->createFarmerUnit();
         visited->loadBuildingSprites(manager);
@@ -270,12 +270,7 @@ void GameManager::visitResponseEnd() {
         visited->loadHeroSprites(manager);
         visited->loadFarmerUnitSprite(manager);
     }
-    if (mainScene) mainScene->changeUI(GAME_MODE_VISIT);
-    if (villageLayer) {
-        villageLayer->onGameModeChangeEnd();
-        villageLayer->setGameMode(GAME_MODE_VISIT);
-    }
-    playMusic(GAME_MODE_VISIT);
+    finishModeChange(GAME_MODE_VISIT);
     visitInProgress = false;
     cloudOpen(&GameManager::onVisitResponseEndCallback, "onVisitResponseEndCallback", 2.0f);
 }
@@ -286,12 +281,7 @@ void GameManager::onEndVisitCallback(float) {
     if (villageLayer) villageLayer->setGameMode(GAME_MODE_BUILD);
     clearGameObjects();
     showHome();
-    if (mainScene) mainScene->changeUI(GAME_MODE_BUILD);
-    if (villageLayer) {
-        villageLayer->onGameModeChangeEnd();
-        villageLayer->setGameMode(GAME_MODE_BUILD);
-    }
-    playMusic(GAME_MODE_BUILD);
+    finishModeChange(GAME_MODE_BUILD);
     delete villages()->getPlayerVillage();
     villages()->setPlayerVillage(nullptr);
     cloudOpen(&GameManager::onEnterBuildCallback, "onEnterBuildCallback", 2.0f);

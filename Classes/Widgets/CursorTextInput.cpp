@@ -39,6 +39,89 @@ std::string cutAtLineFeed(const char* text, size_t length, bool& hadLineFeed) {
 
 }  // namespace
 
+// ---- CursorTextInput ----
+
+void CursorTextInput::buildCursor(float height, Size size) {
+    inputSize_ = size;
+    cursor_ = makeCursor(height);
+    if (cursor_) {
+        cursor_->setPosition(Vec2(0, contentSize().height * 0.5f));
+        addChild(cursor_);
+    }
+    cursorPosition_ = Vec2(0, contentSize().height / 2);
+}
+
+Vec2 CursorTextInput::cursorPosition() const { return cursor_ ? cursor_->position() : cursorPosition_; }
+
+void CursorTextInput::moveCursorTo(float x) {
+    if (cursor_) cursor_->setPositionX(x);
+}
+
+void CursorTextInput::setLengthLimit(int bytes) {
+    lengthLimit_ = bytes;
+    lengthLimitOn_ = true;
+}
+
+void CursorTextInput::onEnter() {
+    TextInput::onEnter();
+    engine::ui::touches().addTargeted(this, touchPriority_, swallows_);
+    setDelegate(this);
+}
+
+void CursorTextInput::onExit() {
+    engine::ui::touches().remove(static_cast<engine::ui::TargetedTouchHandler*>(this));
+    if (isAttached()) detachWithIME();
+    TextInput::onExit();
+}
+
+bool CursorTextInput::touchInside(engine::ui::Touch* touch) const {
+    return touch && getRect().containsPoint(convertToNodeSpaceAR(touch->location()));
+}
+
+bool CursorTextInput::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
+    if (!acceptsTouches()) return false;
+    engine::log("width: %f, height: %f.", inputSize_.width, inputSize_.height);
+    bool inside = touchInside(touch);
+    if (inside)
+        openIME();
+    else
+        closeIME();
+    return inside && claimsInside_;
+}
+
+bool CursorTextInput::onTextFieldAttachWithIME(engine::ui::TextInput*) {
+    moveCursorTo(lineText().empty() ? 0 : contentSize().width);
+    return false;
+}
+
+bool CursorTextInput::refuseTooLong() {
+    Game::dialogShowWarnning("INPUT_TOO_LONG");
+    return true;
+}
+
+void CursorTextInput::onTouchEnded(engine::ui::Touch*, engine::ui::TouchEvent*) {}
+
+void CursorTextInput::openIME() {
+    if (cursor_) cursor_->setVisible(true);
+    attachWithIME();
+}
+
+void CursorTextInput::closeIME() {
+    if (cursor_) cursor_->setVisible(false);
+    detachWithIME();
+}
+
+bool CursorTextInput::onTextFieldDetachWithIME(engine::ui::TextInput*) { return false; }
+
+void CursorTextInput::insertText(const char* text, size_t length) {
+    bool lf = false;
+    std::string head = cutAtLineFeed(text, length, lf);
+    if (!head.empty())
+        onTextFieldInsertText(this, head.data(), head.size());
+    else if (lf)
+        closeIME();
+}
+
 // ---- CursorTextField ----
 
 CursorTextField* CursorTextField::textFieldWithPlaceHolder(const char* placeholder, Size fieldSize, const char* font,
@@ -54,21 +137,8 @@ CursorTextField* CursorTextField::textFieldWithPlaceHolder(const char* placehold
 }
 
 void CursorTextField::initCursorSprite(float height, Size size) {
-    fieldSize_ = size;
-    cursor_ = makeCursor(height);
-    if (cursor_) {
-        cursor_->setPosition(Vec2(0, contentSize().height * 0.5f));
-        addChild(cursor_);
-    }
-    cursorPosition_ = Vec2(0, contentSize().height / 2);
+    buildCursor(height, size);
     text_.clear();
-}
-
-Vec2 CursorTextField::cursorPosition() const { return cursor_ ? cursor_->position() : cursorPosition_; }
-
-void CursorTextField::setLengthLimit(int bytes) {
-    lengthLimit_ = bytes;
-    lengthLimitOn_ = true;
 }
 
 void CursorTextField::setTargetAndSelector(engine::RefCounted* target, std::function<void()> selector) {
@@ -89,73 +159,23 @@ void CursorTextField::initBackground(engine::Sprite* sprite) {
     setContentSize(sprite->contentSize());
 }
 
-void CursorTextField::onEnter() {
-    TextInput::onEnter();
-    engine::ui::touches().addTargeted(this, kTouchPriority, false);
-    setDelegate(this);
-}
-
-void CursorTextField::onExit() {
-    engine::ui::touches().remove(static_cast<engine::ui::TargetedTouchHandler*>(this));
-    if (isAttached()) detachWithIME();
-    TextInput::onExit();
-}
-
-Rect CursorTextField::getRect() const { return Rect(0, -fieldSize_.height / 2, fieldSize_.width, fieldSize_.height); }
-
-bool CursorTextField::isInTextField(engine::ui::Touch* touch) const {
-    return touch && getRect().containsPoint(convertToNodeSpaceAR(touch->location()));
-}
-
-bool CursorTextField::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    if (!fieldVisible_) return false;
-    engine::log("width: %f, height: %f.", fieldSize_.width, fieldSize_.height);
-    bool inside = isInTextField(touch);
-    if (inside)
-        openIME();
-    else
-        closeIME();
-    return inside;
-}
-
-void CursorTextField::onTouchEnded(engine::ui::Touch*, engine::ui::TouchEvent*) {}
-
-void CursorTextField::openIME() {
-    if (cursor_) cursor_->setVisible(true);
-    attachWithIME();
-}
+Rect CursorTextField::getRect() const { return Rect(0, -inputSize_.height / 2, inputSize_.width, inputSize_.height); }
 
 void CursorTextField::closeIME() {
-    if (cursor_) cursor_->setVisible(false);
     bool wasOpen = isAttached();
-    detachWithIME();
+    CursorTextInput::closeIME();
     if (wasOpen && target_ && selector_ && !text_.empty()) {
         auto fn = selector_;
         fn();
     }
 }
 
-bool CursorTextField::onTextFieldAttachWithIME(engine::ui::TextInput*) {
-    if (cursor_) cursor_->setPositionX(text_.empty() ? 0 : contentSize().width);
-    return false;
-}
-
-bool CursorTextField::onTextFieldDetachWithIME(engine::ui::TextInput*) { return false; }
-
-void CursorTextField::insertText(const char* text, size_t length) {
-    bool lf = false;
-    std::string head = cutAtLineFeed(text, length, lf);
-    if (!head.empty())
-        onTextFieldInsertText(this, head.data(), head.size());
-    else if (lf)
-        closeIME();
-}
 
 void CursorTextField::showRightEnd() {
     float labelWidth = measured().width;
     float labelHeight = measured().height;
-    if (labelWidth >= fieldSize_.width)
-        setTextureRect(Rect(labelWidth - fieldSize_.width, 0, fieldSize_.width, labelHeight));
+    if (labelWidth >= inputSize_.width)
+        setTextureRect(Rect(labelWidth - inputSize_.width, 0, inputSize_.width, labelHeight));
     else
         setTextureRect(Rect(0, 0, labelWidth, labelHeight));
 }
@@ -165,14 +185,11 @@ bool CursorTextField::onTextFieldInsertText(engine::ui::TextInput*, const char* 
     engine::log("Text: %s", std::string(text, length).c_str());
     engine::log("Length: %d", static_cast<int>(length));
     // The limit is checked before adding, so one insertion may end above it.
-    if (lengthLimitOn_ && static_cast<int>(text_.size()) >= lengthLimit_) {
-        Game::dialogShowWarnning("INPUT_TOO_LONG");
-        return true;
-    }
+    if (lengthLimitOn_ && static_cast<int>(text_.size()) >= lengthLimit_) return refuseTooLong();
     text_.append(text, length);
     TextInput::setString(text_);
     showRightEnd();
-    if (cursor_) cursor_->setPositionX(contentSize().width);
+    moveCursorTo(contentSize().width);
     return true;
 }
 
@@ -188,7 +205,7 @@ bool CursorTextField::onTextFieldDeleteBackward(engine::ui::TextInput*, const ch
     text_.resize(text_.size() - length);
     TextInput::setString(text_);
     showRightEnd();
-    if (cursor_) cursor_->setPositionX(text_.empty() ? 0 : contentSize().width);
+    moveCursorTo(text_.empty() ? 0 : contentSize().width);
     return false;
 }
 
@@ -211,89 +228,27 @@ float CursorTextArea::textHeight() const {
 }
 
 void CursorTextArea::initCursorSprite(float height, Size size) {
-    areaSize_ = size;
-    cursor_ = makeCursor(height);
-    if (cursor_) {
-        cursor_->setPosition(Vec2(0, contentSize().height * 0.5f));
-        addChild(cursor_);
-    }
-    cursorPosition_ = Vec2(0, contentSize().height / 2);
+    buildCursor(height, size);
     currentLine_.clear();
     text_.clear();
     float th = textHeight();
     lineLimit_ = th > 0 ? static_cast<int>(size.height / th) : 0;
 }
 
-Vec2 CursorTextArea::cursorPosition() const { return cursor_ ? cursor_->position() : cursorPosition_; }
-
-void CursorTextArea::setLengthLimit(int bytes) {
-    lengthLimit_ = bytes;
-    lengthLimitOn_ = true;
-}
-
-void CursorTextArea::onEnter() {
-    TextInput::onEnter();
-    engine::ui::touches().addTargeted(this, kTouchPriority, true);
-    setDelegate(this);
-}
-
 void CursorTextArea::onExit() {
-    engine::ui::touches().remove(static_cast<engine::ui::TargetedTouchHandler*>(this));
-    if (isAttached()) detachWithIME();
+    CursorTextInput::onExit();
     currentLine_.clear();
     text_.clear();
-    TextInput::onExit();
 }
 
 Rect CursorTextArea::getRect() const {
-    if (lineIndex_ == 0) return Rect(0, -areaSize_.height, areaSize_.width, areaSize_.height);
+    if (lineIndex_ == 0) return Rect(0, -inputSize_.height, inputSize_.width, inputSize_.height);
     float labelHeight = 0;
     if (parent())
         if (engine::Node* first = parent()->childByTag(1)) labelHeight = first->contentSize().height;
-    return Rect(0, lineIndex_ * labelHeight - areaSize_.height, areaSize_.width, areaSize_.height);
+    return Rect(0, lineIndex_ * labelHeight - inputSize_.height, inputSize_.width, inputSize_.height);
 }
 
-bool CursorTextArea::isInTextArea(engine::ui::Touch* touch) const {
-    return touch && getRect().containsPoint(convertToNodeSpaceAR(touch->location()));
-}
-
-bool CursorTextArea::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    if (!areaVisible_) return false;
-    engine::log("width: %f, height: %f.", areaSize_.width, areaSize_.height);
-    if (isInTextArea(touch))
-        openIME();
-    else
-        closeIME();
-    return false;  // the area never claims
-}
-
-void CursorTextArea::onTouchEnded(engine::ui::Touch*, engine::ui::TouchEvent*) {}
-
-void CursorTextArea::openIME() {
-    if (cursor_) cursor_->setVisible(true);
-    attachWithIME();
-}
-
-void CursorTextArea::closeIME() {
-    if (cursor_) cursor_->setVisible(false);
-    detachWithIME();
-}
-
-bool CursorTextArea::onTextFieldAttachWithIME(engine::ui::TextInput*) {
-    if (cursor_) cursor_->setPositionX(currentLine_.empty() ? 0 : contentSize().width);
-    return false;
-}
-
-bool CursorTextArea::onTextFieldDetachWithIME(engine::ui::TextInput*) { return false; }
-
-void CursorTextArea::insertText(const char* text, size_t length) {
-    bool lf = false;
-    std::string head = cutAtLineFeed(text, length, lf);
-    if (!head.empty())
-        onTextFieldInsertText(this, head.data(), head.size());
-    else if (lf)
-        closeIME();
-}
 
 void CursorTextArea::showLine() { TextInput::setString(currentLine_); }
 
@@ -309,29 +264,33 @@ void CursorTextArea::finishLine(const std::string& finished, const std::string& 
     }
 }
 
+bool CursorTextArea::addToLines(const std::string& piece, const std::string& font, float fontSize) {
+    std::string before = currentLine_;
+    currentLine_ += piece;
+    showLine();
+    if (contentSize().width >= inputSize_.width) {
+        if (lineIndex_ + 1 >= lineLimit_) {
+            // The area is full: the piece is neither stored nor shown, so that deleting removes
+            // what the player sees.
+            currentLine_ = before;
+            showLine();
+            return false;
+        }
+        finishLine(before, font, fontSize);
+        currentLine_ = piece;
+        showLine();
+    }
+    text_ += piece;
+    return true;
+}
+
 bool CursorTextArea::onTextFieldInsertText(engine::ui::TextInput*, const char* text, size_t length) {
     engine::log("Width: %f", contentSize().width);
     engine::log("Height: %f", contentSize().height);
     engine::log("Text: %s", std::string(text, length).c_str());
     engine::log("Length: %d", static_cast<int>(length));
-    if (lengthLimitOn_ && static_cast<int>(text_.size() + length) > lengthLimit_) {
-        Game::dialogShowWarnning("INPUT_TOO_LONG");
-        return true;
-    }
-    std::string before = currentLine_;
-    currentLine_.append(text, length);
-    showLine();
-    if (contentSize().width < areaSize_.width) {
-        if (cursor_) cursor_->setPositionX(contentSize().width);
-    } else {
-        // The area is full: the text is not stored.
-        if (lineIndex_ + 1 >= lineLimit_) return true;
-        finishLine(before, fontName(), fontSize());
-        currentLine_.assign(text, length);
-        showLine();
-        if (cursor_) cursor_->setPositionX(contentSize().width);
-    }
-    text_.append(text, length);
+    if (lengthLimitOn_ && static_cast<int>(text_.size() + length) > lengthLimit_) return refuseTooLong();
+    if (addToLines(std::string(text, length), fontName(), fontSize())) moveCursorTo(contentSize().width);
     return true;
 }
 
@@ -351,12 +310,12 @@ bool CursorTextArea::onTextFieldDeleteBackward(engine::ui::TextInput*, const cha
     text_.resize(text_.size() >= length ? text_.size() - length : 0);
     if (!currentLine_.empty()) {
         showLine();
-        if (cursor_) cursor_->setPositionX(contentSize().width);
+        moveCursorTo(contentSize().width);
         return false;
     }
     if (lineIndex_ < 1) {
         showLine();
-        if (cursor_) cursor_->setPositionX(0);
+        moveCursorTo(0);
     } else if (parent()) {
         engine::Node* label = parent()->childByTag(lineIndex_);
         auto* text = dynamic_cast<engine::TextLabel*>(label);
@@ -366,7 +325,7 @@ bool CursorTextArea::onTextFieldDeleteBackward(engine::ui::TextInput*, const cha
             showLine();
             parent()->removeChild(text, true);
         }
-        if (cursor_) cursor_->setPositionX(contentSize().width);
+        moveCursorTo(contentSize().width);
     }
     lineIndex_ -= 1;
     if (lineIndex_ == -1) {
@@ -386,19 +345,8 @@ void CursorTextArea::setDefaultString(const char* text, const char* font, float 
         unsigned char lead = static_cast<unsigned char>(s[i]);
         size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         if (i + n > s.size()) n = s.size() - i;
-        std::string ch = s.substr(i, n);
+        addToLines(s.substr(i, n), font ? font : fontName(), fontSize);
         i += n;
-        std::string before = currentLine_;
-        currentLine_ += ch;
-        showLine();
-        if (contentSize().width < areaSize_.width) {
-            text_ += ch;
-        } else if (lineIndex_ + 1 < lineLimit_) {
-            finishLine(before, font ? font : fontName(), fontSize);
-            currentLine_ = ch;
-            showLine();
-            text_ += ch;
-        }
     }
 }
 

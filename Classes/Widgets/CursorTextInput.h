@@ -14,16 +14,64 @@ class Sprite;
 
 namespace Base {
 
-class CursorTextField : public engine::ui::TextInput,
+// What the field and the area share: the blinking cursor, the byte limit, the keyboard and the
+// touch that opens or closes it.
+class CursorTextInput : public engine::ui::TextInput,
                         public engine::ui::TextInputDelegate,
                         public engine::ui::TargetedTouchHandler {
+public:
+    void setLengthLimit(int bytes);
+    void openIME();
+    virtual void closeIME();
+
+    // The input's rectangle, relative to its anchor.
+    virtual engine::Rect getRect() const = 0;
+
+    void insertText(const char* text, size_t length) override;
+    bool onTextFieldAttachWithIME(engine::ui::TextInput* sender) override;
+    bool onTextFieldDetachWithIME(engine::ui::TextInput* sender) override;
+    bool onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
+    void onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
+    void onEnter() override;
+    void onExit() override;
+
+    engine::Sprite* cursor() const { return cursor_; }
+    engine::Vec2 cursorPosition() const;
+
+protected:
+    // The touch registration: its priority, whether it swallows, whether a touch inside is claimed.
+    CursorTextInput(int touchPriority, bool swallows, bool claimsInside)
+        : touchPriority_(touchPriority), swallows_(swallows), claimsInside_(claimsInside) {}
+    // Touches are ignored (not claimed) while this is false.
+    virtual bool acceptsTouches() const = 0;
+    // The text of the line the cursor stands after.
+    virtual const std::string& lineText() const = 0;
+    // Stores the size and adds the hidden, blinking cursor at the left edge.
+    void buildCursor(float height, engine::Size size);
+    void moveCursorTo(float x);
+    bool touchInside(engine::ui::Touch* touch) const;
+    // Shows "INPUT_TOO_LONG"; true for the delegate's answer.
+    bool refuseTooLong();
+
+    engine::Size inputSize_;
+    bool lengthLimitOn_ = false;
+    int lengthLimit_ = 0;
+
+private:
+    engine::Sprite* cursor_ = nullptr;  // a child
+    engine::Vec2 cursorPosition_;
+    int touchPriority_;
+    bool swallows_;
+    bool claimsInside_;
+};
+
+class CursorTextField : public CursorTextInput {
 public:
     static constexpr int kTouchPriority = -131;
 
     static CursorTextField* textFieldWithPlaceHolder(const char* placeholder, engine::Size fieldSize, const char* font,
                                                      float fontSize);
 
-    void setLengthLimit(int bytes);
     // Called when the keyboard closes with text in the field.
     void setTargetAndSelector(engine::RefCounted* target, std::function<void()> selector);
     template <class T>
@@ -39,104 +87,76 @@ public:
     void setInputText(const char* text) { text_ = text ? text : ""; }
     const std::string& inputText() const { return text_; }
     void initBackground(engine::Sprite* sprite);
-    void openIME();
-    void closeIME();
-    bool isInTextField(engine::ui::Touch* touch) const;
-    engine::Rect getRect() const;
+    void closeIME() override;
+    bool isInTextField(engine::ui::Touch* touch) const { return touchInside(touch); }
+    engine::Rect getRect() const override;
 
-    void insertText(const char* text, size_t length) override;
     void deleteBackward() override;
 
-    bool onTextFieldAttachWithIME(engine::ui::TextInput* sender) override;
-    bool onTextFieldDetachWithIME(engine::ui::TextInput* sender) override;
     bool onTextFieldInsertText(engine::ui::TextInput* sender, const char* text, size_t length) override;
     bool onTextFieldDeleteBackward(engine::ui::TextInput* sender, const char* deleted, size_t length) override;
 
-    bool onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
-    void onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
-
-    void onEnter() override;
-    void onExit() override;
-
-    engine::Sprite* cursor() const { return cursor_; }
-    engine::Vec2 cursorPosition() const;
-
-    CursorTextField() = default;
+    CursorTextField() : CursorTextInput(kTouchPriority, false, true) {}
 
 protected:
     void initCursorSprite(float height, engine::Size size);
+    bool acceptsTouches() const override { return getFieldVisible(); }
+    const std::string& lineText() const override { return text_; }
 
 private:
     void showRightEnd();
-    engine::Sprite* cursor_ = nullptr;  // a child
-    engine::Vec2 cursorPosition_;
     std::string text_;
-    engine::Size fieldSize_;
     engine::RefCounted* target_ = nullptr;
     std::function<void()> selector_;
-    bool lengthLimitOn_ = false;
-    int lengthLimit_ = 0;
     bool fieldVisible_ = false;
 };
 
-class CursorTextArea : public engine::ui::TextInput,
-                       public engine::ui::TextInputDelegate,
-                       public engine::ui::TargetedTouchHandler {
+class CursorTextArea : public CursorTextInput {
 public:
     static constexpr int kTouchPriority = -133;
 
     static CursorTextArea* textAreaWithPlaceHolder(const char* placeholder, engine::Size areaSize, const char* font,
                                                    float fontSize);
 
-    void setLengthLimit(int bytes);
     virtual bool getAreaVisible() const { return areaVisible_; }
     virtual void setAreaVisible(bool visible) { areaVisible_ = visible; }
     void setTextAreaString(const char* text) { text_ = text ? text : ""; }
     const std::string& getTextAreaString() const { return text_; }
     void setDefaultString(const char* text, const char* font, float fontSize);
-    void openIME();
-    void closeIME();
-    bool isInTextArea(engine::ui::Touch* touch) const;
-    engine::Rect getRect() const;
+    bool isInTextArea(engine::ui::Touch* touch) const { return touchInside(touch); }
+    engine::Rect getRect() const override;
 
-    void insertText(const char* text, size_t length) override;
     void deleteBackward() override;
 
-    bool onTextFieldAttachWithIME(engine::ui::TextInput* sender) override;
-    bool onTextFieldDetachWithIME(engine::ui::TextInput* sender) override;
     bool onTextFieldInsertText(engine::ui::TextInput* sender, const char* text, size_t length) override;
     bool onTextFieldDeleteBackward(engine::ui::TextInput* sender, const char* deleted, size_t length) override;
 
-    bool onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
-    void onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
-
-    void onEnter() override;
+    // Leaving the stage also empties the current line and the whole text.
     void onExit() override;
 
     int lineIndex() const { return lineIndex_; }
     int lineLimit() const { return lineLimit_; }
     const std::string& currentLine() const { return currentLine_; }
-    engine::Sprite* cursor() const { return cursor_; }
-    engine::Vec2 cursorPosition() const;
 
-    CursorTextArea() = default;
+    // The area never claims a touch.
+    CursorTextArea() : CursorTextInput(kTouchPriority, true, false) {}
 
 protected:
     void initCursorSprite(float height, engine::Size size);
+    bool acceptsTouches() const override { return getAreaVisible(); }
+    const std::string& lineText() const override { return currentLine_; }
 
 private:
     void showLine();
     void finishLine(const std::string& finished, const std::string& font, float fontSize);
+    // Appends to the current line, wrapping into a finished line at the area's width; false when
+    // the area is full and nothing was added.
+    bool addToLines(const std::string& piece, const std::string& font, float fontSize);
     float textHeight() const;
-    engine::Sprite* cursor_ = nullptr;
-    engine::Vec2 cursorPosition_;
     std::string currentLine_;
-    engine::Size areaSize_;
     std::string text_;
     int lineIndex_ = 0;
     int lineLimit_ = 0;
-    bool lengthLimitOn_ = false;
-    int lengthLimit_ = 0;
     bool areaVisible_ = false;
 };
 

@@ -308,5 +308,28 @@ TEST_F(ModesTest, RevengeClearsAndClosesTheClouds) {
     EXPECT_EQ(timerCount("revengeBeginCallback"), 1u);
 }
 
+// A relogin in the middle of a switch (the fatal dialog's confirm) starts over: the pending cloud
+// steps of the old session must not run on the new one.
+TEST_F(ModesTest, ReloginDropsThePendingCloudSteps) {
+    for (auto begin : {+[](Game::GameManager* g) { g->matchOpponentBegin(); },
+                       +[](Game::GameManager* g) { g->onEndBattle(); },
+                       +[](Game::GameManager* g) { g->visitBegin(7); }}) {
+        auto steps = [this] {
+            size_t n = 0;
+            for (const auto& t : host.director().scheduler().timersOf(gm())) n += !(t.key == "waitForStartGame");
+            return n;
+        };
+        begin(gm());
+        ASSERT_EQ(steps(), 1u);
+        gm()->relogin();
+        ASSERT_NE(scene(), nullptr);
+        EXPECT_EQ(steps(), 0u);
+        host.step(180);
+        EXPECT_EQ(scene()->childByTag(MainScene::kTransitionTag), nullptr);
+        EXPECT_FALSE(gm()->getMatchInProgress());
+        EXPECT_FALSE(gm()->getVisitInProgress());
+    }
+}
+
 }  // namespace
 }  // namespace apptest

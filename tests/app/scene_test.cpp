@@ -5,6 +5,7 @@
 #include "DataManager/Localization.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/Guide/IntroduceLayer.h"
+#include "UI/MessageBox/DialogServices.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "engine/label.h"
@@ -183,6 +184,18 @@ TEST_F(SceneTest, PromptsGoToThePromptsLayer) {
     std::string longText(3000, 'a');
     Game::Village::showPromptText(Game::cutToBuffer(longText, Game::Village::kDialogBuffer));
     EXPECT_EQ(lines.back().text.size(), 2047u);
+}
+
+// The text inputs' refusal reaches the player as the village's warning line.
+TEST_F(SceneTest, InputTooLongIsAWarningLine) {
+    Game::uiLabelInit("UI");
+    toGame();
+    Game::dialogShowWarnning("INPUT_TOO_LONG");
+    auto& lines = scene()->getPromptsLayer()->lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, Game::uiLabelFind("INPUT_TOO_LONG"));
+    EXPECT_EQ(lines[0].type, Game::PromptType::RedStack);
+    Game::uiLabelDestroy();
 }
 
 TEST_F(SceneTest, SecondNoticeReusesTheBarAndKeepsTheFirstDeadline) {

@@ -45,6 +45,22 @@ TEST(Controls, TapSendsTouchDownThenTouchUpInside) {
     EXPECT_EQ(f.button->state(), ControlState::Normal);
 }
 
+// Off the stage a pressed control never hears its touch end: it must not come back pressed.
+TEST(Controls, LeavingTheStageMidTouchReleasesTheControl) {
+    Fixture f;
+    RefPtr<Button> keep(f.button);
+    TouchInjector in;
+    in.begin(0, Vec2(200, 200));
+    ASSERT_TRUE(f.button->isPushed());
+    f.button->removeFromParent();
+    EXPECT_FALSE(f.button->isPushed());
+    EXPECT_FALSE(f.button->isHighlighted());
+    in.end(0);
+    EXPECT_EQ(f.events, (std::vector<unsigned>{1}));
+    f.scene->addChild(f.button);
+    EXPECT_EQ(f.button->state(), ControlState::Normal);
+}
+
 TEST(Controls, DragOutAndBackIn) {
     Fixture f;
     TouchInjector in;
@@ -224,6 +240,25 @@ TEST(Menus, MenuRegistersAtMinus128Swallowing) {
     EXPECT_EQ(below.seen, 0);
     in.tap(Vec2(700, 500));
     EXPECT_EQ(below.seen, 1);
+}
+
+// A menu taken off the stage in the middle of a touch never hears that touch end; back on the
+// stage it must answer the next touch.
+TEST(Menus, LeavingTheStageMidTouchDropsTheTouch) {
+    MenuFixture f;
+    MenuItem* a = f.item("a", Vec2(100, 100), 0);
+    RefPtr<Menu> keep(f.menu);
+    TouchInjector in;
+    in.begin(0, Vec2(100, 100));
+    ASSERT_TRUE(f.menu->isTracking());
+    f.menu->removeFromParent();
+    EXPECT_FALSE(f.menu->isTracking());
+    EXPECT_FALSE(a->isSelected());
+    in.end(0);
+    EXPECT_TRUE(f.fired.empty());
+    f.scene->addChild(f.menu);
+    in.tap(Vec2(100, 100));
+    EXPECT_EQ(f.fired, (std::vector<std::string>{"a"}));
 }
 
 TEST(Menus, SpriteItemShowsThePictureOfItsState) {

@@ -283,6 +283,32 @@ TEST(Layout, LabelItemsAndProgressBars) {
     EXPECT_FALSE(f.host.log().contains("has no attribute"));
 }
 
+// A kind's attribute whose value does not parse is logged like a common one, not taken silently.
+TEST(Layout, BadValuesOfKindAttributesAreLogged) {
+    struct Case {
+        const char* element;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"<button touch-priority=\"high\"><background frame=\"panel.png\"/></button>", "\"high\" for touch-priority"},
+        {"<button title-color=\"red\"><background frame=\"panel.png\"/></button>", "\"red\" for title-color"},
+        {"<button preferred-size=\"big\"><background frame=\"panel.png\"/></button>", "\"big\" for preferred-size"},
+        {"<nine-slice frame=\"panel.png\" preferred-size=\"1\"/>", "\"1\" for preferred-size"},
+        {"<menu touch-priority=\"x\"/>", "\"x\" for touch-priority"},
+        {"<progress frame=\"panel.png\" percentage=\"half\"/>", "\"half\" for percentage"},
+        {"<progress frame=\"panel.png\" midpoint=\"0\"/>", "\"0\" for midpoint"},
+        {"<scroll-view view-size=\"10,10\" touch-priority=\"-\"/>", "\"-\" for touch-priority"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        LayoutReader reader(LoaderRegistry::createDefault());
+        Node* n = reader.readFromText(std::string("<layout><node>") + c.element + "</node></layout>");
+        ASSERT_NE(n, nullptr) << c.element;
+        EXPECT_EQ(n->childCount(), 1u) << c.element;
+        EXPECT_TRUE(f.host.log().contains(std::string("bad value ") + c.text)) << c.element;
+    }
+}
+
 TEST(Layout, TimelineRunsToItsCompletionAndChains) {
     Fixture f;
     Scene* scene = Scene::create();

@@ -342,3 +342,37 @@ TEST(TouchInput, DevicePixelsBecomeWorldPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A touch from the device starts where the finger went down: its first move is measured from
+// there, not from the world origin.
+TEST(TouchInput, DeviceTouchStartsWhereItBegan) {
+    engine::test::TestHost host;
+    host.setFrameSize(1136, 640);
+    host.director().surface().setDesignResolution(1136, 640, engine::ResolutionPolicy::NoBorder);
+    struct Where : engine::ui::TargetedTouchHandler {
+        bool onTouchBegan(engine::ui::Touch* t, engine::ui::TouchEvent*) override {
+            touch = t;
+            beganPrevious = t->previousLocation();
+            return true;
+        }
+        void onTouchMoved(engine::ui::Touch* t, engine::ui::TouchEvent*) override { delta = t->delta(); }
+        engine::ui::Touch* touch = nullptr;
+        engine::Vec2 beganPrevious, delta;
+    } where;
+    engine::ui::touches().addTargeted(&where, 0, false);
+    int id = 2;
+    float x = 300, y = 340;  // world (300, 300)
+    engine::ui::handleTouchesBegin(1, &id, &x, &y);
+    ASSERT_NE(where.touch, nullptr);
+    EXPECT_TRUE(where.touch->startLocation().fuzzyEquals(engine::Vec2(300, 300)));
+    EXPECT_TRUE(where.beganPrevious.fuzzyEquals(engine::Vec2(300, 300)));
+    float x2 = 310;
+    engine::ui::handleTouchesMove(1, &id, &x2, &y);
+    EXPECT_TRUE(where.delta.fuzzyEquals(engine::Vec2(10, 0)));
+    EXPECT_TRUE(where.touch->startLocation().fuzzyEquals(engine::Vec2(300, 300)));
+    engine::ui::handleTouchesEnd(1, &id, &x2, &y);
+}
+
+}  // namespace

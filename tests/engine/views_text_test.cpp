@@ -102,6 +102,53 @@ TEST(TableView, TapOnACellTellsTheDelegateADragDoesNot) {
     EXPECT_EQ(rows.touched.size(), 1u);
 }
 
+TEST(TableView, InsertAndRemoveKeepTheContainerOffset) {
+    TestHost host;
+    Scene* scene = Scene::create();
+    host.runScene(scene);
+    Rows rows;
+    TableView* table = TableView::create(&rows, Size(100, 60));
+    table->setVerticalFillOrder(VerticalFillOrder::TopDown);
+    scene->addChild(table);
+    table->reloadData();
+    ASSERT_EQ(indices(table), (std::vector<long>{0, 1, 2}));
+    rows.count = 11;
+    table->insertCellAtIndex(0);
+    // The container offset is kept: the rows above grew by the new row's height.
+    EXPECT_EQ(indices(table), (std::vector<long>{1, 2}));
+    EXPECT_FLOAT_EQ(table->container()->contentSize().height, 320);
+    for (TableViewCell* c : table->usedCells()) EXPECT_EQ(c->position(), table->offsetFromIndex(c->idx()));
+    rows.count = 10;
+    table->removeCellAtIndex(0);
+    EXPECT_EQ(indices(table), (std::vector<long>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(table->container()->contentSize().height, 290);
+}
+
+// A table taken off the stage during a touch never hears that touch end; back on the stage it
+// must take the next touch.
+TEST(TableView, LeavingTheStageMidTouchDropsTheTouch) {
+    TestHost host;
+    Scene* scene = Scene::create();
+    host.runScene(scene);
+    Rows rows;
+    TableView* table = TableView::create(&rows, Size(100, 60));
+    RefPtr<TableView> keep(table);
+    table->setTableDelegate(&rows);
+    table->setVerticalFillOrder(VerticalFillOrder::TopDown);
+    scene->addChild(table);
+    table->reloadData();
+    TouchInjector in;
+    in.begin(0, Vec2(50, 50));
+    ASSERT_TRUE(table->isDragging());
+    table->removeFromParent();
+    EXPECT_FALSE(table->isDragging());
+    in.end(0);
+    EXPECT_TRUE(rows.touched.empty());
+    scene->addChild(table);
+    in.tap(Vec2(50, 50));
+    EXPECT_EQ(rows.touched, (std::vector<long>{0}));
+}
+
 TEST(ScrollView, OffsetStaysInsideWithoutBounce) {
     TestHost host;
     ScrollView* v = ScrollView::create(Size(100, 100));

@@ -156,6 +156,28 @@ TEST_F(Inputs, FullAreaStoresNoMoreText) {
     EXPECT_EQ(a->getTextAreaString().size(), 18u);
 }
 
+// What the full area refuses is not shown either, so deleting removes what the player sees and
+// the stored text keeps matching the lines on screen.
+TEST_F(Inputs, FullAreaShowsWhatItStores) {
+    CursorTextArea* a = area(Size(100, 50));  // 2 lines
+    a->openIME();
+    for (char c : std::string("abcdefghijklmnopqrstuvwxy")) Keyboard::type(std::string(1, c));
+    EXPECT_EQ(a->getTextAreaString(), "abcdefghijklmnopqr");
+    EXPECT_EQ(a->currentLine(), "jklmnopqr");
+    EXPECT_EQ(a->string(), "jklmnopqr");
+    Keyboard::backspace();
+    EXPECT_EQ(a->currentLine(), "jklmnopq");
+    EXPECT_EQ(a->getTextAreaString(), "abcdefghijklmnopq");
+}
+
+TEST_F(Inputs, DefaultStringStopsShowingAtTheFullArea) {
+    CursorTextArea* a = area(Size(100, 50));  // 2 lines
+    a->setDefaultString("abcdefghijklmnopqrstuvwxy", "main.ttf", 20);
+    EXPECT_EQ(a->getTextAreaString(), "abcdefghijklmnopqr");
+    EXPECT_EQ(a->currentLine(), "jklmnopqr");
+    EXPECT_EQ(a->string(), "jklmnopqr");
+}
+
 TEST_F(Inputs, LeavingTheStageEmptiesTheArea) {
     CursorTextArea* a = area(Size(400, 200));
     RefPtr<CursorTextArea> keep(a);

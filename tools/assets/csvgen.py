@@ -17,10 +17,10 @@ class Column:
         self.always = always       # an empty cell clears the field: write it on every row
 
 
-def cols(spec):
-    """spec: list of "Name:type[:gb][:always]" strings."""
+def cols(descriptions):
+    """descriptions: list of "Name:type[:gb][:always]" strings."""
     out = []
-    for item in spec:
+    for item in descriptions:
         parts = item.split(":")
         out.append(Column(parts[0], parts[1], "gb" in parts[2:], "always" in parts[2:]))
     return out

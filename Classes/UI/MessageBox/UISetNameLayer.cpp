@@ -185,11 +185,7 @@ void UISetNameLayer::onConfirmInfoData() {
     auto& services = dialogServices();
     // The village's word filter reports a refusal itself.
     if (!services.changeName || !services.changeName(text)) return;
-    if (services.changeGender) services.changeGender(boyChosen_ ? 1 : 2);
-    engine::RefPtr<UISetNameLayer> hold(this);
-    removeAllChildrenWithCleanup(true);
-    removeFromParentAndCleanup(true);
-    if (services.notifyFinishGuide) services.notifyFinishGuide(6);
+    finishWithName();
 }
 
 void UISetNameLayer::onConfirmButtonSelected(engine::RefCounted*, engine::ui::ControlEvent) {
@@ -204,6 +200,11 @@ void UISetNameLayer::onConfirmButtonSelected(engine::RefCounted*, engine::ui::Co
         dialogShowDialog(uiLabelFind("NICKNAME_TOO_LONG"));
         return;
     }
+    finishWithName();
+}
+
+void UISetNameLayer::finishWithName() {
+    auto& services = dialogServices();
     if (services.changeGender) services.changeGender(boyChosen_ ? 1 : 2);
     engine::RefPtr<UISetNameLayer> hold(this);
     removeAllChildrenWithCleanup(true);

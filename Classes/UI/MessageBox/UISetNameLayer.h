@@ -69,6 +69,8 @@ public:
     void onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
 
 private:
+    // The name was accepted: the gender goes out, the dialog closes and the guide step is done.
+    void finishWithName();
     engine::Node* frameSprite_ = nullptr;  // a child of the name node
     engine::RefPtr<engine::Node> nameNode_;
     engine::RefPtr<engine::Sprite> inputBack_;

@@ -145,6 +145,10 @@ std::string LayoutReader::resourcePathFor(const std::string& fileName) {
     return dir + base + ".layout";
 }
 
+void LayoutReader::logBadValue(const std::string& key, const std::string& value) const {
+    log("layout reader: %s: bad value \"%s\" for %s", fileLabel_.c_str(), value.c_str(), key.c_str());
+}
+
 Node* LayoutReader::read(const std::string& fileName, RefCounted* owner) {
     std::string path = resourcePathFor(fileName);
     auto text = files().getText(path);
@@ -455,7 +459,10 @@ bool NineSliceLoader::applyProperty(Node* node, const std::string& name, const s
     if (name == "frame" || name == "insets" || name == "original-size") return true;
     if (name == "preferred-size") {
         Size s;
-        if (auto* n = dynamic_cast<ui::NineSlice*>(node); n && reader.parseSize(value, s)) n->setPreferredSize(s);
+        if (!reader.parseSize(value, s))
+            reader.logBadValue(name, value);
+        else if (auto* n = dynamic_cast<ui::NineSlice*>(node))
+            n->setPreferredSize(s);
         return true;
     }
     return false;
@@ -521,12 +528,18 @@ bool ButtonLoader::applyProperty(Node* node, const std::string& name, const std:
     }
     if (name == "title-color") {
         Color3B c;
-        if (reader.parseColor(value, c)) b->setTitleColorForState(c, ui::ControlState::Normal);
+        if (reader.parseColor(value, c))
+            b->setTitleColorForState(c, ui::ControlState::Normal);
+        else
+            reader.logBadValue(name, value);
         return true;
     }
     if (name == "preferred-size") {
         Size s;
-        if (reader.parseSize(value, s)) b->setPreferredSize(s);
+        if (reader.parseSize(value, s))
+            b->setPreferredSize(s);
+        else
+            reader.logBadValue(name, value);
         return true;
     }
     if (name == "adjust-background" && LayoutReader::parseBool(value, flag)) {
@@ -543,7 +556,10 @@ bool ButtonLoader::applyProperty(Node* node, const std::string& name, const std:
     }
     if (name == "touch-priority") {
         int p = 0;
-        if (parseInt(value, p)) b->setTouchPriority(p);
+        if (parseInt(value, p))
+            b->setTouchPriority(p);
+        else
+            reader.logBadValue(name, value);
         return true;
     }
     return false;
@@ -581,12 +597,15 @@ Node* MenuLoader::createNode(Node*, LayoutReader&) {
     return m;
 }
 
-bool MenuLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader&) {
+bool MenuLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) {
     auto* m = dynamic_cast<ui::Menu*>(node);
     if (!m) return false;
     if (name == "touch-priority") {
         int p = 0;
-        if (parseInt(value, p)) m->setTouchPriority(p);
+        if (parseInt(value, p))
+            m->setTouchPriority(p);
+        else
+            reader.logBadValue(name, value);
         return true;
     }
     bool flag = false;
@@ -657,16 +676,25 @@ bool ProgressLoader::applyProperty(Node* node, const std::string& name, const st
     if (name == "frame" || name == "type") return true;
     Vec2 v;
     if (name == "midpoint") {
-        if (reader.parseVec2(value, v)) p->setMidpoint(v);
+        if (reader.parseVec2(value, v))
+            p->setMidpoint(v);
+        else
+            reader.logBadValue(name, value);
         return true;
     }
     if (name == "change-rate") {
-        if (reader.parseVec2(value, v)) p->setBarChangeRate(v);
+        if (reader.parseVec2(value, v))
+            p->setBarChangeRate(v);
+        else
+            reader.logBadValue(name, value);
         return true;
     }
     if (name == "percentage") {
         float f = 0;
-        if (parseFloat(value, f)) p->setPercentage(f);
+        if (parseFloat(value, f))
+            p->setPercentage(f);
+        else
+            reader.logBadValue(name, value);
         return true;
     }
     return false;
@@ -678,7 +706,7 @@ Node* ScrollViewLoader::createNode(Node*, LayoutReader& reader) {
     return ui::ScrollView::create(view);
 }
 
-bool ScrollViewLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader&) {
+bool ScrollViewLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) {
     auto* sv = dynamic_cast<ui::ScrollView*>(node);
     if (!sv) return false;
     if (name == "view-size") return true;
@@ -704,7 +732,10 @@ bool ScrollViewLoader::applyProperty(Node* node, const std::string& name, const 
     }
     if (name == "touch-priority") {
         int p = 0;
-        if (parseInt(value, p)) sv->setTouchPriority(p);
+        if (parseInt(value, p))
+            sv->setTouchPriority(p);
+        else
+            reader.logBadValue(name, value);
         return true;
     }
     return false;

@@ -99,6 +99,11 @@ void Control::onEnter() {
 void Control::onExit() {
     touches().remove(this);
     registered_ = false;
+    // The touch in progress ends here without an event: its end will not reach this control.
+    if (pushed_) {
+        pushed_ = false;
+        setHighlighted(false);
+    }
     Node::onExit();
 }
 

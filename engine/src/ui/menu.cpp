@@ -256,4 +256,9 @@ void Menu::onTouchCancelled(Touch*, TouchEvent*) {
     selected_.reset();
 }
 
+void Menu::onExit() {
+    onTouchCancelled(nullptr, nullptr);
+    TouchLayerOf<Layer>::onExit();
+}
+
 }  // namespace engine::ui

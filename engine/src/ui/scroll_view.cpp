@@ -181,6 +181,11 @@ void ScrollView::onTouchCancelled(Touch* touch, TouchEvent*) {
     relocateContainer(true);
 }
 
+void ScrollView::onExit() {
+    if (!touches_.empty()) onTouchCancelled(touches_[0], nullptr);
+    TouchLayerOf<Layer>::onExit();
+}
+
 void ScrollView::deaccelerate(float) {
     if (dragging_) {
         unschedule(kDecelerateKey);
@@ -339,12 +344,7 @@ void TableView::insertCellAtIndex(long idx) {
     if (idx >= n) return;
     for (auto& c : used_)
         if (c->idx() >= idx) c->setIdx(c->idx() + 1);
-    indices_.clear();
-    for (auto& c : used_) indices_.insert(c->idx());
-    Vec2 offset = contentOffset();
-    updateContentSize();
-    container()->setPosition(clampOffset(offset));
-    updateCellPositions();
+    relayoutCells();
     updateCellAtIndex(idx);
     scrollViewDidScrollCells();
 }
@@ -354,13 +354,17 @@ void TableView::removeCellAtIndex(long idx) {
     if (TableViewCell* c = cellAtIndex(idx)) moveCellOutOfSight(c);
     for (auto& c : used_)
         if (c->idx() > idx) c->setIdx(c->idx() - 1);
+    relayoutCells();
+    scrollViewDidScrollCells();
+}
+
+void TableView::relayoutCells() {
     indices_.clear();
     for (auto& c : used_) indices_.insert(c->idx());
     Vec2 offset = contentOffset();
     updateContentSize();
     container()->setPosition(clampOffset(offset));
     updateCellPositions();
-    scrollViewDidScrollCells();
 }
 
 void TableView::updateCellPositions() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/services.h"
 
@@ -357,7 +358,8 @@ void handle(TouchPhase phase, int count, const int ids[], const float xs[], cons
         auto it = live.find(ids[i]);
         if (phase == TouchPhase::Began) {
             if (it != live.end()) continue;  // already down: the platform repeated itself
-            Touch* t = Touch::create(ids[i], Vec2());
+            // Made at its own point: the start and the first previous location are where it went down.
+            Touch* t = Touch::create(ids[i], Director::instance().convertToGL(Vec2(xs[i], ys[i])));
             t->setTouchInfo(ids[i], xs[i], ys[i]);
             live[ids[i]] = t;
             set.push_back(t);

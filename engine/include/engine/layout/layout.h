@@ -221,6 +221,8 @@ public:
     bool parseRect(const std::string& value, Rect& out) const;
     bool parseColor(const std::string& value, Color3B& out) const;
     static bool parseBool(const std::string& value, bool& out);
+    // The log line of an attribute whose value does not parse (the attribute is left unset).
+    void logBadValue(const std::string& key, const std::string& value) const;
     Node* currentParent() const { return currentParent_; }
     // An attribute of the element being built (loaders read their construction arguments).
     const std::string* attribute(const std::string& name) const;

@@ -109,6 +109,8 @@ public:
     void onTouchMoved(Touch* touch, TouchEvent* event) override;
     void onTouchEnded(Touch* touch, TouchEvent* event) override;
     void onTouchCancelled(Touch* touch, TouchEvent* event) override;
+    // A touch in progress ends without an activation: off the stage its end never arrives.
+    void onExit() override;
 
     // The topmost visible, enabled item under a world point.
     MenuItem* itemAt(Vec2 worldPoint) const;

@@ -63,6 +63,8 @@ public:
     void onTouchMoved(Touch* touch, TouchEvent* event) override;
     void onTouchEnded(Touch* touch, TouchEvent* event) override;
     void onTouchCancelled(Touch* touch, TouchEvent* event) override;
+    // A touch in progress is cancelled: off the stage its end never arrives.
+    void onExit() override;
 
     static constexpr float kBounceDuration = 0.35f;
     static constexpr float kDecelerationRate = 0.95f;
@@ -162,6 +164,9 @@ protected:
 
 private:
     void updateContentSize();
+    // After cell indices changed: the index set, the content size, the offset kept inside, the cell
+    // positions.
+    void relayoutCells();
     void updateCellPositions();
     void scrollViewDidScrollCells();
     void moveCellOutOfSight(TableViewCell* cell);
