@@ -35,6 +35,7 @@ function(village_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     VILLAGE_RESOURCES_DIR="${VILLAGE_RESOURCES_DIR}"
     VILLAGE_TEST_DATA_DIR="${ARG_DIR}/data")

@@ -10,11 +10,11 @@
 #include "Base/StringHash.h"
 #include "DataManager/CSVLoader.h"
 #include "DataManager/ContentUpdate.h"
-#include "fixture.h"
+#include "support/temp_roots.h"
 
 namespace {
 
-class ContentUpdate : public datatest::TempRoots {
+class ContentUpdate : public testsupport::TempRoots {
 protected:
     void SetUp() override {
         TempRoots::SetUp();

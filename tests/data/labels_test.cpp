@@ -6,11 +6,11 @@
 #include "Base/StringHash.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
-#include "fixture.h"
+#include "support/temp_roots.h"
 
 namespace {
 
-class Labels : public datatest::TempRoots {
+class Labels : public testsupport::TempRoots {
 protected:
     void TearDown() override {
         Game::uiLabelDestroy();

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "DataManager/Sandbox.h"
-#include "fixture.h"
+#include "support/temp_roots.h"
 
 namespace {
 
-class SandboxFile : public datatest::TempRoots {};
+class SandboxFile : public testsupport::TempRoots {};
 
 TEST_F(SandboxFile, WritesReadsAndClears) {
     Game::Sandbox box;

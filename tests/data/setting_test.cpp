@@ -3,11 +3,11 @@
 #include <string>
 
 #include "DataManager/Setting.h"
-#include "fixture.h"
+#include "support/temp_roots.h"
 
 namespace {
 
-class SettingFile : public datatest::TempRoots {
+class SettingFile : public testsupport::TempRoots {
 protected:
     std::string file() const { return writablePath("setting.xml"); }
 };

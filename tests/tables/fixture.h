@@ -3,36 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 
-#include "engine/files.h"
-#include "engine/log.h"
+#include "support/temp_roots.h"
 
 namespace tabletest {
 
-class TableTest : public ::testing::Test {
+class TableTest : public testsupport::TempRoots {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/village-tables-XXXXXX";
-        char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        root_ = made;
+        TempRoots::SetUp();
         std::filesystem::create_directories(root_ / "res" / "CSV");
-        std::filesystem::create_directories(root_ / "writable");
-        engine::files().reset();
-        engine::files().setResourceRoot((root_ / "res").string());
-        engine::files().setWritablePath((root_ / "writable").string());
-        engine::setStderrLogging(false);
-    }
-    void TearDown() override {
-        engine::files().reset();
-        engine::setStderrLogging(true);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     // Writes CSV/<name>: the header line, the type line, two free lines, then the data lines.
@@ -44,7 +28,6 @@ protected:
         out << text;
     }
 
-    std::filesystem::path root_;
 };
 
 }  // namespace tabletest

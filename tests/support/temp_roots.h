@@ -1,4 +1,4 @@
-// Temporary resource and writable roots for the data tests.
+// Temporary resource and writable roots for tests that read files through engine::files().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,12 +11,12 @@
 #include "engine/files.h"
 #include "engine/log.h"
 
-namespace datatest {
+namespace testsupport {
 
 class TempRoots : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/village-data-XXXXXX";
+        char pattern[] = "/tmp/village-test-XXXXXX";
         char* made = mkdtemp(pattern);
         ASSERT_NE(made, nullptr);
         root_ = made;
@@ -52,4 +52,4 @@ protected:
     std::filesystem::path root_;
 };
 
-}  // namespace datatest
+}  // namespace testsupport
