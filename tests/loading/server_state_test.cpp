@@ -4,6 +4,7 @@
 
 #include "UI/ServerNotice/ServerNoticeLayer.h"
 #include "https_peer.h"
+#include "platform/java.h"
 
 using Game::ServerNoticeLayer;
 using loadingtest::HttpsPeer;
@@ -39,6 +40,19 @@ TEST_F(ServerStateTest, SendsThePostWithTheDeviceIdAsBody) {
                               "Content-Type: application/x-www-form-urlencoded\r\n"
                               "\r\n"
                               "device-0123");
+}
+
+TEST_F(ServerStateTest, WithoutAnArgumentSendsTheGameManagersDeviceId) {
+    HttpsPeer peer("127.0.0.1");
+    ASSERT_TRUE(peer.ok());
+    pointAt(peer);
+    peer.setReply(200, R"({"data":{"status":"1"}})");
+    platform::java::simulatedJava().setDeviceId("device-4567");
+    EXPECT_TRUE(ServerNoticeLayer::checkServerState());
+    platform::java::simulatedJava().reset();
+    const std::string request = peer.request();
+    EXPECT_NE(request.find("Content-Length: 11\r\n"), std::string::npos) << request;
+    EXPECT_EQ(request.substr(request.size() - 15), "\r\n\r\ndevice-4567") << request;
 }
 
 struct ReplyCase {

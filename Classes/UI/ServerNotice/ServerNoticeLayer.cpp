@@ -14,6 +14,7 @@
 #include <engine/ui/control.h>
 #include <engine/ui/nine_slice.h>
 
+#include "AppDelegate/GameManager.h"
 #include "DataManager/Localization.h"
 #include "DataManager/XMLParser.h"
 #include "UI/MessageBox/DialogServices.h"
@@ -125,14 +126,9 @@ bool loadServerStateConfig(const char* dir, const char* file) {
 
 const std::string& serverNoticeText() { return noticeText(); }
 
-std::function<std::string()>& serverStateDeviceIdSource() {
-    static std::function<std::string()> source;
-    return source;
-}
-
 bool ServerNoticeLayer::checkServerState() {
-    const auto& source = serverStateDeviceIdSource();
-    return checkServerState(source ? source() : std::string());
+    const char* id = GameManager::getUUID();
+    return checkServerState(id ? id : "");
 }
 
 bool ServerNoticeLayer::checkServerState(const std::string& deviceId) {

@@ -2,7 +2,6 @@
 // servers are closed (its one button quits the application).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include <engine/scene.h>
@@ -33,9 +32,6 @@ struct ServerStateConfig {
 bool loadServerStateConfig(const char* dir, const char* file);
 ServerStateConfig& serverStateConfig();
 
-// The device identifier the check sends (the game manager's); unset: an empty body.
-std::function<std::string()>& serverStateDeviceIdSource();
-
 // The operator's notice text taken from the last successful exchange.
 const std::string& serverNoticeText();
 
@@ -47,6 +43,7 @@ public:
     // True when loading may go on: the servers are open, or the exchange failed (no
     // connection, TLS failure, time limit, oversized or malformed reply). False when the
     // operator reports the servers closed. Blocks the calling thread for the whole exchange.
+    // The first sends the game manager's device identifier.
     static bool checkServerState();
     static bool checkServerState(const std::string& deviceId);
 
