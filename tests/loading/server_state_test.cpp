@@ -2,6 +2,7 @@
 
 #include <engine/log.h>
 
+#include "LoopbackPeer.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
 #include "https_peer.h"
 #include "platform/java.h"
@@ -113,6 +114,18 @@ TEST_F(ServerStateTest, UntrustedCertificateIsATransferFailure) {
     peer.setReply(200, R"({"data":{"status":"0"}})");
     EXPECT_TRUE(ServerNoticeLayer::checkServerState("id"));
     EXPECT_TRUE(peer.request().empty());
+}
+
+TEST_F(ServerStateTest, PlainHttpEndpointIsRefusedBeforeConnecting) {
+    devserver::Listener plain;
+    ASSERT_TRUE(plain.open());
+    auto& cfg = Game::serverStateConfig();
+    cfg.baseUrl = "http://127.0.0.1:" + std::to_string(plain.port());
+    cfg.totalTimeoutMillis = 300;
+    engine::LogCapture log;
+    EXPECT_TRUE(ServerNoticeLayer::checkServerState("device-0123"));
+    EXPECT_TRUE(log.contains("no request,error code:1")) << log.joined();
+    EXPECT_EQ(plain.accept(0), -1);  // the device id never left
 }
 
 TEST_F(ServerStateTest, StalledServerEndsWithinTheTimeLimit) {

@@ -19,7 +19,7 @@ namespace Game {
 // Where and how the check asks. Read from "conf/server_state.xml" (see loadServerStateConfig);
 // the defaults below hold when the file or an attribute is missing.
 struct ServerStateConfig {
-    std::string baseUrl;             // "https://host[:port]"; empty: no check (servers taken as open)
+    std::string baseUrl;             // "https://host[:port]" (https only); empty: no check (servers open)
     std::string path = "/passport/api/appServer/get/Tovel?key=mac";
     std::string caFile;              // extra trust anchors (PEM); empty: the system's store
     std::string noticeUrl;           // the maintenance page (plain HTTP)
