@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <engine/log.h>
+#include <engine/ref.h>
 
 #include "LoopbackPeer.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
@@ -50,6 +51,7 @@ TEST_F(ServerStateTest, WithoutAnArgumentSendsTheGameManagersDeviceId) {
     peer.setReply(200, R"({"data":{"status":"1"}})");
     platform::java::simulatedJava().setDeviceId("device-4567");
     EXPECT_TRUE(ServerNoticeLayer::checkServerState());
+    engine::FramePool::current().drain();  // the device id lives until the end of the frame
     platform::java::simulatedJava().reset();
     const std::string request = peer.request();
     EXPECT_NE(request.find("Content-Length: 11\r\n"), std::string::npos) << request;
