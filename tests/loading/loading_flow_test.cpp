@@ -212,6 +212,13 @@ protected:
         stepUntil([this] { return !loading() || loading()->isPaused() || loading()->isDone(); });
     }
     bool started() { return gm()->getLoadingDone() && gm()->getLoginDone() && !loading(); }
+    // The sequence stopped, paused, right after step `ran`, with the fatal dialog of `key`.
+    void expectPausedAfter(uint32_t ran, const char* key) {
+        ASSERT_NE(loading(), nullptr);
+        EXPECT_TRUE(loading()->isPaused());
+        EXPECT_EQ(loading()->getStep(), ran + 1);  // the step ran, the counter moved past it
+        EXPECT_TRUE(boxShown(key)) << logText();
+    }
 
     std::string root_;
 };
@@ -322,10 +329,7 @@ TEST_F(LoadingFlow, UnreachableLoginServerPausesWithItsDialog) {
     pointAtLogin(port);
     launch();
     runUntilStopped();
-    ASSERT_NE(loading(), nullptr);
-    EXPECT_TRUE(loading()->isPaused());
-    EXPECT_EQ(loading()->getStep(), 31u);  // step 30 ran, the counter moved past it
-    EXPECT_TRUE(boxShown("WARNNING_UNREACHABLE_SERVER")) << logText();
+    ASSERT_NO_FATAL_FAILURE(expectPausedAfter(30, "WARNNING_UNREACHABLE_SERVER"));
     host.step(30);
     EXPECT_EQ(loading()->getStep(), 31u);  // step 30 ran, the counter moved past it
 }
@@ -335,10 +339,7 @@ TEST_F(LoadingFlow, UnreachableShardPausesWithItsDialog) {
     pointAtLogin(servers.loginPort());
     launch();
     runUntilStopped();
-    ASSERT_NE(loading(), nullptr);
-    EXPECT_TRUE(loading()->isPaused());
-    EXPECT_EQ(loading()->getStep(), 36u);  // step 35 ran, the counter moved past it
-    EXPECT_TRUE(boxShown("WARNNING_UNREACHABLE_SERVER"));
+    ASSERT_NO_FATAL_FAILURE(expectPausedAfter(35, "WARNNING_UNREACHABLE_SERVER"));
 }
 
 TEST_F(LoadingFlow, NewerVersionPausesAndItsConfirmOpensTheDownloadPage) {
@@ -346,10 +347,7 @@ TEST_F(LoadingFlow, NewerVersionPausesAndItsConfirmOpensTheDownloadPage) {
     pointAtLogin(servers.loginPort());
     launch();
     runUntilStopped();
-    ASSERT_NE(loading(), nullptr);
-    EXPECT_TRUE(loading()->isPaused());
-    EXPECT_EQ(loading()->getStep(), 32u);  // step 31 ran, the counter moved past it
-    EXPECT_TRUE(boxShown("HINT_NEED_DOWNLOAD_NEW_VERSION"));
+    ASSERT_NO_FATAL_FAILURE(expectPausedAfter(31, "HINT_NEED_DOWNLOAD_NEW_VERSION"));
     engine::Node confirm;
     confirm.setTag(1);
     Game::MainScene::onApplicationDownloadNewVersionCallback(gm()->getMainScene(), &confirm, nullptr);
@@ -364,19 +362,14 @@ TEST_F(LoadingFlow, WrongByteOrderPausesWithItsDialog) {
     pointAtLogin(9);
     launch();
     runUntilStopped();
-    ASSERT_NE(loading(), nullptr);
-    EXPECT_TRUE(loading()->isPaused());
-    EXPECT_EQ(loading()->getStep(), 22u);  // step 21 ran, the counter moved past it
-    EXPECT_TRUE(boxShown("WARNNING_BYTEORDER_NOT_MATCH"));
+    ASSERT_NO_FATAL_FAILURE(expectPausedAfter(21, "WARNNING_BYTEORDER_NOT_MATCH"));
 }
 
 TEST_F(LoadingFlow, BadNetworkConfigurationPausesWithItsDialog) {
     writeConf("login.xml", "<root><login port=\"9\"/></root>\n");  // neither ip nor domain
     launch();
     runUntilStopped();
-    ASSERT_NE(loading(), nullptr);
-    EXPECT_EQ(loading()->getStep(), 23u);  // step 22 ran, the counter moved past it
-    EXPECT_TRUE(boxShown("DOMAIN_LOOKUP_ERROR"));
+    ASSERT_NO_FATAL_FAILURE(expectPausedAfter(22, "DOMAIN_LOOKUP_ERROR"));
 }
 
 TEST_F(LoadingFlow, ClosedServersShowTheNoticeAndStillLogIn) {

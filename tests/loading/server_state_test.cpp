@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <engine/log.h>
+#include <engine/ref.h>
 
+#include "LoopbackPeer.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
 #include "https_peer.h"
+#include "platform/java.h"
 
 using Game::ServerNoticeLayer;
 using loadingtest::HttpsPeer;
@@ -39,6 +42,20 @@ TEST_F(ServerStateTest, SendsThePostWithTheDeviceIdAsBody) {
                               "Content-Type: application/x-www-form-urlencoded\r\n"
                               "\r\n"
                               "device-0123");
+}
+
+TEST_F(ServerStateTest, WithoutAnArgumentSendsTheGameManagersDeviceId) {
+    HttpsPeer peer("127.0.0.1");
+    ASSERT_TRUE(peer.ok());
+    pointAt(peer);
+    peer.setReply(200, R"({"data":{"status":"1"}})");
+    platform::java::simulatedJava().setDeviceId("device-4567");
+    EXPECT_TRUE(ServerNoticeLayer::checkServerState());
+    engine::FramePool::current().drain();  // the device id lives until the end of the frame
+    platform::java::simulatedJava().reset();
+    const std::string request = peer.request();
+    EXPECT_NE(request.find("Content-Length: 11\r\n"), std::string::npos) << request;
+    EXPECT_EQ(request.substr(request.size() - 15), "\r\n\r\ndevice-4567") << request;
 }
 
 struct ReplyCase {
@@ -99,6 +116,18 @@ TEST_F(ServerStateTest, UntrustedCertificateIsATransferFailure) {
     peer.setReply(200, R"({"data":{"status":"0"}})");
     EXPECT_TRUE(ServerNoticeLayer::checkServerState("id"));
     EXPECT_TRUE(peer.request().empty());
+}
+
+TEST_F(ServerStateTest, PlainHttpEndpointIsRefusedBeforeConnecting) {
+    devserver::Listener plain;
+    ASSERT_TRUE(plain.open());
+    auto& cfg = Game::serverStateConfig();
+    cfg.baseUrl = "http://127.0.0.1:" + std::to_string(plain.port());
+    cfg.totalTimeoutMillis = 300;
+    engine::LogCapture log;
+    EXPECT_TRUE(ServerNoticeLayer::checkServerState("device-0123"));
+    EXPECT_TRUE(log.contains("no request,error code:1")) << log.joined();
+    EXPECT_EQ(plain.accept(0), -1);  // the device id never left
 }
 
 TEST_F(ServerStateTest, StalledServerEndsWithinTheTimeLimit) {

@@ -14,6 +14,7 @@
 #include <engine/ui/control.h>
 #include <engine/ui/nine_slice.h>
 
+#include "AppDelegate/GameManager.h"
 #include "DataManager/Localization.h"
 #include "DataManager/XMLParser.h"
 #include "UI/MessageBox/DialogServices.h"
@@ -63,9 +64,10 @@ struct CurlFree {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 
-// One transfer; the curl code (CURLE_OK on success) and the body.
-CURLcode transfer(const std::string& url, const std::string* postBody, long connectTimeout, long totalMillis,
-                  Body& body) {
+// One transfer over the given protocols ("https", or "http,https"); the curl code (CURLE_OK on
+// success) and the body.
+CURLcode transfer(const std::string& url, const char* protocols, const std::string* postBody, long connectTimeout,
+                  long totalMillis, Body& body) {
     initCurlOnce();
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) return CURLE_FAILED_INIT;
@@ -76,7 +78,7 @@ CURLcode transfer(const std::string& url, const std::string* postBody, long conn
     curl_easy_setopt(c, CURLOPT_HEADER, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     if (!cfg.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, cfg.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, connectTimeout);
@@ -125,14 +127,9 @@ bool loadServerStateConfig(const char* dir, const char* file) {
 
 const std::string& serverNoticeText() { return noticeText(); }
 
-std::function<std::string()>& serverStateDeviceIdSource() {
-    static std::function<std::string()> source;
-    return source;
-}
-
 bool ServerNoticeLayer::checkServerState() {
-    const auto& source = serverStateDeviceIdSource();
-    return checkServerState(source ? source() : std::string());
+    const char* id = GameManager::getUUID();
+    return checkServerState(id ? id : "");
 }
 
 bool ServerNoticeLayer::checkServerState(const std::string& deviceId) {
@@ -143,8 +140,9 @@ bool ServerNoticeLayer::checkServerState(const std::string& deviceId) {
     }
     Body body;
     body.limit = cfg.maxBodyBytes;
-    CURLcode code =
-        transfer(cfg.baseUrl + cfg.path, &deviceId, cfg.connectTimeoutSeconds, cfg.totalTimeoutMillis, body);
+    // HTTPS only: the body is the device identifier, which must not cross the network in clear.
+    CURLcode code = transfer(cfg.baseUrl + cfg.path, "https", &deviceId, cfg.connectTimeoutSeconds,
+                             cfg.totalTimeoutMillis, body);
     if (code != CURLE_OK) {
         engine::log("no request,error code:%d", static_cast<int>(code));
         return true;
@@ -237,7 +235,7 @@ std::string ServerNoticeLayer::getServerNotice() {
     const ServerStateConfig& cfg = serverStateConfig();
     Body body;
     body.limit = cfg.maxBodyBytes;
-    CURLcode code = cfg.noticeUrl.empty() ? CURLE_URL_MALFORMAT : transfer(cfg.noticeUrl, nullptr, 3, cfg.totalTimeoutMillis, body);
+    CURLcode code = cfg.noticeUrl.empty() ? CURLE_URL_MALFORMAT : transfer(cfg.noticeUrl, "http,https", nullptr, 3, cfg.totalTimeoutMillis, body);
     if (code != CURLE_OK) {
         engine::log("no request,error code:%d", static_cast<int>(code));
         body.text.clear();

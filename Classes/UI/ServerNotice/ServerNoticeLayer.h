@@ -2,7 +2,6 @@
 // servers are closed (its one button quits the application).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include <engine/scene.h>
@@ -20,7 +19,7 @@ namespace Game {
 // Where and how the check asks. Read from "conf/server_state.xml" (see loadServerStateConfig);
 // the defaults below hold when the file or an attribute is missing.
 struct ServerStateConfig {
-    std::string baseUrl;             // "https://host[:port]"; empty: no check (servers taken as open)
+    std::string baseUrl;             // "https://host[:port]" (https only); empty: no check (servers open)
     std::string path = "/passport/api/appServer/get/Tovel?key=mac";
     std::string caFile;              // extra trust anchors (PEM); empty: the system's store
     std::string noticeUrl;           // the maintenance page (plain HTTP)
@@ -33,9 +32,6 @@ struct ServerStateConfig {
 bool loadServerStateConfig(const char* dir, const char* file);
 ServerStateConfig& serverStateConfig();
 
-// The device identifier the check sends (the game manager's); unset: an empty body.
-std::function<std::string()>& serverStateDeviceIdSource();
-
 // The operator's notice text taken from the last successful exchange.
 const std::string& serverNoticeText();
 
@@ -47,6 +43,7 @@ public:
     // True when loading may go on: the servers are open, or the exchange failed (no
     // connection, TLS failure, time limit, oversized or malformed reply). False when the
     // operator reports the servers closed. Blocks the calling thread for the whole exchange.
+    // The first sends the game manager's device identifier.
     static bool checkServerState();
     static bool checkServerState(const std::string& deviceId);
 
