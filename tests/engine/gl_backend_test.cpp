@@ -295,4 +295,26 @@ TEST(RenderTargetNode, CapturesDrawsAndFailsWhenToldTo) {
     EXPECT_EQ(list.items()[3].texture.key, list.items()[0].targetKey);
 }
 
+TEST_F(GlBackend, TexturesAndTargetsNoLongerDrawnAreFreed) {
+    auto picture = std::make_shared<fx::Image>(2, 2);
+    fx::DrawList shown;
+    addRect(shown, 0, 0, 4, 4, {255, 255, 255, 255}, fx::TextureRef{fx::newTextureKey(), picture, false});
+    uint64_t target = fx::newTextureKey();
+    shown.beginTarget(target, 4, 4);
+    addRect(shown, 0, 0, 4, 4, {0, 255, 0, 255});
+    shown.endTarget(target);
+    addRect(shown, 4, 0, 4, 4, {255, 255, 255, 255}, fx::TextureRef{target, nullptr, false});
+    fx::GlRenderer renderer;
+    ASSERT_TRUE(renderer.render(shown, 8, 8, 8, 8).has_value());
+    EXPECT_EQ(renderer.cachedTextures(), 2u);
+    ASSERT_TRUE(renderer.render(shown, 8, 8, 8, 8).has_value());
+    EXPECT_EQ(renderer.cachedTextures(), 2u);
+    EXPECT_EQ(renderer.stats().texturesUploaded, 0);  // the same picture stays on the GPU
+    fx::DrawList plain;
+    addRect(plain, 0, 0, 8, 8, {255, 0, 0, 255});
+    ASSERT_TRUE(renderer.render(plain, 8, 8, 8, 8).has_value());
+    EXPECT_EQ(renderer.cachedTextures(), 0u);
+    EXPECT_FALSE(renderer.targetPixels(target).has_value());
+}
+
 }  // namespace
