@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/files.h"
+#include "engine/fx/draw_context.h"
 #include "engine/fx/draw_list.h"
 #include "engine/fx/gl_context.h"
 #include "engine/fx/image.h"
@@ -24,16 +25,7 @@ std::string resource(const char* name) {
 }
 
 fx::Vertex vtx(float x, float y, float u, float v, fx::Pixel c = {255, 255, 255, 255}) {
-    fx::Vertex r;
-    r.x = x;
-    r.y = y;
-    r.u = u;
-    r.v = v;
-    r.r = c.r;
-    r.g = c.g;
-    r.b = c.b;
-    r.a = c.a;
-    return r;
+    return fx::makeVertex({x, y}, u, v, engine::Color4B(c.r, c.g, c.b, c.a));
 }
 
 void addRect(fx::DrawList& list, float x, float y, float w, float h, fx::Pixel c, const fx::TextureRef& tex = {},
