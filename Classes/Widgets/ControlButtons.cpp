@@ -70,6 +70,13 @@ void StopMoveControlButton::startRepeat(float interval) {
 
 void StopMoveControlButton::stopRepeat() { unschedule(kRepeatKey); }
 
+void StopMoveControlButton::endHold() {
+    stopRepeat();
+    blink_ = true;
+    touch_ = nullptr;
+    event_ = nullptr;
+}
+
 bool StopMoveControlButton::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) {
     if (!isTouchInside(touch) || !isEnabled() || !isVisible() || !hasVisibleParents()) return false;
     startPoint_ = touch->location();
@@ -103,11 +110,8 @@ void StopMoveControlButton::onTouchMoved(engine::ui::Touch* touch, engine::ui::T
 }
 
 void StopMoveControlButton::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    stopRepeat();
-    blink_ = true;
+    endHold();
     endPoint_ = touch->location();
-    touch_ = nullptr;
-    event_ = nullptr;
     double dx = std::fabs(std::fabs(static_cast<double>(endPoint_.x)) - std::fabs(static_cast<double>(startPoint_.x)));
     if (dx <= 10) {
         setPushed(false);
@@ -119,11 +123,15 @@ void StopMoveControlButton::onTouchEnded(engine::ui::Touch* touch, engine::ui::T
 
 void StopMoveControlButton::onTouchCancelled(engine::ui::Touch* touch, engine::ui::TouchEvent* event) {
     // A cancelled touch (stolen by a scroll view, a closing window) must not keep repeating.
-    stopRepeat();
-    blink_ = true;
-    touch_ = nullptr;
-    event_ = nullptr;
+    endHold();
     engine::ui::Button::onTouchCancelled(touch, event);
+}
+
+void StopMoveControlButton::onExit() {
+    // Off the stage the release is never heard; a repeat resumed on re-entry would fire clicks
+    // with no finger down and read a touch that has ended.
+    endHold();
+    engine::ui::Button::onExit();
 }
 
 void StopMoveControlButton::setHighlighted(bool highlighted) {

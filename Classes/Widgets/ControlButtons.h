@@ -43,6 +43,7 @@ public:
     void onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
     void onTouchCancelled(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
     void setHighlighted(bool highlighted) override;
+    void onExit() override;
 
     bool isRepeating() const;
     float heldTime() const { return heldTime_; }
@@ -54,6 +55,8 @@ protected:
 private:
     void startRepeat(float interval);
     void stopRepeat();
+    // The held touch is over: no repeat, no kept touch.
+    void endHold();
 
     engine::Vec2 startPoint_;
     engine::Vec2 endPoint_;

@@ -57,11 +57,7 @@ void GrayBatchNode::resetShaderParmeters() {
 }
 
 void GrayBatchNode::useNormalShader() {
-    unschedule(kTintKey);
-    unschedule(kShineKey);
-    shine_ = 0;
-    tickCounter_ = 0;
-    shineTag_ = 0;
+    resetShaderParmeters();
     setShaderProgram(engine::fx::shaders().programForKey(engine::fx::kProgramPositionTextureColor));
 }
 
@@ -71,31 +67,30 @@ void GrayBatchNode::useGrayShaderToGray() {
     linkShaderProgram(*source);
 }
 
-void GrayBatchNode::linkShineProgram() {
+bool GrayBatchNode::linkShineProgram() {
     auto source = engine::files().getText(kShineFile);
-    if (!ENGINE_CHECK(source.has_value())) return;
+    if (!ENGINE_CHECK(source.has_value())) return false;
     linkShaderProgram(*source);
     engine::fx::ShaderProgram* p = shaderProgram();
     shineLocation_ = p->uniformLocation("u_shine");
     shineTagLocation_ = p->uniformLocation("u_shineTag");
     p->setUniform1i(shineTagLocation_, 1);
+    return true;
 }
 
-void GrayBatchNode::useColorShaderToTint(Game::ShaderColor) {
+// Without the shine program the steps would write into whatever program the batch has (the
+// shared normal one), so nothing is scheduled.
+void GrayBatchNode::startShineMode(const char* key, void (GrayBatchNode::*step)(float)) {
     resetShaderParmeters();
     shineTag_ = 1;
-    linkShineProgram();
-    schedule(kTintKey, [this](float dt) { tintStep(dt); }, kStepInterval);
-    if (shaderProgram()) shaderProgram()->setUniform1f(shineLocation_, 0);
+    if (!linkShineProgram()) return;
+    schedule(key, [this, step](float dt) { (this->*step)(dt); }, kStepInterval);
+    shaderProgram()->setUniform1f(shineLocation_, 0);
 }
 
-void GrayBatchNode::useColorShaderToShine() {
-    resetShaderParmeters();
-    shineTag_ = 1;
-    linkShineProgram();
-    schedule(kShineKey, [this](float dt) { shineStep(dt); }, kStepInterval);
-    if (shaderProgram()) shaderProgram()->setUniform1f(shineLocation_, 0);
-}
+void GrayBatchNode::useColorShaderToTint(Game::ShaderColor) { startShineMode(kTintKey, &GrayBatchNode::tintStep); }
+
+void GrayBatchNode::useColorShaderToShine() { startShineMode(kShineKey, &GrayBatchNode::shineStep); }
 
 void GrayBatchNode::tintStep(float) {
     int t = tickCounter_;

@@ -46,7 +46,9 @@ public:
     void describe(std::string& out) const override;
 
 private:
-    void linkShineProgram();
+    // False (a failed check) when the shine shader file is missing.
+    bool linkShineProgram();
+    void startShineMode(const char* key, void (GrayBatchNode::*step)(float));
 
     int shineLocation_ = 0;
     int shineTagLocation_ = 0;

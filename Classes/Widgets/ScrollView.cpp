@@ -29,6 +29,11 @@ ScrollView* ScrollView::viewWithViewSize(engine::Size size, engine::Node* contai
     return engine::manage(v);
 }
 
+// An animated scroll calls back into the view; a container that outlives it must not run one.
+ScrollView::~ScrollView() {
+    if (container_) container_->stopActionByTag(kAnimatedScrollTag);
+}
+
 bool ScrollView::initWithViewSize(engine::Size size) { return initWithViewSize(size, nullptr); }
 
 bool ScrollView::initWithViewSize(engine::Size size, engine::Node* container) {
@@ -46,7 +51,7 @@ bool ScrollView::initWithViewSize(engine::Size size, engine::Node* container) {
     container_->setPosition(0, 0);
     direction_ = 2;
     touchLength_ = 0;
-    addChild(container_, 0, container_->tag());
+    addChild(container_.get(), 0, container_->tag());
     minScale_ = maxScale_ = 1.0f;
     priority_ = -128;
     setViewSize(size);

@@ -48,7 +48,7 @@ public:
     void setViewSize(engine::Size size);
     engine::Size getViewSize() const { return viewSize_; }
     engine::Size getContentSize() const;
-    engine::Node* getContainer() const { return container_; }
+    engine::Node* getContainer() const { return container_.get(); }
 
     void setContentOffset(engine::Vec2 offset) { setContentOffset(offset, false); }
     void setContentOffset(engine::Vec2 offset, bool animated);
@@ -98,6 +98,8 @@ public:
     // The momentum step (every frame after a drag).
     void deaccelerateScrolling(float dt);
 
+    ~ScrollView() override;
+
 protected:
     ScrollView() = default;
 
@@ -110,7 +112,7 @@ private:
     void stoppedAnimatedScroll();
 
     ScrollViewDelegate* delegate_ = nullptr;
-    engine::Node* container_ = nullptr;  // a child
+    engine::RefPtr<engine::Node> container_;  // a child; kept to the end so its animation can be stopped
     bool touchMoved_ = false;
     engine::Vec2 maxInset_;
     engine::Vec2 minInset_;

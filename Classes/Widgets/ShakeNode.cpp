@@ -30,10 +30,18 @@ bool ShakeNode::initWithShake(float timeLimit, float amplitudeX, float amplitude
     return true;
 }
 
-void ShakeNode::safeStartShake() {
+void ShakeTimer::safeStartShake() {
     time_ = 0;
     if (isShaking_) return;
     isShaking_ = true;
+    beginShake();
+}
+
+void ShakeTimer::safeStopShake() {
+    if (isShaking_) stopShake();
+}
+
+void ShakeNode::beginShake() {
     saveOriginalPos();
     scheduleUpdate();
 }
@@ -42,10 +50,6 @@ void ShakeNode::stopShake() {
     isShaking_ = false;
     unscheduleUpdate();
     restoreOriginalPos();
-}
-
-void ShakeNode::safeStopShake() {
-    if (isShaking_) stopShake();
 }
 
 void ShakeNode::update(float dt) {
@@ -74,10 +78,7 @@ bool ShakeScale::init() {
     return true;
 }
 
-void ShakeScale::safeStartShake() {
-    time_ = 0;
-    if (isShaking_) return;
-    isShaking_ = true;
+void ShakeScale::beginShake() {
     saveOriginalScale();
     schedule(kScaleKey, [this](float dt) { shakeStep(dt); }, kInterval);
 }
@@ -97,10 +98,6 @@ void ShakeScale::stopShake() {
     isShaking_ = false;
     unschedule(kScaleKey);
     restoreOriginalScale();
-}
-
-void ShakeScale::safeStopShake() {
-    if (isShaking_) stopShake();
 }
 
 }  // namespace Base

@@ -12,17 +12,35 @@ namespace Base {
 // A number in [-1, 1) from the platform generator.
 float shakeRandom();
 
-class ShakeNode : public engine::Node {
+// What both shakes share: the running flag, the time limit and the time shaken so far.
+class ShakeTimer : public engine::Node {
 public:
-    static ShakeNode* create(float timeLimit, float amplitudeX, float amplitudeY);
-    bool initWithShake(float timeLimit, float amplitudeX, float amplitudeY);
-
     virtual bool getIsShaking() const { return isShaking_; }
     virtual void setIsShaking(bool v) { isShaking_ = v; }
     virtual float getShakingTimeLimit() const { return timeLimit_; }
     virtual void setShakingTimeLimit(float v) { timeLimit_ = v; }
     virtual float getShakingTime() const { return time_; }
     virtual void setShakingTime(float v) { time_ = v; }
+
+    // Restarting a running shake only resets its time.
+    void safeStartShake();
+    void safeStopShake();
+    virtual void stopShake() = 0;
+
+protected:
+    // Saves what the shake changes and schedules its steps.
+    virtual void beginShake() = 0;
+
+    bool isShaking_ = false;
+    float timeLimit_ = 0;
+    float time_ = 0;
+};
+
+class ShakeNode : public ShakeTimer {
+public:
+    static ShakeNode* create(float timeLimit, float amplitudeX, float amplitudeY);
+    bool initWithShake(float timeLimit, float amplitudeX, float amplitudeY);
+
     virtual engine::Vec2 getOriginalPos() const { return originalPos_; }
     virtual void setOriginalPos(engine::Vec2 v) { originalPos_ = v; }
     virtual float getAmplitudeX() const { return amplitudeX_; }
@@ -30,50 +48,40 @@ public:
     virtual float getAmplitudeY() const { return amplitudeY_; }
     virtual void setAmplitudeY(float v) { amplitudeY_ = v; }
 
-    void safeStartShake();
-    void safeStopShake();
     void saveOriginalPos() { originalPos_ = position(); }
     void restoreOriginalPos() { setPosition(originalPos_); }
-    void stopShake();
+    void stopShake() override;
     void update(float dt) override;
 
+protected:
+    void beginShake() override;
+
 private:
-    bool isShaking_ = false;
-    float timeLimit_ = 0;
-    float time_ = 0;
     engine::Vec2 originalPos_;
     float amplitudeX_ = 0;
     float amplitudeY_ = 0;
 };
 
-class ShakeScale : public engine::Node {
+class ShakeScale : public ShakeTimer {
 public:
     static constexpr float kInterval = 0.1f;
     static ShakeScale* create();
     bool init() override;
 
-    virtual bool getIsShaking() const { return isShaking_; }
-    virtual void setIsShaking(bool v) { isShaking_ = v; }
-    virtual float getShakingTimeLimit() const { return timeLimit_; }
-    virtual void setShakingTimeLimit(float v) { timeLimit_ = v; }
-    virtual float getShakingTime() const { return time_; }
-    virtual void setShakingTime(float v) { time_ = v; }
     virtual float getOriginalScale() const { return originalScale_; }
     virtual void setOriginalScale(float v) { originalScale_ = v; }
     int tickCounter() const { return counter_; }
 
-    void safeStartShake();
-    void safeStopShake();
     void saveOriginalScale() { originalScale_ = scale(); }
     void restoreOriginalScale() { setScale(originalScale_); }
-    void stopShake();
+    void stopShake() override;
     // The 0.1 s step.
     void shakeStep(float dt);
 
+protected:
+    void beginShake() override;
+
 private:
-    bool isShaking_ = false;
-    float timeLimit_ = 0;
-    float time_ = 0;
     float originalScale_ = 1;
     int counter_ = 1;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/files.h"
+#include "engine/fx/draw_context.h"
 #include "engine/fx/draw_list.h"
 #include "engine/fx/gl_context.h"
 #include "engine/fx/image.h"
@@ -24,16 +25,7 @@ std::string resource(const char* name) {
 }
 
 fx::Vertex vtx(float x, float y, float u, float v, fx::Pixel c = {255, 255, 255, 255}) {
-    fx::Vertex r;
-    r.x = x;
-    r.y = y;
-    r.u = u;
-    r.v = v;
-    r.r = c.r;
-    r.g = c.g;
-    r.b = c.b;
-    r.a = c.a;
-    return r;
+    return fx::makeVertex({x, y}, u, v, engine::Color4B(c.r, c.g, c.b, c.a));
 }
 
 void addRect(fx::DrawList& list, float x, float y, float w, float h, fx::Pixel c, const fx::TextureRef& tex = {},
@@ -293,6 +285,28 @@ TEST(RenderTargetNode, CapturesDrawsAndFailsWhenToldTo) {
     EXPECT_EQ(list.items()[0].kind, fx::DrawKind::TargetBegin);
     EXPECT_EQ(list.items()[2].kind, fx::DrawKind::TargetEnd);
     EXPECT_EQ(list.items()[3].texture.key, list.items()[0].targetKey);
+}
+
+TEST_F(GlBackend, TexturesAndTargetsNoLongerDrawnAreFreed) {
+    auto picture = std::make_shared<fx::Image>(2, 2);
+    fx::DrawList shown;
+    addRect(shown, 0, 0, 4, 4, {255, 255, 255, 255}, fx::TextureRef{fx::newTextureKey(), picture, false});
+    uint64_t target = fx::newTextureKey();
+    shown.beginTarget(target, 4, 4);
+    addRect(shown, 0, 0, 4, 4, {0, 255, 0, 255});
+    shown.endTarget(target);
+    addRect(shown, 4, 0, 4, 4, {255, 255, 255, 255}, fx::TextureRef{target, nullptr, false});
+    fx::GlRenderer renderer;
+    ASSERT_TRUE(renderer.render(shown, 8, 8, 8, 8).has_value());
+    EXPECT_EQ(renderer.cachedTextures(), 2u);
+    ASSERT_TRUE(renderer.render(shown, 8, 8, 8, 8).has_value());
+    EXPECT_EQ(renderer.cachedTextures(), 2u);
+    EXPECT_EQ(renderer.stats().texturesUploaded, 0);  // the same picture stays on the GPU
+    fx::DrawList plain;
+    addRect(plain, 0, 0, 8, 8, {255, 0, 0, 255});
+    ASSERT_TRUE(renderer.render(plain, 8, 8, 8, 8).has_value());
+    EXPECT_EQ(renderer.cachedTextures(), 0u);
+    EXPECT_FALSE(renderer.targetPixels(target).has_value());
 }
 
 }  // namespace

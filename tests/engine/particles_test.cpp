@@ -56,6 +56,11 @@ TEST(ParticleFile, RejectsBrokenFiles) {
         {"<plist><dict><key>capacity</key><integer>4</integer><key>mode</key><string>spiral</string></dict></plist>",
          "mode"},
         {"<plist></plist>", "dict"},
+        {"<plist><dict><key>capacity</key><integer>1e12</integer></dict></plist>", "above 100000"},
+        {"<plist><dict><key>capacity</key><integer>4</integer><key>life</key><real>nan</real></dict></plist>",
+         "life"},
+        {"<plist><dict><key>capacity</key><integer>4</integer><key>speed</key><real>inf</real></dict></plist>",
+         "speed"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -148,6 +148,21 @@ TEST_F(Buttons, TheSidewaysTestComparesAbsoluteXValues) {
     EXPECT_FALSE(b->isPushed());
 }
 
+TEST_F(Buttons, AButtonTakenOffTheStageWhileHeldRepeatsNoMore) {
+    auto* b = place(StopMoveControlButton::create(engine::ui::NineSlice::createWithSize({100, 40})), {0, 0});
+    engine::RefPtr<StopMoveControlButton> keep(b);
+    Events events;
+    events.attach(b);
+    fingers_.begin(1, {50, 20});
+    b->removeFromParentAndCleanup(false);  // a panel put away for later
+    fingers_.end(1);                       // the button no longer hears the release
+    scene_->addChild(b);
+    EXPECT_FALSE(b->isRepeating());
+    host_.advance(0.5);
+    EXPECT_EQ(events.count(ControlEvent::TouchUpInside), 0);
+    EXPECT_EQ(events.count(ControlEvent::TouchUpOutside), 0);
+}
+
 TEST_F(Buttons, HighlightZoomsTo103PercentWithTag20) {
     auto* b = place(StopMoveControlButton::create(engine::ui::NineSlice::createWithSize({100, 40})), {0, 0});
     b->setHighlighted(true);

@@ -139,6 +139,23 @@ TEST(GrayBatchNoFiles, AMissingGreyShaderFileIsAFailedCheck) {
     EXPECT_TRUE(failedCheck);
 }
 
+TEST(GrayBatchNoFiles, AMissingShineShaderFileLeavesTheSharedProgramAlone) {
+    engine::test::TestHost host;
+    auto* batch = new GrayBatchNode();
+    engine::manage(batch);
+    batch->useNormalShader();
+    fx::ShaderProgram* shared = batch->shaderProgram();
+    ASSERT_NE(shared, nullptr);
+    auto values = shared->uniformValues();
+    batch->useColorShaderToTint(Game::ShaderColor{});
+    batch->useColorShaderToShine();
+    EXPECT_FALSE(batch->isScheduled("GrayBatchNode::tint"));
+    EXPECT_FALSE(batch->isScheduled("GrayBatchNode::shine"));
+    EXPECT_EQ(batch->shaderProgram(), shared);
+    EXPECT_EQ(shared->uniformValues().size(), values.size());
+    for (const auto& [name, v] : values) EXPECT_EQ(shared->uniformValue(name).type, v.type) << name;
+}
+
 TEST_F(GrayBatch, GreyModeLinksTheFileProgram) {
     GrayBatchNode* batch = GrayBatchNode::create("sheet.png");
     batch->useGrayShaderToGray();

@@ -180,6 +180,22 @@ TEST_F(Scroll, DrawingIsClippedToTheView) {
     EXPECT_EQ(engine::fx::buildDrawList(*scene_).size(), 0u);
 }
 
+TEST_F(Scroll, AContainerKeptBeyondItsViewRunsNoAnimatedScrollOfIt) {
+    engine::RefPtr<engine::Node> container(engine::Layer::create());
+    {
+        engine::RefPtr<ScrollView> v(ScrollView::viewWithViewSize({300, 200}, container.get()));
+        v->setContentSize({600, 400});
+        scene_->addChild(v.get());
+        v->setContentOffset(Vec2(-100, -50), true);
+        ASSERT_NE(container->actionByTag(ScrollView::kAnimatedScrollTag), nullptr);
+        v->removeFromParentAndCleanup(false);
+    }
+    host_.step(1);  // the frame's end lets the view go; its animated scroll must not outlive it
+    EXPECT_EQ(container->actionByTag(ScrollView::kAnimatedScrollTag), nullptr);
+    scene_->addChild(container.get());
+    host_.advance(0.5);
+}
+
 TEST_F(Scroll, DisablingTouchClearsTheDrag) {
     ScrollView* v = make({300, 200}, {600, 400});
     fingers_.begin(1, {100, 100});

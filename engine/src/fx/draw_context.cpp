@@ -89,6 +89,17 @@ bool DrawListContext::markTargetEmitted(const void* target) {
     return true;
 }
 
+std::shared_ptr<const Image> imageOfTexture(Texture2D& texture) {
+    auto image = std::make_shared<Image>();
+    image->width = texture.pixelsWide();
+    image->height = texture.pixelsHigh();
+    const std::vector<uint8_t>& px = texture.pixels();
+    size_t need = static_cast<size_t>(image->width) * image->height * 4;
+    if (texture.pixelFormat() == PixelFormat::RGBA8888 && need > 0 && px.size() >= need)
+        image->rgba.assign(px.begin(), px.begin() + static_cast<long>(need));
+    return image;
+}
+
 TextureRef DrawListContext::textureRef(Texture2D* texture) {
     TextureRef ref;
     if (!texture) return ref;
@@ -103,17 +114,7 @@ TextureRef DrawListContext::textureRef(Texture2D* texture) {
         return ref;
     }
     auto it = images_.find(texture);
-    if (it == images_.end()) {
-        auto image = std::make_shared<Image>();
-        const std::vector<uint8_t>& px = texture->pixels();
-        if (texture->pixelFormat() == PixelFormat::RGBA8888 && !px.empty() &&
-            px.size() >= static_cast<size_t>(texture->pixelsWide()) * texture->pixelsHigh() * 4) {
-            image->width = texture->pixelsWide();
-            image->height = texture->pixelsHigh();
-            image->rgba.assign(px.begin(), px.begin() + static_cast<long>(image->width) * image->height * 4);
-        }
-        it = images_.emplace(texture, image).first;
-    }
+    if (it == images_.end()) it = images_.emplace(texture, imageOfTexture(*texture)).first;
     ref.image = it->second;
     return ref;
 }

@@ -3,6 +3,7 @@
 
 #include <rapidxml.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -30,12 +31,15 @@ bool toNumber(const Value& v, float& out) {
     if (v.kind != "real" && v.kind != "integer") return false;
     char* end = nullptr;
     double d = std::strtod(v.text.c_str(), &end);
-    if (end == v.text.c_str()) return false;
+    // "nan" and "inf" parse too, but no emitter setting means either.
+    if (end == v.text.c_str() || !std::isfinite(static_cast<float>(d))) return false;
     while (*end == ' ' || *end == '\n' || *end == '\t' || *end == '\r') ++end;
     if (*end) return false;
     out = static_cast<float>(d);
     return true;
 }
+
+constexpr int kMaxCapacity = 100000;
 
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
@@ -95,6 +99,8 @@ bool apply(ParticleConfig& c, const std::map<std::string, Value>& values, std::s
         } else if (key == "capacity") {
             float n = 0;
             if (value.kind != "integer" || !toNumber(value, n)) return fail(error, "key capacity needs an integer");
+            // Checked before the conversion: a float beyond the int range does not convert.
+            if (n > kMaxCapacity) return fail(error, "capacity above 100000");
             c.capacity = static_cast<int>(n);
         } else if (key == "texture") {
             if (value.kind != "string") return fail(error, "key texture needs a string");
@@ -117,7 +123,6 @@ bool apply(ParticleConfig& c, const std::map<std::string, Value>& values, std::s
         // Other keys are ignored, so files may carry notes for their authors.
     }
     if (c.capacity <= 0) return fail(error, "capacity missing or not positive");
-    if (c.capacity > 100000) return fail(error, "capacity above 100000");
     if (c.life < 0 || c.lifeVar < 0) return fail(error, "life must not be negative");
     return true;
 }

@@ -24,19 +24,7 @@ TextureRef textureRefFromTexture(Texture2D* texture) {
     if (!texture) return ref;
     ref.key = textureKeyOf(texture);
     ref.smooth = texture->isAntiAliased();
-    auto image = std::make_shared<Image>();
-    const std::vector<uint8_t>& px = texture->pixels();
-    size_t need = static_cast<size_t>(texture->pixelsWide()) * texture->pixelsHigh() * 4;
-    if (texture->pixelFormat() == PixelFormat::RGBA8888 && px.size() >= need && need > 0) {
-        image->width = texture->pixelsWide();
-        image->height = texture->pixelsHigh();
-        image->rgba.assign(px.begin(), px.begin() + static_cast<long>(need));
-    } else {
-        // Size only, so texture coordinates still come out right.
-        image->width = texture->pixelsWide();
-        image->height = texture->pixelsHigh();
-    }
-    ref.image = image;
+    ref.image = imageOfTexture(*texture);
     return ref;
 }
 

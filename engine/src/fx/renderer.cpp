@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "engine/fx/gl_context.h"
@@ -80,6 +81,18 @@ void GlRenderer::releaseAll() {
     }
     textures_.clear();
     white_ = 0;
+}
+
+void GlRenderer::releaseUnused(const std::set<uint64_t>& used) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (used.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
+        if (it->second.id) glDeleteTextures(1, &it->second.id);
+        it = textures_.erase(it);
+    }
 }
 
 unsigned GlRenderer::whiteTexture() {
@@ -201,6 +214,7 @@ std::optional<Image> GlRenderer::render(const DrawList& list, float worldW, floa
     glEnable(GL_BLEND);
 
     float mvp[16];
+    std::set<uint64_t> used;
     for (const DrawItem& item : list.items()) {
         switch (item.kind) {
             case DrawKind::ScissorPush: {
@@ -217,6 +231,7 @@ std::optional<Image> GlRenderer::render(const DrawList& list, float worldW, floa
                 float scale = pixelW / worldW;
                 int w = std::max(1, static_cast<int>(std::lround(item.rect.w * scale)));
                 int h = std::max(1, static_cast<int>(std::lround(item.rect.h * scale)));
+                used.insert(item.targetKey);
                 GlTexture* t = targetTexture(item.targetKey, w, h);
                 if (!t) {
                     frames.push_back(frames.back());  // keep the stack balanced; draws go on as before
@@ -260,6 +275,7 @@ std::optional<Image> GlRenderer::render(const DrawList& list, float worldW, floa
         glActiveTexture(GL_TEXTURE0);
         if (texLoc >= 0) {
             glUniform1i(texLoc, 0);
+            if (item.texture.key) used.insert(item.texture.key);
             if (!item.texture.key || !textureFor(item.texture)) glBindTexture(GL_TEXTURE_2D, whiteTexture());
         }
         glBlendFunc(item.blend.src, item.blend.dst);
@@ -286,6 +302,7 @@ std::optional<Image> GlRenderer::render(const DrawList& list, float worldW, floa
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &screen);
     glDisable(GL_SCISSOR_TEST);
+    releaseUnused(used);
     return img;
 }
 

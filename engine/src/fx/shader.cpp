@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "engine/fx/gl_context.h"
 #include "engine/log.h"
@@ -37,6 +38,17 @@ void collectUniforms(const std::string& src, std::vector<std::string>& out) {
     }
 }
 
+// The compile or link log of a shader or program object.
+template <class GetParameter, class GetLog>
+std::string infoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
+    GLint length = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
+    std::string text(static_cast<size_t>(std::max(length, 1)), '\0');
+    getLog(object, length, nullptr, text.data());
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
 unsigned compileShader(GLenum type, const std::string& source, std::string& log) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -45,12 +57,8 @@ unsigned compileShader(GLenum type, const std::string& source, std::string& log)
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string text2(static_cast<size_t>(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, text2.data());
-        text2.resize(std::strlen(text2.c_str()));
-        log += (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + text2;
+        log += (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+               infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         return 0;
     }
@@ -89,10 +97,7 @@ bool ShaderProgram::link() {
     log_.clear();
     if (vertex_.empty() || fragment_.empty()) {
         linked_ = false;
-        failed_ = true;
-        log_ = "empty shader source";
-        engine::log("ShaderProgram %s: link failed: %s\n", name_.c_str(), log_.c_str());
-        return false;
+        return linkFailedWith("empty shader source");
     }
     if (!hasGlContext()) {
         linked_ = true;
@@ -100,6 +105,13 @@ bool ShaderProgram::link() {
     }
     linked_ = buildGl();
     return linked_;
+}
+
+bool ShaderProgram::linkFailedWith(std::string log) {
+    failed_ = true;
+    log_ = std::move(log);
+    engine::log("ShaderProgram %s: link failed: %s\n", name_.c_str(), log_.c_str());
+    return false;
 }
 
 void ShaderProgram::releaseGl() {
@@ -118,10 +130,7 @@ bool ShaderProgram::buildGl() {
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
-        failed_ = true;
-        log_ = log;
-        engine::log("ShaderProgram %s: link failed: %s\n", name_.c_str(), log_.c_str());
-        return false;
+        return linkFailedWith(log);
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -133,16 +142,9 @@ bool ShaderProgram::buildGl() {
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::string text(static_cast<size_t>(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, length, nullptr, text.data());
-        text.resize(std::strlen(text.c_str()));
+        std::string text = infoLog(program, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(program);
-        failed_ = true;
-        log_ = "link: " + text;
-        engine::log("ShaderProgram %s: link failed: %s\n", name_.c_str(), log_.c_str());
-        return false;
+        return linkFailedWith("link: " + text);
     }
     glProgram_ = program;
     glGeneration_ = GlContext::current()->generation();
@@ -225,6 +227,15 @@ bool ShaderProgram::prepareForDraw() {
     return true;
 }
 
+namespace {
+// What the textured fragment programs declare before main().
+constexpr const char* kTexturedFragmentHead =
+    "precision mediump float;\n"
+    "varying lowp vec4 v_color;\n"
+    "varying mediump vec2 v_texCoord;\n"
+    "uniform sampler2D u_texture;\n";
+}  // namespace
+
 const std::string& positionTextureColorVertexSource() {
     static const std::string s =
         "attribute vec4 a_position;\n"
@@ -242,14 +253,10 @@ const std::string& positionTextureColorVertexSource() {
 }
 
 const std::string& positionTextureColorFragmentSource() {
-    static const std::string s =
-        "precision mediump float;\n"
-        "varying lowp vec4 v_color;\n"
-        "varying mediump vec2 v_texCoord;\n"
-        "uniform sampler2D u_texture;\n"
-        "void main() {\n"
-        "    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);\n"
-        "}\n";
+    static const std::string s = std::string(kTexturedFragmentHead) +
+                                 "void main() {\n"
+                                 "    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);\n"
+                                 "}\n";
     return s;
 }
 
@@ -277,16 +284,12 @@ const std::string& positionColorFragmentSource() {
 }
 
 const std::string& greyFragmentSource() {
-    static const std::string s =
-        "precision mediump float;\n"
-        "varying lowp vec4 v_color;\n"
-        "varying mediump vec2 v_texCoord;\n"
-        "uniform sampler2D u_texture;\n"
-        "void main() {\n"
-        "    vec4 c = v_color * texture2D(u_texture, v_texCoord);\n"
-        "    float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));\n"
-        "    gl_FragColor = vec4(g, g, g, c.a);\n"
-        "}\n";
+    static const std::string s = std::string(kTexturedFragmentHead) +
+                                 "void main() {\n"
+                                 "    vec4 c = v_color * texture2D(u_texture, v_texCoord);\n"
+                                 "    float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));\n"
+                                 "    gl_FragColor = vec4(g, g, g, c.a);\n"
+                                 "}\n";
     return s;
 }
 

@@ -83,6 +83,10 @@ DrawList buildDrawList(Node& root);
 // The draw context of a visit, when it fills a draw list (null for headless visits).
 inline DrawListContext* drawListOf(DrawContext& ctx) { return dynamic_cast<DrawListContext*>(&ctx); }
 
+// The draw-list picture of an engine texture: its RGBA8888 pixels copied, or only its size
+// (drawn as plain colour) when it has no such pixels.
+std::shared_ptr<const Image> imageOfTexture(Texture2D& texture);
+
 // Stable texture key of an engine object (a texture, a render target).
 inline uint64_t textureKeyOf(const void* object) { return reinterpret_cast<uintptr_t>(object); }
 

@@ -76,7 +76,7 @@ private:
     int capacity_ = 0;
 };
 
-// The draw-list texture of an engine texture (RGBA8888 pixels copied; empty image otherwise).
+// The draw-list texture of an engine texture (see imageOfTexture).
 TextureRef textureRefFromTexture(Texture2D* texture);
 
 }  // namespace engine::fx

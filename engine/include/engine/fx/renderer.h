@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "engine/fx/draw_list.h"
 #include "engine/fx/image.h"
@@ -30,6 +31,8 @@ public:
     const RenderStats& stats() const { return stats_; }
     // Pixels of a render target drawn by the last render (for tests), if any.
     std::optional<Image> targetPixels(uint64_t targetKey);
+    // GL textures kept between renders: those the last render drew or drew into.
+    size_t cachedTextures() const { return textures_.size(); }
 
 private:
     struct GlTexture {
@@ -43,6 +46,9 @@ private:
     GlTexture* targetTexture(uint64_t key, int w, int h);
     unsigned whiteTexture();
     void releaseAll();
+    // Frees the GL textures of keys the last list did not use: pictures and targets come and go
+    // (a new target on every outlined text change), and the cache must not grow with them.
+    void releaseUnused(const std::set<uint64_t>& used);
 
     std::map<uint64_t, GlTexture> textures_;
     unsigned white_ = 0;

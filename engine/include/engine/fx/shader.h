@@ -88,6 +88,8 @@ private:
     ShaderProgram() = default;
     bool buildGl();
     void releaseGl();
+    // Records a failed link: the flag, the log, a log line. Returns false for the caller.
+    bool linkFailedWith(std::string log);
     void setValue(int location, const UniformValue& v);
 
     std::string name_;
