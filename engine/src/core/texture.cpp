@@ -27,6 +27,18 @@ bool hasPngSignature(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
+// Reads the header into `image`; on false there is nothing left to free.
+bool beginPngRead(const std::vector<uint8_t>& bytes, png_image& image) {
+    if (!hasPngSignature(bytes)) return false;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* pixelFormatName(PixelFormat format) {
@@ -54,14 +66,8 @@ int bytesPerPixel(PixelFormat format) {
 }
 
 std::optional<PngInfo> readPngInfo(const std::vector<uint8_t>& bytes) {
-    if (!hasPngSignature(bytes)) return std::nullopt;
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
+    if (!beginPngRead(bytes, image)) return std::nullopt;
     PngInfo info{image.width, image.height};
     png_image_free(&image);
     if (info.width == 0 || info.height == 0) return std::nullopt;
@@ -69,14 +75,8 @@ std::optional<PngInfo> readPngInfo(const std::vector<uint8_t>& bytes) {
 }
 
 std::optional<std::vector<uint8_t>> decodePngRgba(const std::vector<uint8_t>& bytes, PngInfo* infoOut) {
-    if (!hasPngSignature(bytes)) return std::nullopt;
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
+    if (!beginPngRead(bytes, image)) return std::nullopt;
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
         static_cast<uint64_t>(image.width) * image.height > kMaxDecodedPixels) {
         png_image_free(&image);
