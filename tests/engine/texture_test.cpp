@@ -59,6 +59,18 @@ TEST_F(TextureTest, PixelsDecodeToRgba) {
     EXPECT_EQ(px[(1 * 4 + 3) * 4 + 3], 255);
 }
 
+TEST_F(TextureTest, PixelsOfAFileThatChangedSizeAreRefused) {
+    dir.writePng("p.png", 4, 4);
+    engine::Texture2D* t = engine::textures().addImage("p.png");
+    ASSERT_NE(t, nullptr);
+    dir.writePng("p.png", 8, 2);  // as many bytes, other rows
+    EXPECT_TRUE(t->pixels().empty());
+    EXPECT_TRUE(log.contains("p.png is now 8x2, not 4x4; no pixels until reloaded")) << log.joined();
+    engine::textures().reloadAll();
+    EXPECT_EQ(t->pixelsWide(), 8);
+    EXPECT_EQ(t->pixels().size(), 8u * 2u * 4u);
+}
+
 TEST_F(TextureTest, MissingOrBrokenImagesGiveNullWithALogLine) {
     dir.write("text.png", "this is no image");
     std::string png = assets_test::readAll(dir.writePng("full.png", 8, 8));

@@ -124,11 +124,16 @@ const std::vector<uint8_t>& Texture2D::pixels() {
         decoded_ = true;
         if (!path_.empty()) {
             auto data = readFile(path_);
-            auto rgba = data ? decodePngRgba(*data) : std::nullopt;
-            if (rgba) {
-                pixels_ = std::move(*rgba);
-            } else {
+            PngInfo info{};
+            auto rgba = data ? decodePngRgba(*data, &info) : std::nullopt;
+            if (!rgba) {
                 logTagged(LogLevel::Error, kTag, "cannot decode %s", path_.c_str());
+            } else if (info.width != static_cast<uint32_t>(width_) || info.height != static_cast<uint32_t>(height_)) {
+                // Readers take the rows at our width: pixels of another size would come out garbled.
+                logTagged(LogLevel::Error, kTag, "%s is now %ux%u, not %dx%d; no pixels until reloaded", path_.c_str(),
+                          info.width, info.height, width_, height_);
+            } else {
+                pixels_ = std::move(*rgba);
             }
         }
     }
