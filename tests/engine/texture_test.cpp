@@ -120,6 +120,17 @@ TEST_F(TextureTest, RemoveAndReload) {
     EXPECT_EQ(keepB->pixelsWide(), 6);  // still alive for its holder
 }
 
+TEST_F(TextureTest, AReloadRefusesAnImageTooLargeToLoad) {
+    dir.writePng("a.png", 5, 5);
+    engine::Texture2D* a = engine::textures().addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    dir.writePng("a.png", 16385, 1);
+    engine::textures().reloadAll();
+    EXPECT_EQ(a->pixelsWide(), 5);
+    EXPECT_EQ(a->pixelsHigh(), 5);
+    EXPECT_TRUE(log.contains("a.png is too large (16385x1); keeping its old size")) << log.joined();
+}
+
 TEST_F(TextureTest, TexturesFromRawPixels) {
     const unsigned char black[4] = {0, 0, 0, 255};
     engine::Texture2D* t = engine::Texture2D::createWithPixels(1, 1, engine::PixelFormat::RGBA8888, black, 4);

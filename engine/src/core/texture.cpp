@@ -222,6 +222,11 @@ void TextureCache::reloadAll() {
             logTagged(LogLevel::Error, kTag, "reload: cannot read %s; keeping its old size", t->path_.c_str());
             continue;
         }
+        if (info->width > kMaxSide || info->height > kMaxSide) {
+            logTagged(LogLevel::Error, kTag, "reload: %s is too large (%ux%u); keeping its old size", t->path_.c_str(),
+                      info->width, info->height);
+            continue;
+        }
         t->width_ = static_cast<int>(info->width);
         t->height_ = static_cast<int>(info->height);
         t->decoded_ = false;
