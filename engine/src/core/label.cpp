@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* kTag = "label";
 
-std::string directoryOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Measures with a bitmap font's advances and line height, so wrapping follows TextLabel's rules.
 class BitmapFontMetrics final : public FontMetrics {
 public:

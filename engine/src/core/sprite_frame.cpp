@@ -28,11 +28,6 @@ struct SheetSpec {
     std::vector<FrameSpec> frames;
 };
 
-std::string directoryOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Fills one frame from its textual fields; false with `error` set when one is malformed.
 bool readFrameFields(FrameSpec& f, const std::string* rect, const std::string* offset, const std::string* original,
                      std::optional<bool> rotated, std::string& error) {
