@@ -2,6 +2,7 @@
 // renderer's native-init entry with a frame size (--size WxH, default 1136x640), and runs frames:
 // a given count on a virtual clock (--frames N), or real seconds through the director's loop
 // (--seconds S); with --fast the seconds run on a virtual clock as fast as the machine allows.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,9 @@
 #include "engine/log.h"
 
 namespace {
+
+// A year of frames at 60 a second still fits in a long.
+constexpr double kMaxSeconds = 365.0 * 24 * 3600;
 
 int usage(const char* program) {
     std::fprintf(stderr,
@@ -70,12 +74,14 @@ int main(int argc, char** argv) {
         } else if (const char* v = value("--frames")) {
             char* end = nullptr;
             frames = std::strtol(v, &end, 10);
-            if (!end || *end != '\0' || frames < 0) return usage(argv[0]);
+            if (!end || end == v || *end != '\0' || frames < 0) return usage(argv[0]);
             seconds = -1;
         } else if (const char* v = value("--seconds")) {
             char* end = nullptr;
             seconds = std::strtod(v, &end);
-            if (!end || *end != '\0' || seconds < 0) return usage(argv[0]);
+            // "nan" is no duration, and too many seconds would overflow the frame count of --fast.
+            if (!end || end == v || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds)
+                return usage(argv[0]);
         } else {
             return usage(argv[0]);
         }

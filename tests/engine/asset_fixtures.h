@@ -1,7 +1,6 @@
 // Fixtures of the asset tests: a temporary directory and small PNG files written with libpng.
 #pragma once
 
-#include <png.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/test/assets.h"
 
 namespace assets_test {
 
@@ -43,7 +44,6 @@ public:
     // Writes a w x h RGBA PNG whose pixel (x, y) is (x, y, 7, 255).
     std::string writePng(const std::string& name, unsigned w, unsigned h) const {
         std::filesystem::path p = path_ / name;
-        std::filesystem::create_directories(p.parent_path());
         std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
         for (unsigned y = 0; y < h; ++y)
             for (unsigned x = 0; x < w; ++x) {
@@ -53,14 +53,7 @@ public:
                 px[2] = 7;
                 px[3] = 255;
             }
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        image.width = w;
-        image.height = h;
-        image.format = PNG_FORMAT_RGBA;
-        png_image_write_to_file(&image, p.string().c_str(), 0, pixels.data(), 0, nullptr);
-        png_image_free(&image);
+        engine::test::writePngPixels(p.string(), w, h, pixels);
         return p.string();
     }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/application.h"
 #include "engine/files.h"
@@ -132,6 +133,20 @@ TEST(Director, PauseStopsTheSchedulerNotTheFrames) {
     host.director().resume();
     host.step(5);
     EXPECT_EQ(calls, 5);
+}
+
+TEST(Director, AStepOfNoTimeLeavesClockAndTimersWorking) {
+    TestHost host;
+    auto* scene = Scene::create();
+    host.runScene(scene);
+    int calls = 0;
+    scene->schedule("t", [&](float) { ++calls; }, 0.1f);
+    uint64_t before = engine::clock().monotonicMillis();
+    host.director().step(std::numeric_limits<float>::quiet_NaN());
+    host.director().step(-1);
+    EXPECT_EQ(engine::clock().monotonicMillis(), before);
+    host.advance(0.25);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(Director, EngineThreadWorkRunsAtTheStartOfTheNextStep) {

@@ -131,6 +131,8 @@ TEST_F(BitmapLabelTest, MissingOrMalformedFontsGiveNull) {
         {"fonts/d.fnt", R"(<bitmap-font line-height="10"/>)", "no texture"},
         {"fonts/e.fnt", R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="x" advance="1"/></bitmap-font>)",
          "bad code"},
+        {"fonts/e2.fnt", R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="" advance="1"/></bitmap-font>)",
+         "glyph with a bad code \"\""},
         {"fonts/f.fnt", R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="48"/></bitmap-font>)",
          "advance missing"},
         {"fonts/g.fnt", R"(<bitmap-font line-height="10" texture="gone.png"/>)", "cannot load its texture"},

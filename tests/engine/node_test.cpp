@@ -81,6 +81,21 @@ TEST(Node, SecondParentIsRefused) {
     EXPECT_TRUE(host.log().contains("already has a parent"));
 }
 
+TEST(Node, AnAncestorCannotBecomeAChild) {
+    TestHost host;
+    RefPtr<Node> root(Node::create());
+    Node* mid = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(mid);
+    mid->addChild(leaf);
+    leaf->addChild(root.get());  // the root has no parent, but would close a loop
+    root->addChild(root.get());
+    EXPECT_EQ(root->parent(), nullptr);
+    EXPECT_EQ(leaf->childCount(), 0u);
+    EXPECT_EQ(root->childCount(), 1u);
+    EXPECT_EQ(host.log().count("addChild: the child is this node or one of its ancestors"), 2u) << host.log().joined();
+}
+
 TEST(Node, FramePoolReleasesWhatNobodyKept) {
     TestHost host;
     size_t before = RefCounted::liveCount();

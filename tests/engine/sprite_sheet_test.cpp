@@ -173,6 +173,15 @@ TEST_F(SpriteSheetTest, RemovingSheetsAndUnusedFrames) {
     EXPECT_EQ(held->rect(), engine::Rect(60, 0, 30, 40));  // alive with its holder
 }
 
+TEST_F(SpriteSheetTest, AddingASheetAgainRestoresAFrameRemovedByName) {
+    dir.write("UI/UI.plist", kGoodSheet);
+    ASSERT_TRUE(engine::spriteFrames().addSheet("UI/UI.plist"));
+    engine::spriteFrames().removeFrame("button.png");
+    EXPECT_FALSE(engine::spriteFrames().hasSheet("UI/UI.plist"));
+    ASSERT_TRUE(engine::spriteFrames().addSheet("UI/UI.plist"));
+    EXPECT_NE(engine::spriteFrames().frameByName("button.png"), nullptr);
+}
+
 TEST_F(SpriteSheetTest, SpritesFromFramesFilesAndTextures) {
     dir.write("UI/UI.plist", kGoodSheet);
     dir.writePng("tovel_logo.png", 200, 100);

@@ -59,6 +59,18 @@ TEST_F(TextureTest, PixelsDecodeToRgba) {
     EXPECT_EQ(px[(1 * 4 + 3) * 4 + 3], 255);
 }
 
+TEST_F(TextureTest, PixelsOfAFileThatChangedSizeAreRefused) {
+    dir.writePng("p.png", 4, 4);
+    engine::Texture2D* t = engine::textures().addImage("p.png");
+    ASSERT_NE(t, nullptr);
+    dir.writePng("p.png", 8, 2);  // as many bytes, other rows
+    EXPECT_TRUE(t->pixels().empty());
+    EXPECT_TRUE(log.contains("p.png is now 8x2, not 4x4; no pixels until reloaded")) << log.joined();
+    engine::textures().reloadAll();
+    EXPECT_EQ(t->pixelsWide(), 8);
+    EXPECT_EQ(t->pixels().size(), 8u * 2u * 4u);
+}
+
 TEST_F(TextureTest, MissingOrBrokenImagesGiveNullWithALogLine) {
     dir.write("text.png", "this is no image");
     std::string png = assets_test::readAll(dir.writePng("full.png", 8, 8));
@@ -106,6 +118,17 @@ TEST_F(TextureTest, RemoveAndReload) {
     engine::textures().removeTexture(keepB.get());
     EXPECT_EQ(engine::textures().size(), 0u);
     EXPECT_EQ(keepB->pixelsWide(), 6);  // still alive for its holder
+}
+
+TEST_F(TextureTest, AReloadRefusesAnImageTooLargeToLoad) {
+    dir.writePng("a.png", 5, 5);
+    engine::Texture2D* a = engine::textures().addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    dir.writePng("a.png", 16385, 1);
+    engine::textures().reloadAll();
+    EXPECT_EQ(a->pixelsWide(), 5);
+    EXPECT_EQ(a->pixelsHigh(), 5);
+    EXPECT_TRUE(log.contains("a.png is too large (16385x1); keeping its old size")) << log.joined();
 }
 
 TEST_F(TextureTest, TexturesFromRawPixels) {

@@ -57,4 +57,8 @@ bool writeFileAtomically(const std::string& path, const std::string& text);
 // Reads a file by its exact path (no search); nullopt when missing.
 std::optional<std::vector<uint8_t>> readFile(const std::string& path);
 
+// The directory part of a file name with its trailing '/' ("UI/UI.plist" -> "UI/"), empty for a
+// bare name: sheets and fonts name their texture relative to it.
+std::string directoryOf(const std::string& path);
+
 }  // namespace engine

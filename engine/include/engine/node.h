@@ -43,7 +43,8 @@ public:
     virtual bool init() { return true; }
 
     // ---- children ----
-    // Retains the child. A child that already has a parent is refused (log line).
+    // Retains the child. A child that already has a parent, or is this node or one of its
+    // ancestors, is refused (log line).
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int z);
     virtual void addChild(Node* child, int z, int tag);

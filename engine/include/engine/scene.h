@@ -19,8 +19,6 @@ public:
     ENGINE_CREATE_FUNC(Layer)
     Layer();
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
 };
 
 class ColorLayer : public Layer, public RgbaNode {
@@ -38,9 +36,6 @@ public:
     void changeWidth(float w) { setContentSize({w, contentSize().height}); }
     void changeHeight(float h) { setContentSize({contentSize().width, h}); }
     void describe(std::string& out) const override;
-
-protected:
-    void childAdded(Node* child) override;
 
 private:
     BlendFunc blend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;

@@ -66,6 +66,7 @@ public:
     void reset() { purge(); }
 
 private:
+    void forgetIncompleteSheets();
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::vector<std::string>> sheets_;  // sheet -> its frame names
 };

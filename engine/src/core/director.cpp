@@ -93,7 +93,7 @@ void Director::setAnimationInterval(double seconds) {
 }
 
 void Director::step(float dt) {
-    if (dt < 0) dt = 0;
+    if (!(dt >= 0)) dt = 0;  // also NaN: it would stick in every timer's elapsed time
     deltaTime_ = dt;
     if (virtualClock_) virtualClock_->advance(dt);
 

@@ -131,6 +131,11 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t size
     return true;
 }
 
+std::string directoryOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 bool writeFileAtomically(const std::string& path, const std::string& text) {
     return writeFileAtomically(path, text.data(), text.size());
 }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* kTag = "label";
 
-std::string directoryOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Measures with a bitmap font's advances and line height, so wrapping follows TextLabel's rules.
 class BitmapFontMetrics final : public FontMetrics {
 public:
@@ -148,54 +143,61 @@ BitmapFont* BitmapFont::load(const std::string& fntFile) {
     font->file_ = fntFile;
     std::string textureName;
     std::string error;
-    try {
-        rapidxml::xml_document<> doc;
-        doc.parse<rapidxml::parse_default>(text.data());
-        auto* root = doc.first_node("bitmap-font");
-        if (!root) throw std::string("no <bitmap-font> element");
-        auto attr = [](rapidxml::xml_node<>* n, const char* key) -> std::optional<std::string> {
-            auto* a = n->first_attribute(key);
-            if (!a) return std::nullopt;
-            return std::string(a->value(), a->value_size());
-        };
-        auto number = [](const std::optional<std::string>& s) -> std::optional<float> {
-            if (!s) return std::nullopt;
-            auto v = parseFloatList(*s, 1);
-            if (!v) return std::nullopt;
-            return (*v)[0];
-        };
+    auto attr = [](rapidxml::xml_node<>* n, const char* key) -> std::optional<std::string> {
+        auto* a = n->first_attribute(key);
+        if (!a) return std::nullopt;
+        return std::string(a->value(), a->value_size());
+    };
+    auto number = [](const std::optional<std::string>& s) -> std::optional<float> {
+        if (!s) return std::nullopt;
+        auto v = parseFloatList(*s, 1);
+        if (!v) return std::nullopt;
+        return (*v)[0];
+    };
+    auto fail = [&](std::string why) {
+        error = std::move(why);
+        return false;
+    };
+    // Fills the font from the document; false with `error` set at the first bad field.
+    auto read = [&](rapidxml::xml_node<>* root) -> bool {
+        if (!root) return fail("no <bitmap-font> element");
         auto lh = number(attr(root, "line-height"));
-        if (!lh || *lh <= 0) throw std::string("line-height missing or not positive");
+        if (!lh || *lh <= 0) return fail("line-height missing or not positive");
         font->lineHeight_ = *lh;
         font->base_ = number(attr(root, "base")).value_or(*lh);
         textureName = attr(root, "texture").value_or("");
-        if (textureName.empty()) throw std::string("no texture");
+        if (textureName.empty()) return fail("no texture");
         for (auto* g = root->first_node("glyph"); g; g = g->next_sibling("glyph")) {
             auto codeText = attr(g, "code");
             char* end = nullptr;
             long code = codeText ? std::strtol(codeText->c_str(), &end, 10) : -1;
-            if (!codeText || *end != '\0' || code < 0 || code > 0x10FFFF)
-                throw std::string("glyph with a bad code \"") + codeText.value_or("") + "\"";
+            if (!codeText || end == codeText->c_str() || *end != '\0' || code < 0 || code > 0x10FFFF)
+                return fail("glyph with a bad code \"" + codeText.value_or("") + "\"");
             Glyph glyph;
             if (auto rect = attr(g, "rect")) {
                 auto r = parseFloatList(*rect, 4);
-                if (!r || (*r)[2] < 0 || (*r)[3] < 0) throw "glyph " + *codeText + ": bad rect \"" + *rect + "\"";
+                if (!r || (*r)[2] < 0 || (*r)[3] < 0)
+                    return fail("glyph " + *codeText + ": bad rect \"" + *rect + "\"");
                 glyph.rect = Rect((*r)[0], (*r)[1], (*r)[2], (*r)[3]);
             }
             if (auto off = attr(g, "offset")) {
                 auto o = parseFloatList(*off, 2);
-                if (!o) throw "glyph " + *codeText + ": bad offset \"" + *off + "\"";
+                if (!o) return fail("glyph " + *codeText + ": bad offset \"" + *off + "\"");
                 glyph.offset = Vec2((*o)[0], (*o)[1]);
             }
             auto adv = number(attr(g, "advance"));
-            if (!adv || *adv < 0) throw "glyph " + *codeText + ": advance missing or negative";
+            if (!adv || *adv < 0) return fail("glyph " + *codeText + ": advance missing or negative");
             glyph.advance = *adv;
             font->glyphs_[static_cast<char32_t>(code)] = glyph;
         }
+        return true;
+    };
+    try {
+        rapidxml::xml_document<> doc;
+        doc.parse<rapidxml::parse_default>(text.data());
+        read(doc.first_node("bitmap-font"));
     } catch (const rapidxml::parse_error& e) {
         error = std::string("XML error: ") + e.what();
-    } catch (const std::string& e) {
-        error = e;
     }
     if (!error.empty()) {
         logTagged(LogLevel::Error, kTag, "malformed bitmap font %s: %s", fntFile.c_str(), error.c_str());

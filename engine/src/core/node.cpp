@@ -40,9 +40,16 @@ void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->tag_
 
 void Node::addChild(Node* child, int z, int tag) {
     if (!ENGINE_CHECK(child != nullptr)) return;
-    if (child->parent_ != nullptr || child == this) {
+    if (child->parent_ != nullptr) {
         logTagged(LogLevel::Error, kLogTag, "addChild: the child already has a parent");
         return;
+    }
+    // A root added below its own descendant would make a loop that no walk ends and no release frees.
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            logTagged(LogLevel::Error, kLogTag, "addChild: the child is this node or one of its ancestors");
+            return;
+        }
     }
     child->retain();
     child->z_ = z;

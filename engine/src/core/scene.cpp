@@ -28,10 +28,6 @@ bool Layer::init() {
     return true;
 }
 
-void Layer::onEnter() { Node::onEnter(); }
-
-void Layer::onExit() { Node::onExit(); }
-
 ColorLayer* ColorLayer::create(Color4B color) {
     auto* p = new ColorLayer();
     if (!p->initWithColor(color)) {
@@ -63,8 +59,6 @@ bool ColorLayer::initWithColor(Color4B color, float width, float height) {
     setOpacity(color.a);
     return true;
 }
-
-void ColorLayer::childAdded(Node* child) { Layer::childAdded(child); }
 
 void ColorLayer::describe(std::string& out) const {
     char buf[64];

@@ -28,11 +28,6 @@ struct SheetSpec {
     std::vector<FrameSpec> frames;
 };
 
-std::string directoryOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Fills one frame from its textual fields; false with `error` set when one is malformed.
 bool readFrameFields(FrameSpec& f, const std::string* rect, const std::string* offset, const std::string* original,
                      std::optional<bool> rotated, std::string& error) {
@@ -268,14 +263,21 @@ void SpriteFrameCache::addFrame(SpriteFrame* frame, const std::string& name) {
     frames_[name] = frame;
 }
 
-void SpriteFrameCache::removeFrame(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeFrame(const std::string& name) {
+    frames_.erase(name);
+    forgetIncompleteSheets();
+}
 
 void SpriteFrameCache::removeUnusedFrames() {
     for (auto it = frames_.begin(); it != frames_.end();) {
         if (it->second->refCount() == 1) it = frames_.erase(it);
         else ++it;
     }
-    // A sheet that lost frames counts as not loaded, so adding it again reads it again.
+    forgetIncompleteSheets();
+}
+
+// A sheet that lost frames counts as not loaded, so adding it again reads it again.
+void SpriteFrameCache::forgetIncompleteSheets() {
     std::erase_if(sheets_, [&](const auto& entry) {
         for (const auto& n : entry.second)
             if (frames_.count(n) == 0) return true;

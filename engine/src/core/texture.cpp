@@ -27,6 +27,18 @@ bool hasPngSignature(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
+// Reads the header into `image`; on false there is nothing left to free.
+bool beginPngRead(const std::vector<uint8_t>& bytes, png_image& image) {
+    if (!hasPngSignature(bytes)) return false;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* pixelFormatName(PixelFormat format) {
@@ -54,14 +66,8 @@ int bytesPerPixel(PixelFormat format) {
 }
 
 std::optional<PngInfo> readPngInfo(const std::vector<uint8_t>& bytes) {
-    if (!hasPngSignature(bytes)) return std::nullopt;
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
+    if (!beginPngRead(bytes, image)) return std::nullopt;
     PngInfo info{image.width, image.height};
     png_image_free(&image);
     if (info.width == 0 || info.height == 0) return std::nullopt;
@@ -69,14 +75,8 @@ std::optional<PngInfo> readPngInfo(const std::vector<uint8_t>& bytes) {
 }
 
 std::optional<std::vector<uint8_t>> decodePngRgba(const std::vector<uint8_t>& bytes, PngInfo* infoOut) {
-    if (!hasPngSignature(bytes)) return std::nullopt;
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
+    if (!beginPngRead(bytes, image)) return std::nullopt;
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
         static_cast<uint64_t>(image.width) * image.height > kMaxDecodedPixels) {
         png_image_free(&image);
@@ -124,11 +124,16 @@ const std::vector<uint8_t>& Texture2D::pixels() {
         decoded_ = true;
         if (!path_.empty()) {
             auto data = readFile(path_);
-            auto rgba = data ? decodePngRgba(*data) : std::nullopt;
-            if (rgba) {
-                pixels_ = std::move(*rgba);
-            } else {
+            PngInfo info{};
+            auto rgba = data ? decodePngRgba(*data, &info) : std::nullopt;
+            if (!rgba) {
                 logTagged(LogLevel::Error, kTag, "cannot decode %s", path_.c_str());
+            } else if (info.width != static_cast<uint32_t>(width_) || info.height != static_cast<uint32_t>(height_)) {
+                // Readers take the rows at our width: pixels of another size would come out garbled.
+                logTagged(LogLevel::Error, kTag, "%s is now %ux%u, not %dx%d; no pixels until reloaded", path_.c_str(),
+                          info.width, info.height, width_, height_);
+            } else {
+                pixels_ = std::move(*rgba);
             }
         }
     }
@@ -215,6 +220,11 @@ void TextureCache::reloadAll() {
         auto info = data ? readPngInfo(*data) : std::nullopt;
         if (!info) {
             logTagged(LogLevel::Error, kTag, "reload: cannot read %s; keeping its old size", t->path_.c_str());
+            continue;
+        }
+        if (info->width > kMaxSide || info->height > kMaxSide) {
+            logTagged(LogLevel::Error, kTag, "reload: %s is too large (%ux%u); keeping its old size", t->path_.c_str(),
+                      info->width, info->height);
             continue;
         }
         t->width_ = static_cast<int>(info->width);

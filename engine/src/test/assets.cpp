@@ -41,12 +41,16 @@ std::string escape(const std::string& s) {
 }  // namespace
 
 bool writePng(const std::string& path, unsigned width, unsigned height) {
-    if (width == 0 || height == 0) return false;
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4, 128);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return writePngPixels(path, width, height, pixels);
+}
+
+bool writePngPixels(const std::string& path, unsigned width, unsigned height, const std::vector<unsigned char>& pixels) {
+    if (width == 0 || height == 0 || pixels.size() != static_cast<size_t>(width) * height * 4) return false;
     std::error_code ec;
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4, 128);
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

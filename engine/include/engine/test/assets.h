@@ -15,6 +15,8 @@ namespace engine::test {
 
 // Writes a w x h RGBA PNG (opaque mid grey) with libpng, parent directories made. False on failure.
 bool writePng(const std::string& path, unsigned width, unsigned height);
+// Writes `rgba` (width * height * 4 bytes) as a PNG, parent directories made. False on failure.
+bool writePngPixels(const std::string& path, unsigned width, unsigned height, const std::vector<unsigned char>& rgba);
 
 struct SheetFrame {
     std::string name;
