@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/actions.h"
 #include "engine/audio.h"
@@ -18,59 +17,32 @@ namespace {
 
 constexpr int kTimelineActionTag = 0x0CCB1000;
 
+// Keys name the engine's easing curves: "in:rate", "sine-out", "elastic-in:period", ...
 float easeValue(const std::string& ease, float t) {
     if (ease.empty() || ease == "linear") return t;
     if (ease == "instant") return t >= 1.0f ? 1.0f : 0.0f;
     std::string kind = ease;
     float rate = 2.0f;
+    bool hasArgument = false;
     if (size_t colon = ease.find(':'); colon != std::string::npos) {
         kind = ease.substr(0, colon);
-        parseFloat(ease.substr(colon + 1), rate);
+        hasArgument = parseFloat(ease.substr(colon + 1), rate);
     }
-    constexpr float pi = std::numbers::pi_v<float>;
-    if (kind == "in") return std::pow(t, rate);
-    if (kind == "out") return std::pow(t, 1.0f / rate);
-    if (kind == "inout") {
-        float u = t * 2;
-        return u < 1 ? 0.5f * std::pow(u, rate) : 1.0f - 0.5f * std::pow(2 - u, rate);
-    }
-    if (kind == "sine-in") return 1.0f - std::cos(t * pi / 2);
-    if (kind == "sine-out") return std::sin(t * pi / 2);
-    if (kind == "sine-inout") return -0.5f * (std::cos(pi * t) - 1);
-    if (kind == "exp-in") return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1)) - 0.001f;
-    if (kind == "exp-out") return t == 1 ? 1 : -std::pow(2.0f, -10 * t) + 1;
-    if (kind == "back-in") {
-        constexpr float o = 1.70158f;
-        return t * t * ((o + 1) * t - o);
-    }
-    if (kind == "back-out") {
-        constexpr float o = 1.70158f;
-        float u = t - 1;
-        return u * u * ((o + 1) * u + o) + 1;
-    }
-    auto bounceOut = [](float x) {
-        if (x < 1 / 2.75f) return 7.5625f * x * x;
-        if (x < 2 / 2.75f) {
-            x -= 1.5f / 2.75f;
-            return 7.5625f * x * x + 0.75f;
-        }
-        if (x < 2.5f / 2.75f) {
-            x -= 2.25f / 2.75f;
-            return 7.5625f * x * x + 0.9375f;
-        }
-        x -= 2.625f / 2.75f;
-        return 7.5625f * x * x + 0.984375f;
-    };
-    if (kind == "bounce-out") return bounceOut(t);
-    if (kind == "bounce-in") return 1 - bounceOut(1 - t);
-    if (kind == "elastic-out" || kind == "elastic-in") {
-        float period = ease.find(':') != std::string::npos ? rate : 0.3f;
-        if (t == 0 || t == 1) return t;
-        float s = period / 4;
-        if (kind == "elastic-out") return std::pow(2.0f, -10 * t) * std::sin((t - s) * pi * 2 / period) + 1;
-        float u = t - 1;
-        return -std::pow(2.0f, 10 * u) * std::sin((u - s) * pi * 2 / period);
-    }
+    const float period = hasArgument ? rate : 0.3f;
+    if (kind == "in") return easing::in(t, rate);
+    if (kind == "out") return easing::out(t, rate);
+    if (kind == "inout") return easing::inOut(t, rate);
+    if (kind == "sine-in") return easing::sineIn(t);
+    if (kind == "sine-out") return easing::sineOut(t);
+    if (kind == "sine-inout") return easing::sineInOut(t);
+    if (kind == "exp-in") return easing::exponentialIn(t);
+    if (kind == "exp-out") return easing::exponentialOut(t);
+    if (kind == "back-in") return easing::backIn(t);
+    if (kind == "back-out") return easing::backOut(t);
+    if (kind == "bounce-in") return easing::bounceIn(t);
+    if (kind == "bounce-out") return easing::bounceOut(t);
+    if (kind == "elastic-in") return easing::elasticIn(t, period);
+    if (kind == "elastic-out") return easing::elasticOut(t, period);
     return t;
 }
 
