@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "support/game_state.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,32 +55,7 @@ AppTest::AppTest(engine::test::TestHost::Options options) : host(options) {
 AppTest::~AppTest() {
     shard.close();
     net()->shutdown();
-    Game::AppDelegate::destroy();
-    Game::VillageManager* vm = villages();
-    for (Game::Village* v : {vm->getHomeVillage(), vm->getOpponentVillage(), vm->getPlayerVillage(),
-                             vm->getChallengerVillage()}) {
-        delete v;
-    }
-    vm->setHomeVillage(nullptr);
-    vm->setOpponentVillage(nullptr);
-    vm->setPlayerVillage(nullptr);
-    vm->setChallengerVillage(nullptr);
-    Misc::Singleton<Game::VillageBattle>::Instance()->matchBegin();
-    Game::GameManager::releaseInstance();
-    Game::GuideManager::releaseInstance();
-    Game::BuildManager::releaseInstance();
-    Game::BattleManager::releaseInstance();
-    Game::VisitManager::releaseInstance();
-    Game::GameGuideManager::releaseInstance();
-    Game::GameResourceManager::releaseInstance();
-    if (Base::SingletonManager* registry = Base::SingletonManager::sharedInstance()) registry->destroySingleton();
-    AspriteManager::purgeInstance();
-    Game::GameEnginePlayerManager::getInstance()->removeAll();
-    Game::platformHooks() = {};
-    platform::java::clearNatives();
-    platform::java::clearPendingCallbacks();
-    engine::userSettings().reset();
-    appPause = false;
+    testsupport::resetGameState();
 }
 
 void AppTest::nativeInit(int width, int height) { Game::NativeEntries::rendererInit(width, height); }

@@ -1,0 +1,54 @@
+// Tears down what a headless run of the game leaves behind (application, villages, managers,
+// hooks, settings), so the next test starts from a fresh process state.
+#pragma once
+
+#include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/PlatformHooks.h"
+#include "Asprite/AspriteManager.h"
+#include "Asprite/GameEnginePlayerManager.h"
+#include "Base/Common/SingletonManager.h"
+#include "GameManager/BattleManager.h"
+#include "GameManager/BuildManager.h"
+#include "GameManager/GameResourceManager.h"
+#include "GameManager/GuideManager.h"
+#include "GameManager/VisitManager.h"
+#include "Misc/Singleton.h"
+#include "Village/Guide/GameGuideManager.h"
+#include "Village/Village.h"
+#include "Village/VillageBattle.h"
+#include "Village/VillageManager.h"
+#include "engine/user_settings.h"
+#include "platform/java.h"
+
+namespace testsupport {
+
+inline void resetGameState() {
+    Game::AppDelegate::destroy();
+    Game::VillageManager* vm = Misc::Singleton<Game::VillageManager>::Instance();
+    for (Game::Village* v : {vm->getHomeVillage(), vm->getOpponentVillage(), vm->getPlayerVillage(),
+                             vm->getChallengerVillage()}) {
+        delete v;
+    }
+    vm->setHomeVillage(nullptr);
+    vm->setOpponentVillage(nullptr);
+    vm->setPlayerVillage(nullptr);
+    vm->setChallengerVillage(nullptr);
+    Misc::Singleton<Game::VillageBattle>::Instance()->matchBegin();
+    Game::GameManager::releaseInstance();
+    Game::GuideManager::releaseInstance();
+    Game::BuildManager::releaseInstance();
+    Game::BattleManager::releaseInstance();
+    Game::VisitManager::releaseInstance();
+    Game::GameGuideManager::releaseInstance();
+    Game::GameResourceManager::releaseInstance();
+    if (Base::SingletonManager* registry = Base::SingletonManager::sharedInstance()) registry->destroySingleton();
+    AspriteManager::purgeInstance();
+    Game::GameEnginePlayerManager::getInstance()->removeAll();
+    Game::platformHooks() = {};
+    platform::java::clearNatives();
+    platform::java::clearPendingCallbacks();
+    engine::userSettings().reset();
+    appPause = false;
+}
+
+}  // namespace testsupport
