@@ -187,10 +187,8 @@ void UILoadingLayer::showCurrentVersion() {
 }
 
 void UILoadingLayer::showInsideFlag() {
-    const auto& servers = net()->getLoginServers();
-    if (servers.empty()) return;
-    const auto& server = servers[nowtime() % servers.size()];
-    if (!isInsideAddress(ntohl(server.ip))) return;
+    const protocol::network_address* server = net()->getLoginServer();
+    if (!server || !isInsideAddress(ntohl(server->ip))) return;
     auto* label = engine::TextLabel::create("内网", "main.ttf", 32);
     if (!label) return;
     label->setColor(engine::Color3B{255, 0, 0});

@@ -87,6 +87,7 @@ bool NetManager::init(char const* dir) {
 bool NetManager::initLoginTable(char const* dir, char const* file) {
     // Every session reads the file again: the list is the file's, not the sum of all reads.
     loginServers.clear();
+    loginServerIndex = SIZE_MAX;
     XMLParser parser;
     XMLParser::Node* root = openConfig(parser, dir, file);
     if (!root) return false;
@@ -141,14 +142,19 @@ bool NetManager::initVersionTable(char const* dir, char const* file) {
     return true;
 }
 
-void NetManager::destroyLoginTable() { loginServers.clear(); }
+void NetManager::destroyLoginTable() {
+    loginServers.clear();
+    loginServerIndex = SIZE_MAX;
+}
 
 std::string NetManager::getUUID() const { return std::string(uuid, strnlen(uuid, sizeof uuid)); }
 
 bool NetManager::loginLoginServer(char const* id) {
     destroyConnection();
     if (!loginServers.empty()) {
-        const protocol::network_address& server = loginServers[nowtime() % loginServers.size()];
+        // Kept: the clock is corrected by the login reply, so the parity may differ afterwards.
+        loginServerIndex = nowtime() % loginServers.size();
+        const protocol::network_address& server = loginServers[loginServerIndex];
         auto* client = new TCPClient();
         connection = client;
         if (client->connect(server.ip, server.port, connectTimeout_)) {

@@ -85,6 +85,10 @@ public:
     std::string getUUID() const;
     const protocol::network_address& getShard() const { return shard; }
     const std::vector<protocol::network_address>& getLoginServers() const { return loginServers; }
+    // The login server the last loginLoginServer chose; null before the first attempt.
+    const protocol::network_address* getLoginServer() const {
+        return loginServerIndex < loginServers.size() ? &loginServers[loginServerIndex] : nullptr;
+    }
     const char* getLocalVersion() const { return localVersion; }
     const char* getServerVersion() const { return serverVersion; }
     const char* getDownloadUrl() const { return downloadUrl; }
@@ -101,6 +105,7 @@ private:
     protocol::network_address shard{};
     Connection* connection = nullptr;
     std::vector<protocol::network_address> loginServers;
+    size_t loginServerIndex = SIZE_MAX;
     char localVersion[16] = {};
     char serverVersion[16] = {};
     char downloadUrl[960] = {};

@@ -38,7 +38,9 @@ protected:
 
     Game::UITransitionLayer* clouds() {
         engine::Node* n = scene()->childByTag(MainScene::kTransitionTag);
-        if (n) EXPECT_EQ(n->zOrder(), 65535);
+        if (n) {
+            EXPECT_EQ(n->zOrder(), 65535);
+        }
         return dynamic_cast<Game::UITransitionLayer*>(n);
     }
     Game::VillageLayer* layer() { return gm()->getVillageLayer(); }

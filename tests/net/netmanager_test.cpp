@@ -205,9 +205,15 @@ TEST_F(NetFixture, TheLoginServerFollowsTheParityOfNowtime) {
         Game::NetManager nm;
         nm.setLoginDeadlineMillis(3000);
         ASSERT_TRUE(nm.init("conf"));
+        EXPECT_EQ(nm.getLoginServer(), nullptr);
         EXPECT_TRUE(nm.loginLoginServer("dev")) << "odd=" << odd;
         chosen.join();
         EXPECT_TRUE(chosen.request.has_value());
+        // The server used stays known after the clock moves on (the intranet flag reads it).
+        host.clock().advance(1.0);
+        ASSERT_NE(nm.getLoginServer(), nullptr);
+        EXPECT_EQ(ntohs(nm.getLoginServer()->port), chosen.listener.port());
+        host.clock().advance(1.0);  // back to the parity this loop started from
     }
 }
 
