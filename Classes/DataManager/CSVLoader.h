@@ -169,7 +169,7 @@ public:
         return add(name, kCSVTypeString, rule, [field](Entry& e, const field_struct* s) {
             char* dst = e.*field;
             std::memset(dst, 0, N);
-            if (s) std::strncpy(dst, s->value.s, N - 1);
+            if (s) std::memcpy(dst, s->value.s, strnlen(s->value.s, N - 1));
         });
     }
     // String column into a std::string member.

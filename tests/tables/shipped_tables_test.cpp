@@ -42,11 +42,14 @@ protected:
     }
 
     static void expectEffect(const char* name, const std::string& where) {
-        if (name[0] != '\0') EXPECT_NE(Game::findEffect(name), nullptr) << where << " names effect " << name;
+        if (name[0] != '\0') {
+            EXPECT_NE(Game::findEffect(name), nullptr) << where << " names effect " << name;
+        }
     }
     static void expectProjectile(const char* name, const std::string& where) {
-        if (name[0] != '\0')
+        if (name[0] != '\0') {
             EXPECT_NE(Game::findProjectile(name), nullptr) << where << " names projectile " << name;
+        }
     }
 
     static inline std::string writable_;
@@ -79,7 +82,9 @@ TEST_F(ShippedTables, BuildingsAtEveryLevelTheHallUnlocks) {
         expectEffect(b->CollectResourceEffect, where);
         expectEffect(b->BuildingFinishEffect, where);
         expectProjectile(b->Projectile, where);
-        if (b->BuildingClass == 4) EXPECT_NE(b->Projectile[0], '\0') << where;
+        if (b->BuildingClass == 4) {
+            EXPECT_NE(b->Projectile[0], '\0') << where;
+        }
     }
     for (int t : types) {
         ASSERT_NE(Game::findBuilding(t, 1), nullptr) << t;
@@ -185,9 +190,15 @@ TEST_F(ShippedTables, RewardsShopAndVip) {
     std::set<uint32_t> kinds;
     for (auto& [id, l] : Game::getLotteryTable()) {
         kinds.insert(l->RewardType);
-        if (l->RewardType == 1) EXPECT_NE(Game::findCharacter(l->RewardId, l->RewardStar), nullptr) << id;
-        if (l->RewardType == 2) EXPECT_NE(Game::findCard(l->RewardId), nullptr) << id;
-        if (l->RewardType == 7) EXPECT_NE(Game::findHero(l->RewardId, 1), nullptr) << id;
+        if (l->RewardType == 1) {
+            EXPECT_NE(Game::findCharacter(l->RewardId, l->RewardStar), nullptr) << id;
+        }
+        if (l->RewardType == 2) {
+            EXPECT_NE(Game::findCard(l->RewardId), nullptr) << id;
+        }
+        if (l->RewardType == 7) {
+            EXPECT_NE(Game::findHero(l->RewardId, 1), nullptr) << id;
+        }
     }
     EXPECT_EQ(kinds, (std::set<uint32_t>{1, 2, 3, 4, 5, 6, 7}));
 
@@ -223,9 +234,15 @@ TEST_F(ShippedTables, MapThingsQuestsAndProgress) {
     EXPECT_GE(Game::getDecorationTable().size(), 3u);
 
     for (auto& [key, q] : Game::getQuestTable()) {
-        if (q->QStoryId) EXPECT_NE(Game::findStory(q->QStoryId, 1), nullptr) << q->QId;
-        if (q->QNode > 1) EXPECT_NE(Game::findQuest(q->QId, q->QNode - 1), nullptr) << q->QId;
-        if (q->QSteps[0]) EXPECT_FALSE(q->Steps.empty()) << q->QId;
+        if (q->QStoryId) {
+            EXPECT_NE(Game::findStory(q->QStoryId, 1), nullptr) << q->QId;
+        }
+        if (q->QNode > 1) {
+            EXPECT_NE(Game::findQuest(q->QId, q->QNode - 1), nullptr) << q->QId;
+        }
+        if (q->QSteps[0]) {
+            EXPECT_FALSE(q->Steps.empty()) << q->QId;
+        }
     }
     EXPECT_NE(Game::findQuest(1, 1), nullptr);
     for (auto& [key, s] : Game::getQuestStoryTable()) {
