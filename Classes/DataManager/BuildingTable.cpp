@@ -186,7 +186,8 @@ void dump_res_building_table() {
 }
 
 BuildingEntry* findBuilding(uint32_t type, uint8_t level) {
-    return findIn(g_buildings, key(type, level == 0 ? 1 : level));
+    uint32_t lv = level == 0 ? 1 : level;
+    return findPacked(g_buildings, type, lv, [&](const B& r) { return r.TID == type && r.Level == lv; });
 }
 
 const BuildingTable& getBuildingTable() { return g_buildings; }

@@ -313,10 +313,13 @@ void dump_res_hero_spell_table() {
 }
 
 // ---- lookups ----
-CharacterEntry* findCharacter(uint32_t type, uint8_t level) { return findIn(g_characters, key(type, level)); }
+CharacterEntry* findCharacter(uint32_t type, uint8_t level) {
+    return findPacked(g_characters, type, level, [&](const U& r) { return r.TID == type && r.Level == level; });
+}
 HeroEntry* findHero(uint8_t type, uint8_t level) { return findIn(g_heroes, key(type, level)); }
 SpellEntry* findSpell(uint32_t type, uint8_t level) {
-    return findIn(g_spells, key(type, level == 0 ? 1 : level));
+    uint32_t lv = level == 0 ? 1 : level;
+    return findPacked(g_spells, type, lv, [&](const S& r) { return r.SpellType == type && r.Level == lv; });
 }
 HeroSpellEntry* findHeroSpell(uint8_t baseId) { return findIn(g_heroSpells, baseId); }
 const CharacterTable& getCharacterTable() { return g_characters; }

@@ -194,10 +194,14 @@ bool loadSensitiveTable(const char* dir) {
     return ok;
 }
 
-QuestEntry* findQuest(uint32_t questId, uint32_t node) { return findIn(g_quests, questKey(questId, node)); }
+QuestEntry* findQuest(uint32_t questId, uint32_t node) {
+    return findPacked(g_quests, questId, node, [&](const Q& r) { return r.QId == questId && r.QNode == node; });
+}
 const QuestTable& getQuestTable() { return g_quests; }
 QuestStoryEntry* findStory(uint32_t storyId, uint32_t step) {
-    return findIn(g_stories, questKey(storyId, step));
+    return findPacked(g_stories, storyId, step, [&](const St& r) {
+        return static_cast<uint32_t>(r.QStoryId) == storyId && r.QDialogueStep == step;
+    });
 }
 const QuestStoryTable& getQuestStoryTable() { return g_stories; }
 const SensitiveTable& getSensitiveTable() { return g_sensitive; }

@@ -40,6 +40,14 @@ auto findIn(const Map& m, const typename Map::key_type& k) -> typename Map::mapp
     return it == m.end() ? nullptr : it->second.get();
 }
 
+// A lookup under a key packed as `hi << 16 | lo`: the record only when it holds the parts asked
+// for, since a part wider than 16 bits would otherwise land on another record's key.
+template <class Map, class Holds>
+auto findPacked(const Map& m, uint32_t hi, uint32_t lo, Holds holds) -> typename Map::mapped_type::pointer {
+    auto* r = findIn(m, (hi << 16) | lo);
+    return r && holds(*r) ? r : nullptr;
+}
+
 // The usual row of a keyed table: build, drop when invalid (the previous row stays), store or
 // report the duplicate.
 template <class Entry, class Map, class Setup, class Valid, class Key, class Dup>

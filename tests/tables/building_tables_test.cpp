@@ -55,6 +55,15 @@ TEST_F(BuildingTables, LevelZeroContinuationLevelsAndInvalidRows) {
     EXPECT_STREQ(wall->getName(), "Wall");
 }
 
+TEST_F(BuildingTables, TypeWiderThanSixteenBitsFindsNothing) {
+    table("buildings.csv", "TID,Level,BuildCost", "string,int,int", {"TID_BUILDING_CANNON,1,250"});
+    ASSERT_TRUE(Game::loadBuildingTable("CSV"));
+    ASSERT_NE(Game::findBuilding(9, 1), nullptr);
+    // 9 + 65536 shifted by 16 bits loses its top bit and would name the cannon's key.
+    EXPECT_EQ(Game::findBuilding(9 + 0x10000, 1), nullptr);
+    EXPECT_EQ(Game::findBuilding(9 + 0x10000, 0), nullptr);
+}
+
 TEST_F(BuildingTables, DuplicateLevelIsLoggedAndSeedsTheNextRow) {
     table("buildings.csv", "TID,Level,BuildCost,Name", "string,int,int,string",
           {"TID_BUILDING_MORTAR,1,100,First", ",1,200,Second", ",2,,"});

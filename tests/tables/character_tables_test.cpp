@@ -37,6 +37,9 @@ TEST_F(CharacterTables, CharactersNeedTheirExactLevel) {
     EXPECT_FALSE(Game::unitTypeIsFlying(Game::kUnitDragon, 1));  // missing row: failed check, false
     EXPECT_TRUE(log.contains("engine_assert", true) || log.contains("function:unitTypeIsFlying"));
     EXPECT_EQ(Game::getCharacterEntry(Game::kUnitBarbarian, 2), Game::findCharacter(1, 2));
+    // A type wider than 16 bits packs to the barbarian's key; it names no row.
+    EXPECT_EQ(Game::findCharacter(1 + 0x10000, 2), nullptr);
+    EXPECT_EQ(Game::getCharacterEntry(static_cast<Game::UnitType>(-0xffff), 2), nullptr);
 }
 
 TEST_F(CharacterTables, EmptySpellTableAnswersAsAMiss) {
@@ -59,6 +62,7 @@ TEST_F(CharacterTables, SpellLevelZeroIsLevelOne) {
     EXPECT_EQ(Game::findSpell(4, 1)->SpellType, 4);
     EXPECT_EQ(Game::getSpellTopLevel(1), 3);
     EXPECT_EQ(Game::getSpellTopLevel(4), 1);
+    EXPECT_EQ(Game::findSpell(1 + 0x10000, 2), nullptr);
     EXPECT_STREQ(Game::findSpell(1, 2)->getName(), "Thunder");
     EXPECT_STREQ(Game::findSpell(1, 2)->getTips(), "t");
     EXPECT_EQ(Game::getSpellTable().size(), 4u);

@@ -57,6 +57,21 @@ TEST(QuestSteps, ParseAppends) {
     EXPECT_EQ(steps, (std::vector<uint32_t>{99, 30, 5}));
 }
 
+TEST_F(QuestTables, PartsWiderThanSixteenBitsFindNothing) {
+    table("quest.csv", "QId,QType,QNode", "int,string,int", {"1,newbie,2", "2,weekly,1"});
+    table("quest_dialogue.csv", "QStoryId,QDialogueStep", "int,int", {"1,2", "2,1"});
+    ASSERT_TRUE(Game::loadQuestTable("CSV"));
+    ASSERT_TRUE(Game::loadQuestDialogueTable("CSV"));
+    ASSERT_NE(Game::findQuest(1, 2), nullptr);
+    ASSERT_NE(Game::findStory(1, 2), nullptr);
+    // Each of these packs to the key of one of the rows above.
+    EXPECT_EQ(Game::findQuest(1, 0x10002), nullptr);
+    EXPECT_EQ(Game::findQuest(0x10001, 2), nullptr);
+    EXPECT_EQ(Game::findQuest(0, 0x20001), nullptr);
+    EXPECT_EQ(Game::findStory(1, 0x10002), nullptr);
+    EXPECT_EQ(Game::findStory(0, 0x20001), nullptr);
+}
+
 TEST_F(QuestTables, DialogueContinuationKeepsTheSpeakers) {
     table("quest_dialogue.csv",
           "QStoryId,QDialogueStepCount,QDialogueStep,QDialogueLeftPeople,QDialogueRightPeople,"
