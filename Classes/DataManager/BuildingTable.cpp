@@ -1,7 +1,5 @@
 #include "DataManager/BuildingTable.h"
 
-#include <cstdlib>
-
 #include "Base/Coordinates.h"
 #include "DataManager/TableCommon.h"
 
@@ -232,7 +230,7 @@ bool setup_explevel_entry(context_event* ctx, ExpLevelRow* rec, unsigned slot) {
                                     .custom("Name", kCSVTypeString,
                                             [](ExpLevelRow& r, const field_struct* s) {
                                                 r.level =
-                                                    s ? static_cast<uint32_t>(std::atoi(cellText(s))) : 0;
+                                                    s ? static_cast<uint32_t>(cellNumber(cellText(s))) : 0;
                                             })
                                     .integer("ExpPoints", &ExpLevelRow::points);
     return columns.setup(ctx, *rec, slot);

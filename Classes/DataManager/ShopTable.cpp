@@ -309,7 +309,7 @@ void parse_login_reward_days(LoginRewardEntry* rec) {
                     engine::log("reward overflow:%d, max:%d\n", static_cast<int>(day.count), 10);
                     return;
                 }
-                day.reward[day.count++] = static_cast<uint32_t>(std::atoi(number.c_str()));
+                day.reward[day.count++] = static_cast<uint32_t>(cellNumber(number.c_str()));
             }
             p = comma + 1;
         }
@@ -388,10 +388,10 @@ void convert_announcement_table() {
         convertTextField(r->AnouncementName);
         convertTextField(r->StartTime);
         convertTextField(r->EndTime);
-        for (char* text :
-             {r->Content, r->AnnouncementOne, r->AnnouncementTwo, r->AnnouncementThree, r->AnnouncementFour,
-              r->AnnouncementFive, r->AnnouncementSix, r->AnnoucementReward}) {
-            convertTextField(text, 1024);
+        for (auto* text : {&r->Content, &r->AnnouncementOne, &r->AnnouncementTwo, &r->AnnouncementThree,
+                           &r->AnnouncementFour, &r->AnnouncementFive, &r->AnnouncementSix,
+                           &r->AnnoucementReward}) {
+            convertTextField(*text);
         }
     }
 }

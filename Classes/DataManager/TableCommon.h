@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +21,10 @@ inline bool englishShown() { return currentLanguage == LANGUAGE_ENGLISH; }
 
 // The text of a non-empty cell.
 inline const char* cellText(const field_struct* s) { return s->value.s; }
+
+// A decimal number in a text cell, read the way int cells are: wrapped to 32 bits (atoi would be
+// undefined for a number out of int's range, and content updates replace these files).
+inline int32_t cellNumber(const char* text) { return static_cast<int32_t>(std::strtoll(text, nullptr, 10)); }
 
 // Copies `text` into a char array of `cap` bytes, cut to cap - 1 bytes.
 inline void copyCut(char* dst, size_t cap, const char* text) {

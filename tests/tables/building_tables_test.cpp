@@ -106,6 +106,14 @@ TEST_F(BuildingTables, ExperienceLevelsReadTheNameAsTheLevel) {
     EXPECT_TRUE(log.contains("found invalid explevel entry\n"));
 }
 
+TEST_F(BuildingTables, ExperienceLevelNamesOutOfRangeWrapLikeIntCells) {
+    // 2^32 + 9 wraps to 9; a negative level reads as its unsigned 32-bit value.
+    table("experience_levels.csv", "Name,ExpPoints", "string,int", {"4294967305,90", "-2,20"});
+    ASSERT_TRUE(Game::loadExpLevelTable("CSV"));
+    EXPECT_EQ(Game::findNextLevelExp(9), 90u);
+    EXPECT_EQ(Game::findNextLevelExp(0xfffffffeu), 20u);
+}
+
 TEST_F(BuildingTables, BattlePointsAreRanges) {
     table("battle_point.csv", "RangeBottom,RangeTop,ConquerPoint,DefeatPoint", "int,int,int,int",
           {"-100,0,10,20", "0,100,30,40", "50,60,99,99", "5,5,1,1", "7,3,1,1"});
