@@ -191,29 +191,17 @@ void new_effect_callback(context_event* ctx) {
 }
 
 void new_projectile_callback(context_event* ctx) {
-    auto rec = beginRow<Pr>(ctx, Continuation::Yes);
-    if (!rec) return;
-    setupRow(ctx, *rec, setup_projectile_entry);
-    if (rec->Type == 0) {
-        engine::log("found invalid projectile entry\n");
-        return;
-    }
-    std::string name = rec->Name;
-    storeRow(ctx, g_projectiles, name, std::move(rec),
-             [](const Pr& r) { engine::log("duplicate projectile id:%d, level:%d\n", r.Type, r.Level); });
+    keyedRow<Pr>(
+        ctx, Continuation::Yes, g_projectiles, setup_projectile_entry, [](const Pr& r) { return r.Type != 0; },
+        "found invalid projectile entry\n", [](const Pr& r) { return std::string(r.Name); },
+        [](const Pr& r) { engine::log("duplicate projectile id:%d, level:%d\n", r.Type, r.Level); });
 }
 
 void new_trap_callback(context_event* ctx) {
-    auto rec = beginRow<Tp>(ctx, Continuation::Yes);
-    if (!rec) return;
-    setupRow(ctx, *rec, setup_trap_entry);
-    if (rec->TID == 0) {
-        engine::log("found invalid trap entry\n");
-        return;
-    }
-    uint32_t type = rec->TID;
-    storeRow(ctx, g_traps, type, std::move(rec),
-             [](const Tp& r) { engine::log("duplicate trap type:%d\n", r.TID); });
+    keyedRow<Tp>(
+        ctx, Continuation::Yes, g_traps, setup_trap_entry, [](const Tp& r) { return r.TID != 0; },
+        "found invalid trap entry\n", [](const Tp& r) { return static_cast<uint32_t>(r.TID); },
+        [](const Tp& r) { engine::log("duplicate trap type:%d\n", r.TID); });
 }
 
 // ---- conversions, holiday list ----

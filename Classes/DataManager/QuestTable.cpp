@@ -81,29 +81,19 @@ bool setup_sensitive_entry(context_event* ctx, SensitiveEntry* rec, unsigned slo
 }
 
 void new_quest_callback(context_event* ctx) {
-    auto rec = beginRow<Q>(ctx, Continuation::Yes);
-    if (!rec) return;
-    setupRow(ctx, *rec, setup_quest_entry);
-    if (rec->QId == 0 || rec->QNode == 0 || rec->QType == 0) {
-        engine::log("found invalid quest entry\n");
-        return;
-    }
-    uint32_t k = questKey(rec->QId, rec->QNode);
-    storeRow(ctx, g_quests, k, std::move(rec),
-             [](const Q& r) { engine::log("duplicate quest QId:%d, QNode:%d\n", r.QId, r.QNode); });
+    keyedRow<Q>(
+        ctx, Continuation::Yes, g_quests, setup_quest_entry,
+        [](const Q& r) { return r.QId != 0 && r.QNode != 0 && r.QType != 0; }, "found invalid quest entry\n",
+        [](const Q& r) { return questKey(r.QId, r.QNode); },
+        [](const Q& r) { engine::log("duplicate quest QId:%d, QNode:%d\n", r.QId, r.QNode); });
 }
 
 void new_quest_dialogue_callback(context_event* ctx) {
-    auto rec = beginRow<St>(ctx, Continuation::Yes);
-    if (!rec) return;
-    setupRow(ctx, *rec, setup_quest_dialogue_entry);
-    if (rec->QStoryId == 0) {
-        engine::log("found invalid quest dialogue entry\n");
-        return;
-    }
-    uint32_t k = questKey(static_cast<uint32_t>(rec->QStoryId), rec->QDialogueStep);
-    storeRow(ctx, g_stories, k, std::move(rec),
-             [](const St& r) { engine::log("duplicate quest dialogue id:%d\n", r.QStoryId); });
+    keyedRow<St>(
+        ctx, Continuation::Yes, g_stories, setup_quest_dialogue_entry, [](const St& r) { return r.QStoryId != 0; },
+        "found invalid quest dialogue entry\n",
+        [](const St& r) { return questKey(static_cast<uint32_t>(r.QStoryId), r.QDialogueStep); },
+        [](const St& r) { engine::log("duplicate quest dialogue id:%d\n", r.QStoryId); });
 }
 
 void new_sensitive_callback(context_event* ctx) {

@@ -62,16 +62,10 @@ bool setup_vip_desc_entry(context_event* ctx, VIPDescEntry* rec, unsigned slot) 
 }
 
 void new_vip_callback(context_event* ctx) {
-    auto rec = beginRow<V>(ctx, Continuation::Yes);
-    if (!rec) return;
-    setupRow(ctx, *rec, setup_vip_entry);
-    if (rec->Level == 0) {
-        engine::log("found invalid vip entry\n");
-        return;
-    }
-    uint32_t level = rec->Level;
-    storeRow(ctx, g_vip, level, std::move(rec),
-             [](const V& r) { engine::log("duplicate vip level:%d\n", r.Level); });
+    keyedRow<V>(
+        ctx, Continuation::Yes, g_vip, setup_vip_entry, [](const V& r) { return r.Level != 0; },
+        "found invalid vip entry\n", [](const V& r) { return r.Level; },
+        [](const V& r) { engine::log("duplicate vip level:%d\n", r.Level); });
 }
 
 void new_vip_desc_callback(context_event* ctx) {
