@@ -237,16 +237,9 @@ bool setup_explevel_entry(context_event* ctx, ExpLevelRow* rec, unsigned slot) {
 }
 
 void new_explevel_callback(context_event* ctx) {
-    auto row = beginRow<ExpLevelRow>(ctx, Continuation::No);
-    if (!row) return;
-    setupRow(ctx, *row, setup_explevel_entry);
-    if (row->level == 0) {
-        engine::log("found invalid explevel entry\n");
-        return;
-    }
-    if (!g_expLevels.emplace(row->level, row->points).second) {
-        engine::log("duplicate explevel:%d,%d\n", row->level, row->points);
-    }
+    levelNumberRow(ctx, g_expLevels, setup_explevel_entry, &ExpLevelRow::level, &ExpLevelRow::points,
+                   "found invalid explevel entry\n",
+                   [](const ExpLevelRow& r) { engine::log("duplicate explevel:%d,%d\n", r.level, r.points); });
 }
 
 void purgeExpLevelTable() { g_expLevels.clear(); }
@@ -260,10 +253,7 @@ void dump_res_explevel_table() {
     for (auto& [level, exp] : g_expLevels) engine::log("explevel entry, level:%d, exp:%d\n", level, exp);
 }
 
-uint32_t findNextLevelExp(uint32_t level) {
-    auto it = g_expLevels.find(level);
-    return it == g_expLevels.end() ? 0 : it->second;
-}
+uint32_t findNextLevelExp(uint32_t level) { return numberAt(g_expLevels, level); }
 
 // ---- battle points ----
 

@@ -353,15 +353,9 @@ void new_league_callback(context_event* ctx) {
 }
 
 void new_viplevel_callback(context_event* ctx) {
-    auto row = beginRow<VipLevelRow>(ctx, Continuation::No);
-    if (!row) return;
-    setupRow(ctx, *row, setup_viplevel_entry);
-    if (row->level == 0) {
-        engine::log("found invalid viplevel entry\n");
-        return;
-    }
-    if (!g_vipLevels.emplace(row->level, row->exp).second)
-        engine::log("duplicate viplevel:%d,%d\n", row->level, row->exp);
+    levelNumberRow(ctx, g_vipLevels, setup_viplevel_entry, &VipLevelRow::level, &VipLevelRow::exp,
+                   "found invalid viplevel entry\n",
+                   [](const VipLevelRow& r) { engine::log("duplicate viplevel:%d,%d\n", r.level, r.exp); });
 }
 
 // ---- conversions ----
@@ -561,9 +555,6 @@ bool parsePercentageArray(std::vector<uint32_t>& list, const char* text) {
     return parseNumberArray(list, text, 10);
 }
 
-uint32_t findNextVipLevelExp(uint32_t level) {
-    auto it = g_vipLevels.find(level);
-    return it == g_vipLevels.end() ? 0 : it->second;
-}
+uint32_t findNextVipLevelExp(uint32_t level) { return numberAt(g_vipLevels, level); }
 
 }  // namespace Game

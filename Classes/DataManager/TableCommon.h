@@ -54,6 +54,27 @@ auto findPacked(const Map& m, uint32_t hi, uint32_t lo, Holds holds) -> typename
     return r && holds(*r) ? r : nullptr;
 }
 
+// A row of a level-to-number table (no continuation; level 0 is invalid; the first row of a level
+// stays).
+template <class Row, class Setup, class Dup>
+void levelNumberRow(context_event* ctx, std::map<uint32_t, uint32_t>& map, Setup setup, uint32_t Row::*level,
+                    uint32_t Row::*number, const char* invalidMessage, Dup onDuplicate) {
+    auto row = beginRow<Row>(ctx, Continuation::No);
+    if (!row) return;
+    setupRow(ctx, *row, setup);
+    if ((*row).*level == 0) {
+        engine::log("%s", invalidMessage);
+        return;
+    }
+    if (!map.emplace((*row).*level, (*row).*number).second) onDuplicate(*row);
+}
+
+// The number a level-to-number table holds for `level`, 0 when it has none.
+inline uint32_t numberAt(const std::map<uint32_t, uint32_t>& map, uint32_t level) {
+    auto it = map.find(level);
+    return it == map.end() ? 0 : it->second;
+}
+
 // The usual row of a keyed table: build, drop when invalid (the previous row stays), store or
 // report the duplicate.
 template <class Entry, class Map, class Setup, class Valid, class Key, class Dup>
