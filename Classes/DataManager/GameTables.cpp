@@ -12,9 +12,9 @@ namespace Game {
 int loadGameTables(const char* dir) {
     // The order of the loading steps: VIP (70), buildings (71), characters (72), experience (73),
     // obstacles (74), battle points (75), town hall (76), decorations (77), dialogues (78),
-    // projectiles (79), effects (80), heroes (81), cards (82), spells and hero spells (83), treasure (84),
-    // shields (85), quests (87), android pay (89), lottery (90), login rewards (91), words (92),
-    // charge reward (93), announcements (94).
+    // projectiles (79), effects (80), heroes (81), cards (82), treasure (84), shields (85), quests (87),
+    // android pay (89), lottery (90), login rewards (91), words (92), charge reward (93),
+    // announcements (94). The two spell tables, which no loading step reads, come after the cards.
     bool (*const loaders[])(const char*) = {
         loadVIPTable,          loadVIPDescTable,       loadBuildingTable,    loadCharacterTable,
         loadExpLevelTable,     loadObstacleTable,      loadBattlePointTable, loadHallLevelTable,
