@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/draw_context.h"
+#include "engine/fx/particle_system.h"
 #include "engine/fx/shader_cache.h"
 #include "engine/label.h"
 #include "engine/progress_node.h"
@@ -59,6 +60,16 @@ TEST(DrawList, VisitOrderKindsAndCoordinates) {
     EXPECT_FLOAT_EQ(b.vertices[1].x - b.vertices[0].x, 10.0f);  // half of 20
     EXPECT_FLOAT_EQ(b.vertices[1].u, 0.5f);
     EXPECT_FLOAT_EQ(b.vertices[0].y, 100.0f);
+    // One picture per texture, shared by its draws, by later lists and by particles.
+    ASSERT_NE(s.texture.image, nullptr);
+    EXPECT_EQ(b.texture.key, s.texture.key);
+    EXPECT_EQ(b.texture.image, s.texture.image);
+    fx::DrawList again = fx::buildDrawList(*scene);
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_EQ(again.items()[1].texture.image, s.texture.image);
+    fx::TextureRef particles = fx::textureRefFromTexture(tex);
+    EXPECT_EQ(particles.key, s.texture.key);
+    EXPECT_EQ(particles.image, s.texture.image);
 }
 
 TEST(DrawList, ABatchProgramAppliesToItsSprites) {

@@ -309,4 +309,84 @@ TEST_F(GlBackend, TexturesAndTargetsNoLongerDrawnAreFreed) {
     EXPECT_FALSE(renderer.targetPixels(target).has_value());
 }
 
+TEST(GlScene, ATextureIsUploadedOncePerReloadAndANewOneShowsItsOwnPixels) {
+    auto dir = std::filesystem::temp_directory_path() / ("fx_gl_upload_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    fx::Image red(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) red.set(x, y, fx::Pixel{255, 0, 0, 255});
+    ASSERT_TRUE(fx::writePng((dir / "red.png").string(), red));
+
+    engine::test::TestHost::Options options;
+    options.frameWidth = 16;
+    options.frameHeight = 16;
+    options.resourceRoot = dir.string();
+    engine::test::TestHost host(options);
+    auto backend = fx::GlBackend::create();
+    ASSERT_NE(backend, nullptr);
+    backend->install();
+    fx::GlRenderer& renderer = backend->renderer();
+
+    auto* scene = engine::Scene::create();
+    engine::Sprite* sprite = engine::Sprite::create("red.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(4);  // fills the frame
+    sprite->setPosition(8, 8);
+    scene->addChild(sprite);
+    host.runScene(scene);
+    host.step();
+    ASSERT_TRUE(backend->lastFrame().has_value());
+    EXPECT_EQ(backend->lastFrame()->at(8, 8), (fx::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(renderer.stats().texturesUploaded, 1);
+    const fx::Image* picture = fx::imageOfTexture(*sprite->texture()).get();
+    for (int frame = 0; frame < 3; ++frame) {
+        host.step();
+        EXPECT_EQ(renderer.stats().texturesUploaded, 0) << "frame " << frame;
+        EXPECT_EQ(renderer.cachedTextures(), 1u);
+        EXPECT_EQ(backend->lastFrame()->at(8, 8), (fx::Pixel{255, 0, 0, 255}));
+    }
+    EXPECT_EQ(fx::imageOfTexture(*sprite->texture()).get(), picture);  // shared, not copied per frame
+
+    // A reload (lost context) gives the texture a new key: uploaded again, the old one freed.
+    uint64_t before = fx::textureKeyOf(sprite->texture());
+    engine::textures().reloadAll();
+    EXPECT_NE(fx::textureKeyOf(sprite->texture()), before);
+    host.step();
+    EXPECT_EQ(renderer.stats().texturesUploaded, 1);
+    EXPECT_EQ(renderer.cachedTextures(), 1u);
+    EXPECT_EQ(backend->lastFrame()->at(8, 8), (fx::Pixel{255, 0, 0, 255}));
+    host.step();
+    EXPECT_EQ(renderer.stats().texturesUploaded, 0);
+
+    // The texture freed and a new one made (perhaps at the same address): its own pixels show.
+    uint64_t oldKey = fx::textureKeyOf(sprite->texture());
+    sprite->removeFromParent();
+    engine::textures().removeAllTextures();
+    engine::FramePool::current().drain();
+    std::vector<uint8_t> blue(4 * 4 * 4);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+    engine::RefPtr<engine::Texture2D> fresh(
+        engine::Texture2D::createWithPixels(4, 4, engine::PixelFormat::RGBA8888, blue.data(), blue.size()));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fx::textureKeyOf(fresh.get()), oldKey);
+    engine::Sprite* other = engine::Sprite::createWithTexture(fresh.get());
+    ASSERT_NE(other, nullptr);
+    other->setScale(4);
+    other->setPosition(8, 8);
+    scene->addChild(other);
+    host.step();
+    EXPECT_EQ(renderer.stats().texturesUploaded, 1);
+    EXPECT_EQ(backend->lastFrame()->at(8, 8), (fx::Pixel{0, 0, 255, 255}));
+
+    // Render targets keep keys of their own, apart from texture keys.
+    fx::RenderTarget* target = fx::RenderTarget::create(4, 4);
+    ASSERT_NE(target, nullptr);
+    EXPECT_GE(target->textureKey(), 1ULL << 62);
+    EXPECT_LT(fx::textureKeyOf(target->texture()), 1ULL << 62);
+
+    backend->uninstall();
+    backend.reset();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

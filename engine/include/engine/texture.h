@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ public:
     const std::vector<uint8_t>& pixels();
     // How many times the graphics data was reloaded (a lost context).
     int reloadCount() const { return reloads_; }
+    // What a render backend made of the pixels, kept so it is made once per texture and reload
+    // (a reload drops it; it goes with the texture).
+    const std::shared_ptr<const void>& backendPicture() const { return backendPicture_; }
+    void setBackendPicture(std::shared_ptr<const void> picture) { backendPicture_ = std::move(picture); }
 
     // The format new textures record. RGBA8888 until changed.
     static void setDefaultPixelFormat(PixelFormat format);
@@ -73,6 +78,7 @@ private:
     bool decoded_ = false;
     int reloads_ = 0;
     std::vector<uint8_t> pixels_;
+    std::shared_ptr<const void> backendPicture_;
 };
 
 class TextureCache {

@@ -215,6 +215,7 @@ void TextureCache::reloadAll() {
     ++reloadAll_;
     for (auto& [key, t] : textures_) {
         ++t->reloads_;
+        t->backendPicture_.reset();
         if (t->path_.empty()) continue;
         auto data = readFile(t->path_);
         auto info = data ? readPngInfo(*data) : std::nullopt;

@@ -89,7 +89,15 @@ bool DrawListContext::markTargetEmitted(const void* target) {
     return true;
 }
 
+uint64_t textureKeyOf(const Texture2D* texture) {
+    if (!texture) return 0;
+    // Object ids start at 1, so a texture's key is never 0; 30 bits of reloads keep it below 2^62.
+    uint64_t reloads = static_cast<uint64_t>(static_cast<uint32_t>(texture->reloadCount())) & 0x3FFFFFFFULL;
+    return (reloads << 32) | texture->objectId();
+}
+
 std::shared_ptr<const Image> imageOfTexture(Texture2D& texture) {
+    if (texture.backendPicture()) return std::static_pointer_cast<const Image>(texture.backendPicture());
     auto image = std::make_shared<Image>();
     image->width = texture.pixelsWide();
     image->height = texture.pixelsHigh();
@@ -97,15 +105,16 @@ std::shared_ptr<const Image> imageOfTexture(Texture2D& texture) {
     size_t need = static_cast<size_t>(image->width) * image->height * 4;
     if (texture.pixelFormat() == PixelFormat::RGBA8888 && need > 0 && px.size() >= need)
         image->rgba.assign(px.begin(), px.begin() + static_cast<long>(need));
+    texture.setBackendPicture(image);  // only this file sets it, always to an Image
     return image;
 }
 
 TextureRef DrawListContext::textureRef(Texture2D* texture) {
     TextureRef ref;
     if (!texture) return ref;
-    ref.key = textureKeyOf(texture);
     ref.smooth = texture->isAntiAliased();
     if (RenderTarget* target = RenderTarget::ofTexture(texture)) {
+        ref.key = target->textureKey();
         if (markTargetEmitted(target)) {
             list_.beginTarget(ref.key, static_cast<float>(target->pixelWidth()), static_cast<float>(target->pixelHeight()));
             for (const DrawItem& item : target->draws().items()) list_.items().push_back(item);
@@ -113,9 +122,8 @@ TextureRef DrawListContext::textureRef(Texture2D* texture) {
         }
         return ref;
     }
-    auto it = images_.find(texture);
-    if (it == images_.end()) it = images_.emplace(texture, imageOfTexture(*texture)).first;
-    ref.image = it->second;
+    ref.key = textureKeyOf(texture);
+    ref.image = imageOfTexture(*texture);
     return ref;
 }
 

@@ -109,7 +109,8 @@ unsigned GlRenderer::whiteTexture() {
 
 GlRenderer::GlTexture* GlRenderer::textureFor(const TextureRef& ref) {
     auto it = textures_.find(ref.key);
-    if (it != textures_.end() && (it->second.fbo || it->second.image == ref.image.get())) {
+    // A key stands for one picture: uploaded once, reused while the key is drawn.
+    if (it != textures_.end()) {
         glBindTexture(GL_TEXTURE_2D, it->second.id);
     } else {
         if (!ref.image || ref.image->empty() ||
@@ -123,7 +124,6 @@ GlRenderer::GlTexture* GlRenderer::textureFor(const TextureRef& ref) {
                      ref.image->rgba.data());
         t.width = ref.image->width;
         t.height = ref.image->height;
-        t.image = ref.image.get();
         ++stats_.texturesUploaded;
         it = textures_.find(ref.key);
     }
@@ -150,7 +150,6 @@ GlRenderer::GlTexture* GlRenderer::targetTexture(uint64_t key, int w, int h) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
     t.width = w;
     t.height = h;
-    t.image = nullptr;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         engine::log("GlRenderer: render target %dx%d is incomplete\n", w, h);
         return nullptr;

@@ -64,8 +64,8 @@ public:
     using NodeDrawer = std::function<bool(DrawListContext&, Node&)>;
     static void addNodeDrawer(NodeDrawer drawer);
 
-    // The draw-list texture of an engine texture (pixels decoded once per list), or of a
-    // render target (its picture is emitted into the list before first use).
+    // The draw-list texture of an engine texture (its picture shared, see imageOfTexture), or
+    // of a render target (its picture is emitted into the list before first use).
     TextureRef textureRef(Texture2D* texture);
 
     // Render targets emitted into this list already (each once per list).
@@ -74,7 +74,6 @@ public:
 private:
     DrawList list_;
     std::vector<const void*> targets_;
-    std::map<const Texture2D*, std::shared_ptr<const Image>> images_;
 };
 
 // Visits the scene into a fresh draw list.
@@ -83,11 +82,14 @@ DrawList buildDrawList(Node& root);
 // The draw context of a visit, when it fills a draw list (null for headless visits).
 inline DrawListContext* drawListOf(DrawContext& ctx) { return dynamic_cast<DrawListContext*>(&ctx); }
 
-// The draw-list picture of an engine texture: its RGBA8888 pixels copied, or only its size
-// (drawn as plain colour) when it has no such pixels.
+// The draw-list picture of an engine texture: its RGBA8888 pixels, or only its size (drawn as
+// plain colour) when it has no such pixels. Made once per texture and reload and kept on the
+// texture, so every frame shares it.
 std::shared_ptr<const Image> imageOfTexture(Texture2D& texture);
 
-// Stable texture key of an engine object (a texture, a render target).
-inline uint64_t textureKeyOf(const void* object) { return reinterpret_cast<uintptr_t>(object); }
+// Texture key of an engine texture: its object id and reload count, so a reloaded texture is
+// uploaded again and a texture made later never matches an earlier one (addresses are reused).
+// Always below 2^62, where the keys of newTextureKey() start. 0 for null.
+uint64_t textureKeyOf(const Texture2D* texture);
 
 }  // namespace engine::fx

@@ -33,6 +33,8 @@ public:
     const DrawList& draws() const { return draws_; }
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
+    // The key its picture has in draw lists and on the GPU (its own, apart from texture keys).
+    uint64_t textureKey() const { return key_; }
 
     // The render target whose texture this is, or null.
     static RenderTarget* ofTexture(const Texture2D* texture);
@@ -45,6 +47,7 @@ private:
     DrawListContext capture_;
     DrawList draws_;
     int width_ = 0, height_ = 0;
+    uint64_t key_ = newTextureKey();
     bool drawing_ = false;
 };
 

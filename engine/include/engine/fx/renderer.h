@@ -38,7 +38,6 @@ private:
     struct GlTexture {
         unsigned id = 0;
         int width = 0, height = 0;
-        const Image* image = nullptr;
         unsigned fbo = 0;
         unsigned generation = 0;
     };
