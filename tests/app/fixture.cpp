@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "support/game_state.h"
+#include "support/loopback_login.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -72,30 +73,7 @@ void AppTest::startGame() {
 }
 
 bool AppTest::connect() {
-    devserver::Listener login, shardListener;
-    if (!login.open() || !shardListener.open()) return false;
-    std::filesystem::create_directories(confDir);
-    {
-        std::ofstream f(confDir + "/login.xml");
-        f << "<root><login ip=\"127.0.0.1\" port=\"" << login.port() << "\"/></root>\n";
-    }
-    {
-        std::ofstream f(confDir + "/uid.xml");
-        f << "<root><node uid=\"0\"/></root>\n";
-    }
-    const uint16_t shardPort = shardListener.port();
-    std::thread server([&] {
-        devserver::Peer peer(login.accept(5000));
-        if (!peer.valid()) return;
-        if (!peer.readRequest(5000)) return;
-        peer.sendRaw(devserver::wireFrame(0x0016, devserver::loginReply(4242, "127.0.0.1", shardPort, "1.0.0")));
-        shard = devserver::Peer(shardListener.accept(5000));
-    });
-    net()->destroyLoginTable();
-    bool ok = net()->init(confDir.c_str()) && net()->loginLoginServer("device-under-test") &&
-              net()->loginShardServer();
-    server.join();
-    return ok && shard.valid() && net()->active();
+    return testsupport::loginThroughLoopbackPeers(confDir, shard);
 }
 
 void AppTest::dropConnection() { shard.close(); }

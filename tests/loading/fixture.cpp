@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "support/game_state.h"
+#include "support/loopback_login.h"
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/NativeEntries.h"
 #include "AppDelegate/PlatformHooks.h"
@@ -102,29 +103,7 @@ bool GameTest::promptShown(const std::string& text) { return host.log().contains
 namespace loadingtest {
 
 bool GameTest::connect(const std::string& version) {
-    devserver::Listener login, shardListener;
-    if (!login.open() || !shardListener.open()) return false;
-    std::filesystem::create_directories(confDir);
-    {
-        std::ofstream f(confDir + "/login.xml");
-        f << "<root><login ip=\"127.0.0.1\" port=\"" << login.port() << "\"/></root>\n";
-    }
-    {
-        std::ofstream f(confDir + "/uid.xml");
-        f << "<root><node uid=\"0\"/></root>\n";
-    }
-    const uint16_t shardPort = shardListener.port();
-    std::thread server([&] {
-        devserver::Peer peer(login.accept(5000));
-        if (!peer.valid() || !peer.readRequest(5000)) return;
-        peer.sendRaw(devserver::wireFrame(0x0016, devserver::loginReply(4242, "127.0.0.1", shardPort, version)));
-        shard = devserver::Peer(shardListener.accept(5000));
-    });
-    net()->destroyLoginTable();
-    bool ok = net()->init(confDir.c_str()) && net()->loginLoginServer("device-under-test") &&
-              net()->loginShardServer();
-    server.join();
-    return ok && shard.valid() && net()->active();
+    return testsupport::loginThroughLoopbackPeers(confDir, shard, version);
 }
 
 }  // namespace loadingtest
