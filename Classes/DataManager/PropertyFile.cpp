@@ -3,27 +3,13 @@
 #include "DataManager/XMLParser.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/xml_text.h"
 
 namespace Game {
 
 namespace {
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\"?>\n";
-
-// Attribute values are written inside double quotes: escape what would end or break them.
-std::string escapeAttribute(const std::string& value) {
-    std::string out;
-    for (char c : value) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 bool writeText(const std::string& path, const std::string& text) {
     if (engine::writeFileAtomically(path, text)) return true;
@@ -60,7 +46,7 @@ bool readPropertyFile(const std::string& path, const char* element, PropertyMap&
 bool writePropertyFile(const std::string& path, const char* element, const PropertyMap& props) {
     std::string text = std::string(kDeclaration) + "<root>\n";
     for (const auto& [key, value] : props)
-        text += "\t<" + std::string(element) + " " + key + "=\"" + escapeAttribute(value) + "\"/>";
+        text += "\t<" + std::string(element) + " " + key + "=\"" + engine::xmlEscape(value) + "\"/>";
     text += "</root>\n";
     return writeText(path, text);
 }

@@ -7,7 +7,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "plist.h"
-#include "xml_text.h"
+#include "engine/xml_text.h"
 
 namespace engine {
 

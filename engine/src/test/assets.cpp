@@ -9,6 +9,7 @@
 #include "engine/files.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
+#include "engine/xml_text.h"
 
 namespace engine::test {
 
@@ -24,19 +25,6 @@ std::string rectText(const Rect& r) {
     return num(r.origin.x) + "," + num(r.origin.y) + "," + num(r.size.width) + "," + num(r.size.height);
 }
 
-std::string escape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -64,10 +52,10 @@ bool writePngPixels(const std::string& path, unsigned width, unsigned height, co
 
 bool writeSheet(const std::string& path, const std::string& textureName, const std::vector<SheetFrame>& frames) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
-    out += "  <key>texture</key><string>" + escape(textureName) + "</string>\n  <key>frames</key>\n  <dict>\n";
+    out += "  <key>texture</key><string>" + xmlEscape(textureName) + "</string>\n  <key>frames</key>\n  <dict>\n";
     for (const SheetFrame& f : frames) {
         Size original = (f.original.width > 0 && f.original.height > 0) ? f.original : f.rect.size;
-        out += "    <key>" + escape(f.name) + "</key>\n    <dict>\n";
+        out += "    <key>" + xmlEscape(f.name) + "</key>\n    <dict>\n";
         out += "      <key>rect</key><string>" + rectText(f.rect) + "</string>\n";
         out += std::string("      <key>rotated</key>") + (f.rotated ? "<true/>" : "<false/>") + "\n";
         out += "      <key>offset</key><string>" + num(f.offset.x) + "," + num(f.offset.y) + "</string>\n";
@@ -80,7 +68,7 @@ bool writeSheet(const std::string& path, const std::string& textureName, const s
 
 bool writeBitmapFont(const std::string& path, const std::string& textureName, float lineHeight,
                      const std::vector<FontGlyph>& glyphs) {
-    std::string out = "<bitmap-font line-height=\"" + num(lineHeight) + "\" texture=\"" + escape(textureName) + "\">\n";
+    std::string out = "<bitmap-font line-height=\"" + num(lineHeight) + "\" texture=\"" + xmlEscape(textureName) + "\">\n";
     for (const FontGlyph& g : glyphs) {
         out += "  <glyph code=\"" + std::to_string(static_cast<unsigned>(g.code)) + "\" rect=\"" + rectText(g.rect) +
                "\" advance=\"" + num(g.advance) + "\"/>\n";

@@ -1,4 +1,4 @@
-// Small helpers shared by the engine's XML readers and writers (private to engine_core).
+// Small helpers for reading and writing the XML files of the engine and the game.
 #pragma once
 
 #include <optional>
