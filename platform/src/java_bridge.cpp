@@ -285,36 +285,12 @@ std::optional<StaticMethod> findStaticMethod(const char* className, const char* 
     return StaticMethod(className, method, signature, env, cls, id);
 }
 
-bool callVoid(const StaticMethod& m, const std::vector<Value>& args) {
-    auto d = checkCall(m, args, false);
-    if (!d) return false;
-    if (!m.env()) {
-        if (g_vm || !simulatedJava().defines(m.className(), m.method(), m.signature())) {
-            engine::logTagged(engine::LogLevel::Warn, kTag, "%s.%s%s is no longer callable", m.className().c_str(),
-                              m.method().c_str(), m.signature().c_str());
-            return false;
-        }
-        simulatedJava().invoke(m.className(), m.method(), m.signature(), args);
-        return true;
-    }
-    JNIEnv* env = m.env();
-    JniArgs jargs(env, *d, args);
-    if (!jargs.ok()) {
-        clearException(env);
-        engine::logTagged(engine::LogLevel::Error, kTag, "%s.%s: could not make a Java string", m.className().c_str(),
-                          m.method().c_str());
-        return false;
-    }
-    env->CallStaticVoidMethodA(m.javaClass(), m.id(), jargs.data());
-    if (clearException(env)) {
-        logException(m);
-        return false;
-    }
-    return true;
-}
+namespace {
 
-std::optional<std::string> callString(const StaticMethod& m, const std::vector<Value>& args) {
-    auto d = checkCall(m, args, true);
+// One call on whichever back end found the method; nullopt when it failed (logged). A void
+// method, or a String method that answered null, gives monostate.
+std::optional<Value> callStatic(const StaticMethod& m, const std::vector<Value>& args, bool wantsString) {
+    auto d = checkCall(m, args, wantsString);
     if (!d) return std::nullopt;
     if (!m.env()) {
         if (g_vm || !simulatedJava().defines(m.className(), m.method(), m.signature())) {
@@ -322,9 +298,7 @@ std::optional<std::string> callString(const StaticMethod& m, const std::vector<V
                               m.method().c_str(), m.signature().c_str());
             return std::nullopt;
         }
-        Value v = simulatedJava().invoke(m.className(), m.method(), m.signature(), args);
-        if (auto* s = std::get_if<std::string>(&v)) return *s;
-        return std::nullopt;
+        return simulatedJava().invoke(m.className(), m.method(), m.signature(), args);
     }
     JNIEnv* env = m.env();
     JniArgs jargs(env, *d, args);
@@ -334,16 +308,37 @@ std::optional<std::string> callString(const StaticMethod& m, const std::vector<V
                           m.method().c_str());
         return std::nullopt;
     }
+    if (!wantsString) {
+        env->CallStaticVoidMethodA(m.javaClass(), m.id(), jargs.data());
+        if (clearException(env)) {
+            logException(m);
+            return std::nullopt;
+        }
+        return Value{};
+    }
     jobject result = env->CallStaticObjectMethodA(m.javaClass(), m.id(), jargs.data());
     if (clearException(env)) {
         if (result) env->DeleteLocalRef(result);
         logException(m);
         return std::nullopt;
     }
-    if (!result) return std::nullopt;
+    if (!result) return Value{};
     auto text = toUtf8(env, static_cast<jstring>(result));
     env->DeleteLocalRef(result);
-    return text;
+    if (!text) return Value{};
+    return Value{std::move(*text)};
+}
+
+}  // namespace
+
+bool callVoid(const StaticMethod& m, const std::vector<Value>& args) { return callStatic(m, args, false).has_value(); }
+
+std::optional<std::string> callString(const StaticMethod& m, const std::vector<Value>& args) {
+    auto v = callStatic(m, args, true);
+    if (v) {
+        if (auto* s = std::get_if<std::string>(&*v)) return std::move(*s);
+    }
+    return std::nullopt;
 }
 
 // ---- Java -> native ----
