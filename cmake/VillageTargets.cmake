@@ -43,5 +43,8 @@ function(village_test name)
   if(ARG_NO_SANITIZE)
     village_no_sanitize(${name})
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
+  # llvmpipe renders on the calling thread: its worker threads, still running at exit, can crash
+  # LeakSanitizer's tracer on a loaded machine, and pixels do not depend on them.
+  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "LP_NUM_THREADS=0"
+                       DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -134,7 +134,7 @@ TEST_F(GlBackend, RendersColouredAndTexturedQuadsToPixels) {
     EXPECT_EQ(img->at(10, 20), (fx::Pixel{0, 0, 255, 255}));
     EXPECT_EQ(img->at(20, 20), (fx::Pixel{255, 255, 255, 255}));
 
-    auto dir = std::filesystem::temp_directory_path() / "fx_gl_backend_test";
+    auto dir = std::filesystem::temp_directory_path() / ("fx_gl_backend_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string path = (dir / "quads.png").string();
     ASSERT_TRUE(fx::writePng(path, *img));
