@@ -185,7 +185,7 @@ void GameManager::startGame() {
         m->setMainScene(mainScene);
         m->setVillageLayer(villageLayer);
     }
-    // The shop's store observer joins the registration when the shop exists; on this platform
+    // PENDING: the shop's store observer joins the registration when the shop exists; on this platform
     // both calls do nothing.
     ProductManager::sharedManager()->handleUncompleteTransaction();
     villageLayer->setGameMode(GAME_MODE_BUILD);

@@ -13,19 +13,13 @@ using namespace handlers;
 namespace {
 
 void onPlaybackEnd(FrameReader&) {
-    Village* v = villages()->getOpponentVillage();
-    if (!v) return;
-    game()->setVillageInScene(v);
-    game()->playbackResponseEnd();
+    endVillageStream(villages()->getOpponentVillage(), &GameManager::playbackResponseEnd);
 }
 
 void onPlaybackError(FrameReader&) { game()->playbackResponseError(); }
 
 void onMatchEnd(FrameReader&) {
-    Village* v = villages()->getOpponentVillage();
-    if (!v) return;
-    game()->setVillageInScene(v);
-    game()->matchResponseEnd();
+    endVillageStream(villages()->getOpponentVillage(), &GameManager::matchResponseEnd);
 }
 
 }  // namespace

@@ -24,4 +24,10 @@ void showTerminateBox(const std::string& text) {
     Village::showMessageDlgText(mainScene(), &MainScene::onApplicationTerminateCallback, nullptr, text);
 }
 
+void endVillageStream(Village* village, void (GameManager::*end)()) {
+    if (!village) return;
+    game()->setVillageInScene(village);
+    (game()->*end)();
+}
+
 }  // namespace Game::handlers

@@ -16,6 +16,7 @@ class GameManager;
 class MainScene;
 class NetManager;
 class UILoadingLayer;
+class Village;
 class VillageManager;
 
 namespace handlers {
@@ -28,6 +29,9 @@ MainScene* mainScene();
 UILoadingLayer* loadingLayer();
 // A confirm/cancel box whose confirm relogs in.
 void showTerminateBox(const std::string& text);
+// The end of another village's stream: the village goes into the scene, then the game manager's
+// `end` runs; without the village nothing happens.
+void endVillageStream(Village* village, void (GameManager::*end)());
 
 using Rows = std::vector<MessageParser::Rule>;
 void addLoginRows(Rows& rows);

@@ -13,10 +13,7 @@ using namespace handlers;
 namespace {
 
 void onVisitEnd(FrameReader&) {
-    Village* v = villages()->getPlayerVillage();
-    if (!v) return;
-    game()->setVillageInScene(v);
-    game()->visitResponseEnd();
+    endVillageStream(villages()->getPlayerVillage(), &GameManager::visitResponseEnd);
 }
 
 }  // namespace
