@@ -75,9 +75,9 @@ struct FreeFrame {
 using ReceivedFrame = std::unique_ptr<char, FreeFrame>;
 
 uint16_t frameLength(const ReceivedFrame& frame) {
-    uint16_t len;
-    std::memcpy(&len, frame.get(), 2);
-    return len;
+    protocol::nullmsg head;
+    std::memcpy(&head, frame.get(), sizeof head);
+    return head.len;
 }
 
 }  // namespace
@@ -365,8 +365,6 @@ void NetManager::sendMsg(protocol::nullmsg* msg, unsigned int len) {
     }
     connection->sendMsg(msg, len);
 }
-
-void NetManager::sendMsg(FrameWriter& frame) { sendMsg(frame.msg(), static_cast<unsigned int>(frame.size())); }
 
 void NetManager::sendArray(const void* head, size_t headSize, const void* entries, size_t entriesSize) {
     std::vector<uint8_t> frame(headSize + entriesSize);

@@ -19,8 +19,6 @@
 
 namespace Game {
 
-class FrameWriter;
-
 // One row of the content record of the data files, as the content update sends it.
 struct ContentFile {
     uint32_t fileid = 0;  // 0: the file was not found or digested
@@ -73,9 +71,8 @@ public:
         static_assert(std::is_trivially_copyable_v<Entry>);
         sendArray(&head, sizeof head, entries.data(), entries.size_bytes());
     }
-    // The untyped forms underneath (a record of `len` bytes, or a built frame).
+    // The untyped form underneath: a record of `len` bytes.
     void sendMsg(protocol::nullmsg* msg, unsigned int len);
-    void sendMsg(FrameWriter& frame);
     void heartbeat();
     void update();
     void msgReceive();

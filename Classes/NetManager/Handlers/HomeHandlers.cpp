@@ -1,7 +1,5 @@
 // Handlers of the home village's login stream: the player record, the end of the stream and the
 // few messages the game manager or a prompt takes.
-#include <engine/log.h>
-
 #include "AppDelegate/GameManager.h"
 #include "DataManager/Localization.h"
 #include "NetManager/Frame.h"

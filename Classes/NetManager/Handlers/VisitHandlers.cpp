@@ -3,7 +3,6 @@
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
 #include "Protocol/Visit.h"
-#include "Village/Village.h"
 #include "Village/VillageManager.h"
 
 namespace Game {
