@@ -59,8 +59,8 @@ public:
     // Reads by record member, the record laid over the frame from its first byte. Past the end:
     // zeros and the error flag, as for the reads by offset.
     template <class R, class T>
-        requires(!std::is_array_v<T>)
     T get(T R::*field) {
+        static_assert(!std::is_array_v<T>, "texts are read with text()");
         return scalar<T>(protocol::fieldOffset(field));
     }
     // The text of a text member up to its first NUL, read within the field and within the frame:

@@ -45,9 +45,12 @@ size_t MessageParser::requiredLength(const Rule& rule, FrameReader& frame) {
     size_t need = rule.fixed;
     if (rule.countWidth == 0) return need;
     size_t n = 0;
-    if (rule.countWidth == 1) n = frame.u8(rule.countAt);
-    else if (rule.countWidth == 2) n = frame.u16(rule.countAt);
-    else n = frame.u32(rule.countAt);
+    if (rule.countWidth == 1)
+        n = frame.u8(rule.countAt);
+    else if (rule.countWidth == 2)
+        n = frame.u16(rule.countAt);
+    else
+        n = frame.u32(rule.countAt);
     return std::max(need, static_cast<size_t>(rule.recordsAt) + n * rule.recordSize);
 }
 

@@ -167,9 +167,9 @@ static_assert(sizeof(content_digests_head) == 6);
 
 // 0x0BA1 <-, one replacement data file: the head, then `size` bytes of the file.
 struct content_file_head {
-    nullmsg head;    // 0
-    char name[48];   // 4
-    uint16_t size;   // 52: bytes of the file from 54
+    nullmsg head;   // 0
+    char name[48];  // 4
+    uint16_t size;  // 52: bytes of the file from 54
 };
 static_assert(sizeof(content_file_head) == 54);
 

@@ -60,9 +60,9 @@ enum MessageId : uint16_t {
     MSG_AD_SHOW_TAG = 0x004C,    // <- ad_show_tag
     MSG_END_OF_STREAM = 0x00FF,  // <- end_of_stream
     MSG_UPDATE_GEM = 0x0102,
-    MSG_LOOT_GEM = 0x0129,    // <- loot_gem
-    MSG_FINISH_CG = 0x012A,   // -> header only
-    MSG_IGNORED = 0x0903,     // <- read and ignored
+    MSG_LOOT_GEM = 0x0129,   // <- loot_gem
+    MSG_FINISH_CG = 0x012A,  // -> header only
+    MSG_IGNORED = 0x0903,    // <- read and ignored
 
     // ---- battle and replay ----
     MSG_ATTACK_LOGS = 0x003E,

@@ -26,9 +26,9 @@ static_assert(sizeof(nullmsg) == 4);
 
 // A server address: ip (network order, 0: use the domain), domain, port (network order).
 struct network_address {
-    uint32_t ip;       // 0
-    char domain[64];   // 4
-    uint16_t port;     // 68
+    uint32_t ip;      // 0
+    char domain[64];  // 4
+    uint16_t port;    // 68
 };
 static_assert(sizeof(network_address) == 70);
 
@@ -53,10 +53,13 @@ inline constexpr unsigned kFrameMax = 65535;
 
 // What a whole record must be to be sent or read as one: plain bytes that start with the header.
 template <class R>
-concept WireRecord = std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R> &&
-                     requires(R r) {
-                         { r.head } -> std::same_as<nullmsg&>;
-                     } && offsetof(R, head) == 0 && sizeof(R) >= kFrameHeader && sizeof(R) <= kFrameMax;
+concept Headed = requires(R r) {
+    { r.head } -> std::same_as<nullmsg&>;
+};
+template <class R>
+concept WireRecord = std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R> && Headed<R> &&
+                     (offsetof(R, head) == 0) &&
+                     sizeof(R) >= kFrameHeader && sizeof(R) <= kFrameMax;
 
 // A zeroed record whose header carries `id` and 4 in the length word (the connection writes the
 // real length).

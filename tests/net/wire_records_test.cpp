@@ -79,7 +79,8 @@ TEST(WireRecords, ReadsByMemberStayInsideTheFrame) {
     auto r2 = readerOf(header);
     EXPECT_EQ(r2.text(&protocol::account_reply::passport), "");
     // A text that fills its field has no terminator and is read within it.
-    Bytes full = plainFrame(0x021F, devserver::Payload().zeros(4).raw(std::string(32, 'x').data(), 32).u32(1));
+    Bytes full =
+        plainFrame(0x021F, devserver::Payload().zeros(4).raw(std::string(32, 'x').data(), 32).u32(1));
     auto r3 = readerOf(full);
     EXPECT_EQ(r3.text(&protocol::clan_join_answer::clan), std::string(32, 'x'));
 }

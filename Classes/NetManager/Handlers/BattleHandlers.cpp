@@ -27,7 +27,7 @@ namespace handlers {
 
 void addBattleRows(Rows& r) {
     using namespace protocol;
-    r.insert(r.end(), {
+    const MessageParser::Rule rows[] = {
         HANDLER_ROW(MSG_PLAYBACK_END, sizeof(header_only), onPlaybackEnd),
         HANDLER_ROW(MSG_PLAYBACK_ERROR, sizeof(header_only), onPlaybackError),
         HANDLER_ROW(MSG_MATCH_END, sizeof(header_only), onMatchEnd),
@@ -57,7 +57,8 @@ void addBattleRows(Rows& r) {
         pendingRow(MSG_MATCH_CLAN_TROOPS, 6),
         pendingRow(MSG_MATCH_HEROES, 6),
         pendingRow(MSG_REVENGE_CONFIRM, 16),
-    });
+    };
+    r.insert(r.end(), std::begin(rows), std::end(rows));
 }
 
 }  // namespace handlers

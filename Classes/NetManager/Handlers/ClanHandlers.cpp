@@ -30,7 +30,7 @@ namespace handlers {
 
 void addClanRows(Rows& r) {
     using namespace protocol;
-    r.insert(r.end(), {
+    const MessageParser::Rule rows[] = {
         HANDLER_ROW(MSG_CLAN_JOIN_ANSWER, sizeof(clan_join_answer), onClanJoinAnswer),
         // PENDING: the rest of the clan's messages come with the clan.
         pendingRow(MSG_CLAN_BASE, 4),
@@ -49,7 +49,8 @@ void addClanRows(Rows& r) {
         pendingRow(MSG_CLAN_HISTORY_UPDATE, 8),
         pendingRow(MSG_CLAN_HISTORY_DELETE, 8),
         pendingRow(MSG_CLAN_MAIL, 4),
-    });
+    };
+    r.insert(r.end(), std::begin(rows), std::end(rows));
 }
 
 }  // namespace handlers

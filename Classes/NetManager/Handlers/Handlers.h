@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,9 @@ inline MessageParser::Rule row(protocol::MessageId id, size_t fixed, MessagePars
     return {id, static_cast<uint16_t>(fixed), 0, 0, 0, 0, handler, name};
 }
 // A row of an array message: the count's width and offset, where the records start, their size.
-inline MessageParser::Rule arrayRow(protocol::MessageId id, uint8_t countWidth, size_t countAt, size_t recordsAt,
-                                    size_t recordSize, MessageParser::Handler handler, const char* name) {
+inline MessageParser::Rule arrayRow(protocol::MessageId id, uint8_t countWidth, size_t countAt,
+                                    size_t recordsAt, size_t recordSize, MessageParser::Handler handler,
+                                    const char* name) {
     return {id,
             static_cast<uint16_t>(recordsAt),
             countWidth,

@@ -41,7 +41,7 @@ namespace handlers {
 
 void addHomeRows(Rows& r) {
     using namespace protocol;
-    r.insert(r.end(), {
+    const MessageParser::Rule rows[] = {
         HANDLER_ROW(MSG_HOME_STREAM_IGNORED, sizeof(header_only), ignored),
         HANDLER_ROW(MSG_USER_BASE, sizeof(user_base), onUserBase),
         HANDLER_ROW(MSG_HOME_STREAM_IGNORED2, sizeof(header_only), ignored),
@@ -67,7 +67,8 @@ void addHomeRows(Rows& r) {
         pendingRow(MSG_HEROES, 6),
         pendingRow(MSG_INVITATION_STATE, 8),
         pendingRow(MSG_UPDATE_GEM, 8),
-    });
+    };
+    r.insert(r.end(), std::begin(rows), std::end(rows));
 }
 
 }  // namespace handlers

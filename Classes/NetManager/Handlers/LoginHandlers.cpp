@@ -87,8 +87,9 @@ void onTrevixLogin(FrameReader& f) {
     std::string uid = std::to_string(f.get(&Reply::uid));
     std::string extra = f.text(&Reply::extra);
     if (channelLogin<Reply>(f, 2, true)) JFunction::getJFunc("showSetting", "()V");
-    JFunction::setSarvexUserInfo("setSarvexUserInfo", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                                 account.c_str(), uid.c_str(), extra.c_str());
+    JFunction::setSarvexUserInfo("setSarvexUserInfo",
+                                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", account.c_str(),
+                                 uid.c_str(), extra.c_str());
 }
 
 // ---- content update ----
@@ -113,24 +114,29 @@ namespace handlers {
 
 void addLoginRows(Rows& r) {
     using namespace protocol;
-    r.insert(r.end(), {
+    const MessageParser::Rule rows[] = {
         HANDLER_ROW(MSG_ERROR, sizeof(error_reply), onError),
         HANDLER_ROW(MSG_SERVER_TIME, sizeof(server_time), onServerTime),
         HANDLER_ROW(MSG_RELOGIN_ORDER, sizeof(relogin_order), onReloginOrder),
         HANDLER_ROW(MSG_ACCOUNT_STATE, sizeof(account_state), onAccountState),
         HANDLER_ROW(MSG_TREVIX_LOGIN_REPLY, sizeof(trevix_login_reply), onTrevixLogin),
-        HANDLER_ROW(MSG_PELLORIN_LOGIN_REPLY, sizeof(short_login_reply), (onChannelLogin<short_login_reply, 0>)),
-        HANDLER_ROW(MSG_TEBBIN_LOGIN_REPLY, sizeof(token_login_reply), (onChannelLogin<token_login_reply, 4>)),
+        HANDLER_ROW(MSG_PELLORIN_LOGIN_REPLY, sizeof(short_login_reply),
+                    (onChannelLogin<short_login_reply, 0>)),
+        HANDLER_ROW(MSG_TEBBIN_LOGIN_REPLY, sizeof(token_login_reply),
+                    (onChannelLogin<token_login_reply, 4>)),
         HANDLER_ROW(MSG_ORLAK_LOGIN_REPLY, sizeof(uid_login_reply), (onChannelLogin<uid_login_reply, 7>)),
-        HANDLER_ROW(MSG_QUORBEL_LOGIN_REPLY, sizeof(token_login_reply), (onChannelLogin<token_login_reply, 5>)),
-        HANDLER_ROW(MSG_CHANNEL6_LOGIN_REPLY, sizeof(token_login_reply), (onChannelLogin<token_login_reply, 6>)),
+        HANDLER_ROW(MSG_QUORBEL_LOGIN_REPLY, sizeof(token_login_reply),
+                    (onChannelLogin<token_login_reply, 5>)),
+        HANDLER_ROW(MSG_CHANNEL6_LOGIN_REPLY, sizeof(token_login_reply),
+                    (onChannelLogin<token_login_reply, 6>)),
         HANDLER_ROW(MSG_MOVA_LOGIN_REPLY, sizeof(pair_login_reply), (onChannelLogin<pair_login_reply, 0>)),
         HANDLER_ROW(MSG_MOVA_RELOGIN_REPLY, sizeof(pair_login_reply), (onChannelLogin<pair_login_reply, 0>)),
         // The size word counts the file's bytes after the head.
         ARRAY_ROW(MSG_CONTENT_FILE, 2, fieldOffset(&content_file_head::size), sizeof(content_file_head), 1,
                   onContentFile),
         HANDLER_ROW(MSG_CONTENT_DONE, sizeof(header_only), onContentDone),
-    });
+    };
+    r.insert(r.end(), std::begin(rows), std::end(rows));
 }
 
 }  // namespace handlers
@@ -157,10 +163,18 @@ void MessageParser::handleErrorCode(unsigned char code, unsigned int extra) {
     engine::log("receive errcode:%d, extra value:%d\n", static_cast<int>(code), static_cast<int>(extra));
     const char* label = nullptr;
     switch (code) {
-        case 4: label = "WARNNING_MAINTENANCE_BREAK"; break;
-        case 5: label = "WARNNING_NOT_SYNCHRONIZED"; break;
-        case 6: label = "WARNNING_ACCT_CONFLICT"; break;
-        case 7: label = "WARNNING_ACCT_REPLACEMENT"; break;
+        case 4:
+            label = "WARNNING_MAINTENANCE_BREAK";
+            break;
+        case 5:
+            label = "WARNNING_NOT_SYNCHRONIZED";
+            break;
+        case 6:
+            label = "WARNNING_ACCT_CONFLICT";
+            break;
+        case 7:
+            label = "WARNNING_ACCT_REPLACEMENT";
+            break;
         case 9:
             Village::showDialog("%s", uiLabelFind("WARNNING_NOT_MATCH_OPPONENT"));
             return;

@@ -6,7 +6,7 @@ namespace Game::handlers {
 
 void addQuestRows(Rows& r) {
     using namespace protocol;
-    r.insert(r.end(), {
+    const MessageParser::Rule rows[] = {
         // PENDING: the quests' and rewards' messages come with the quests and rewards.
         pendingRow(MSG_QUESTS, 6),
         pendingRow(MSG_LOGIN_REWARD, 8),
@@ -18,7 +18,8 @@ void addQuestRows(Rows& r) {
         pendingRow(MSG_LOTTERY_REWARD_REPLY, 8),
         pendingRow(MSG_CHARGE_REWARD_REPLY, 4),
         pendingRow(MSG_FIRST_CHARGE, 4),
-    });
+    };
+    r.insert(r.end(), std::begin(rows), std::end(rows));
 }
 
 }  // namespace Game::handlers

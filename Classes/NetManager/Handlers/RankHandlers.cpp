@@ -6,11 +6,12 @@ namespace Game::handlers {
 
 void addRankRows(Rows& r) {
     using namespace protocol;
-    r.insert(r.end(), {
+    const MessageParser::Rule rows[] = {
         // PENDING: the rankings' messages come with the rankings.
         pendingRow(MSG_USER_RANK, 6),
         pendingRow(MSG_CLAN_RANK, 6),
-    });
+    };
+    r.insert(r.end(), std::begin(rows), std::end(rows));
 }
 
 }  // namespace Game::handlers

@@ -29,14 +29,22 @@ namespace {
 
 const char* passportLabel(uint32_t result) {
     switch (result) {
-        case 401: return "PASSPORT_PASSWORD_ERROR";
-        case 402: return "PASSPORT_INEXIST_USER";
-        case 403: return "PASSPORT_ALREADY_BIND";
-        case 404: return "PASSPORT_SERVER_ERROR";
-        case 405: return "PASSPORT_ALREADY_EXIST";
-        case 411: return "PASSPORT_INVALID_REWARD_CODE";
-        case 501: return "PASSPORT_INTERNAL_ERROR";
-        default: return "PASSPORT_SERVER_ERROR";
+        case 401:
+            return "PASSPORT_PASSWORD_ERROR";
+        case 402:
+            return "PASSPORT_INEXIST_USER";
+        case 403:
+            return "PASSPORT_ALREADY_BIND";
+        case 404:
+            return "PASSPORT_SERVER_ERROR";
+        case 405:
+            return "PASSPORT_ALREADY_EXIST";
+        case 411:
+            return "PASSPORT_INVALID_REWARD_CODE";
+        case 501:
+            return "PASSPORT_INTERNAL_ERROR";
+        default:
+            return "PASSPORT_SERVER_ERROR";
     }
 }
 
@@ -113,8 +121,8 @@ void userPay(uint32_t packId, const std::string& text1, const std::string& text2
     }
     int price = static_cast<int>(gemsAsPrice ? pack->BuyGemNumber : pack->get_cost_money());
     std::string desc(pack->LocalDesc, strnlen(pack->LocalDesc, sizeof pack->LocalDesc));
-    JFunction::userPay("userPay", kUserPaySignature, static_cast<int>(pack->BuyId), pack->getName(), desc.c_str(),
-                       price, text1.c_str(), text2.c_str(), homeName().c_str());
+    JFunction::userPay("userPay", kUserPaySignature, static_cast<int>(pack->BuyId), pack->getName(),
+                       desc.c_str(), price, text1.c_str(), text2.c_str(), homeName().c_str());
 }
 
 void payFailed() {
@@ -151,7 +159,8 @@ void onOrder(FrameReader& f) {
 
 void onPurchaseDone(FrameReader& f) {
     if (AndroidPayEntry* pack = findAndroidPay(f.get(&protocol::purchase_done::pack)))
-        flurry_gem_purchase(homeDeviceId().c_str(), pack->BuyGemNumber, static_cast<float>(pack->get_cost_money()));
+        flurry_gem_purchase(homeDeviceId().c_str(), pack->BuyGemNumber,
+                            static_cast<float>(pack->get_cost_money()));
     Village::showDialog("%s", uiLabelFind("HINT_TRANSACTION_SUCCESS"));
     // PENDING: the shop store's purchase-in-progress flag is cleared here once the shop is built.
 }
@@ -170,7 +179,7 @@ void addShopRows(Rows& r) {
     // The texts of the account replies and the orders may be cut by the frame's end.
     const size_t accountFixed = sizeUpTo(&account_reply::passport);
     const size_t orderFixed = sizeUpTo(&order_reply::text1);
-    r.insert(r.end(), {
+    const MessageParser::Rule rows[] = {
         HANDLER_ROW(MSG_REGISTER_REPLY, accountFixed, onRegisterReply),
         HANDLER_ROW(MSG_BIND_REPLY, accountFixed, onBindReply),
         HANDLER_ROW(MSG_SWITCH_REPLY, sizeUpTo(&account_switch_reply::uuid), onSwitchReply),
@@ -191,7 +200,8 @@ void addShopRows(Rows& r) {
         pendingRow(MSG_HERO_FIVE_OFFER, 8),
         pendingRow(MSG_VIP_REPLY, 12),
         pendingRow(MSG_VIP_DAILY_GEMS, 16),
-    });
+    };
+    r.insert(r.end(), std::begin(rows), std::end(rows));
 }
 
 }  // namespace handlers
@@ -199,9 +209,9 @@ void addShopRows(Rows& r) {
 void MessageParser::FenTorCallBack() {
     MainScene* scene = mainScene();
     if (!scene) return;
-    if (auto* box = MessageBoxLayer::create(
-            "Congratulations! You have received hero five and the altar; find them on the hero page of the shop.",
-            MESSAGE_TYPE_CONFIRM))
+    if (auto* box = MessageBoxLayer::create("Congratulations! You have received hero five and the altar; "
+                                            "find them on the hero page of the shop.",
+                                            MESSAGE_TYPE_CONFIRM))
         scene->addChild(box, MainScene::kTopZ);
 }
 

@@ -21,7 +21,7 @@ namespace handlers {
 
 void addVisitRows(Rows& r) {
     using namespace protocol;
-    r.insert(r.end(), {
+    const MessageParser::Rule rows[] = {
         HANDLER_ROW(MSG_VISIT_END, sizeof(header_only), onVisitEnd),
         // PENDING: the visited village's stream comes with the visit.
         pendingRow(MSG_VISIT_USER_BASE, 4),
@@ -33,7 +33,8 @@ void addVisitRows(Rows& r) {
         pendingRow(MSG_VISIT_TROOPS, 6),
         pendingRow(MSG_VISIT_TROOP_LEVELS, 6),
         pendingRow(MSG_VISIT_HEROES, 6),
-    });
+    };
+    r.insert(r.end(), std::begin(rows), std::end(rows));
 }
 
 }  // namespace handlers
