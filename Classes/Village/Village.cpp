@@ -4,6 +4,7 @@
 
 #include "AppDelegate/GameManager.h"
 #include "NetManager/NetManager.h"
+#include "Protocol/Battle.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/PromptsLayer.h"
 #include "Village/VillageManager.h"
@@ -16,20 +17,8 @@ namespace {
 
 NetManager& net() { return *Misc::Singleton<NetManager>::Instance(); }
 
-#pragma pack(push, 1)
-struct id_request {
-    protocol::nullmsg head;
-    uint32_t value;
-};
-struct playback_request {
-    protocol::nullmsg head;
-    uint32_t a;
-    uint32_t b;
-    uint32_t c;
-};
-#pragma pack(pop)
-static_assert(sizeof(id_request) == 8);
-static_assert(sizeof(playback_request) == 16);
+using protocol::id_request;
+using protocol::playback_request;
 
 void sendHeader(uint16_t id) {
     protocol::nullmsg msg{4, id};

@@ -11,7 +11,7 @@
 
 #include "DataManager/LabelFormat.h"
 #include "Village/IVillageObserver.h"
-#include "Village/UserRecord.h"
+#include "Protocol/Home.h"
 
 namespace engine {
 class Node;

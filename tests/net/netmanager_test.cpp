@@ -540,11 +540,11 @@ TEST_F(NetFixture, TheWholeLoginExchangeAgainstTheDevelopmentServer) {
     pump(0x0B51);
     EXPECT_EQ(nm.getUserId(), 5u * (1u << 25) + 777u);
 
-    Game::FrameWriter enter(0x0020, 80);
-    enter.u32(4, nm.getUserId());
-    enter.text(8, 64, nm.getUUID().c_str());
-    enter.u32(76, 5);
-    nm.sendMsg(enter);
+    auto enter = protocol::headed<protocol::enter_game_request>(protocol::MSG_ENTER_GAME);
+    enter.uid = nm.getUserId();
+    Game::copyField(enter.uuid, sizeof enter.uuid, nm.getUUID().c_str());
+    enter.version = protocol::kEnterGameVersion;
+    nm.send(enter);
     pump(0x00FF);
     EXPECT_EQ(ids, (std::vector<uint16_t>{0x0BA2, 0x0B51, 0x0013, 0x00FF}));
     EXPECT_EQ(Game::nowtime(), 1767225700u);

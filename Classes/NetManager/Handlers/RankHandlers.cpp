@@ -1,0 +1,17 @@
+// Handlers of the rankings.
+#include "NetManager/Handlers/Handlers.h"
+#include "Protocol/Ranks.h"
+
+namespace Game::handlers {
+
+void addRankRows(Rows& r) {
+    using namespace protocol;
+    const MessageParser::Rule rows[] = {
+        // PENDING: the rankings' messages come with the rankings.
+        pendingRow(MSG_USER_RANK, 6),
+        pendingRow(MSG_CLAN_RANK, 6),
+    };
+    r.insert(r.end(), std::begin(rows), std::end(rows));
+}
+
+}  // namespace Game::handlers
