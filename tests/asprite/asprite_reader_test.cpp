@@ -32,6 +32,19 @@ W oneOfEach(uint32_t flags, W::FModule fm = {0, 3, 4, 0}, W::Rect rect = {}, W::
     return w;
 }
 
+// The one-of-each file with its frame's or its animation's run rewritten.
+std::vector<uint8_t> withFrameRun(int count, int first) {
+    W w = oneOfEach(ASprite::kFlagModuleWH);
+    w.setFrameRun(0, count, first);
+    return w.bytes();
+}
+
+std::vector<uint8_t> withAnimRun(int count, int first) {
+    W w = oneOfEach(ASprite::kFlagModuleWH);
+    w.setAnimRun(0, count, first);
+    return w.bytes();
+}
+
 struct ParseCase {
     const char* name;
     std::function<std::vector<uint8_t>()> bytes;
@@ -260,35 +273,19 @@ TEST_F(AspriteReader, RefusesCountsAndIndexesTheFileDoesNotHold) {
          [] { return oneOfEach(kWH, {256, 0, 0, 0}).bytes(); },
          "frame module 0 names module 256 of 1"},
         {"a frame running past the frame modules",
-         [] {
-             W w = oneOfEach(kWH);
-             w.setFrameRun(0, 2, 0);
-             return w.bytes();
-         },
+         [] { return withFrameRun(2, 0); },
          "frame 0 holds frame modules 0+2 of 1"},
         {"a frame starting at a negative index",
-         [] {
-             W w = oneOfEach(kWH);
-             w.setFrameRun(0, 1, -1);
-             return w.bytes();
-         },
+         [] { return withFrameRun(1, -1); },
          "frame 0 holds frame modules -1+1 of 1"},
         {"an animation frame naming a missing frame",
          [] { return oneOfEach(kWH, {0, 0, 0, 0}, {}, {1, 1, 0, 0, 0}).bytes(); },
          "animation frame 0 names frame 1 of 1"},
         {"an animation running past the animation frames",
-         [] {
-             W w = oneOfEach(kWH);
-             w.setAnimRun(0, 3, 0);
-             return w.bytes();
-         },
+         [] { return withAnimRun(3, 0); },
          "animation 0 holds animation frames 0+3 of 1"},
         {"an animation starting at a negative index",
-         [] {
-             W w = oneOfEach(kWH);
-             w.setAnimRun(0, 1, -32768);
-             return w.bytes();
-         },
+         [] { return withAnimRun(1, -32768); },
          "animation 0 holds animation frames -32768+1 of 1"},
     };
     for (const Lie& lie : lies) {
@@ -300,10 +297,8 @@ TEST_F(AspriteReader, RefusesCountsAndIndexesTheFileDoesNotHold) {
         EXPECT_TRUE(host.log().contains(lie.reason)) << host.log().joined();
     }
     // An empty run may start anywhere: nothing is read through it.
-    W w = oneOfEach(kWH);
-    w.setAnimRun(0, 0, 5000);
     ASprite s;
-    EXPECT_TRUE(s.Load(w.bytes()));
+    EXPECT_TRUE(s.Load(withAnimRun(0, 5000)));
     EXPECT_EQ(s.GetAFrames(0), 0);
 }
 

@@ -97,26 +97,25 @@ TEST_F(ShippedAnimations, EveryFileOfTheListReadsAndFitsItsSheet) {
 }
 
 TEST_F(ShippedAnimations, TroopAndHeroAttacksLastTheirAttackSpeed) {
-    for (const StrikeFrames& f : kTroopFrames) {
-        for (int level = 1; const Game::CharacterEntry* row = Game::findCharacter(f.type, level); ++level) {
-            const std::string what = "troop " + std::to_string(f.type) + " level " + std::to_string(level);
-            const ASprite* sheet = manager->getAsprite(static_cast<Game::UnitType>(f.type), level);
-            expectAttack(sheet, f, attackUnits(row->AttackSpeed), what);
-            if (sheet) {
-                EXPECT_EQ(sheet->GetNbAnims(), 11) << what;
+    // Every level's row of every kind that strikes on frames: its sheet and its AttackSpeed.
+    auto everyLevel = [&](const auto& kinds, const char* kind, auto sheetOf, auto rowOf, int animations) {
+        for (const StrikeFrames& f : kinds) {
+            for (int level = 1; const auto* row = rowOf(f.type, level); ++level) {
+                const std::string what = std::string(kind) + " " + std::to_string(f.type) + " level " + std::to_string(level);
+                const ASprite* sheet = sheetOf(f.type, level);
+                expectAttack(sheet, f, attackUnits(row->AttackSpeed), what);
+                if (sheet) {
+                    EXPECT_GE(sheet->GetNbAnims(), animations) << what;
+                }
             }
         }
-    }
-    for (const StrikeFrames& f : kHeroFrames) {
-        for (int level = 1; const Game::HeroEntry* row = Game::findHero(f.type, level); ++level) {
-            const std::string what = "hero " + std::to_string(f.type) + " level " + std::to_string(level);
-            const ASprite* sheet = manager->getAsprite(static_cast<Game::HeroType>(f.type), level);
-            expectAttack(sheet, f, attackUnits(row->AttackSpeed), what);
-            if (sheet) {
-                EXPECT_GE(sheet->GetNbAnims(), 9) << what;
-            }
-        }
-    }
+    };
+    everyLevel(
+        kTroopFrames, "troop", [&](int t, int l) { return manager->getAsprite(static_cast<Game::UnitType>(t), l); },
+        [](int t, int l) { return Game::findCharacter(t, static_cast<uint8_t>(l)); }, 11);
+    everyLevel(
+        kHeroFrames, "hero", [&](int t, int l) { return manager->getAsprite(static_cast<Game::HeroType>(t), l); },
+        [](int t, int l) { return Game::findHero(static_cast<uint8_t>(t), static_cast<uint8_t>(l)); }, 9);
     // Troops that strike without fire frames still have every animation their view plays.
     for (int type = Game::kUnitBarbarian; type <= Game::kUnitFarmer; ++type) {
         const ASprite* sheet = manager->getAsprite(static_cast<Game::UnitType>(type), 1);

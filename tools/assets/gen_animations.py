@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(HERE, "design"))
 sys.path.insert(0, HERE)
 
 import animations as D  # noqa: E402
-from gen_images import Canvas  # noqa: E402
+from gen_images import Canvas, write_or_check  # noqa: E402
 
 DIRECTORY = "spriteBin/"
 # Module x, y and size; 16-bit frame-module offsets and frame rectangles; frame rectangles;
@@ -193,30 +193,7 @@ def generate():
 
 
 def main(argv):
-    files = generate()
-    if argv[:1] == ["--check"]:
-        target = argv[1] if len(argv) > 1 else os.path.join(REPO, "Resources")
-        bad = []
-        for name, data in sorted(files.items()):
-            try:
-                with open(os.path.join(target, name), "rb") as f:
-                    if f.read() != data:
-                        bad.append(name)
-            except OSError:
-                bad.append(name)
-        if bad:
-            print("animation files differ from the design (run tools/assets/gen_animations.py): " + " ".join(bad))
-            return 1
-        print("all %d animation files match the design" % len(files))
-        return 0
-    target = argv[1] if argv[:1] == ["--out"] and len(argv) > 1 else os.path.join(REPO, "Resources")
-    for name, data in sorted(files.items()):
-        path = os.path.join(target, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    print("wrote %d animation files (%d bytes) to %s" % (len(files), sum(len(d) for d in files.values()), target))
-    return 0
+    return write_or_check(argv, generate(), "animation", "gen_animations.py")
 
 
 if __name__ == "__main__":
