@@ -22,9 +22,20 @@ void failedCheck(const char* message, const char* function, int line) {
 // A level outside 1..255 names no row.
 uint8_t levelKey(int level) { return level > 0 && level <= 255 ? static_cast<uint8_t>(level) : 0; }
 
-// Table texts are fixed-size fields.
-template <size_t N>
-std::string field(const char (&text)[N]) {
+// A text column of a table row: empty, with a failed check, for a type out of range (with its
+// message) or a missing row. Table texts are fixed-size fields.
+template <class Row, size_t N>
+std::string columnText(bool typeInRange, const char* message, const Row* row, const char (Row::*column)[N],
+                       const char* function, int line) {
+    if (!typeInRange) {
+        failedCheck(message, function, line);
+        return {};
+    }
+    if (!row) {
+        engine::failedCheck(__FILE__, function, line);
+        return {};
+    }
+    const char* text = row->*column;
     return std::string(text, strnlen(text, N));
 }
 
@@ -176,43 +187,27 @@ ASprite* AspriteManager::getAsprite(Game::EffectAnimationType type) const {
 }
 
 std::string AspriteManager::getBuildingAnimSpriteNameByType(Game::BuildingType type, int level) {
-    if (type < 0 || type > 21) {
-        failedCheck("invalid building anim sprite type", __func__, __LINE__);
-        return {};
-    }
-    const Game::BuildingEntry* row = Game::findBuilding(static_cast<uint32_t>(type), levelKey(level));
-    if (!ENGINE_CHECK(row)) return {};
-    return field(row->Sprite);
+    return columnText(type >= 0 && type <= 21, "invalid building anim sprite type",
+                      Game::findBuilding(static_cast<uint32_t>(type), levelKey(level)), &Game::BuildingEntry::Sprite,
+                      __func__, __LINE__);
 }
 
 std::string AspriteManager::getUnitAnimSpriteNameByType(Game::UnitType type, int level) {
-    if (type < 0 || type > 12) {
-        failedCheck("invalid unit anim sprite type", __func__, __LINE__);
-        return {};
-    }
-    const Game::CharacterEntry* row = Game::findCharacter(static_cast<uint32_t>(type), levelKey(level));
-    if (!ENGINE_CHECK(row)) return {};
-    return field(row->Animation);
+    return columnText(type >= 0 && type <= 12, "invalid unit anim sprite type",
+                      Game::findCharacter(static_cast<uint32_t>(type), levelKey(level)),
+                      &Game::CharacterEntry::Animation, __func__, __LINE__);
 }
 
 std::string AspriteManager::getObstacleAnimSpriteNameByType(Game::ObstacleTypes type) {
-    if (type < 1 || type > 24) {
-        failedCheck("invalid unit anim sprite type", __func__, __LINE__);
-        return {};
-    }
-    const Game::ObstacleEntry* row = Game::findObstacle(static_cast<uint8_t>(type));
-    if (!ENGINE_CHECK(row)) return {};
-    return field(row->SpriteName);
+    return columnText(type >= 1 && type <= 24, "invalid unit anim sprite type",
+                      Game::findObstacle(static_cast<uint8_t>(type)), &Game::ObstacleEntry::SpriteName, __func__,
+                      __LINE__);
 }
 
 std::string AspriteManager::getHeroAnimSpriteNameByType(Game::HeroType type, int level) {
-    if (type < 0 || type > 5) {
-        failedCheck("invalid unit anim sprite type", __func__, __LINE__);
-        return {};
-    }
-    const Game::HeroEntry* row = Game::findHero(static_cast<uint8_t>(type), levelKey(level));
-    if (!ENGINE_CHECK(row)) return {};
-    return field(row->Animation);
+    return columnText(type >= 0 && type <= 5, "invalid unit anim sprite type",
+                      Game::findHero(static_cast<uint8_t>(type), levelKey(level)), &Game::HeroEntry::Animation,
+                      __func__, __LINE__);
 }
 
 void AspriteManager::clearAllAsprite() { sheets_.clear(); }
