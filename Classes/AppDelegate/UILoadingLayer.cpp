@@ -10,6 +10,7 @@
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/JFunction.h"
 #include "AppDelegate/LoadingTables.h"
+#include "Asprite/AspriteManager.h"
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/ContentUpdate.h"
@@ -311,7 +312,13 @@ bool UILoadingLayer::runStep(uint32_t step) {
                 showLoginButton();
                 JFunction::getJFunc("userLogin", "()V");
             }
-            // PENDING: the animation files are loaded here once the animation-file manager is built.
+            AspriteManager::getInstance()->loadAllAsprite();
+            break;
+        case 50:
+            AspriteManager::getInstance()->loadAllAsprite();
+            break;
+        case 60:
+            AspriteManager::getInstance()->loadAllAapriteImageToCache();
             break;
         case 70: case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 78: case 79:
         case 80: case 81: case 82: case 84: case 85: case 87: case 89: case 90: case 91: case 92:

@@ -90,4 +90,14 @@ enum ResourceType : int {
     kResourceCard = 104
 };
 
+// Obstacle kinds, 1 to 24: the rows of the obstacle table.
+enum ObstacleTypes : int {};
+
+// The effect animations the player manager plays.
+enum EffectAnimationType : int {
+    kEffectAnimationExplosion = 1,
+    kEffectAnimationHealer = 2,
+    kEffectAnimationClan = 3
+};
+
 }  // namespace Game

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppDelegate/UILoadingLayer.h"
+#include "Asprite/AspriteManager.h"
 #include "DataManager/Localization.h"
 #include "engine/files.h"
 #include "engine/layout/layout.h"
@@ -157,6 +158,8 @@ TEST(ShippedSheetNames, TheListsMatchTheNamesInTheSources) {
     }
     std::set<std::string> listed(kFrames.begin(), kFrames.end());
     listed.insert(kFiles.begin(), kFiles.end());
+    // The sheet images of the animation files, which shipped_animations_test loads.
+    for (const auto& pair : AspriteManager::spriteDataList()) listed.insert(pair.second);
     EXPECT_EQ(found, listed);
 }
 

@@ -12,11 +12,13 @@
 
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/NativeEntries.h"
+#include "Asprite/AspriteManager.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
 #include "engine/files.h"
 #include "engine/label.h"
+#include "engine/texture.h"
 #include "fixture.h"
 #include "https_peer.h"
 #include "platform/java.h"
@@ -297,6 +299,12 @@ TEST_F(LoadingFlow, FromLaunchToTheStartOfTheGame) {
     // The loading reached 100 % and the counter stopped after it; the home record arrived.
     EXPECT_TRUE(logged("loading:100%"));
     EXPECT_TRUE(logged("village:4242,Chief end login"));
+    // The animation sheets were read whole and their images cached.
+    EXPECT_EQ(AspriteManager::getInstance()->count(), AspriteManager::spriteDataList().size());
+    const ASprite* cannon = AspriteManager::getInstance()->getAsprite("Cannon_01.bin");
+    ASSERT_NE(cannon, nullptr);
+    EXPECT_EQ(cannon->GetNbAnims(), 48);
+    EXPECT_NE(engine::textures().textureForKey("spriteBin/Cannon_01.png"), nullptr);
 
     // Heartbeats every third second on the live connection.
     const size_t before = servers.shardFrames().size();

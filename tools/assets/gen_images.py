@@ -126,12 +126,13 @@ def generate():
     return files
 
 
-def main(argv):
+def write_or_check(argv, files, what, script):
+    """Writes `files` below <repo>/Resources (or --out DIR), or with --check [DIR] compares them
+    with what is there; the exit status."""
     repo = os.path.dirname(os.path.dirname(HERE))
     if argv[:1] == ["--check"]:
         target = argv[1] if len(argv) > 1 else os.path.join(repo, "Resources")
         bad = []
-        files = generate()
         for name, data in sorted(files.items()):
             try:
                 with open(os.path.join(target, name), "rb") as f:
@@ -140,21 +141,24 @@ def main(argv):
             except OSError:
                 bad.append(name)
         if bad:
-            print("images differ from the design (run tools/assets/gen_images.py): " + " ".join(bad))
+            print("%ss differ from the design (run tools/assets/%s): %s" % (what, script, " ".join(bad)))
             return 1
-        print("all %d image files match the design" % len(files))
+        print("all %d %s files match the design" % (len(files), what))
         return 0
     target = os.path.join(repo, "Resources")
     if argv[:1] == ["--out"]:
         target = argv[1]
-    files = generate()
     for name, data in sorted(files.items()):
         path = os.path.join(target, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
-    print("wrote %d image files (%d bytes) to %s" % (len(files), sum(len(d) for d in files.values()), target))
+    print("wrote %d %s files (%d bytes) to %s" % (len(files), what, sum(len(d) for d in files.values()), target))
     return 0
+
+
+def main(argv):
+    return write_or_check(argv, generate(), "image", "gen_images.py")
 
 
 if __name__ == "__main__":
