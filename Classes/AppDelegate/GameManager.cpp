@@ -316,9 +316,15 @@ void GameManager::relogin() {
     // A switch under way is abandoned: its cloud steps must not run on the new session.
     director().scheduler().unscheduleAll(this);
     init();
+    // Every village goes, not only the home one: a surviving visited or replay village would
+    // block the next visit or replay, and the battle must not point at a deleted village.
     VillageManager* vm = villages();
     delete vm->getHomeVillage();
     vm->setHomeVillage(nullptr);
+    deleteReplayVillages();
+    delete vm->getPlayerVillage();
+    vm->setPlayerVillage(nullptr);
+    battle()->matchBegin();
     beginLoading();
 }
 
