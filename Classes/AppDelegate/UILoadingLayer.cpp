@@ -228,6 +228,13 @@ void UILoadingLayer::fatal(const char* key) {
                                 uiLabelFind(key));
 }
 
+void UILoadingLayer::contentDeadline() {
+    if (!contentWait_) return;
+    contentWait_ = false;
+    engine::log("content update timeout\n");
+    fatal("WARNNING_UNREACHABLE_SERVER");
+}
+
 void UILoadingLayer::update(float dt) {
     engine::Layer::update(dt);
     if (AppDelegate::getApplicationPause()) return;
@@ -302,7 +309,16 @@ bool UILoadingLayer::runStep(uint32_t step) {
         case 37:
             paused_ = true;
             n->setContentRecordSource(contentRows);
-            if (!n->updateContent()) fatal("HINT_NEED_DOWNLOAD_NEW_VERSION");
+            if (!n->updateContent()) {
+                fatal("HINT_NEED_DOWNLOAD_NEW_VERSION");
+            } else {
+                // A shard that stays silent, or whose connection was disabled, must not hold the
+                // loading for ever: the reply gets the login reply's deadline.
+                contentWait_ = true;
+                director().scheduler().scheduleOnce(
+                    this, "contentDeadline", [this](float) { contentDeadline(); },
+                    static_cast<float>(n->getLoginDeadlineMillis()) / 1000.0f);
+            }
             break;
         case 38:
             if (game()->getisVideoPlayeing()) return false;

@@ -41,7 +41,12 @@ public:
     void setLoadingResolution() {}
     void setApplicationResolution() {}
 
-    void setPaused(bool paused) { paused_ = paused; }
+    // A pause changed from outside (the content reply, a channel login, an attack on the village)
+    // also ends the wait for the content reply.
+    void setPaused(bool paused) {
+        paused_ = paused;
+        contentWait_ = false;
+    }
     bool isPaused() const { return paused_; }
     bool isDone() const { return done_; }
     uint32_t getStep() const { return step_; }
@@ -59,10 +64,13 @@ private:
     // The work of one step; false when the counter must not move on this frame.
     bool runStep(uint32_t step);
     void fatal(const char* key);
+    // The content reply did not come in time: the unreachable-server dialog (confirm relogs in).
+    void contentDeadline();
 
     uint32_t step_ = 0;
     bool done_ = false;
     bool paused_ = false;
+    bool contentWait_ = false;
     uint32_t lastTipTime_ = 0;
     std::vector<std::string> tips_;
     engine::Sprite* background_ = nullptr;

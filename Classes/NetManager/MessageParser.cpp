@@ -5,6 +5,7 @@
 #include <string>
 
 #include <engine/actions.h>
+#include <engine/director.h>
 #include <engine/log.h>
 
 #include "AppDelegate/AnalyticsEvents.h"
@@ -125,8 +126,12 @@ void onAccountState(FrameReader& f) {
     uint32_t seconds = f.u32(80);
     if (state == 3) {
         if (UILoadingLayer* loading = loadingLayer()) loading->setPaused(true);
-        // The under-attack notice joins with the defence feature; the pause holds the loading.
+        // The under-attack notice joins with the defence feature; until then the wait ends here
+        // after its seconds, as the notice's count-down will (a relogin cancels it).
         engine::log("village under attack, %u seconds left\n", seconds);
+        GameManager* gm = game();
+        engine::Director::instance().scheduler().scheduleOnce(
+            gm, "endFightWaiting", [gm](float) { gm->endFightWaiting(); }, static_cast<float>(seconds));
     } else if (state == 9) {
         std::string text = formatTextCut(1024, uiLabelFind("WARNNING_ACCT_FORBIDDEN"), banTimeText(seconds));
         showTerminateBox(text);
@@ -319,7 +324,10 @@ void onContentDone(FrameReader&) {
 }
 
 // Rows: id, fixed length, count width, count offset, records offset, record size, handler.
-// Rows without a handler belong to village features that are not built yet.
+// Rows without a handler belong to village features that are not built yet and carry only a
+// least length. The handler that joins with its feature must give its row the whole shape: a
+// fixed record gets its full size (ROW with 4 + sizeof record), an array the 6 + count x size
+// form (ARR with the count's width and offset, the records' offset and the record size).
 #define ROW(id, fixed, handler) {id, fixed, 0, 0, 0, 0, handler, #handler}
 #define ARR(id, w, at, from, size, handler) {id, static_cast<uint16_t>((from)), w, at, from, size, handler, #handler}
 #define NONE(id, fixed) {id, fixed, 0, 0, 0, 0, nullptr, "-"}

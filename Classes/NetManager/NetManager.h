@@ -73,6 +73,7 @@ public:
     // Settings and seams.
     // Overall limit of the wait for the login reply (default 30 s).
     void setLoginDeadlineMillis(unsigned int ms) { loginDeadlineMs_ = ms; }
+    unsigned int getLoginDeadlineMillis() const { return loginDeadlineMs_; }
     // Connect time-out of the login and shard connects (default 10 s).
     void setConnectTimeoutSeconds(unsigned int s) { connectTimeout_ = s; }
     void setContentRecordSource(ContentRecordSource source) { contentSource_ = std::move(source); }
