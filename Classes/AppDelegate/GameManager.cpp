@@ -93,7 +93,7 @@ void GameManager::beginLoading() {
     }
     mainScene = scene;
     if (isLogoPlay) {
-        if (UILoadingLayer* loading = UILoadingLayer::create()) scene->addChild(loading, 1, MainScene::kLoadingTag);
+        addLoadingLayer();
     } else {
         isLogoPlay = true;
         playLogo();
@@ -130,8 +130,16 @@ void GameManager::playLogo() {
 
 void GameManager::logoPlayCallBack(engine::Node* black) {
     if (black) black->removeFromParentAndCleanup(true);
+    addLoadingLayer();
+}
+
+void GameManager::addLoadingLayer() {
     if (!mainScene) return;
-    if (UILoadingLayer* loading = UILoadingLayer::create()) mainScene->addChild(loading, 1, MainScene::kLoadingTag);
+    if (UILoadingLayer* loading = UILoadingLayer::create()) {
+        mainScene->addChild(loading, 1, MainScene::kLoadingTag);
+    } else {
+        engine::log("create loading layer failure, missing:%s\n", UILoadingLayer::missingFile().c_str());
+    }
 }
 
 void GameManager::beginLogin() {

@@ -13,6 +13,7 @@
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/ContentUpdate.h"
+#include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/XMLParser.h"
 #include "Misc/Singleton.h"
@@ -74,7 +75,11 @@ std::optional<std::vector<ContentFile>> contentRows() {
 
 int (*s_byteOrderProbe)() = getHostByteOrder;
 
+std::string s_missing;
+
 }  // namespace
+
+const std::string& UILoadingLayer::missingFile() { return s_missing; }
 
 void UILoadingLayer::setByteOrderProbe(int (*probe)()) { s_byteOrderProbe = probe ? probe : getHostByteOrder; }
 
@@ -87,7 +92,15 @@ bool UILoadingLayer::init() {
     director().surface().setDesignResolution(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight,
                                              engine::ResolutionPolicy::NoBorder);
     lastTipTime_ = nowtime();
-    if (!initTipsTable("assets", "tips.xml")) return false;
+    s_missing.clear();
+    // Tips are decoration: without them the loading goes on and shows none.
+    if (!initTipsTable("assets", "tips.xml")) engine::log("loading tips not read from assets/tips.xml, none shown\n");
+    // What the screen cannot do without: logged and kept for the host, the layer is not made.
+    auto missing = [](const char* what) {
+        engine::log("loading screen: cannot read %s\n", what);
+        s_missing = what;
+        return false;
+    };
 
     const engine::Size vis = director().visibleSize();
     const engine::Vec2 origin = director().visibleOrigin();
@@ -96,31 +109,31 @@ bool UILoadingLayer::init() {
     engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGB565);
     background_ = engine::Sprite::create(engine::files().fullPathForFilename("loading.png"));
     engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA4444);
-    if (!background_) return false;
+    if (!background_) return missing("loading.png");
     background_->setPosition(origin.x + vis.width / 2, origin.y + vis.height / 2);
     addChild(background_, 0);
 
     tipBack_ = engine::Sprite::create("tips_back.png");
-    if (!tipBack_) return false;
+    if (!tipBack_) return missing("tips_back.png");
     tipBack_->setPosition(origin.x + vis.width / 2, origin.y + vis.height / 11);
     tipBack_->setScale(1.2f);
     addChild(tipBack_, 1);
 
     progressBack_ = engine::Sprite::create("progress_back.png");
-    if (!progressBack_) return false;
+    if (!progressBack_) return missing("progress_back.png");
     progressBack_->setPosition(origin.x + vis.width / 2, tipBack_->position().y + tipBack_->contentSize().height / 2 +
                                                              progressBack_->contentSize().height / 2);
     addChild(progressBack_, 0);
 
     tipLabel_ = engine::TextLabel::create("", "main.ttf", 20);
-    if (!tipLabel_) return false;
+    if (!tipLabel_) return missing("main.ttf");
     tipLabel_->setPosition(tipBack_->position());
     addChild(tipLabel_, 2);
     showTips();
 
     engine::Sprite* fore = engine::Sprite::create("progress_fore.png");
     progressBar_ = fore ? engine::ProgressNode::create(fore) : nullptr;
-    if (!progressBar_) return false;
+    if (!progressBar_) return missing("progress_fore.png");
     progressBar_->setType(engine::ProgressNode::Type::Bar);
     progressBar_->setMidpoint(engine::Vec2(0, 0));
     progressBar_->setBarChangeRate(engine::Vec2(1, 0));
@@ -128,7 +141,7 @@ bool UILoadingLayer::init() {
     addChild(progressBar_, 1);
 
     percentLabel_ = engine::TextLabel::create("", "main.ttf", 20);
-    if (!percentLabel_) return false;
+    if (!percentLabel_) return missing("main.ttf");
     const engine::Size barSize = progressBar_->contentSize();
     percentLabel_->setPosition(barSize.width / 2, barSize.height / 2);
     progressBar_->addChild(percentLabel_, 2);
@@ -224,8 +237,14 @@ void UILoadingLayer::AndroidLogin(engine::RefCounted*, engine::ui::ControlEvent)
 }
 
 void UILoadingLayer::fatal(const char* key) {
-    Village::showMessageDlgText(game()->getMainScene(), &MainScene::onApplicationTerminateCallback, nullptr,
-                                uiLabelFind(key));
+    std::string text = uiLabelFind(key);
+    // Only a label table that could not be read has no text: the box says so rather than nothing.
+    if (text.empty()) text = "The game texts (UI/Labels.xml) could not be read. Please reinstall the game.";
+    fatalText(text);
+}
+
+void UILoadingLayer::fatalText(const std::string& text) {
+    Village::showMessageDlgText(game()->getMainScene(), &MainScene::onApplicationTerminateCallback, nullptr, text);
 }
 
 void UILoadingLayer::contentDeadline() {
@@ -252,7 +271,7 @@ bool UILoadingLayer::runStep(uint32_t step) {
     NetManager* n = net();
     switch (step) {
         case 1:
-            n->initVersionTable("conf", "version.xml");
+            versionRead_ = n->initVersionTable("conf", "version.xml");
             showCurrentVersion();
             break;
         case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19:
@@ -260,7 +279,10 @@ bool UILoadingLayer::runStep(uint32_t step) {
             loadImageResources(kSheets[step - 10][1]);
             break;
         case 20:
-            if (!uiLabelInit("UI")) fatal("HINT_VERSION_NOT_MATCH");
+            if (!uiLabelInit("UI")) {
+                paused_ = true;
+                fatal("HINT_VERSION_NOT_MATCH");
+            }
             break;
         case 21:
             if (s_byteOrderProbe() != 1) {
@@ -272,7 +294,10 @@ bool UILoadingLayer::runStep(uint32_t step) {
             n->destroyLoginTable();
             if (!n->init("conf")) {
                 paused_ = true;
-                fatal("DOMAIN_LOOKUP_ERROR");
+                if (const char* broken = n->getBrokenConfig())
+                    fatalText(formatLabel("HINT_BROKEN_FILE", std::string("conf/") + broken));
+                else
+                    fatal("DOMAIN_LOOKUP_ERROR");
             }
             break;
         case 30: {
@@ -291,7 +316,11 @@ bool UILoadingLayer::runStep(uint32_t step) {
             break;
         }
         case 31:
-            if (n->hasNewVersion()) {
+            // Without a readable version file every server version would look newer.
+            if (!versionRead_) {
+                paused_ = true;
+                fatalText(formatLabel("HINT_BROKEN_FILE", "conf/version.xml"));
+            } else if (n->hasNewVersion()) {
                 paused_ = true;
                 Village::showMessageDlgText(game()->getMainScene(), &MainScene::onApplicationDownloadNewVersionCallback,
                                             nullptr, uiLabelFind("HINT_NEED_DOWNLOAD_NEW_VERSION"));

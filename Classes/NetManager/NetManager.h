@@ -93,6 +93,8 @@ public:
     const char* getLocalVersion() const { return localVersion; }
     const char* getServerVersion() const { return serverVersion; }
     const char* getDownloadUrl() const { return downloadUrl; }
+    // The configuration file the last init could not read (its name), or null.
+    const char* getBrokenConfig() const { return brokenConfig_; }
 
 private:
     bool usable() const { return connection != nullptr && connection->usable(); }
@@ -115,6 +117,7 @@ private:
     unsigned int lastHeartbeat_ = 0;
     unsigned int loginDeadlineMs_ = 30000;
     unsigned int connectTimeout_ = 10;
+    const char* brokenConfig_ = nullptr;
     ContentRecordSource contentSource_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/NativeEntries.h"
+#include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
@@ -532,6 +533,44 @@ TEST_P(ContentDeadline, EndsTheWaitWithTheUnreachableDialog) {
 
 INSTANTIATE_TEST_SUITE_P(Shard, ContentDeadline,
                          testing::Values(Servers::Options::Content::Silent, Servers::Options::Content::Disable));
+
+// Broken files stop the loading with a dialog that says what is wrong, never an empty box or a
+// misleading one (a download offer, servers not found).
+TEST_F(LoadingFlow, ABrokenLabelFileStopsAtItsStepWithAPlainText) {
+    std::filesystem::create_directories(root_ + "/UI");
+    std::ofstream(root_ + "/UI/Labels.xml") << "<labels><language name=";
+    pointAtLogin(9);
+    launch();
+    runUntilStopped();
+    ASSERT_NO_FATAL_FAILURE(expectPausedAfter(20, "HINT_VERSION_NOT_MATCH"));
+    EXPECT_TRUE(logged("message box: The game texts (UI/Labels.xml) could not be read. Please reinstall the game."))
+        << logText();
+}
+
+TEST_F(LoadingFlow, ABrokenUidFileIsReportedAsSuch) {
+    writeConf("uid.xml", "<root><node uid=");
+    pointAtLogin(9);
+    launch();
+    runUntilStopped();
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_TRUE(loading()->isPaused());
+    EXPECT_EQ(loading()->getStep(), 23u);
+    EXPECT_TRUE(logged("message box: " + Game::formatLabel("HINT_BROKEN_FILE", "conf/uid.xml"))) << logText();
+    EXPECT_FALSE(boxShown("DOMAIN_LOOKUP_ERROR"));
+}
+
+TEST_F(LoadingFlow, ABrokenVersionFileIsReportedInsteadOfADownload) {
+    writeConf("version.xml", "<root><node version=");
+    Servers servers({});
+    pointAtLogin(servers.loginPort());
+    launch();
+    runUntilStopped();
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_TRUE(loading()->isPaused());
+    EXPECT_EQ(loading()->getStep(), 32u);
+    EXPECT_TRUE(logged("message box: " + Game::formatLabel("HINT_BROKEN_FILE", "conf/version.xml"))) << logText();
+    EXPECT_FALSE(boxShown("HINT_NEED_DOWNLOAD_NEW_VERSION"));
+}
 
 TEST_F(LoadingFlow, NothingMovesWhileTheAppIsPaused) {
     pointAtLogin(9);

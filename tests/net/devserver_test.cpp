@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -85,8 +86,11 @@ TEST_F(DevServerTest, AClientThatDoesNotReadHoldsUpNoOther) {
     auto reply = other.readFrame(5000);
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(devserver::FrameView{&*reply}.id(), 0x0016);
-    EXPECT_TRUE(idle.waitClosed(5000));
+    // Dropped, without a byte read on its side.
+    for (int i = 0; i < 500 && !said("client does not read its replies, dropping client"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(said("client does not read its replies, dropping client"));
+    EXPECT_TRUE(idle.waitClosed(5000));
 }
 
 TEST_F(DevServerTest, WhatItKeepsOfTheRequestsIsBounded) {
