@@ -547,30 +547,31 @@ TEST_F(LoadingFlow, ABrokenLabelFileStopsAtItsStepWithAPlainText) {
         << logText();
 }
 
-TEST_F(LoadingFlow, ABrokenUidFileIsReportedAsSuch) {
-    writeConf("uid.xml", "<root><node uid=");
-    pointAtLogin(9);
-    launch();
-    runUntilStopped();
-    ASSERT_NE(loading(), nullptr);
-    EXPECT_TRUE(loading()->isPaused());
-    EXPECT_EQ(loading()->getStep(), 23u);
-    EXPECT_TRUE(logged("message box: " + Game::formatLabel("HINT_BROKEN_FILE", "conf/uid.xml"))) << logText();
-    EXPECT_FALSE(boxShown("DOMAIN_LOOKUP_ERROR"));
-}
+struct BrokenConf {
+    const char* file;        // under conf/
+    uint32_t foundAt;        // the step that reads it
+    const char* misleading;  // the dialog it used to bring
+};
 
-TEST_F(LoadingFlow, ABrokenVersionFileIsReportedInsteadOfADownload) {
-    writeConf("version.xml", "<root><node version=");
+class BrokenConfFile : public LoadingFlow, public testing::WithParamInterface<BrokenConf> {};
+
+TEST_P(BrokenConfFile, IsReportedByName) {
+    writeConf(GetParam().file, "<root><node version=");
     Servers servers({});
     pointAtLogin(servers.loginPort());
     launch();
     runUntilStopped();
     ASSERT_NE(loading(), nullptr);
     EXPECT_TRUE(loading()->isPaused());
-    EXPECT_EQ(loading()->getStep(), 32u);
-    EXPECT_TRUE(logged("message box: " + Game::formatLabel("HINT_BROKEN_FILE", "conf/version.xml"))) << logText();
-    EXPECT_FALSE(boxShown("HINT_NEED_DOWNLOAD_NEW_VERSION"));
+    EXPECT_EQ(loading()->getStep(), GetParam().foundAt + 1);
+    const std::string text = Game::formatLabel("HINT_BROKEN_FILE", std::string("conf/") + GetParam().file);
+    EXPECT_TRUE(logged("message box: " + text)) << logText();
+    EXPECT_FALSE(boxShown(GetParam().misleading));
 }
+
+INSTANTIATE_TEST_SUITE_P(Conf, BrokenConfFile,
+                         testing::Values(BrokenConf{"uid.xml", 22, "DOMAIN_LOOKUP_ERROR"},
+                                         BrokenConf{"version.xml", 31, "HINT_NEED_DOWNLOAD_NEW_VERSION"}));
 
 TEST_F(LoadingFlow, NothingMovesWhileTheAppIsPaused) {
     pointAtLogin(9);
