@@ -2,23 +2,34 @@
 // renderer's native-init entry with a frame size (--size WxH, default 1136x640), and runs frames:
 // a given count on a virtual clock (--frames N), or real seconds through the director's loop
 // (--seconds S); with --fast the seconds run on a virtual clock as fast as the machine allows.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/NativeEntries.h"
+#include "AppDelegate/UILoadingLayer.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/ref.h"
 
 namespace {
 
 // A year of frames at 60 a second still fits in a long.
 constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+constexpr long kMaxFrames = static_cast<long>(kMaxSeconds) * 60;
+
+// The game cannot show its loading screen: without it the window would stay black for ever.
+bool startFailed() { return !Game::UILoadingLayer::missingFile().empty(); }
+
+// Ends the real-time loop as soon as the start fails.
+class StartWatch : public engine::RefCounted {};
 
 int usage(const char* program) {
     std::fprintf(stderr,
@@ -43,7 +54,7 @@ void runVirtual(long frames) {
     engine::VirtualClock clock(engine::SystemClock().wallMillis());
     engine::setClock(&clock);
     director.setVirtualClock(&clock);
-    for (long i = 0; i < frames; ++i) director.step();
+    for (long i = 0; i < frames && !startFailed(); ++i) director.step();
     director.setVirtualClock(nullptr);
     engine::setClock(nullptr);
 }
@@ -73,18 +84,27 @@ int main(int argc, char** argv) {
             if (!parseSize(v, width, height)) return usage(argv[0]);
         } else if (const char* v = value("--frames")) {
             char* end = nullptr;
+            errno = 0;
             frames = std::strtol(v, &end, 10);
-            if (!end || end == v || *end != '\0' || frames < 0) return usage(argv[0]);
+            if (!end || end == v || *end != '\0' || errno == ERANGE || frames < 0 || frames > kMaxFrames)
+                return usage(argv[0]);
             seconds = -1;
         } else if (const char* v = value("--seconds")) {
             char* end = nullptr;
+            errno = 0;
             seconds = std::strtod(v, &end);
             // "nan" is no duration, and too many seconds would overflow the frame count of --fast.
-            if (!end || end == v || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds)
+            if (!end || end == v || *end != '\0' || errno == ERANGE || !std::isfinite(seconds) || seconds < 0 ||
+                seconds > kMaxSeconds)
                 return usage(argv[0]);
         } else {
             return usage(argv[0]);
         }
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(resources, error) || std::filesystem::is_empty(resources, error)) {
+        std::fprintf(stderr, "village: the resources folder %s is missing or empty\n", resources.c_str());
+        return 1;
     }
     engine::files().setResourceRoot(resources);
     if (!writable.empty()) engine::files().setWritablePath(writable);
@@ -99,7 +119,12 @@ int main(int argc, char** argv) {
     if (seconds >= 0 && !fast) {
         engine::log("village: resources %s, writable %s, %dx%d, %.2f s in real time\n", resources.c_str(),
                     engine::files().writablePath().c_str(), width, height, seconds);
-        director.mainLoop(seconds);
+        StartWatch watch;
+        director.scheduler().schedule(&watch, "startWatch", [&director](float) {
+            if (startFailed()) director.end();
+        }, 0);
+        if (!startFailed()) director.mainLoop(seconds);
+        director.scheduler().unscheduleAll(&watch);
     } else {
         if (seconds >= 0) frames = static_cast<long>(seconds * 60 + 0.5);
         engine::log("village: resources %s, writable %s, %dx%d, %ld frames\n", resources.c_str(),
@@ -107,7 +132,11 @@ int main(int argc, char** argv) {
         runVirtual(frames);
     }
     engine::log("village: %llu frames run\n", static_cast<unsigned long long>(director.frameIndex()));
+    const bool failed = startFailed();
+    if (failed)
+        std::fprintf(stderr, "village: the loading screen cannot start: %s is missing or unreadable under %s\n",
+                     Game::UILoadingLayer::missingFile().c_str(), resources.c_str());
     Game::AppDelegate::destroy();
     engine::Director::resetInstance();
-    return 0;
+    return failed ? 1 : 0;
 }

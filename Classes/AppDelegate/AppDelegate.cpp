@@ -57,6 +57,8 @@ void AppDelegate::destroy() { s_delegate.reset(); }
 
 bool AppDelegate::didFinishLaunching() {
     engine::log("availableMemory:%f on launch", availableMemory());
+    // Once per launch: without it every run would draw the same numbers.
+    initRandomSeed();
     engine::files().setSearchResolutionsOrder({"resources-ipad"});
     director().setAnimationInterval(1.0 / 60);
     director().setDisplayStats(false);
@@ -167,6 +169,10 @@ void installPlatformHooks() {
     h.relogin = [] { GameManager::getInstance()->relogin(); };
     h.resumeMusic = [] { GameManager::getInstance()->resumeMusic(); };
     h.setisVideoPlayeing = [](bool on) { GameManager::getInstance()->setisVideoPlayeing(on); };
+    h.homeTownHallLevel = [] {
+        const Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage();
+        return home ? home->getTownHallLevel() : 0;
+    };
     h.resumeLoadingLayer = [] {
         MainScene* scene = GameManager::getInstance()->getMainScene();
         auto* loading = scene ? dynamic_cast<UILoadingLayer*>(scene->childByTag(MainScene::kLoadingTag)) : nullptr;

@@ -93,7 +93,7 @@ void GameManager::beginLoading() {
     }
     mainScene = scene;
     if (isLogoPlay) {
-        if (UILoadingLayer* loading = UILoadingLayer::create()) scene->addChild(loading, 1, MainScene::kLoadingTag);
+        addLoadingLayer();
     } else {
         isLogoPlay = true;
         playLogo();
@@ -130,8 +130,16 @@ void GameManager::playLogo() {
 
 void GameManager::logoPlayCallBack(engine::Node* black) {
     if (black) black->removeFromParentAndCleanup(true);
+    addLoadingLayer();
+}
+
+void GameManager::addLoadingLayer() {
     if (!mainScene) return;
-    if (UILoadingLayer* loading = UILoadingLayer::create()) mainScene->addChild(loading, 1, MainScene::kLoadingTag);
+    if (UILoadingLayer* loading = UILoadingLayer::create()) {
+        mainScene->addChild(loading, 1, MainScene::kLoadingTag);
+    } else {
+        engine::log("create loading layer failure, missing:%s\n", UILoadingLayer::missingFile().c_str());
+    }
 }
 
 void GameManager::beginLogin() {
@@ -314,9 +322,15 @@ void GameManager::relogin() {
     // A switch under way is abandoned: its cloud steps must not run on the new session.
     director().scheduler().unscheduleAll(this);
     init();
+    // Every village goes, not only the home one: a surviving visited or replay village would
+    // block the next visit or replay, and the battle must not point at a deleted village.
     VillageManager* vm = villages();
     delete vm->getHomeVillage();
     vm->setHomeVillage(nullptr);
+    deleteReplayVillages();
+    delete vm->getPlayerVillage();
+    vm->setPlayerVillage(nullptr);
+    battle()->matchBegin();
     beginLoading();
 }
 

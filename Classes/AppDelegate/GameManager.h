@@ -134,6 +134,8 @@ public:
     static constexpr uint32_t kLostRearmSeconds = 15;
 
 private:
+    // The loading layer at tag 10 of the main scene; a layer that cannot be made is logged.
+    void addLoadingLayer();
     void showFatalDialog(const char* key);
     void showHome();
     void loadVillageViews(Village* village, GameModeSpecificManager* factory, bool units, bool builders,

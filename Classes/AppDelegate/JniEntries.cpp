@@ -1,8 +1,11 @@
 // The exported JNI symbols: convert the Java arguments (strings to UTF-8 through JNI) and call
 // the bodies in NativeEntries.cpp.
+#include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/NativeEntries.h"
 #include "engine/log.h"
 #include "platform/java.h"
+
+#include <mutex>
 
 namespace {
 
@@ -22,7 +25,13 @@ namespace ne = Game::NativeEntries;
 
 extern "C" {
 
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) { return ne::onLoad(vm); }
+// A device has nothing but the Java side's calls: the library load connects the entry points to
+// the game (once), as the desktop host and the test fixtures do for themselves.
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    static std::once_flag hooks;
+    std::call_once(hooks, [] { Game::installPlatformHooks(); });
+    return ne::onLoad(vm);
+}
 
 JNIEXPORT void JNICALL Java_com_hanvelot_engine_EngineRenderer_nativeInit(JNIEnv*, jobject, jint width, jint height) {
     ne::rendererInit(width, height);

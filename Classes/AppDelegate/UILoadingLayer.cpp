@@ -14,6 +14,7 @@
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/ContentUpdate.h"
+#include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/XMLParser.h"
 #include "Misc/Singleton.h"
@@ -75,7 +76,11 @@ std::optional<std::vector<ContentFile>> contentRows() {
 
 int (*s_byteOrderProbe)() = getHostByteOrder;
 
+std::string s_missing;
+
 }  // namespace
+
+const std::string& UILoadingLayer::missingFile() { return s_missing; }
 
 void UILoadingLayer::setByteOrderProbe(int (*probe)()) { s_byteOrderProbe = probe ? probe : getHostByteOrder; }
 
@@ -88,7 +93,15 @@ bool UILoadingLayer::init() {
     director().surface().setDesignResolution(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight,
                                              engine::ResolutionPolicy::NoBorder);
     lastTipTime_ = nowtime();
-    if (!initTipsTable("assets", "tips.xml")) return false;
+    s_missing.clear();
+    // Tips are decoration: without them the loading goes on and shows none.
+    if (!initTipsTable("assets", "tips.xml")) engine::log("loading tips not read from assets/tips.xml, none shown\n");
+    // What the screen cannot do without: logged and kept for the host, the layer is not made.
+    auto missing = [](const char* what) {
+        engine::log("loading screen: cannot read %s\n", what);
+        s_missing = what;
+        return false;
+    };
 
     const engine::Size vis = director().visibleSize();
     const engine::Vec2 origin = director().visibleOrigin();
@@ -97,31 +110,31 @@ bool UILoadingLayer::init() {
     engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGB565);
     background_ = engine::Sprite::create(engine::files().fullPathForFilename("loading.png"));
     engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA4444);
-    if (!background_) return false;
+    if (!background_) return missing("loading.png");
     background_->setPosition(origin.x + vis.width / 2, origin.y + vis.height / 2);
     addChild(background_, 0);
 
     tipBack_ = engine::Sprite::create("tips_back.png");
-    if (!tipBack_) return false;
+    if (!tipBack_) return missing("tips_back.png");
     tipBack_->setPosition(origin.x + vis.width / 2, origin.y + vis.height / 11);
     tipBack_->setScale(1.2f);
     addChild(tipBack_, 1);
 
     progressBack_ = engine::Sprite::create("progress_back.png");
-    if (!progressBack_) return false;
+    if (!progressBack_) return missing("progress_back.png");
     progressBack_->setPosition(origin.x + vis.width / 2, tipBack_->position().y + tipBack_->contentSize().height / 2 +
                                                              progressBack_->contentSize().height / 2);
     addChild(progressBack_, 0);
 
     tipLabel_ = engine::TextLabel::create("", "main.ttf", 20);
-    if (!tipLabel_) return false;
+    if (!tipLabel_) return missing("main.ttf");
     tipLabel_->setPosition(tipBack_->position());
     addChild(tipLabel_, 2);
     showTips();
 
     engine::Sprite* fore = engine::Sprite::create("progress_fore.png");
     progressBar_ = fore ? engine::ProgressNode::create(fore) : nullptr;
-    if (!progressBar_) return false;
+    if (!progressBar_) return missing("progress_fore.png");
     progressBar_->setType(engine::ProgressNode::Type::Bar);
     progressBar_->setMidpoint(engine::Vec2(0, 0));
     progressBar_->setBarChangeRate(engine::Vec2(1, 0));
@@ -129,7 +142,7 @@ bool UILoadingLayer::init() {
     addChild(progressBar_, 1);
 
     percentLabel_ = engine::TextLabel::create("", "main.ttf", 20);
-    if (!percentLabel_) return false;
+    if (!percentLabel_) return missing("main.ttf");
     const engine::Size barSize = progressBar_->contentSize();
     percentLabel_->setPosition(barSize.width / 2, barSize.height / 2);
     progressBar_->addChild(percentLabel_, 2);
@@ -225,8 +238,21 @@ void UILoadingLayer::AndroidLogin(engine::RefCounted*, engine::ui::ControlEvent)
 }
 
 void UILoadingLayer::fatal(const char* key) {
-    Village::showMessageDlgText(game()->getMainScene(), &MainScene::onApplicationTerminateCallback, nullptr,
-                                uiLabelFind(key));
+    std::string text = uiLabelFind(key);
+    // Only a label table that could not be read has no text: the box says so rather than nothing.
+    if (text.empty()) text = "The game texts (UI/Labels.xml) could not be read. Please reinstall the game.";
+    fatalText(text);
+}
+
+void UILoadingLayer::fatalText(const std::string& text) {
+    Village::showMessageDlgText(game()->getMainScene(), &MainScene::onApplicationTerminateCallback, nullptr, text);
+}
+
+void UILoadingLayer::contentDeadline() {
+    if (!contentWait_) return;
+    contentWait_ = false;
+    engine::log("content update timeout\n");
+    fatal("WARNNING_UNREACHABLE_SERVER");
 }
 
 void UILoadingLayer::update(float dt) {
@@ -246,7 +272,7 @@ bool UILoadingLayer::runStep(uint32_t step) {
     NetManager* n = net();
     switch (step) {
         case 1:
-            n->initVersionTable("conf", "version.xml");
+            versionRead_ = n->initVersionTable("conf", "version.xml");
             showCurrentVersion();
             break;
         case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19:
@@ -254,7 +280,10 @@ bool UILoadingLayer::runStep(uint32_t step) {
             loadImageResources(kSheets[step - 10][1]);
             break;
         case 20:
-            if (!uiLabelInit("UI")) fatal("HINT_VERSION_NOT_MATCH");
+            if (!uiLabelInit("UI")) {
+                paused_ = true;
+                fatal("HINT_VERSION_NOT_MATCH");
+            }
             break;
         case 21:
             if (s_byteOrderProbe() != 1) {
@@ -266,7 +295,10 @@ bool UILoadingLayer::runStep(uint32_t step) {
             n->destroyLoginTable();
             if (!n->init("conf")) {
                 paused_ = true;
-                fatal("DOMAIN_LOOKUP_ERROR");
+                if (const char* broken = n->getBrokenConfig())
+                    fatalText(formatLabel("HINT_BROKEN_FILE", std::string("conf/") + broken));
+                else
+                    fatal("DOMAIN_LOOKUP_ERROR");
             }
             break;
         case 30: {
@@ -285,7 +317,11 @@ bool UILoadingLayer::runStep(uint32_t step) {
             break;
         }
         case 31:
-            if (n->hasNewVersion()) {
+            // Without a readable version file every server version would look newer.
+            if (!versionRead_) {
+                paused_ = true;
+                fatalText(formatLabel("HINT_BROKEN_FILE", "conf/version.xml"));
+            } else if (n->hasNewVersion()) {
                 paused_ = true;
                 Village::showMessageDlgText(game()->getMainScene(), &MainScene::onApplicationDownloadNewVersionCallback,
                                             nullptr, uiLabelFind("HINT_NEED_DOWNLOAD_NEW_VERSION"));
@@ -303,7 +339,16 @@ bool UILoadingLayer::runStep(uint32_t step) {
         case 37:
             paused_ = true;
             n->setContentRecordSource(contentRows);
-            if (!n->updateContent()) fatal("HINT_NEED_DOWNLOAD_NEW_VERSION");
+            if (!n->updateContent()) {
+                fatal("HINT_NEED_DOWNLOAD_NEW_VERSION");
+            } else {
+                // A shard that stays silent, or whose connection was disabled, must not hold the
+                // loading for ever: the reply gets the login reply's deadline.
+                contentWait_ = true;
+                director().scheduler().scheduleOnce(
+                    this, "contentDeadline", [this](float) { contentDeadline(); },
+                    static_cast<float>(n->getLoginDeadlineMillis()) / 1000.0f);
+            }
             break;
         case 38:
             if (game()->getisVideoPlayeing()) return false;

@@ -41,7 +41,12 @@ public:
     void setLoadingResolution() {}
     void setApplicationResolution() {}
 
-    void setPaused(bool paused) { paused_ = paused; }
+    // A pause changed from outside (the content reply, a channel login, an attack on the village)
+    // also ends the wait for the content reply.
+    void setPaused(bool paused) {
+        paused_ = paused;
+        contentWait_ = false;
+    }
     bool isPaused() const { return paused_; }
     bool isDone() const { return done_; }
     uint32_t getStep() const { return step_; }
@@ -52,6 +57,10 @@ public:
 
     static constexpr int kLoginButtonTag = 777;
 
+    // What the last layer made could not read (a picture, the font), or empty: the layer was not
+    // made and the screen stays black, so the desktop host reports it.
+    static const std::string& missingFile();
+
     // The host byte-order probe of step 21 (tests replace it; null restores the real one).
     static void setByteOrderProbe(int (*probe)());
 
@@ -59,10 +68,15 @@ private:
     // The work of one step; false when the counter must not move on this frame.
     bool runStep(uint32_t step);
     void fatal(const char* key);
+    void fatalText(const std::string& text);
+    // The content reply did not come in time: the unreachable-server dialog (confirm relogs in).
+    void contentDeadline();
 
     uint32_t step_ = 0;
     bool done_ = false;
     bool paused_ = false;
+    bool contentWait_ = false;
+    bool versionRead_ = false;
     uint32_t lastTipTime_ = 0;
     std::vector<std::string> tips_;
     engine::Sprite* background_ = nullptr;

@@ -35,6 +35,18 @@ void copyCell(char (&dst)[kCSVValueSize], const char* cell, size_t len) {
     dst[n] = '\0';
 }
 
+// The length of `text` without a two-byte GB2312 character cut in half at its end (the loader
+// cuts cells to their field as bytes; half a character would make the whole text unconvertible).
+size_t wholeGb2312Length(const char* text, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        const size_t width = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 2;
+        if (i + width > n) break;
+        i += width;
+    }
+    return i;
+}
+
 const uint32_t kHashTrue = hashStringInsensitive("true");
 const uint32_t kHashFalse = hashStringInsensitive("false");
 
@@ -210,7 +222,8 @@ bool loadCSVFile(const char* dir, const char* file, csv_row_function rowFunction
 bool convertTextField(char* field, size_t capacity) {
     if (!field || capacity == 0) return false;
     std::string out;
-    if (!Base::gb2312ToUtf8(std::string_view(field, strnlen(field, capacity)), out)) {
+    const size_t whole = wholeGb2312Length(field, strnlen(field, capacity));
+    if (!Base::gb2312ToUtf8(std::string_view(field, whole), out)) {
         engine::log("not a gb2312 text, kept as read:%.*s\n", static_cast<int>(strnlen(field, capacity)), field);
         return false;
     }
@@ -222,7 +235,7 @@ bool convertTextField(char* field, size_t capacity) {
 
 bool convertTextField(std::string& field) {
     std::string out;
-    if (!Base::gb2312ToUtf8(field, out)) {
+    if (!Base::gb2312ToUtf8(std::string_view(field.data(), wholeGb2312Length(field.data(), field.size())), out)) {
         engine::log("not a gb2312 text, kept as read:%s\n", field.c_str());
         return false;
     }

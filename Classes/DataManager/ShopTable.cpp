@@ -70,6 +70,13 @@ void applyNumberList(Le& r, const field_struct* s) {
     if (ok) r.*M = std::move(list);
 }
 
+// A schedule time; an empty cell leaves the field unchanged, a bad text is logged by the parser
+// and changes nothing.
+template <Timestamp Le::*M>
+void applyTimestamp(Le& r, const field_struct* s) {
+    if (s) (r.*M).parse(cellText(s));
+}
+
 // Splits `text` at the first `n - 1` commas into n unsigned numbers.
 bool parseNumberArray(std::vector<uint32_t>& list, const char* text, int n) {
     char copy[960];
@@ -220,14 +227,14 @@ bool setup_annoucement_entry(context_event* ctx, AnnouncementEntry* rec, unsigne
 bool setup_league_entry(context_event* ctx, LeagueEntry* rec, unsigned slot) {
     static const auto columns =
         ColumnSet<Le>()
-            .text("SignupBeginTime", &Le::SignupBeginTime, EmptyCell::Keep)
-            .text("SignupEndTime", &Le::SignupEndTime, EmptyCell::Keep)
+            .custom("SignupBeginTime", kCSVTypeString, applyTimestamp<&Le::SignupBeginTime>, EmptyCell::Keep)
+            .custom("SignupEndTime", kCSVTypeString, applyTimestamp<&Le::SignupEndTime>, EmptyCell::Keep)
             .integer("SignupCostGold", &Le::SignupCostGold, EmptyCell::Clear)
             .integer("SignupCostElixir", &Le::SignupCostElixir, EmptyCell::Clear)
             .integer("SignupCostGem", &Le::SignupCostGem, EmptyCell::Clear)
             .integer("SignupMemberLimit", &Le::SignupMemberLimit, EmptyCell::Clear)
-            .text("FightBeginTime", &Le::FightBeginTime, EmptyCell::Keep)
-            .text("FightEndTime", &Le::FightEndTime, EmptyCell::Keep)
+            .custom("FightBeginTime", kCSVTypeString, applyTimestamp<&Le::FightBeginTime>, EmptyCell::Keep)
+            .custom("FightEndTime", kCSVTypeString, applyTimestamp<&Le::FightEndTime>, EmptyCell::Keep)
             .integer("FightGroupNumber", &Le::FightGroupNumber, EmptyCell::Clear)
             .integer("FightCountdown", &Le::FightCountdown, EmptyCell::Clear)
             .custom("RewardGoldPool", kCSVTypeString, applyNumberList<&Le::RewardGoldPool, false>,
@@ -503,8 +510,10 @@ void dump_res_annoucement_table() {
 }
 void dump_res_league_table() {
     if (!g_league) return;
-    engine::log("league signup:%s - %s, fight:%s - %s\n", g_league->SignupBeginTime, g_league->SignupEndTime,
-                g_league->FightBeginTime, g_league->FightEndTime);
+    engine::log("league signup, fight:\n");
+    for (const Timestamp* t : {&g_league->SignupBeginTime, &g_league->SignupEndTime, &g_league->FightBeginTime,
+                               &g_league->FightEndTime})
+        t->print();
 }
 void dump_res_viplevel_table() {
     for (auto& [level, exp] : g_vipLevels) engine::log("viplevel entry, level:%d, exp:%d\n", level, exp);

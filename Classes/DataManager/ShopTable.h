@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "Base/TimeUtil.h"
+
 namespace Game {
 
 struct context_event;
@@ -124,16 +126,16 @@ struct AnnouncementEntry {
     const char* getName() const { return AnouncementName; }
 };
 
-// Schedule times are kept as their text ("sec min hour day month weekday", "*" for any).
+// Schedule times are parsed from their text ("sec min hour day month weekday", "*" for any).
 struct LeagueEntry {
-    char SignupBeginTime[64] = {};
-    char SignupEndTime[64] = {};
+    Timestamp SignupBeginTime;
+    Timestamp SignupEndTime;
     uint32_t SignupCostGold = 0;
     uint32_t SignupCostElixir = 0;
     uint32_t SignupCostGem = 0;
     uint32_t SignupMemberLimit = 0;
-    char FightBeginTime[64] = {};
-    char FightEndTime[64] = {};
+    Timestamp FightBeginTime;
+    Timestamp FightEndTime;
     uint32_t FightGroupNumber = 0;
     uint32_t FightCountdown = 0;
     std::vector<uint32_t> RewardGoldPool;

@@ -89,6 +89,7 @@ NetManager::~NetManager() { destroyConnection(); }
 void NetManager::destroyConnection() { connection.reset(); }
 
 bool NetManager::init(char const* dir) {
+    brokenConfig_ = nullptr;
     // The scrambler key is a setting beside the server list; without the file the default stays.
     if (!loadScramblerKey(dir, "scrambler.xml")) engine::log("scrambler key config error, default key kept\n");
     if (!initLoginTable(dir, "login.xml")) return false;
@@ -101,14 +102,22 @@ bool NetManager::initLoginTable(char const* dir, char const* file) {
     loginServerIndex = SIZE_MAX;
     XMLParser parser;
     XMLParser::Node* root = openConfig(parser, dir, file);
-    if (!root) return false;
+    if (!root) {
+        brokenConfig_ = file;
+        return false;
+    }
     for (XMLParser::Node* n = parser.childNode(root, "login"); n; n = parser.nextNode(n, "login")) {
         uint32_t ip = 0;
         if (const char* text = parser.nodeValueString(n, "ip")) {
             in_addr a{};
             if (inet_pton(AF_INET, text, &a) == 1) ip = a.s_addr;
         }
-        uint16_t port = htons(static_cast<uint16_t>(parser.nodeValueInt(n, "port")));
+        const int number = parser.nodeValueInt(n, "port");
+        if (number < 1 || number > 65535) {
+            engine::log("login port out of range:%d, entry skipped\n", number);
+            continue;
+        }
+        uint16_t port = htons(static_cast<uint16_t>(number));
         if (ip == 0) {
             const char* domain = parser.nodeValueString(n, "domain");
             if (!domain) {
@@ -128,7 +137,10 @@ bool NetManager::initLoginTable(char const* dir, char const* file) {
 bool NetManager::initUidTable(char const* dir, char const* file) {
     XMLParser parser;
     XMLParser::Node* node = openConfigNode(parser, dir, file);
-    if (!node) return false;
+    if (!node) {
+        brokenConfig_ = file;
+        return false;
+    }
     const char* uid = parser.nodeValueString(node, "uid");
     fixedUid = uid ? static_cast<unsigned int>(std::strtoul(uid, nullptr, 10)) : 0;
     return true;

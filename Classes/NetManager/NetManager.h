@@ -85,6 +85,7 @@ public:
     // Settings and seams.
     // Overall limit of the wait for the login reply (default 30 s).
     void setLoginDeadlineMillis(unsigned int ms) { loginDeadlineMs_ = ms; }
+    unsigned int getLoginDeadlineMillis() const { return loginDeadlineMs_; }
     // Connect time-out of the login and shard connects (default 10 s).
     void setConnectTimeoutSeconds(unsigned int s) { connectTimeout_ = s; }
     void setContentRecordSource(ContentRecordSource source) { contentSource_ = std::move(source); }
@@ -104,6 +105,8 @@ public:
     const char* getLocalVersion() const { return localVersion; }
     const char* getServerVersion() const { return serverVersion; }
     const char* getDownloadUrl() const { return downloadUrl; }
+    // The configuration file the last init could not read (its name), or null.
+    const char* getBrokenConfig() const { return brokenConfig_; }
 
 private:
     bool usable() const { return connection != nullptr && connection->usable(); }
@@ -127,6 +130,7 @@ private:
     unsigned int lastHeartbeat_ = 0;
     unsigned int loginDeadlineMs_ = 30000;
     unsigned int connectTimeout_ = 10;
+    const char* brokenConfig_ = nullptr;
     ContentRecordSource contentSource_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate/UILoadingLayer.h"
+#include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "engine/files.h"
 #include "engine/application.h"
@@ -217,6 +218,19 @@ TEST_F(DelegateTest, DestroyingTheDelegateEndsTheAudioAndMarksTheFinish) {
     AppDelegate::destroy();
     EXPECT_TRUE(appFinish);
     EXPECT_TRUE(engine::audio().isShutDown());
+}
+
+// Each launch seeds the battle generator from its clock, so two runs draw different numbers.
+TEST_F(DelegateTest, LaunchesOnDifferentClocksDrawDifferentNumbers) {
+    Game::setSeed(0);
+    nativeInit();
+    EXPECT_EQ(Game::getSeed(), Game::nowtime());
+    const int first = Game::randomBetween(0, 1 << 30);
+    AppDelegate::destroy();
+    host.jumpWallClock(3600);
+    Game::setSeed(0);
+    nativeInit();
+    EXPECT_NE(Game::randomBetween(0, 1 << 30), first);
 }
 
 }  // namespace

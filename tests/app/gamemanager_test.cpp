@@ -2,6 +2,7 @@
 // connection, the clocks), relogin and the enter-game message.
 #include <gtest/gtest.h>
 
+#include "AppDelegate/AnalyticsEvents.h"
 #include "AppDelegate/AudioManager.h"
 #include "Protocol/Login.h"
 #include "engine/audio.h"
@@ -23,6 +24,7 @@
 #include "Village/Village.h"
 #include "engine/user_settings.h"
 #include "fixture.h"
+#include "platform/analytics.h"
 #include "platform/java.h"
 
 namespace apptest {
@@ -401,6 +403,19 @@ TEST_F(GameManagerTest, EndFightWaitingRestartsLoadingWithoutCleanup) {
     EXPECT_EQ(Game::BuildManager::getInstance(), build);
     EXPECT_NE(scene()->childByTag(MainScene::kLoadingTag), nullptr);
     EXPECT_FALSE(host.log().contains("RELOGIN"));
+}
+
+TEST_F(GameManagerTest, AnalyticsEventsAfterLoginCarryTheTownHallLevel) {
+    namespace ta = platform::analytics;
+    ta::recorder().clear();
+    flurry_clan_chat();
+    toGame();
+    flurry_clan_chat();
+    home()->setTownHallLevel(6);
+    flurry_clan_chat();
+    EXPECT_EQ(ta::recorder().described(),
+              (std::vector<std::string>{"onEvent 公会说话次数 {神殿等级=0}", "onEvent 公会说话次数 {神殿等级=0}",
+                                        "onEvent 公会说话次数 {神殿等级=6}"}));
 }
 
 }  // namespace

@@ -333,5 +333,68 @@ TEST_F(ModesTest, ReloginDropsThePendingCloudSteps) {
     }
 }
 
+// A relogin while a visit, a battle or a replay is on screen leaves no village of that mode behind:
+// after the next login a visit and a replay go out and their clouds open as on a fresh login.
+TEST_F(ModesTest, ReloginInAnyModeLetsTheNextVisitAndReplayGoOut) {
+    struct Case {
+        const char* name;
+        void (*begin)(Game::GameManager*);
+        void (*enter)(Game::GameManager*);
+    };
+    const Case cases[] = {
+        {"visit", [](Game::GameManager* g) { g->visitBegin(5); }, [](Game::GameManager* g) { g->visitResponseEnd(); }},
+        {"battle", [](Game::GameManager* g) { g->matchOpponentBegin(); },
+         [](Game::GameManager* g) { g->matchResponseEnd(); }},
+        {"replay", [](Game::GameManager* g) { g->playbackBegin(1, 2, 3); },
+         [](Game::GameManager* g) { g->playbackResponseEnd(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.begin(gm());
+        host.advance(2.0);
+        ASSERT_TRUE(request().has_value());
+        c.enter(gm());
+        ASSERT_NE(scene()->getGameMode(), 0);
+
+        gm()->relogin();
+        EXPECT_EQ(villages()->getOpponentVillage(), nullptr);
+        EXPECT_EQ(villages()->getChallengerVillage(), nullptr);
+        EXPECT_EQ(villages()->getPlayerVillage(), nullptr);
+        EXPECT_EQ(battle()->getAttacker(), nullptr);
+        EXPECT_EQ(battle()->getDefender(), nullptr);
+        EXPECT_FALSE(battle()->isMatched());
+
+        host.step();
+        gm()->beginLogin();
+        startGame();
+        ASSERT_NE(layer(), nullptr);
+        ASSERT_TRUE(connect());
+
+        gm()->visitBegin(77);
+        host.advance(2.0);
+        auto visit = request();
+        ASSERT_TRUE(visit.has_value());
+        EXPECT_EQ(devserver::FrameView{&*visit}.id(), 0x0600);
+        gm()->visitResponseEnd();
+        ASSERT_NE(clouds(), nullptr);
+        EXPECT_FALSE(clouds()->isClosed());
+        gm()->onEndVisit();
+        host.advance(2.0);
+
+        gm()->playbackBegin(11, 22, 33);
+        host.advance(2.0);
+        auto replay = request();
+        ASSERT_TRUE(replay.has_value());
+        EXPECT_EQ(devserver::FrameView{&*replay}.id(), 0x0300);
+        gm()->playbackResponseEnd();
+        ASSERT_NE(clouds(), nullptr);
+        EXPECT_FALSE(clouds()->isClosed());
+        EXPECT_EQ(scene()->getGameMode(), 2);
+        gm()->onEndPlayback();
+        host.advance(2.0);
+        ASSERT_EQ(scene()->getGameMode(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace apptest

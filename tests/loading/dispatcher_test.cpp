@@ -213,11 +213,19 @@ TEST_F(Dispatcher, ReloginOrderOnlyForOne) {
     EXPECT_TRUE(logged("RELOGIN"));
 }
 
-TEST_F(Dispatcher, UnderAttackPausesTheLoading) {
+TEST_F(Dispatcher, UnderAttackPausesTheLoadingUntilItsSecondsEnd) {
     Game::UILoadingLayer* loading = addLoadingLayer();
     ASSERT_NE(loading, nullptr);
-    dispatch(0x0021, Payload().zeros(72).u32(3).u32(120));
+    Game::MainScene* before = gm()->getMainScene();
+    dispatch(0x0021, Payload().zeros(72).u32(3).u32(5));
     EXPECT_TRUE(loading->isPaused());
+    host.advance(4.5);
+    EXPECT_EQ(gm()->getMainScene(), before);
+    EXPECT_TRUE(loading->isPaused());
+    host.advance(1.0);
+    // The wait is over: loading starts again on a new main scene, without a relogin.
+    EXPECT_NE(gm()->getMainScene(), before);
+    EXPECT_FALSE(logged("RELOGIN"));
 }
 
 TEST_F(Dispatcher, BanShowsTheRemainingTime) {

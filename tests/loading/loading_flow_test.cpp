@@ -13,6 +13,7 @@
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/NativeEntries.h"
 #include "Asprite/AspriteManager.h"
+#include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
@@ -52,6 +53,11 @@ public:
         bool sendContentFile = true;
         uint32_t channelUid = 777;
         bool answerEnterGame = true;
+        // What the shard does with the first content request: answers it, stays silent, sends a
+        // frame whose length word disables the connection, or reports an attack on the village
+        // lasting `underAttackSeconds` (later connections are answered).
+        enum class Content { Answer, Silent, Disable, UnderAttack } content = Content::Answer;
+        uint32_t underAttackSeconds = 0;
     };
 
     explicit Servers(Options o) : options_(std::move(o)) {
@@ -91,11 +97,15 @@ public:
     }
 
 private:
+    // Each serves one connection after another: a restarted loading logs in again.
     void serveLogin() {
-        int fd = -1;
-        while (!stop_ && fd < 0) fd = login_.accept(50);
-        if (fd < 0) return;
-        devserver::Peer peer(fd);
+        while (!stop_) {
+            int fd = login_.accept(50);
+            if (fd >= 0) serveLoginPeer(devserver::Peer(fd));
+        }
+    }
+
+    void serveLoginPeer(devserver::Peer peer) {
         while (!stop_) {
             auto f = peer.readFrame(50);
             if (!f) {
@@ -113,19 +123,35 @@ private:
     }
 
     void serveShard() {
-        int fd = -1;
-        while (!stop_ && fd < 0) fd = shard_.accept(50);
-        if (fd < 0) return;
-        devserver::Peer peer(fd);
+        for (int connection = 0; !stop_;) {
+            int fd = shard_.accept(50);
+            if (fd >= 0) serveShardPeer(devserver::Peer(fd), connection++ == 0);
+        }
+    }
+
+    void serveShardPeer(devserver::Peer peer, bool first) {
+        using Content = Options::Content;
         while (!stop_) {
             auto f = peer.readFrame(50);
-            if (!f) continue;
+            if (!f) {
+                if (peer.waitClosed(0)) break;
+                continue;
+            }
             {
                 std::lock_guard<std::mutex> l(mutex_);
                 shardFrames_.push_back(*f);
             }
             switch (FrameView{&*f}.id()) {
                 case 0x0BA0:
+                    if (first && options_.content == Content::Silent) break;
+                    if (first && options_.content == Content::Disable) {
+                        peer.sendRaw({2, 0, 0xA2, 0x0B});
+                        break;
+                    }
+                    if (first && options_.content == Content::UnderAttack) {
+                        peer.send(0x0021, Payload().zeros(72).u32(3).u32(options_.underAttackSeconds));
+                        break;
+                    }
                     if (options_.sendContentFile)
                         peer.send(0x0BA1, Payload()
                                               .text("shields.csv", 48)
@@ -467,6 +493,93 @@ TEST_F(LoadingFlow, TheConfirmOfAFatalDialogStartsTheLoadingAgain) {
     EXPECT_LT(loading()->getStep(), 5u);
     EXPECT_FALSE(loading()->isPaused());
 }
+
+TEST_F(LoadingFlow, AnAttackOnTheVillageHoldsTheLoadingForItsSecondsThenItGoesOnTo100) {
+    Servers servers({.content = Servers::Options::Content::UnderAttack, .underAttackSeconds = 3});
+    pointAtLogin(servers.loginPort());
+    launch();
+    ASSERT_TRUE(stepUntil([this] { return logged("village under attack, 3 seconds left"); })) << logText();
+    Game::UILoadingLayer* held = loading();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->isPaused());
+    host.step(150);
+    EXPECT_EQ(loading(), held);
+    EXPECT_TRUE(held->isPaused());
+    ASSERT_TRUE(stepUntil([this] { return started(); })) << logText();
+    EXPECT_TRUE(logged("loading:100%"));
+    EXPECT_TRUE(logged("village:4242,Chief end login"));
+    EXPECT_FALSE(logged("RELOGIN"));
+    EXPECT_FALSE(logged("content update timeout"));
+}
+
+// A shard that takes the content request and then stays silent, or disables the connection with
+// a broken frame, ends the wait at the login's deadline with the dialog whose confirm relogs in.
+class ContentDeadline : public LoadingFlow, public testing::WithParamInterface<Servers::Options::Content> {
+protected:
+    ~ContentDeadline() override { net()->setLoginDeadlineMillis(30000); }
+};
+
+TEST_P(ContentDeadline, EndsTheWaitWithTheUnreachableDialog) {
+    net()->setLoginDeadlineMillis(2000);
+    Servers servers({.content = GetParam()});
+    pointAtLogin(servers.loginPort());
+    launch();
+    // Step 37 sent the request and waits, paused, with the counter past it.
+    ASSERT_TRUE(stepUntil([this] { return loading() && loading()->getStep() == 38 && loading()->isPaused(); }))
+        << logText();
+    ASSERT_TRUE(waitUntil([&] { return servers.firstShard(0x0BA0).has_value(); }));
+    host.step(60);
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_TRUE(loading()->isPaused());
+    EXPECT_EQ(loading()->getStep(), 38u);
+    EXPECT_FALSE(boxShown("WARNNING_UNREACHABLE_SERVER"));
+    host.step(65);
+    EXPECT_TRUE(logged("content update timeout"));
+    EXPECT_TRUE(boxShown("WARNNING_UNREACHABLE_SERVER")) << logText();
+    EXPECT_TRUE(loading()->isPaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, ContentDeadline,
+                         testing::Values(Servers::Options::Content::Silent, Servers::Options::Content::Disable));
+
+// Broken files stop the loading with a dialog that says what is wrong, never an empty box or a
+// misleading one (a download offer, servers not found).
+TEST_F(LoadingFlow, ABrokenLabelFileStopsAtItsStepWithAPlainText) {
+    std::filesystem::create_directories(root_ + "/UI");
+    std::ofstream(root_ + "/UI/Labels.xml") << "<labels><language name=";
+    pointAtLogin(9);
+    launch();
+    runUntilStopped();
+    ASSERT_NO_FATAL_FAILURE(expectPausedAfter(20, "HINT_VERSION_NOT_MATCH"));
+    EXPECT_TRUE(logged("message box: The game texts (UI/Labels.xml) could not be read. Please reinstall the game."))
+        << logText();
+}
+
+struct BrokenConf {
+    const char* file;        // under conf/
+    uint32_t foundAt;        // the step that reads it
+    const char* misleading;  // the dialog it used to bring
+};
+
+class BrokenConfFile : public LoadingFlow, public testing::WithParamInterface<BrokenConf> {};
+
+TEST_P(BrokenConfFile, IsReportedByName) {
+    writeConf(GetParam().file, "<root><node version=");
+    Servers servers({});
+    pointAtLogin(servers.loginPort());
+    launch();
+    runUntilStopped();
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_TRUE(loading()->isPaused());
+    EXPECT_EQ(loading()->getStep(), GetParam().foundAt + 1);
+    const std::string text = Game::formatLabel("HINT_BROKEN_FILE", std::string("conf/") + GetParam().file);
+    EXPECT_TRUE(logged("message box: " + text)) << logText();
+    EXPECT_FALSE(boxShown(GetParam().misleading));
+}
+
+INSTANTIATE_TEST_SUITE_P(Conf, BrokenConfFile,
+                         testing::Values(BrokenConf{"uid.xml", 22, "DOMAIN_LOOKUP_ERROR"},
+                                         BrokenConf{"version.xml", 31, "HINT_NEED_DOWNLOAD_NEW_VERSION"}));
 
 TEST_F(LoadingFlow, NothingMovesWhileTheAppIsPaused) {
     pointAtLogin(9);

@@ -37,16 +37,25 @@ TEST_F(LoadingLayer, NoTipsShowsNoTip) {
     EXPECT_EQ(layer->getTipLabel()->string(), "");
 }
 
-TEST_F(LoadingLayer, WithoutItsTipsFileTheLayerIsNotMade) {
+// Tips are decoration: a broken tips file is logged and the loading goes on without tips.
+TEST_F(LoadingLayer, ABrokenTipsFileShowsNoTipsAndTheLoadingGoesOn) {
     writeTips("not xml at all <");
-    EXPECT_EQ(Game::UILoadingLayer::create(), nullptr);
+    Game::UILoadingLayer* layer = addLoadingLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->getTips().empty());
+    EXPECT_TRUE(logged("loading tips not read from assets/tips.xml, none shown"));
+    EXPECT_TRUE(Game::UILoadingLayer::missingFile().empty());
+    host.step(5);
+    EXPECT_GT(layer->getStep(), 1u);
 }
 
-TEST_F(LoadingLayer, WithoutAnImageTheLayerIsNotMade) {
+TEST_F(LoadingLayer, WithoutAnImageTheLayerIsNotMadeAndSaysWhichOne) {
     writeTips("<root><tips name=\"t\"/></root>");
     // An unreadable image of the same name in front of the shipped one.
     std::ofstream(root_ + "/progress_fore.png") << "not a png";
     EXPECT_EQ(Game::UILoadingLayer::create(), nullptr);
+    EXPECT_EQ(Game::UILoadingLayer::missingFile(), "progress_fore.png");
+    EXPECT_TRUE(logged("loading screen: cannot read progress_fore.png"));
 }
 
 TEST_F(LoadingLayer, TheFirstFrameShowsZeroAndStepOneRunsOnTheSecond) {

@@ -231,6 +231,10 @@ TEST_F(NetFixture, Configuration) {
         {"", false, "not found `root` node\n"},
         {"<root><login ip=\"127.0.0.1\" port=\"9701\"/><login ip=\"127.0.0.2\" port=\"9702\"/></root>", true,
          nullptr},
+        // A port that does not fit 16 bits is refused, not wrapped to another port.
+        {"<root><login ip=\"127.0.0.2\" port=\"75237\"/><login ip=\"127.0.0.2\" port=\"0\"/>"
+         "<login ip=\"127.0.0.2\" port=\"-1\"/><login ip=\"127.0.0.1\" port=\"9701\"/></root>",
+         true, "login port out of range:75237, entry skipped\n"},
     };
     for (const Case& c : cases) {
         host.log().clear();
@@ -240,6 +244,7 @@ TEST_F(NetFixture, Configuration) {
         if (c.log) {
             EXPECT_TRUE(host.log().contains(c.log, false)) << c.login << "\n" << host.log().joined();
         }
+        EXPECT_EQ(nm.getBrokenConfig() != nullptr, std::string(c.login).empty()) << c.login;
         if (c.ok) {
             ASSERT_FALSE(nm.getLoginServers().empty());
             EXPECT_EQ(ntohl(nm.getLoginServers()[0].ip), 0x7F000001u) << c.login;
@@ -252,8 +257,10 @@ TEST_F(NetFixture, Configuration) {
     writeConf("login.xml", "<root/>");
     writeConf("uid.xml", "<root/>");
     host.log().clear();
-    EXPECT_FALSE(Game::NetManager().init("conf"));
+    Game::NetManager broken;
+    EXPECT_FALSE(broken.init("conf"));
     EXPECT_TRUE(host.log().contains("not found `node` node\n", false));
+    EXPECT_STREQ(broken.getBrokenConfig(), "uid.xml");
     writeConf("uid.xml", "<root><node uid=\"99\"/></root>");
     Game::NetManager nm;
     EXPECT_TRUE(nm.init("conf"));

@@ -110,6 +110,19 @@ TEST_F(ShopTables, CardTypesAndChargeReward) {
     EXPECT_EQ(Game::getChargeRewardEntry()->RewardGem, 100u);
 }
 
+TEST_F(ShopTables, ALongChineseNameIsCutToWholeCharactersAndConverts) {
+    // 20 two-byte characters do not fit 31 bytes: the read cuts them inside the 16th.
+    std::string gb;
+    for (int i = 0; i < 20; ++i) gb += "\xD6\xD0";  // 中
+    table("card.csv", "Id,Type,ChineseName", "int,string,string", {"1,pro," + gb});
+    engine::LogCapture log;
+    ASSERT_TRUE(Game::loadCardTable("CSV"));
+    EXPECT_FALSE(log.contains("not a gb2312")) << log.joined();
+    std::string expected;
+    for (int i = 0; i < 10; ++i) expected += "\xE4\xB8\xAD";  // 10 of them fill 30 bytes of UTF-8
+    EXPECT_EQ(std::string(Game::findCard(1)->ChineseName), expected);
+}
+
 TEST_F(ShopTables, AndroidPayAndLottery) {
     table("android_pay.csv", "CostMoney,BuyId,BuyGemNumber,Identifier", "int,int,int,string",
           {"600,1,60,gems.1", ",2,330,", "100,1,1,dup"});
@@ -147,12 +160,24 @@ TEST(ShopArrays, SectionAndPercentageArrays) {
 }
 
 TEST_F(ShopTables, LeagueLastRowWinsAndVipLevels) {
-    table("league.csv", "SignupCostGold,RewardGemPool,SignupBeginTime", "int,string,string",
-          {"100,\"1,2,3,4,5,6\",0 0 0 * * 1", "200,,"});
+    table("league.csv", "SignupCostGold,RewardGemPool,SignupBeginTime,FightEndTime", "int,string,string,string",
+          {"100,\"1,2,3,4,5,6\",0 0 0 * * 1,0 30 4", "200,,0 30 4 * * 1,nonsense"});
+    engine::LogCapture leagueLog;
     ASSERT_TRUE(Game::loadLeagueTable("CSV"));
     ASSERT_NE(Game::findQuest(), nullptr);
     EXPECT_EQ(Game::findQuest()->SignupCostGold, 200u);
     EXPECT_TRUE(Game::findQuest()->RewardGemPool.empty());
+    // Schedule times are read with the schedule parser; a bad text is logged and leaves the field.
+    const Game::Timestamp& begin = Game::findQuest()->SignupBeginTime;
+    EXPECT_EQ(begin.second, 0);
+    EXPECT_EQ(begin.minute, 30);
+    EXPECT_EQ(begin.hour, 4);
+    EXPECT_EQ(begin.day, Game::Timestamp::kEvery);
+    EXPECT_EQ(begin.month, Game::Timestamp::kEvery);
+    EXPECT_EQ(begin.weekday, 1);
+    EXPECT_TRUE(leagueLog.contains("Illegal time format:0 30 4\n"));
+    EXPECT_TRUE(leagueLog.contains("Illegal time format:nonsense\n"));
+    EXPECT_EQ(Game::findQuest()->FightEndTime.minute, Game::Timestamp::kEvery);
     EXPECT_TRUE(Game::checkSignupOpen(0));
     EXPECT_TRUE(Game::checkFightOpen(0));
 

@@ -2,6 +2,7 @@
 // state, the store channels' login replies and the content update.
 #include <string>
 
+#include <engine/director.h>
 #include <engine/log.h>
 
 #include "AppDelegate/GameManager.h"
@@ -38,8 +39,12 @@ void onAccountState(FrameReader& f) {
     uint32_t seconds = f.get(&protocol::account_state::seconds);
     if (state == 3) {
         if (UILoadingLayer* loading = loadingLayer()) loading->setPaused(true);
-        // PENDING: the under-attack notice comes with the defence feature; the pause holds the loading.
+        // PENDING: the under-attack notice comes with the defence feature; until then the wait ends
+        // here after its seconds, as the notice's count-down will (a relogin cancels it).
         engine::log("village under attack, %u seconds left\n", seconds);
+        GameManager* gm = game();
+        engine::Director::instance().scheduler().scheduleOnce(
+            gm, "endFightWaiting", [gm](float) { gm->endFightWaiting(); }, static_cast<float>(seconds));
     } else if (state == 9) {
         std::string text = formatTextCut(1024, uiLabelFind("WARNNING_ACCT_FORBIDDEN"), banTimeText(seconds));
         showTerminateBox(text);

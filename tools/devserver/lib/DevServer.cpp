@@ -34,13 +34,13 @@ void DevServer::say(const std::string& line) { options_.log(line); }
 
 std::vector<DevServer::Received> DevServer::received() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return received_;
+    return {received_.begin(), received_.end()};
 }
 
 void DevServer::accept(Listener& l, Role role) {
     int fd = l.accept(0);
     if (fd < 0) return;
-    clients_.push_back(Client{fd, role, {}});
+    clients_.push_back(Client{fd, role, {}, {}});
     say(role == Role::Login ? "login client connected" : "shard client connected");
 }
 
@@ -48,7 +48,8 @@ void DevServer::runOnce(int timeoutMs) {
     std::vector<pollfd> fds;
     fds.push_back({login_.fd(), POLLIN, 0});
     fds.push_back({shard_.fd(), POLLIN, 0});
-    for (const Client& c : clients_) fds.push_back({c.fd, POLLIN, 0});
+    for (const Client& c : clients_)
+        fds.push_back({c.fd, static_cast<short>(c.out.empty() ? POLLIN : POLLIN | POLLOUT), 0});
     int r = ::poll(fds.data(), fds.size(), timeoutMs);
     if (r <= 0) return;
     // Clients first (indices stay valid), then new connections.
@@ -56,7 +57,8 @@ void DevServer::runOnce(int timeoutMs) {
     for (size_t i = 0; i < clients_.size(); ++i) {
         Client& c = clients_[i];
         bool keep = true;
-        if (fds[i + 2].revents) keep = serve(c);
+        if (fds[i + 2].revents & POLLOUT) keep = flush(c);
+        if (keep && (fds[i + 2].revents & ~POLLOUT)) keep = serve(c);
         if (keep)
             kept.push_back(std::move(c));
         else
@@ -89,18 +91,34 @@ bool DevServer::serve(Client& c) {
         }
         if (!frame) return true;
         handle(c, *frame);
+        if (c.out.size() > kMaxUnsent) {
+            say("client does not read its replies, dropping client");
+            return false;
+        }
     }
 }
 
+// Queued, then as much as the socket takes now; the rest goes when poll says it can.
 void DevServer::reply(Client& c, uint16_t id, const Bytes& payload) {
     Bytes wire = wireFrame(id, payload);
+    c.out.insert(c.out.end(), wire.begin(), wire.end());
+    flush(c);
+}
+
+bool DevServer::flush(Client& c) {
     size_t sent = 0;
-    while (sent < wire.size()) {
-        ssize_t n = ::send(c.fd, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
+    while (sent < c.out.size()) {
+        ssize_t n = ::send(c.fd, c.out.data() + sent, c.out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n <= 0) {
+            say("send failed, dropping client");
+            return false;
+        }
         sent += static_cast<size_t>(n);
     }
+    c.out.erase(c.out.begin(), c.out.begin() + static_cast<std::ptrdiff_t>(sent));
+    return true;
 }
 
 void DevServer::handle(Client& c, const Bytes& frame) {
@@ -108,6 +126,7 @@ void DevServer::handle(Client& c, const Bytes& frame) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         received_.push_back({c.role, v.id(), v.length()});
+        if (received_.size() > kKeptRequests) received_.pop_front();
     }
     uint16_t id = v.id();
     if (id == 0x0011) return;

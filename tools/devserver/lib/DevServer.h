@@ -1,5 +1,6 @@
 // The development server: the login server's and the shard server's side of the login exchange
-// on two loopback listeners, served from one poll loop.
+// on two loopback listeners, served from one poll loop. Sends never block: a client that does not
+// read holds only its own replies back.
 //   login: 0x001F -> 0x0016 (user id, shard 127.0.0.1:<shard port>, newest version)
 //   shard: 0x0BA0 -> [0x0BA1 per file of the content directory that differs,] 0x0BA2; 0x0B50 -> 0x0B51 (result 0, channel uid, flag 0);
 //          0x0020 -> 0x0013 (server time), [0x0023 user record, 0x0024 a town hall,]
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -55,19 +57,25 @@ public:
     // Serves until `stop` becomes true.
     void run(const std::atomic<bool>& stop);
 
-    // Every request received, in order (heartbeats included).
+    // The requests received, in order (heartbeats included): the latest kKeptRequests.
     std::vector<Received> received() const;
+
+    static constexpr size_t kKeptRequests = 4096;
+    // A client that leaves this much of its replies unread is dropped.
+    static constexpr size_t kMaxUnsent = 1 << 20;
 
 private:
     struct Client {
         int fd;
         Role role;
         Bytes in;
+        Bytes out;  // replies not yet taken by the client's socket
     };
     void accept(Listener& l, Role role);
     bool serve(Client& c);  // false: drop the client
     void handle(Client& c, const Bytes& frame);
     void reply(Client& c, uint16_t id, const Bytes& payload);
+    bool flush(Client& c);  // false: drop the client
     void say(const std::string& line);
 
     DevServerOptions options_;
@@ -76,7 +84,7 @@ private:
     std::vector<Client> clients_;
     uint32_t nextUserId_;
     mutable std::mutex mutex_;
-    std::vector<Received> received_;
+    std::deque<Received> received_;
 };
 
 }  // namespace devserver
