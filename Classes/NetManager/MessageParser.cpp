@@ -319,7 +319,7 @@ void onContentDone(FrameReader&) {
 }
 
 // Rows: id, fixed length, count width, count offset, records offset, record size, handler.
-// Rows without a handler belong to village features that are not built yet.
+// PENDING: rows without a handler belong to village features that are not built yet.
 #define ROW(id, fixed, handler) {id, fixed, 0, 0, 0, 0, handler, #handler}
 #define ARR(id, w, at, from, size, handler) {id, static_cast<uint16_t>((from)), w, at, from, size, handler, #handler}
 #define NONE(id, fixed) {id, fixed, 0, 0, 0, 0, nullptr, "-"}

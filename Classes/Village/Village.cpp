@@ -46,6 +46,8 @@ void Village::endLogin() { loginEnded_ = true; }
 
 void Village::update(unsigned seconds) { secondsUpdated_ += seconds; }
 
+// PENDING: the local notifications of what finishes while away come with the village's
+// buildings and barracks.
 void Village::onGamePause() {}
 
 void Village::onGameResume() {}
@@ -64,15 +66,17 @@ void Village::unregisterVillageObserver(IVillageObserver* observer) {
 }
 
 // The first notifications after login: the summary of attacks while away, the quest, shop and
-// mail counts and the daily dialogs; each arrives with the model it reads (logs, quests, shop).
+// mail counts and the daily dialogs.
+// PENDING: each arrives with the model it reads (logs, quests, shop).
 void Village::flushNotification() {}
 
 void Village::notifyChangeGem() {
     observers_.notify(&IVillageObserver::onChangeGem, record_.gem, record_.gem);
 }
 
-// The model objects (buildings, units, obstacles, heroes) come with the login stream; a village
-// that holds none has no view to make or detach.
+// A village that holds no model objects has no view to make or detach.
+// PENDING: the buildings, units, obstacles and heroes come with the login stream; the hit points
+// saved around a replay and the quest dialog with the heroes and the quests.
 void Village::loadBuildingSprites(GameModeSpecificManager*) {}
 void Village::loadUnitSprites(GameModeSpecificManager*) {}
 void Village::loadBuilderUnitSprite(GameModeSpecificManager*) {}
@@ -132,6 +136,7 @@ bool Village::spendResource(int type, uint32_t amount, bool notify) {
     }
 }
 
+// PENDING: the buildings come with the login stream.
 Building* Village::getBuilding(int) const { return nullptr; }
 
 void Village::showMessageDlgText(engine::RefCounted* target, DialogCallback callback, void* data,
