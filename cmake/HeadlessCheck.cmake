@@ -14,8 +14,8 @@ set(allowed_game_dirs Classes/Base Classes/DataManager Classes/Village Classes/P
 # Single headers allowed from areas that are otherwise above the model: the wire records that have
 # not moved to Classes/Protocol yet, and the header-only singleton holder.
 set(allowed_game_files Classes/NetManager/Protocol.h Classes/AppDelegate/EnterGameMessage.h Classes/Misc/Singleton.h)
-# The engine's clock, scheduler, log, reference counting and plain value types.
-set(allowed_engine_files clock.h scheduler.h log.h ref.h geometry.h files.h xml_text.h user_settings.h)
+# The engine's clock, scheduler, log, reference counting and plain geometry.
+set(allowed_engine_files clock.h scheduler.h log.h ref.h geometry.h)
 
 # Our directories as -I; third-party ones as -isystem (the compiler's own /usr/include is left
 # alone, or its #include_next chains would break).
@@ -31,7 +31,7 @@ endforeach()
 
 set(bad "")
 foreach(src IN LISTS SOURCES)
-  if(NOT src MATCHES "\\.(cpp|c)$")
+  if(NOT src MATCHES "\\.(cpp|cc|c)$")
     continue()
   endif()
   execute_process(COMMAND "${CXX}" -std=c++20 -MM ${include_flags} "${src}"

@@ -18,18 +18,21 @@ using villagetest::Shown;
 
 Game::VillageManager& roles() { return *Misc::Singleton<Game::VillageManager>::Instance(); }
 
+// Deletes the villages that the request operations put in their roles.
+void clearRoles() {
+    for (Game::Village* v :
+         {roles().getOpponentVillage(), roles().getPlayerVillage(), roles().getChallengerVillage()}) {
+        delete v;
+    }
+    roles().setOpponentVillage(nullptr);
+    roles().setPlayerVillage(nullptr);
+    roles().setChallengerVillage(nullptr);
+}
+
 class VillagePorts : public ::testing::Test {
 protected:
     void SetUp() override { home.record().uid = 0x01020304; }
-    void TearDown() override {
-        for (Game::Village* v :
-             {roles().getOpponentVillage(), roles().getPlayerVillage(), roles().getChallengerVillage()}) {
-            delete v;
-        }
-        roles().setOpponentVillage(nullptr);
-        roles().setPlayerVillage(nullptr);
-        roles().setChallengerVillage(nullptr);
-    }
+    void TearDown() override { clearRoles(); }
 
     RecordingRequestSink sink;
     Game::Village home;
@@ -79,7 +82,7 @@ TEST_F(VillagePorts, RequestsReachTheSinkByteForByte) {
         sink.sent.clear();
         c.run(v);
         EXPECT_EQ(sink.sent, c.sent);
-        TearDown();
+        clearRoles();
     }
 }
 
