@@ -27,16 +27,23 @@ struct Probe : Listener {
 };
 
 using List = Base::ObserverList<Listener>;
+using Heard = std::vector<std::string>;
 
-TEST(ObserverList, NotifiesInOrderOfRegistrationAndTwiceForADoubleEntry) {
-    std::vector<std::string> heard;
-    Probe a("a", &heard), b("b", &heard);
+// Three probes that write to one log, and a list.
+struct Probes {
+    Heard heard;
+    Probe a{"a", &heard}, b{"b", &heard}, c{"c", &heard};
     List list;
+};
+
+struct ObserverListTest : ::testing::Test, Probes {};
+
+TEST_F(ObserverListTest, NotifiesInOrderOfRegistrationAndTwiceForADoubleEntry) {
     list.add(&a);
     list.add(&b);
     list.add(&a);
     list.notify(&Listener::onEvent, 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"a:1", "b:1", "a:1"}));
+    EXPECT_EQ(heard, (Heard{"a:1", "b:1", "a:1"}));
     EXPECT_EQ(list.remove(&a), 2u);
     EXPECT_EQ(list.remove(&a), 0u);
     EXPECT_EQ(list.observers(), (std::vector<Listener*>{&b}));
@@ -46,55 +53,42 @@ TEST(ObserverList, NotifiesInOrderOfRegistrationAndTwiceForADoubleEntry) {
 TEST(ObserverList, WalkSeesTheListAsItWasExceptForRemovals) {
     struct Case {
         const char* what;
-        std::function<void(List&, Probe&, Probe&, Probe&)> duringA;  // run from a's callback
-        std::vector<std::string> first, second;
+        std::function<void(Probes&)> duringA;  // run from a's callback, once
+        Heard first, second;
     };
     const std::vector<Case> cases = {
-        {"a removes itself",
-         [](List& l, Probe& a, Probe&, Probe&) { l.remove(&a); },
-         {"a:1", "b:1", "c:1"},
-         {"b:2", "c:2"}},
-        {"a removes c",
-         [](List& l, Probe&, Probe&, Probe& c) { l.remove(&c); },
-         {"a:1", "b:1"},
-         {"a:2", "b:2"}},
+        {"a removes itself", [](Probes& p) { p.list.remove(&p.a); }, {"a:1", "b:1", "c:1"}, {"b:2", "c:2"}},
+        {"a removes c", [](Probes& p) { p.list.remove(&p.c); }, {"a:1", "b:1"}, {"a:2", "b:2"}},
         {"a adds c again",
-         [](List& l, Probe&, Probe&, Probe& c) { l.add(&c); },
+         [](Probes& p) { p.list.add(&p.c); },
          {"a:1", "b:1", "c:1"},
          {"a:2", "b:2", "c:2", "c:2"}},
-        {"a clears the list", [](List& l, Probe&, Probe&, Probe&) { l.clear(); }, {"a:1"}, {}},
+        {"a clears the list", [](Probes& p) { p.list.clear(); }, {"a:1"}, {}},
         {"a removes b and adds it back",
-         [](List& l, Probe&, Probe& b, Probe&) {
-             l.remove(&b);
-             l.add(&b);
+         [](Probes& p) {
+             p.list.remove(&p.b);
+             p.list.add(&p.b);
          },
          {"a:1", "c:1"},
          {"a:2", "c:2", "b:2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> heard;
-        Probe a("a", &heard), b("b", &heard), cc("c", &heard);
-        List list;
-        list.add(&a);
-        list.add(&b);
-        list.add(&cc);
+        Probes p;
+        for (Probe* probe : {&p.a, &p.b, &p.c}) p.list.add(probe);
         bool once = true;
-        a.action = [&] {
-            if (std::exchange(once, false)) c.duringA(list, a, b, cc);
+        p.a.action = [&] {
+            if (std::exchange(once, false)) c.duringA(p);
         };
-        list.notify(&Listener::onEvent, 1);
-        EXPECT_EQ(heard, c.first);
-        heard.clear();
-        list.notify(&Listener::onEvent, 2);
-        EXPECT_EQ(heard, c.second);
+        p.list.notify(&Listener::onEvent, 1);
+        EXPECT_EQ(p.heard, c.first);
+        p.heard.clear();
+        p.list.notify(&Listener::onEvent, 2);
+        EXPECT_EQ(p.heard, c.second);
     }
 }
 
-TEST(ObserverList, NestedWalkAndRemovalInsideIt) {
-    std::vector<std::string> heard;
-    Probe a("a", &heard), b("b", &heard);
-    List list;
+TEST_F(ObserverListTest, NestedWalkAndRemovalInsideIt) {
     list.add(&a);
     list.add(&b);
     bool nested = false;
@@ -104,28 +98,23 @@ TEST(ObserverList, NestedWalkAndRemovalInsideIt) {
         list.remove(&b);
     };
     list.notify(&Listener::onEvent, 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"a:1", "a:9", "b:9"}));
+    EXPECT_EQ(heard, (Heard{"a:1", "a:9", "b:9"}));
     EXPECT_EQ(list.size(), 1u);
 }
 
-TEST(ObserverList, ListDestroyedByAnObserverEndsTheWalk) {
-    std::vector<std::string> heard;
-    Probe a("a", &heard), b("b", &heard);
-    auto list = std::make_unique<List>();
-    Base::ObserverRegistration handle = list->subscribe(&b);
-    list->add(&a);
-    list->add(&b);
-    b.action = [&] { list.reset(); };
-    list->notify(&Listener::onEvent, 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"b:1"}));
+TEST_F(ObserverListTest, ListDestroyedByAnObserverEndsTheWalk) {
+    auto owned = std::make_unique<List>();
+    Base::ObserverRegistration handle = owned->subscribe(&b);
+    owned->add(&a);
+    owned->add(&b);
+    b.action = [&] { owned.reset(); };
+    owned->notify(&Listener::onEvent, 1);
+    EXPECT_EQ(heard, (Heard{"b:1"}));
     EXPECT_FALSE(handle.active());
     EXPECT_TRUE(handle.listGone());
 }
 
-TEST(ObserverRegistration, RemovesItsOwnEntryOnlyAndOutlivesTheList) {
-    std::vector<std::string> heard;
-    Probe a("a", &heard);
-    List list;
+TEST_F(ObserverListTest, HandleRemovesItsOwnEntryOnlyAndOutlivesTheList) {
     list.add(&a);
     {
         Base::ObserverRegistration handle = list.subscribe(&a);
@@ -148,15 +137,12 @@ TEST(ObserverRegistration, RemovesItsOwnEntryOnlyAndOutlivesTheList) {
     EXPECT_FALSE(late.active());
 }
 
-TEST(ObserverRegistration, HandleResetDuringAWalkSkipsThatEntry) {
-    std::vector<std::string> heard;
-    Probe a("a", &heard), b("b", &heard);
-    List list;
+TEST_F(ObserverListTest, HandleResetDuringAWalkSkipsThatEntry) {
     list.add(&a);
     Base::ObserverRegistration handle = list.subscribe(&b);
     a.action = [&] { handle.reset(); };
     list.notify(&Listener::onEvent, 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"a:1"}));
+    EXPECT_EQ(heard, (Heard{"a:1"}));
     EXPECT_TRUE(list.observers() == std::vector<Listener*>{&a});
 }
 
