@@ -1,11 +1,11 @@
-# Refuses a model object that includes, directly or through another header, anything above the
+# Refuses a model source that includes, directly or through another header, anything above the
 # model: the scene, the UI, the network manager, the application, the platform layer, or the
 # engine's node, sprite, action, UI, layout and fx parts. Run after the model library is archived
 # (so after any of its sources or their headers changed), with the compiler listing every header
 # each source reaches.
 #
-# cmake -DCXX=<compiler> -DSOURCES=<src;...> -DINCLUDES=<dir;...> -DSOURCE_DIR=<repo> -DARCHIVE=<lib>
-#       -P HeadlessCheck.cmake
+# cmake -DCXX=<compiler> -DSOURCES=<src;...> -DINCLUDES=<dir;...> [-DDEFINES=<def;...>]
+#       -DSOURCE_DIR=<repo> -DARCHIVE=<lib> -P HeadlessCheck.cmake
 # On a refusal the archive is removed, so the next build runs the check again.
 cmake_minimum_required(VERSION 3.25)
 
@@ -27,6 +27,9 @@ foreach(dir IN LISTS INCLUDES)
   elseif(NOT dir STREQUAL "/usr/include")
     list(APPEND include_flags "-isystem" "${dir}")
   endif()
+endforeach()
+foreach(def IN LISTS DEFINES)
+  list(APPEND include_flags "-D${def}")
 endforeach()
 
 set(bad "")
