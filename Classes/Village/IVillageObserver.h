@@ -1,6 +1,6 @@
 // What a village tells the user interface. Every event has an empty body; an observer overrides
-// the ones it shows. The order of the operations is the order of the interface's slots. Where an
-// event has a `previous` value, the village's notify passes the current value in both places.
+// the ones it shows. The order of the operations is the order of the interface's slots. Paired
+// values are (new, previous); the player-record notifications pass the current value as both.
 #pragma once
 
 #include <cstdint>
