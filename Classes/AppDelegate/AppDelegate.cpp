@@ -181,6 +181,7 @@ void installPlatformHooks() {
         return true;
     };
     installNetManagerHooks(*net());
+    installVillagePorts();
 
     DialogServices& d = dialogServices();
     d.showDialog = [](const std::string& text) { Village::showDialogText(text); };

@@ -59,6 +59,9 @@ void rendererStart(int width, int height);
 // Connects the native entry points and the Java wrappers to the game (once, before the Java side
 // or the host calls any entry).
 void installPlatformHooks();
+// Installs the game's side of the model's ports (network, main scene, audio, analytics, Java, game
+// manager); part of installPlatformHooks.
+void installVillagePorts();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

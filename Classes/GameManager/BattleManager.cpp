@@ -6,6 +6,7 @@ void BattleManager::updateState(float) {
     if (began_ && !ended_) ++battleFrame_;
 }
 
+// PENDING: the projectiles, troops, defences and heroes come with the battle simulation.
 void BattleManager::updateProjectileState(float) {}
 void BattleManager::updateOffenceUnitState(float) {}
 void BattleManager::updateDefenceBuildingState(float) {}

@@ -2,6 +2,7 @@
 
 namespace Game {
 
+// PENDING: the village's per-frame work comes with its buildings and units.
 void BuildManager::updateState(float) {}
 
 void BuildManager::endBuyBuilding(bool) { buying_ = false; }

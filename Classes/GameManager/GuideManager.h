@@ -1,4 +1,5 @@
 // The quest-guide arrows (a registered manager, released at every relogin).
+// PENDING: the arrows come with the quests.
 #pragma once
 
 #include "Base/Common/SingletonManager.h"

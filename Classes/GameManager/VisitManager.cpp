@@ -2,6 +2,7 @@
 
 namespace Game {
 
+// PENDING: the village's per-frame work comes with its buildings and units.
 void VisitManager::updateState(float) {}
 
 void VisitManager::reset() { selectedBuilding_ = 0; }

@@ -229,8 +229,11 @@ void MainScene::onApplicationTerminate(engine::Node* button, void*) {
     }
 }
 
-void MainScene::onApplicationTerminateCallback(engine::RefCounted* target, engine::Node* button, void* data) {
-    if (auto* scene = dynamic_cast<MainScene*>(target)) scene->onApplicationTerminate(button, data);
+void MainScene::onApplicationTerminateCallback(engine::RefCounted* target, engine::RefCounted* button,
+                                               void* data) {
+    if (auto* scene = dynamic_cast<MainScene*>(target)) {
+        scene->onApplicationTerminate(dynamic_cast<engine::Node*>(button), data);
+    }
 }
 
 void MainScene::onApplicationDownloadNewVersion(engine::Node*, void*) {
@@ -238,9 +241,11 @@ void MainScene::onApplicationDownloadNewVersion(engine::Node*, void*) {
                               Misc::Singleton<NetManager>::Instance()->getDownloadUrl());
 }
 
-void MainScene::onApplicationDownloadNewVersionCallback(engine::RefCounted* target, engine::Node* button,
-                                                        void* data) {
-    if (auto* scene = dynamic_cast<MainScene*>(target)) scene->onApplicationDownloadNewVersion(button, data);
+void MainScene::onApplicationDownloadNewVersionCallback(engine::RefCounted* target,
+                                                        engine::RefCounted* button, void* data) {
+    if (auto* scene = dynamic_cast<MainScene*>(target)) {
+        scene->onApplicationDownloadNewVersion(dynamic_cast<engine::Node*>(button), data);
+    }
 }
 
 void MainScene::changeTouchEnable(bool on) {

@@ -77,10 +77,12 @@ public:
     // Answer of the fatal dialogs: confirm (tag 1) restarts through relogin, any other answer
     // re-arms the lost-connection reminder.
     void onApplicationTerminate(engine::Node* button, void* data);
-    static void onApplicationTerminateCallback(engine::RefCounted* target, engine::Node* button, void* data);
+    static void onApplicationTerminateCallback(engine::RefCounted* target, engine::RefCounted* button,
+                                               void* data);
     // Answer of the new-version dialog: opens the download page, whatever was pressed.
     void onApplicationDownloadNewVersion(engine::Node* button, void* data);
-    static void onApplicationDownloadNewVersionCallback(engine::RefCounted* target, engine::Node* button, void* data);
+    static void onApplicationDownloadNewVersionCallback(engine::RefCounted* target,
+                                                        engine::RefCounted* button, void* data);
     void changeTouchEnable(bool on);
 
     VillageLayer* getVillageLayer() const { return villageLayer_; }

@@ -1,4 +1,5 @@
 // The build-confirm bubble over a building being placed.
+// PENDING: its buttons come with building placement.
 #pragma once
 
 #include "engine/scene.h"

@@ -2,35 +2,22 @@
 
 #include <cstring>
 
-#include "AppDelegate/GameManager.h"
-#include "NetManager/NetManager.h"
+#include "Misc/Singleton.h"
 #include "Protocol/Battle.h"
-#include "SceneManager/MainScene.h"
-#include "SceneManager/PromptsLayer.h"
+#include "Village/Ports/RequestSink.h"
 #include "Village/VillageManager.h"
 #include "engine/log.h"
-#include "Misc/Singleton.h"
 
 namespace Game {
 
 namespace {
 
-NetManager& net() { return *Misc::Singleton<NetManager>::Instance(); }
-
 using protocol::id_request;
 using protocol::playback_request;
 
-void sendHeader(uint16_t id) {
-    protocol::nullmsg msg{4, id};
-    net().sendMsg(&msg, sizeof msg);
-}
+void sendHeader(uint16_t id) { sendRecord(protocol::nullmsg{4, id}); }
 
-void sendId(uint16_t id, uint32_t value) {
-    id_request msg{{4, id}, value};
-    net().sendMsg(&msg.head, sizeof msg);
-}
-
-MainScene* mainScene() { return GameManager::getInstance()->getMainScene(); }
+void sendId(uint16_t id, uint32_t value) { sendRecord(id_request{{4, id}, value}); }
 
 }  // namespace
 
@@ -47,40 +34,37 @@ void Village::endLogin() { loginEnded_ = true; }
 
 void Village::update(unsigned seconds) { secondsUpdated_ += seconds; }
 
+// PENDING: the local notifications of what finishes while away come with the village's
+// buildings and barracks.
 void Village::onGamePause() {}
 
 void Village::onGameResume() {}
 
 void Village::registerVillageObserver(IVillageObserver* observer) {
     engine::log("register village observer:%p\n", static_cast<void*>(observer));
-    observers_.push_back(observer);
+    observers_.add(observer);
 }
 
 void Village::unregisterVillageObserver(IVillageObserver* observer) {
     engine::log("unregister village observer:%p\n", static_cast<void*>(observer));
-    for (auto it = observers_.begin(); it != observers_.end();) {
-        if (*it == observer) {
-            engine::log("\tunregister village observer:%p ok\n", static_cast<void*>(observer));
-            it = observers_.erase(it);
-        } else {
-            ++it;
-        }
+    const size_t removed = observers_.remove(observer);
+    for (size_t i = 0; i < removed; ++i) {
+        engine::log("\tunregister village observer:%p ok\n", static_cast<void*>(observer));
     }
 }
 
 // The first notifications after login: the summary of attacks while away, the quest, shop and
-// mail counts and the daily dialogs; each arrives with the model it reads (logs, quests, shop).
+// mail counts and the daily dialogs.
+// PENDING: each arrives with the model it reads (logs, quests, shop).
 void Village::flushNotification() {}
 
 void Village::notifyChangeGem() {
-    const size_t count = observers_.size();
-    for (size_t i = 0; i < observers_.size() && observers_.size() == count; ++i) {
-        if (IVillageObserver* o = observers_[i]) o->onChangeGem(record_.gem, record_.gem);
-    }
+    observers_.notify(&IVillageObserver::onChangeGem, record_.gem, record_.gem);
 }
 
-// The model objects (buildings, units, obstacles, heroes) come with the login stream; a village
-// that holds none has no view to make or detach.
+// A village that holds no model objects has no view to make or detach.
+// PENDING: the buildings, units, obstacles and heroes come with the login stream; the hit points
+// saved around a replay and the quest dialog with the heroes and the quests.
 void Village::loadBuildingSprites(GameModeSpecificManager*) {}
 void Village::loadUnitSprites(GameModeSpecificManager*) {}
 void Village::loadBuilderUnitSprite(GameModeSpecificManager*) {}
@@ -107,8 +91,7 @@ void Village::playbackBattle(uint32_t a, uint32_t b, uint32_t c) {
     auto* vm = Misc::Singleton<VillageManager>::Instance();
     if (vm->getOpponentVillage()) return;
     vm->setOpponentVillage(new Village());
-    playback_request msg{{4, 0x0300}, a, b, c};
-    net().sendMsg(&msg.head, sizeof msg);
+    sendRecord(playback_request{{4, 0x0300}, a, b, c});
     delete vm->getChallengerVillage();
     vm->setChallengerVillage(new Village());
 }
@@ -141,27 +124,20 @@ bool Village::spendResource(int type, uint32_t amount, bool notify) {
     }
 }
 
+// PENDING: the buildings come with the login stream.
 Building* Village::getBuilding(int) const { return nullptr; }
 
 void Village::showMessageDlgText(engine::RefCounted* target, DialogCallback callback, void* data,
                                  const std::string& text) {
-    if (MainScene* scene = mainScene()) scene->showMessageDlg(target, callback, data, text.c_str());
+    villageUI().showMessageDlg(target, callback, data, text);
 }
 
-void Village::showDialogText(const std::string& text) {
-    if (MainScene* scene = mainScene()) scene->showMessageBox(text.c_str());
-}
+void Village::showDialogText(const std::string& text) { villageUI().showDialog(text); }
 
-void Village::showWarnningText(const std::string& text) {
-    if (MainScene* scene = mainScene()) scene->showPrompt(text.c_str(), PromptType::RedStack);
-}
+void Village::showWarnningText(const std::string& text) { villageUI().showWarnning(text); }
 
-void Village::showPromptText(const std::string& text) {
-    if (MainScene* scene = mainScene()) scene->showPrompt(text.c_str(), PromptType::GoldStack);
-}
+void Village::showPromptText(const std::string& text) { villageUI().showPrompt(text); }
 
-void Village::showPromptActionText(const std::string& text) {
-    if (MainScene* scene = mainScene()) scene->showPromptAction(text.c_str(), PromptType::GoldStack);
-}
+void Village::showPromptActionText(const std::string& text) { villageUI().showPromptAction(text); }
 
 }  // namespace Game

@@ -9,23 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "Base/ObserverList.h"
 #include "DataManager/LabelFormat.h"
 #include "Village/IVillageObserver.h"
 #include "Protocol/Home.h"
-
-namespace engine {
-class Node;
-class RefCounted;
-}  // namespace engine
+#include "Village/Ports/VillageUIPort.h"
 
 namespace Game {
 
 class GameModeSpecificManager;
 class Building;
-enum class PromptType : int;
-
-// A message-box answer: the pressed button node (null for a touch outside the box) and the data.
-using DialogCallback = void (*)(engine::RefCounted* target, engine::Node* button, void* data);
 
 class Village {
 public:
@@ -63,7 +56,8 @@ public:
     // ---- observers ----
     void registerVillageObserver(IVillageObserver* observer);
     void unregisterVillageObserver(IVillageObserver* observer);
-    const std::vector<IVillageObserver*>& observers() const { return observers_; }
+    // The registered observers in order of registration.
+    std::vector<IVillageObserver*> observers() const { return observers_.observers(); }
     // The first notifications after login, once the HUD observes the village.
     void flushNotification();
     void notifyChangeGem();
@@ -105,7 +99,7 @@ public:
     // The first building of a type, or null.
     Building* getBuilding(int type) const;
 
-    // ---- dialogs (format a localised text and show it on the main scene) ----
+    // ---- dialogs (format a localised text and show it through the installed UI port) ----
     static void showMessageDlgText(engine::RefCounted* target, DialogCallback callback, void* data,
                                    const std::string& text);
     static void showDialogText(const std::string& text);
@@ -141,7 +135,7 @@ public:
 private:
     protocol::user_record_entry record_{};
     std::map<uint32_t, uint32_t> troops_;
-    std::vector<IVillageObserver*> observers_;
+    Base::ObserverList<IVillageObserver> observers_;
     uint32_t goldCurrent_ = 0;
     uint32_t elixirCurrent_ = 0;
     int townHallLevel_ = 0;

@@ -1,0 +1,104 @@
+// The game's side of the model's ports: records go to the network manager, dialogs and prompts
+// to the main scene, effects to the audio front end, events to analytics, notifications to Java,
+// and the questions to the game manager.
+#include "AppDelegate/AppDelegate.h"
+
+#include <array>
+#include <cstring>
+
+#include "AppDelegate/AnalyticsEvents.h"
+#include "AppDelegate/AudioManager.h"
+#include "AppDelegate/GameManager.h"
+#include "AppDelegate/JFunction.h"
+#include "Misc/Singleton.h"
+#include "NetManager/NetManager.h"
+#include "SceneManager/MainScene.h"
+#include "SceneManager/PromptsLayer.h"
+#include "Village/Ports/GameManagerQuestions.h"
+#include "Village/Ports/RequestSink.h"
+#include "Village/Ports/VillagePlatformPort.h"
+#include "Village/Ports/VillageUIPort.h"
+
+namespace Game {
+
+namespace {
+
+class NetRequestSink final : public RequestSink {
+public:
+    // The connection writes the frame length into the record, so it gets a copy.
+    void sendRequest(const void* record, size_t size) override {
+        NetManager* net = Misc::Singleton<NetManager>::Instance();
+        if (!record || size > buffer_.size()) {
+            net->sendMsg(nullptr, static_cast<unsigned int>(size));  // refused there with its log line
+            return;
+        }
+        std::memcpy(buffer_.data(), record, size);
+        net->sendMsg(reinterpret_cast<protocol::nullmsg*>(buffer_.data()), static_cast<unsigned int>(size));
+    }
+
+private:
+    std::array<char, protocol::kFrameMax> buffer_{};
+};
+
+MainScene* mainScene() { return GameManager::getInstance()->getMainScene(); }
+
+class SceneVillageUI final : public VillageUIPort {
+public:
+    void showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data,
+                        const std::string& text) override {
+        if (MainScene* scene = mainScene()) scene->showMessageDlg(target, callback, data, text.c_str());
+    }
+    void showDialog(const std::string& text) override {
+        if (MainScene* scene = mainScene()) scene->showMessageBox(text.c_str());
+    }
+    void showWarnning(const std::string& text) override {
+        if (MainScene* scene = mainScene()) scene->showPrompt(text.c_str(), PromptType::RedStack);
+    }
+    void showPrompt(const std::string& text) override {
+        if (MainScene* scene = mainScene()) scene->showPrompt(text.c_str(), PromptType::GoldStack);
+    }
+    void showPromptAction(const std::string& text) override {
+        if (MainScene* scene = mainScene()) scene->showPromptAction(text.c_str(), PromptType::GoldStack);
+    }
+};
+
+class AppVillagePlatform final : public VillagePlatformPort {
+public:
+    void playEffect(int effect) override { AudioManager::audioPlayEffect(effect); }
+    void reportLevelUp(uint32_t uid, uint32_t level) override { flurry_user_levelup(uid, level); }
+    void reportCapacity(int resourceType, uint32_t capacity) override {
+        if (resourceType == 100) {
+            flurry_expand_capacity_gold(static_cast<int>(capacity));
+        } else if (resourceType == 101) {
+            flurry_expand_capacity_elixir(static_cast<int>(capacity));
+        }
+    }
+    void registerLocalNotification(int seconds, const std::string& text) override {
+        ::registerLocalNotification(seconds, text.c_str(), 1);
+    }
+    void unregisterLocalNotification() override { ::unregisterLocalNotification(); }
+};
+
+class GameManagerAnswers final : public GameManagerQuestions {
+public:
+    Village* villageInScene() const override { return GameManager::getInstance()->getVillageInScene(); }
+    int gameMode() const override {
+        MainScene* scene = mainScene();
+        return scene ? scene->getGameMode() : kNoGameMode;
+    }
+};
+
+}  // namespace
+
+void installVillagePorts() {
+    static NetRequestSink requests;
+    static SceneVillageUI ui;
+    static AppVillagePlatform platform;
+    static GameManagerAnswers answers;
+    setRequestSink(&requests);
+    setVillageUI(&ui);
+    setVillagePlatform(&platform);
+    setGameManagerQuestions(&answers);
+}
+
+}  // namespace Game

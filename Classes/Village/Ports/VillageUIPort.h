@@ -1,0 +1,35 @@
+// What the model shows: the dialog and prompt operations of Game::Village end here. The main
+// scene's side is installed by the application; until then nothing is shown (a log line says what).
+#pragma once
+
+#include <string>
+
+namespace engine {
+class RefCounted;
+}
+
+namespace Game {
+
+// A message-box answer: the target, the pressed button (null for a touch outside the box; the
+// window side casts it back to its node) and the data.
+using DialogCallback = void (*)(engine::RefCounted* target, engine::RefCounted* button, void* data);
+
+class VillageUIPort {
+public:
+    virtual ~VillageUIPort() = default;
+    // A two-button message box whose answer calls callback(target, button, data).
+    virtual void showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data,
+                                const std::string& text) = 0;
+    // A message box with one confirm button.
+    virtual void showDialog(const std::string& text) = 0;
+    // A red warning line, a gold prompt line, a gold prompt that rises.
+    virtual void showWarnning(const std::string& text) = 0;
+    virtual void showPrompt(const std::string& text) = 0;
+    virtual void showPromptAction(const std::string& text) = 0;
+};
+
+// The installed port (not owned; null restores the default, which only logs).
+VillageUIPort& villageUI();
+void setVillageUI(VillageUIPort* port);
+
+}  // namespace Game
