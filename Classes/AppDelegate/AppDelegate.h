@@ -59,6 +59,8 @@ void rendererStart(int width, int height);
 // Connects the native entry points and the Java wrappers to the game (once, before the Java side
 // or the host calls any entry).
 void installPlatformHooks();
+// Gives the widgets the game's button sound and warning box (part of installPlatformHooks).
+void installWidgetServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();
