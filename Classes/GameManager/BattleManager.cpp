@@ -6,6 +6,7 @@ void BattleManager::updateState(float) {
     if (began_ && !ended_) ++battleFrame_;
 }
 
+// PENDING: the four steps tick projectiles, troops, defences and heroes once the battle model is built.
 void BattleManager::updateProjectileState(float) {}
 void BattleManager::updateOffenceUnitState(float) {}
 void BattleManager::updateDefenceBuildingState(float) {}

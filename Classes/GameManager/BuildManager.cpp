@@ -2,6 +2,7 @@
 
 namespace Game {
 
+// PENDING: the build mode's per-frame work comes with the building views.
 void BuildManager::updateState(float) {}
 
 void BuildManager::endBuyBuilding(bool) { buying_ = false; }

@@ -1,4 +1,5 @@
 // The HUDs of battle, replay and visit mode.
+// PENDING: each says its mode only; their contents come with the battle, replay and visit screens.
 #pragma once
 
 #include "UI/UIBaseLayer.h"

@@ -36,17 +36,29 @@ std::vector<std::string> messageBoxParts(engine::Node* node) {
 
 const std::vector<WindowEntry>& windowRegistry() {
     static const std::vector<WindowEntry> entries = {
-        {"EditDialogueBoxLayer", WindowKind::Window, "UIEditDialogueBoxLayer",
+        {"EditDialogueBoxLayer",
+         WindowKind::Window,
+         "UIEditDialogueBoxLayer",
          [] { return static_cast<engine::layout::NodeLoader*>(UIEditDialogueBoxLayerLoader::loader()); },
-         [] { return static_cast<engine::Node*>(UIEditDialogueBoxLayer::initUIEditDialogueBoxLayer("TROOP_REQUEST")); },
+         [] {
+             return static_cast<engine::Node*>(
+                 UIEditDialogueBoxLayer::initUIEditDialogueBoxLayer("TROOP_REQUEST"));
+         },
          unboundOf<UIEditDialogueBoxLayer>,
          {}},
-        {"SetNameLayer", WindowKind::Window, "UISetNameLayer",
+        {"SetNameLayer",
+         WindowKind::Window,
+         "UISetNameLayer",
          [] { return static_cast<engine::layout::NodeLoader*>(UISetNameLayerLoader::loader()); },
-         [] { return static_cast<engine::Node*>(UISetNameLayer::initSetingLayer()); }, unboundOf<UISetNameLayer>, {}},
+         [] { return static_cast<engine::Node*>(UISetNameLayer::initSetingLayer()); },
+         unboundOf<UISetNameLayer>,
+         {}},
         {"MaskLayer", WindowKind::Window, nullptr, nullptr, MaskLayer::initMaskLayer, nothingToBind, {}},
         // Its buttons follow the message type, so the code builds the whole box.
-        {"MessageBoxLayer", WindowKind::CodeBuilt, nullptr, nullptr,
+        {"MessageBoxLayer",
+         WindowKind::CodeBuilt,
+         nullptr,
+         nullptr,
          [] { return static_cast<engine::Node*>(MessageBoxLayer::create("", MESSAGE_TYPE_CANCEL_CONFIRM)); },
          messageBoxParts,
          {}},
@@ -63,7 +75,8 @@ const WindowEntry* findWindow(std::string_view name) {
 engine::Node* readWindow(std::string_view name) {
     const WindowEntry* entry = findWindow(name);
     if (!entry || entry->kind == WindowKind::CodeBuilt) {
-        engine::log("readWindow: no layout window %.*s is registered", static_cast<int>(name.size()), name.data());
+        engine::log("readWindow: no layout window %.*s is registered", static_cast<int>(name.size()),
+                    name.data());
         return nullptr;
     }
     auto* registry = engine::layout::LoaderRegistry::createDefault();

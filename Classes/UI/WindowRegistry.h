@@ -18,9 +18,9 @@ enum class WindowKind {
 };
 
 struct WindowEntry {
-    const char* name;       // the layout's base name ("SetNameLayer" for layouts/SetNameLayer.layout)
+    const char* name;  // the layout's base name ("SetNameLayer" for layouts/SetNameLayer.layout)
     WindowKind kind;
-    const char* className;  // the root's class in the layout; null for a built-in kind
+    const char* className;                    // the root's class in the layout; null for a built-in kind
     engine::layout::NodeLoader* (*loader)();  // the class's loader; null with className
     // Opens the window the way the game does (texts, touch, priorities); null when it cannot.
     engine::Node* (*open)();

@@ -26,6 +26,29 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// Opens the window of `entry` on the fixture's scene and checks its bindings (and, for an effect,
+// that every timeline it names runs to its end).
+void openAndCheck(ui_test::UiFixture& f, const Game::WindowEntry& entry) {
+    ProbeScope scope;
+    engine::Node* window = entry.open();
+    ASSERT_NE(window, nullptr);
+    f.scene->addChild(window);
+    f.host.step();
+    EXPECT_EQ(joined(entry.unbound(window)), "");
+    EXPECT_EQ(joined(scope.probe.unboundMembers), "");
+    EXPECT_EQ(joined(scope.probe.unresolvedCallbacks), "");
+    if (entry.kind == Game::WindowKind::Effect) {
+        engine::layout::TimelinePlayer* player = engine::layout::timelines(window);
+        ASSERT_NE(player, nullptr);
+        for (const char* name : entry.timelines) {
+            ASSERT_TRUE(player->run(name)) << name;
+            f.host.advance(player->duration(name) + 0.1f);
+            EXPECT_EQ(player->lastCompleted(), name);
+        }
+    }
+    window->removeFromParentAndCleanup(true);
+}
+
 TEST(Windows, EveryRegisteredWindowOpensAtEveryDesignSize) {
     ui_test::UiFixture f;
     struct DesignSize {
@@ -37,26 +60,30 @@ TEST(Windows, EveryRegisteredWindowOpensAtEveryDesignSize) {
         surface.setDesignResolution(size.w, size.h, engine::ResolutionPolicy::ExactFit);
         for (const Game::WindowEntry& entry : Game::windowRegistry()) {
             SCOPED_TRACE(std::string(entry.name) + " at " + std::to_string(static_cast<int>(size.w)));
-            ProbeScope scope;
-            engine::Node* window = entry.open();
-            ASSERT_NE(window, nullptr);
-            f.scene->addChild(window);
-            f.host.step();
-            EXPECT_EQ(joined(entry.unbound(window)), "");
-            EXPECT_EQ(joined(scope.probe.unboundMembers), "");
-            EXPECT_EQ(joined(scope.probe.unresolvedCallbacks), "");
-            if (entry.kind == Game::WindowKind::Effect) {
-                engine::layout::TimelinePlayer* player = engine::layout::timelines(window);
-                ASSERT_NE(player, nullptr);
-                for (const char* name : entry.timelines) {
-                    ASSERT_TRUE(player->run(name)) << name;
-                    f.host.advance(player->duration(name) + 0.1f);
-                    EXPECT_EQ(player->lastCompleted(), name);
-                }
-            }
-            window->removeFromParentAndCleanup(true);
+            openAndCheck(f, entry);
         }
     }
+}
+
+// The check an effect entry gets: every timeline it names exists and completes.
+TEST(Windows, AnEffectEntryRunsEveryTimeline) {
+    ui_test::UiFixture f;
+    Game::WindowEntry effect{
+        "TestEffect",
+        Game::WindowKind::Effect,
+        nullptr,
+        nullptr,
+        [] {
+            engine::layout::LayoutReader reader(engine::layout::LoaderRegistry::createDefault());
+            return reader.readFromText(
+                "<layout><node><sprite name=\"glow\" bind=\"none\"/></node>"
+                "<timeline name=\"Open\" length=\"0.5\"><track node=\"glow\" property=\"scale\">"
+                "<key t=\"0\" value=\"0.2\"/><key t=\"0.5\" value=\"1\"/></track></timeline>"
+                "<timeline name=\"Close\" length=\"0.25\"/></layout>");
+        },
+        [](engine::Node*) { return std::vector<std::string>{}; },
+        {"Open", "Close"}};
+    openAndCheck(f, effect);
 }
 
 TEST(Windows, EveryWindowLayoutIsRegistered) {
