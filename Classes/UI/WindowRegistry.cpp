@@ -23,15 +23,6 @@ std::vector<std::string> unboundOf(engine::Node* node) {
 
 std::vector<std::string> nothingToBind(engine::Node*) { return {}; }
 
-std::vector<std::string> messageBoxParts(engine::Node* node) {
-    auto* box = dynamic_cast<MessageBoxLayer*>(node);
-    if (!box) return {"<not a message box>"};
-    std::vector<std::string> out;
-    if (!box->background()) out.emplace_back("background");
-    if (!box->textLabel()) out.emplace_back("textLabel");
-    return out;
-}
-
 }  // namespace
 
 const std::vector<WindowEntry>& windowRegistry() {
@@ -54,13 +45,12 @@ const std::vector<WindowEntry>& windowRegistry() {
          unboundOf<UISetNameLayer>,
          {}},
         {"MaskLayer", WindowKind::Window, nullptr, nullptr, MaskLayer::initMaskLayer, nothingToBind, {}},
-        // Its buttons follow the message type, so the code builds the whole box.
         {"MessageBoxLayer",
-         WindowKind::CodeBuilt,
-         nullptr,
-         nullptr,
+         WindowKind::Window,
+         "MessageBoxLayer",
+         [] { return static_cast<engine::layout::NodeLoader*>(MessageBoxLayerLoader::loader()); },
          [] { return static_cast<engine::Node*>(MessageBoxLayer::create("", MESSAGE_TYPE_CANCEL_CONFIRM)); },
-         messageBoxParts,
+         unboundOf<MessageBoxLayer>,
          {}},
     };
     return entries;
@@ -74,7 +64,7 @@ const WindowEntry* findWindow(std::string_view name) {
 
 engine::Node* readWindow(std::string_view name) {
     const WindowEntry* entry = findWindow(name);
-    if (!entry || entry->kind == WindowKind::CodeBuilt) {
+    if (!entry) {
         engine::log("readWindow: no layout window %.*s is registered", static_cast<int>(name.size()),
                     name.data());
         return nullptr;

@@ -12,9 +12,8 @@
 namespace Game {
 
 enum class WindowKind {
-    Window,     // a dialog or layer: members bound, callbacks resolved
-    Effect,     // an effect or animation layout: its timelines are checked as well
-    CodeBuilt,  // a window the code builds without a layout file
+    Window,  // a dialog or layer: members bound, callbacks resolved
+    Effect,  // an effect or animation layout: its timelines are checked as well
 };
 
 struct WindowEntry {

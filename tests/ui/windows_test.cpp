@@ -94,14 +94,11 @@ TEST(Windows, EveryWindowLayoutIsRegistered) {
         ++layouts;
         const std::string name = file.path().stem().string();
         const Game::WindowEntry* entry = Game::findWindow(name);
-        ASSERT_NE(entry, nullptr) << "layouts/" << name << ".layout: no window registers it";
-        EXPECT_NE(entry->kind, Game::WindowKind::CodeBuilt) << name;
+        EXPECT_NE(entry, nullptr) << "layouts/" << name << ".layout: no window registers it";
     }
-    EXPECT_GE(layouts, 3);
-    for (const Game::WindowEntry& entry : Game::windowRegistry()) {
-        bool hasFile = std::filesystem::exists(dir / (std::string(entry.name) + ".layout"));
-        EXPECT_EQ(hasFile, entry.kind != Game::WindowKind::CodeBuilt) << entry.name;
-    }
+    EXPECT_GE(layouts, 4);
+    for (const Game::WindowEntry& entry : Game::windowRegistry())
+        EXPECT_TRUE(std::filesystem::exists(dir / (std::string(entry.name) + ".layout"))) << entry.name;
 }
 
 }  // namespace
