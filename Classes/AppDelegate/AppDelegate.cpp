@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/PlatformHooks.h"
 #include "AppDelegate/UILoadingLayer.h"
@@ -16,6 +17,7 @@
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
 #include "Village/VillageManager.h"
+#include "Widgets/WidgetServices.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -188,6 +190,13 @@ void installPlatformHooks() {
     d.showWarnning = [](const std::string& key) { Village::showWarnningText(uiLabelFind(key.c_str())); };
     d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
+    installWidgetServices();
+}
+
+void installWidgetServices() {
+    WidgetServices& w = widgetServices();
+    w.playButtonSound = [] { AudioManager::audioPlayEffect(kAudioEffectButtonClick); };
+    w.showWarnning = [](const std::string& key) { dialogShowWarnning(key); };
 }
 
 }  // namespace Game

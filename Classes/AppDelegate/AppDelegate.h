@@ -62,6 +62,8 @@ void installPlatformHooks();
 // Installs the game's side of the model's ports (network, main scene, audio, analytics, Java, game
 // manager); part of installPlatformHooks.
 void installVillagePorts();
+// Gives the widgets the game's button sound and warning box (part of installPlatformHooks).
+void installWidgetServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

@@ -7,15 +7,16 @@
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "platform/java.h"
+#include "platform/java_classes.h"
 
 namespace java = platform::java;
 
 namespace {
 
-constexpr const char* kPackageName = "com/hanvelot/quorbel/HanvelotGame";
+constexpr const char* kPackageName = java::classes::kChannel;
 constexpr const char* kPlatformName = "quorbel";
-constexpr const char* kAlipayClass = "com/hanvelot/game/HanvelotGame";
-constexpr const char* kOpenUrlClass = "com/hanvelot/engine/EngineActivity";
+constexpr const char* kAlipayClass = java::classes::kGame;
+constexpr const char* kOpenUrlClass = java::classes::kEngineActivity;
 
 char g_uuidBuffer[kDeviceIdBufferSize];
 std::string g_keychainPassword;

@@ -25,7 +25,7 @@ public:
     // Starts buying a gem pack through the home village.
     static void buyProduct(unsigned id);
 
-    static const char* getPackgeName();    // "com/hanvelot/quorbel/HanvelotGame"
+    static const char* getPackgeName();    // platform::java::classes::kChannel
     static const char* getPlatformName();  // "quorbel"
 };
 

@@ -5,6 +5,7 @@
 #include "platform/analytics.h"
 #include "platform/android_log.h"
 #include "platform/java.h"
+#include "platform/java_classes.h"
 
 #include <utility>
 #include <vector>
@@ -117,7 +118,7 @@ void playVideoFinish() {
 }
 
 void install() {
-    namespace jc = Game::JavaClasses;
+    namespace jc = platform::java::classes;
     using Args = std::vector<java::Value>;
     using SendToken = void (*)(int64_t, const std::string&);
     const std::pair<const char*, SendToken> channels[] = {

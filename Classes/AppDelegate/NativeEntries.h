@@ -35,21 +35,6 @@ void install();
 
 }  // namespace Game::NativeEntries
 
-// Java classes and the renderer entry's class of this build.
-namespace Game::JavaClasses {
-inline constexpr const char* kGame = "com/hanvelot/game/HanvelotGame";
-inline constexpr const char* kOrlak = "com/hanvelot/orlak/HanvelotGame";
-inline constexpr const char* kQuorbel = "com/hanvelot/quorbel/HanvelotGame";
-inline constexpr const char* kTebbin = "com/hanvelot/tebbin/HanvelotGame";
-inline constexpr const char* kPel = "com/hanvelot/pel/HanvelotGame";
-inline constexpr const char* kSarvex = "com/hanvelot/sarvex/HanvelotGame";
-inline constexpr const char* kSdkmova = "com/hanvelot/sdkmova/HanvelotGame";
-inline constexpr const char* kVideoActivity = "com/hanvelot/game/VideoActivity";
-inline constexpr const char* kCGActivity = "com/hanvelot/game/CGActivity";
-inline constexpr const char* kRenderer = "com/hanvelot/engine/EngineRenderer";
-inline constexpr const char* kSendTokenSignature = "(JLjava/lang/String;)V";
-}  // namespace Game::JavaClasses
-
 // The exported symbols (C linkage, as the Java side resolves them).
 extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Base/Random.h"
-#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
 
@@ -122,25 +121,19 @@ Base::IntPoint2D calculateTilePosByOffsetCounts(Base::IntPoint2D& start, Base::I
     return Base::IntPoint2D(start.x + step.x * count.x, start.y + step.y * count.y);
 }
 
-engine::Size windowFrameSize() { return engine::Director::instance().surface().frameSize(); }
-engine::Size windowDesignSize() { return engine::Director::instance().surface().designSize(); }
-engine::Size windowVisibleSize() { return engine::Director::instance().visibleSize(); }
-engine::Vec2 windowVisibleOriginPosition() { return engine::Director::instance().visibleOrigin(); }
-
-float windowAcceptScale() {
-    float design = windowDesignSize().height;
-    return design > 0 ? windowVisibleSize().height / design : 1.0f;
+float windowAcceptScale(const WindowSizes& window) {
+    float design = window.design.height;
+    return design > 0 ? window.visible.height / design : 1.0f;
 }
 
-float androidWindowAcceptScale() {
+float androidWindowAcceptScale(const WindowSizes& window) {
     // A retina pad: the frame is larger than 1024 x 768.
-    engine::Size frame = windowFrameSize();
-    if (frame.width > 1024 && frame.height > 768) return 1.0f;
-    return windowVisibleSize().height / 640.0f;
+    if (window.frame.width > 1024 && window.frame.height > 768) return 1.0f;
+    return window.visible.height / 640.0f;
 }
 
-int getUIType() {
-    switch (static_cast<int>(windowVisibleSize().width)) {
+int getUIType(const WindowSizes& window) {
+    switch (static_cast<int>(window.visible.width)) {
         case 960:
             return 1;
         case 1136:

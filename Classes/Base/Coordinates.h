@@ -80,16 +80,20 @@ float transformMapLengthToCCNodeLength(engine::Vec2 a, engine::Vec2 b);
 Base::IntPoint2D calculateTilePosByOffsetCounts(Base::IntPoint2D& start, Base::IntPoint2D& step,
                                                 Base::IntPoint2D& count);
 
-// Window sizes of the engine's view and director.
-engine::Size windowFrameSize();
-engine::Size windowDesignSize();
-engine::Size windowVisibleSize();
-engine::Vec2 windowVisibleOriginPosition();
-float windowAcceptScale();
+// The sizes of the window (the caller reads them from the engine's view and director).
+struct WindowSizes {
+    engine::Size frame;
+    engine::Size design;
+    engine::Size visible;
+    engine::Vec2 visibleOrigin;
+};
+
+// Visible height / design height (1 without a design size).
+float windowAcceptScale(const WindowSizes& window);
 // Scale of UI panels: 1 on a retina pad, else visible height / 640.
-float androidWindowAcceptScale();
+float androidWindowAcceptScale(const WindowSizes& window);
 // Screen class from the visible width: 960 -> 1, 1136 -> 2, 1024 -> 3, 2048 -> 4, else 0.
-int getUIType();
+int getUIType(const WindowSizes& window);
 
 }  // namespace Game
 

@@ -137,6 +137,14 @@ size_t utf8CutLength(std::string_view text, size_t maxBytes) {
     return n;
 }
 
+size_t copyBounded(char* dst, size_t capacity, std::string_view text) {
+    if (!dst || capacity == 0) return 0;
+    size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
+    if (n) std::memcpy(dst, text.data(), n);
+    dst[n] = '\0';
+    return n;
+}
+
 void cutUtf8ToBuffer(std::string& text, size_t bufferSize) {
     if (bufferSize == 0) {
         text.clear();

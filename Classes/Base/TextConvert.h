@@ -36,4 +36,8 @@ size_t utf8CutLength(std::string_view text, size_t maxBytes);
 // Cuts `text` in place to fit a buffer of `bufferSize` bytes (its NUL included).
 void cutUtf8ToBuffer(std::string& text, size_t bufferSize);
 
+// Copies `text` into a char array of `capacity` bytes, cut to capacity - 1 bytes (at a byte, not
+// a character) and NUL-terminated; nothing for a capacity of 0. Returns the bytes copied.
+size_t copyBounded(char* dst, size_t capacity, std::string_view text);
+
 }  // namespace Base

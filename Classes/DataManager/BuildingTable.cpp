@@ -171,7 +171,7 @@ void purgeBuildingTable() { g_buildings.clear(); }
 
 bool loadBuildingTable(const char* dir) {
     purgeBuildingTable();
-    bool ok = loadTable(dir, "buildings.csv", new_building_callback);
+    bool ok = loadCSVFile(dir, "buildings.csv", new_building_callback);
     convert_building_table();
     return ok;
 }
@@ -207,7 +207,7 @@ void purgeHallLevelTable() { g_hallLevels.clear(); }
 
 bool loadHallLevelTable(const char* dir) {
     purgeHallLevelTable();
-    bool ok = loadTable(dir, "townhall_levels.csv", new_hall_level_callback);
+    bool ok = loadCSVFile(dir, "townhall_levels.csv", new_hall_level_callback);
     return ok;
 }
 
@@ -246,7 +246,7 @@ void purgeExpLevelTable() { g_expLevels.clear(); }
 
 bool loadExpLevelTable(const char* dir) {
     purgeExpLevelTable();
-    return loadTable(dir, "experience_levels.csv", new_explevel_callback);
+    return loadCSVFile(dir, "experience_levels.csv", new_explevel_callback);
 }
 
 void dump_res_explevel_table() {
@@ -284,7 +284,7 @@ void purgeBattlePointTable() { g_battlePoints.clear(); }
 
 bool loadBattlePointTable(const char* dir) {
     purgeBattlePointTable();
-    return loadTable(dir, "battle_point.csv", new_battle_point_callback);
+    return loadCSVFile(dir, "battle_point.csv", new_battle_point_callback);
 }
 
 void dump_res_battle_point_table() {

@@ -28,13 +28,6 @@ uint32_t typeOfWord(const char* word) {
     return kCSVTypeUnknown;
 }
 
-// The cell as a NUL-terminated string of at most 1023 bytes.
-void copyCell(char (&dst)[kCSVValueSize], const char* cell, size_t len) {
-    size_t n = len < kCSVValueSize - 1 ? len : kCSVValueSize - 1;
-    if (n) std::memcpy(dst, cell, n);
-    dst[n] = '\0';
-}
-
 // The length of `text` without a two-byte GB2312 character cut in half at its end (the loader
 // cuts cells to their field as bytes; half a character would make the whole text unconvertible).
 size_t wholeGb2312Length(const char* text, size_t n) {
@@ -82,7 +75,7 @@ void csv_field_callback(void* cellPtr, size_t len, void* context) {
             engine::log("the second row should not exist null field:%d\n", column);
         } else {
             char word[kCSVValueSize];
-            copyCell(word, cell, len);
+            Base::copyBounded(word, sizeof word, std::string_view(cell, len));
             slot.type = typeOfWord(word);
         }
         return;
@@ -100,7 +93,7 @@ void csv_field_callback(void* cellPtr, size_t len, void* context) {
             slot.value.i = 0;
         } else {
             char text[kCSVValueSize];
-            copyCell(text, cell, len);
+            Base::copyBounded(text, sizeof text, std::string_view(cell, len));
             // C++20 narrowing is modular; out-of-range numbers wrap as the 32-bit field would.
             slot.value.i = static_cast<int32_t>(std::strtoll(text, nullptr, 10));
         }
@@ -110,7 +103,7 @@ void csv_field_callback(void* cellPtr, size_t len, void* context) {
         if (empty) {
             slot.value.s[0] = '\0';
         } else {
-            copyCell(slot.value.s, cell, len);
+            Base::copyBounded(slot.value.s, sizeof slot.value.s, std::string_view(cell, len));
         }
         slot.empty = empty;
         break;
@@ -130,7 +123,7 @@ void csv_field_callback(void* cellPtr, size_t len, void* context) {
             slot.value.f = 0.0f;
         } else {
             char text[kCSVValueSize];
-            copyCell(text, cell, len);
+            Base::copyBounded(text, sizeof text, std::string_view(cell, len));
             slot.value.f = std::strtof(text, nullptr);
         }
         slot.empty = empty;

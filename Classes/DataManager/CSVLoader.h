@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "Base/StringHash.h"
+#include "Base/TextConvert.h"
 
 namespace Game {
 
@@ -169,7 +170,7 @@ public:
         return add(name, kCSVTypeString, rule, [field](Entry& e, const field_struct* s) {
             char* dst = e.*field;
             std::memset(dst, 0, N);
-            if (s) std::memcpy(dst, s->value.s, strnlen(s->value.s, N - 1));
+            if (s) Base::copyBounded(dst, N, std::string_view(s->value.s, strnlen(s->value.s, N - 1)));
         });
     }
     // String column into a std::string member.

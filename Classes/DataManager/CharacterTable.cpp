@@ -109,7 +109,7 @@ const ColumnSet<He>& heroColumns() {
 using S = SpellEntry;
 // "English Name" gives both the name and the spell type.
 void applySpellName(S& r, const field_struct* s) {
-    copyCut(r.EnglishName, sizeof r.EnglishName, s ? cellText(s) : "");
+    Base::copyBounded(r.EnglishName, sizeof r.EnglishName, s ? cellText(s) : "");
     r.SpellType = s ? static_cast<uint8_t>(hash_spell_type(cellText(s))) : 0;
 }
 const ColumnSet<S>& spellColumns() {
@@ -256,14 +256,14 @@ void purgeHeroSpellTable() { g_heroSpells.clear(); }
 
 bool loadCharacterTable(const char* dir) {
     purgeCharacterTable();
-    bool ok = loadTable(dir, "characters.csv", new_character_callback);
+    bool ok = loadCSVFile(dir, "characters.csv", new_character_callback);
     convert_character_table();
     return ok;
 }
 
 bool loadHeroTable(const char* dir) {
     purgeHeroTable();
-    bool ok = loadTable(dir, "hero.csv", new_hero_callback);
+    bool ok = loadCSVFile(dir, "hero.csv", new_hero_callback);
     convert_hero_table();
     for (auto& [k, r] : g_heroes) g_everyHero.emplace(r->Id, r.get());  // ascending keys: lowest level first
     return ok;
@@ -271,14 +271,14 @@ bool loadHeroTable(const char* dir) {
 
 bool loadSpellTable(const char* dir) {
     purgeSpellTable();
-    bool ok = loadTable(dir, "spells.csv", new_spell_callback);
+    bool ok = loadCSVFile(dir, "spells.csv", new_spell_callback);
     convert_lab_spell_table();
     return ok;
 }
 
 bool loadHeroSpellTable(const char* dir) {
     purgeHeroSpellTable();
-    bool ok = loadTable(dir, "spell.csv", new_herospell_callback);
+    bool ok = loadCSVFile(dir, "spell.csv", new_herospell_callback);
     convert_spell_table();
     return ok;
 }

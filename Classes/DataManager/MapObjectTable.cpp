@@ -26,7 +26,7 @@ using Tp = TrapEntry;
 // "EnglishName" gives both the obstacle type and the English name.
 void applyObstacleName(Ob& r, const field_struct* s) {
     r.ObstacleType = s ? static_cast<uint8_t>(hash_obstacle_type(cellText(s))) : 0;
-    copyCut(r.EnglishName, sizeof r.EnglishName, s ? cellText(s) : "");
+    Base::copyBounded(r.EnglishName, sizeof r.EnglishName, s ? cellText(s) : "");
 }
 void applyParticles(Ef& r, const field_struct* s) {
     if (s)
@@ -240,29 +240,29 @@ void purgeTrapTable() { g_traps.clear(); }
 
 bool loadDecorationTable(const char* dir) {
     purgeDecorationTable();
-    bool ok = loadTable(dir, "decoration.csv", new_decoration_callback);
+    bool ok = loadCSVFile(dir, "decoration.csv", new_decoration_callback);
     convert_decoration_table();
     return ok;
 }
 bool loadObstacleTable(const char* dir) {
     purgeObstacleTable();
-    bool ok = loadTable(dir, "obstacles.csv", new_obstacle_callback);
+    bool ok = loadCSVFile(dir, "obstacles.csv", new_obstacle_callback);
     convert_obstacle_table();
     create_decoration_table();
     return ok;
 }
 bool loadEffectTable(const char* dir) {
     purgeEffectTable();
-    return loadTable(dir, "effects.csv", new_effect_callback);
+    return loadCSVFile(dir, "effects.csv", new_effect_callback);
 }
 bool loadProjectileTable(const char* dir) {
     purgeProjetileTable();
-    bool ok = loadTable(dir, "projectiles.csv", new_projectile_callback);
+    bool ok = loadCSVFile(dir, "projectiles.csv", new_projectile_callback);
     return ok;
 }
 bool loadTrapTable(const char* dir) {
     purgeTrapTable();
-    bool ok = loadTable(dir, "traps.csv", new_trap_callback);
+    bool ok = loadCSVFile(dir, "traps.csv", new_trap_callback);
     convert_trap_table();
     return ok;
 }

@@ -159,7 +159,7 @@ void purgeSensitiveTable() { g_sensitive.clear(); }
 
 bool loadQuestTable(const char* dir) {
     purgeQuestTable();
-    bool ok = loadTable(dir, "quest.csv", new_quest_callback);
+    bool ok = loadCSVFile(dir, "quest.csv", new_quest_callback);
     convert_quest_table();
     for (auto& [k, r] : g_quests) {
         r->Steps.clear();
@@ -171,7 +171,7 @@ bool loadQuestTable(const char* dir) {
 
 bool loadQuestDialogueTable(const char* dir) {
     purgeQuestDialogueTable();
-    bool ok = loadTable(dir, "quest_dialogue.csv", new_quest_dialogue_callback);
+    bool ok = loadCSVFile(dir, "quest_dialogue.csv", new_quest_dialogue_callback);
     convert_res_quest_dialogue_table();
     dump_res_quest_dialogue_table();
     return ok;
@@ -179,7 +179,7 @@ bool loadQuestDialogueTable(const char* dir) {
 
 bool loadSensitiveTable(const char* dir) {
     purgeSensitiveTable();
-    bool ok = loadTable(dir, "sensitive.csv", new_sensitive_callback);
+    bool ok = loadCSVFile(dir, "sensitive.csv", new_sensitive_callback);
     convert_sensitive_table();
     return ok;
 }

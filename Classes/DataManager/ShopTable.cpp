@@ -53,7 +53,7 @@ void applyEndTime(An& r, const field_struct* s) {
         return;
     }
     r.EndTime[0] = ' ';
-    copyCut(r.EndTime + 1, sizeof r.EndTime - 1, cellText(s));
+    Base::copyBounded(r.EndTime + 1, sizeof r.EndTime - 1, cellText(s));
 }
 
 template <size_t I>
@@ -80,7 +80,7 @@ void applyTimestamp(Le& r, const field_struct* s) {
 // Splits `text` at the first `n - 1` commas into n unsigned numbers.
 bool parseNumberArray(std::vector<uint32_t>& list, const char* text, int n) {
     char copy[960];
-    copyCut(copy, sizeof copy, text ? text : "");
+    Base::copyBounded(copy, sizeof copy, text ? text : "");
     int commas = 0;
     for (const char* p = copy; *p; ++p) commas += *p == ',';
     if (commas < n - 1) {
@@ -412,59 +412,59 @@ void purgeVipLevelTable() { g_vipLevels.clear(); }
 // ---- loads ----
 bool loadCardTable(const char* dir) {
     purgeCardTable();
-    bool ok = loadTable(dir, "card.csv", new_card_callback);
+    bool ok = loadCSVFile(dir, "card.csv", new_card_callback);
     convert_card_table();
     return ok;
 }
 bool loadShieldTable(const char* dir) {
     purgeShieldTable();
-    bool ok = loadTable(dir, "shields.csv", new_shield_callback);
+    bool ok = loadCSVFile(dir, "shields.csv", new_shield_callback);
     convert_shield_table();
     return ok;
 }
 bool loadTreasureTable(const char* dir) {
     purgeTreasureTable();
-    bool ok = loadTable(dir, "treasure.csv", new_treasure_callback);
+    bool ok = loadCSVFile(dir, "treasure.csv", new_treasure_callback);
     convert_treasure_table();
     return ok;
 }
 bool loadAndroidPay(const char* dir) {
     purgeAndroidPayTable();
-    bool ok = loadTable(dir, "android_pay.csv", new_android_pay_callback);
+    bool ok = loadCSVFile(dir, "android_pay.csv", new_android_pay_callback);
     convert_android_pay_table();
     dump_android_pay_table();
     return ok;
 }
 bool loadLotteryTable(const char* dir) {
     purgeLotteryTable();
-    bool ok = loadTable(dir, "lottery.csv", new_lottery_callback);
+    bool ok = loadCSVFile(dir, "lottery.csv", new_lottery_callback);
     convert_lottery_table();
     return ok;
 }
 bool loadLoginRewardTable(const char* dir) {
     purgeLoginRewardTable();
-    bool ok = loadTable(dir, "login_reward.csv", new_login_reward_callback);
+    bool ok = loadCSVFile(dir, "login_reward.csv", new_login_reward_callback);
     return ok;
 }
 bool loadChargeRewardTable(const char* dir) {
     purgeChargeRewardTable();
-    bool ok = loadTable(dir, "charge_reward.csv", new_charge_reward_callback);
+    bool ok = loadCSVFile(dir, "charge_reward.csv", new_charge_reward_callback);
     dump_res_charge_reward_table();
     return ok;
 }
 bool loadAnnouncementTable(const char* dir) {
     purgeAnnoucementTable();
-    bool ok = loadTable(dir, "announcement.csv", new_announcement_callback);
+    bool ok = loadCSVFile(dir, "announcement.csv", new_announcement_callback);
     convert_announcement_table();
     return ok;
 }
 bool loadLeagueTable(const char* dir) {
     purgeLeagueTable();
-    return loadTable(dir, "league.csv", new_league_callback);
+    return loadCSVFile(dir, "league.csv", new_league_callback);
 }
 bool loadVipLevelTable(const char* dir) {
     purgeVipLevelTable();
-    return loadTable(dir, "vip.csv", new_viplevel_callback);
+    return loadCSVFile(dir, "vip.csv", new_viplevel_callback);
 }
 
 // ---- dumps ----

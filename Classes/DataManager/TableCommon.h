@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/TextConvert.h"
 #include "DataManager/CSVLoader.h"
 #include "DataManager/Localization.h"
 #include "DataManager/NameTables.h"
@@ -25,20 +26,6 @@ inline const char* cellText(const field_struct* s) { return s->value.s; }
 // A decimal number in a text cell, read the way int cells are: wrapped to 32 bits (atoi would be
 // undefined for a number out of int's range, and content updates replace these files).
 inline int32_t cellNumber(const char* text) { return static_cast<int32_t>(std::strtoll(text, nullptr, 10)); }
-
-// Copies `text` into a char array of `cap` bytes, cut to cap - 1 bytes.
-inline void copyCut(char* dst, size_t cap, const char* text) {
-    size_t n = std::strlen(text);
-    if (n > cap - 1) n = cap - 1;
-    std::memcpy(dst, text, n);
-    dst[n] = '\0';
-}
-
-// Loads "<dir>/<file>" with `rowFn` as the row function.
-inline bool loadTable(const char* dir, const char* file, csv_row_function rowFn) {
-    auto ctx = newContext(rowFn);
-    return loadCSVTable(dir, file, ctx.get()) != nullptr;
-}
 
 template <class Map>
 auto findIn(const Map& m, const typename Map::key_type& k) -> typename Map::mapped_type::pointer {

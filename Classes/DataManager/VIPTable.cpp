@@ -100,14 +100,14 @@ void purgeVIPDescTable() { res_vip_desc_table.clear(); }
 
 bool loadVIPTable(const char* dir) {
     purgeVIPTable();
-    bool ok = loadTable(dir, "vip.csv", new_vip_callback);
+    bool ok = loadCSVFile(dir, "vip.csv", new_vip_callback);
     convert_vip_table();
     return ok;
 }
 
 bool loadVIPDescTable(const char* dir) {
     purgeVIPDescTable();
-    bool ok = loadTable(dir, "vip-text.csv", new_vip_desc_callback);
+    bool ok = loadCSVFile(dir, "vip-text.csv", new_vip_desc_callback);
     convert_vip_desc_table();
     return ok;
 }

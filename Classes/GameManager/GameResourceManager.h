@@ -6,6 +6,7 @@
 
 namespace Game {
 
+// PENDING: only its place among the registered managers so far; the loading still reads the sheets itself.
 class GameResourceManager : public Base::Singleton<GameResourceManager> {};
 
 }  // namespace Game

@@ -6,6 +6,7 @@
 
 namespace Game {
 
+// PENDING: only its place among the registered managers so far; the arrows come with the quests.
 class GuideManager : public Base::Singleton<GuideManager> {};
 
 }  // namespace Game

@@ -1,13 +1,12 @@
 #include "UI/MaskLayer.h"
 
-#include "engine/layout/layout.h"
+#include "UI/WindowRegistry.h"
 #include "engine/log.h"
 
 namespace Game {
 
 engine::Node* MaskLayer::initMaskLayer() {
-    engine::layout::LayoutReader reader(engine::layout::LoaderRegistry::createDefault());
-    engine::Node* node = reader.read("MaskLayer.ccbi");
+    engine::Node* node = readWindow("MaskLayer");
     if (!node) engine::log("initMaskLayer: MaskLayer yields no node");
     return node;
 }

@@ -6,6 +6,7 @@
 
 namespace Game {
 
+// PENDING: an empty layer until building placement is built.
 class PopYesOrNoLayer : public engine::Layer {
 public:
     ENGINE_CREATE_FUNC(PopYesOrNoLayer)

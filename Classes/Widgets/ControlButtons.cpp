@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppDelegate/AudioManager.h"
+#include "Widgets/WidgetServices.h"
 #include "engine/actions.h"
 
 namespace {
@@ -96,7 +96,7 @@ void StopMoveControlButton::longBtnTouch(float dt) {
     setHighlighted(blink_);
     sendActions(touch_ && isTouchInside(touch_) ? engine::ui::ControlEvent::TouchUpInside
                                                 : engine::ui::ControlEvent::TouchUpOutside);
-    Game::AudioManager::audioPlayEffect(Game::kAudioEffectButtonClick);
+    Game::widgetPlayButtonSound();
     // A new interval needs a new timer: the scheduler keeps a running one as it is.
     if (!isRepeating()) return;  // a handler stopped the repeat (released, removed ...)
     stopRepeat();

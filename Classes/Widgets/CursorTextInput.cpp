@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "UI/MessageBox/DialogServices.h"
+#include "Widgets/WidgetServices.h"
 #include "engine/actions.h"
 #include "engine/font_metrics.h"
 #include "engine/log.h"
@@ -95,7 +95,7 @@ bool CursorTextInput::onTextFieldAttachWithIME(engine::ui::TextInput*) {
 }
 
 bool CursorTextInput::refuseTooLong() {
-    Game::dialogShowWarnning("INPUT_TOO_LONG");
+    Game::widgetShowWarnning("INPUT_TOO_LONG");
     return true;
 }
 

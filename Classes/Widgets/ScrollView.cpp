@@ -9,6 +9,7 @@
 #include "engine/fx/draw_context.h"
 #include "engine/fx/shader_cache.h"
 #include "engine/log.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/touch_dispatcher.h"
 
 namespace {
@@ -262,11 +263,9 @@ void ScrollView::deaccelerateScrolling(float) {
         unschedule(kMomentumKey);
         return;
     }
-    engine::Vec2 target = container_->position() + scrollDistance_;
     engine::Vec2 lo = bounceable_ ? minInset_ : getMinContainerOffset();
     engine::Vec2 hi = bounceable_ ? maxInset_ : getMaxContainerOffset();
-    engine::Vec2 limited(clampf(target.x, lo.x, hi.x), clampf(target.y, lo.y, hi.y));
-    scrollDistance_ = (scrollDistance_ - (target - limited)) * kDeceleration;
+    engine::Vec2 limited = engine::ui::momentumStep(container_->position(), scrollDistance_, lo, hi, kDeceleration);
     setContentOffset(limited);
     bool small = std::fabs(scrollDistance_.x) <= 1 && std::fabs(scrollDistance_.y) <= 1;
     bool onLimit = limited.x == lo.x || limited.x == hi.x || limited.y == lo.y || limited.y == hi.y;

@@ -48,6 +48,16 @@ UiResolutionSetup::UiResolutionSetup() {
     engine::log("designSize:         (%g, %g)", design.width, design.height);
 }
 
+namespace Game {
+
+WindowSizes windowSizes() {
+    engine::Director& director = engine::Director::instance();
+    return WindowSizes{director.surface().frameSize(), director.surface().designSize(), director.visibleSize(),
+                       director.visibleOrigin()};
+}
+
+}  // namespace Game
+
 unsigned availableMemory() { return 0; }
 
 void printFontList() {}

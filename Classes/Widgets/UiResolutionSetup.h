@@ -2,11 +2,18 @@
 // screen height; and two platform stubs the application delegate calls.
 #pragma once
 
+#include "Base/Coordinates.h"
+
 class UiResolutionSetup {
 public:
     // Does all the work (see the table in the source).
     UiResolutionSetup();
 };
+
+namespace Game {
+// The window sizes of the engine's view and director, for the screen helpers of Base.
+WindowSizes windowSizes();
+}  // namespace Game
 
 // Free memory as the platform reports it: not available here, always 0.
 unsigned availableMemory();

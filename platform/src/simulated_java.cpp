@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "platform/java.h"
+#include "platform/java_classes.h"
 
 namespace platform::java {
 
@@ -110,7 +111,7 @@ void SimulatedJava::reset() {
 }
 
 void SimulatedJava::defineDefaults() {
-    const std::string ch = kChannelClass;
+    const std::string ch = classes::kChannel;
     define(ch, "getUUID", "()Ljava/lang/String;", [this](const std::vector<Value>&) { return Value{deviceId_}; });
     define(ch, "newNotification", "(Ljava/lang/String;I)V");
     define(ch, "cancelAllNotification", "()V");
@@ -120,14 +121,14 @@ void SimulatedJava::defineDefaults() {
         int64_t uid = devUid_;
         std::string token = devToken_;
         postToEngineThread([uid, token] {
-            callNative(kChannelClass, "sendToken", "(JLjava/lang/String;)V", {uid, token});
+            callNative(classes::kChannel, "sendToken", classes::kSendTokenSignature, {uid, token});
         });
         return Value{};
     });
     define(ch, "userLogout", "()V");
     // The intro video "ends" on the next frame.
     define(ch, "playVideoCG", "()V", [](const std::vector<Value>&) {
-        postToEngineThread([] { callNative(kCGActivityClass, "PlayVideoFinish", "()V", {}); });
+        postToEngineThread([] { callNative(classes::kCGActivity, "PlayVideoFinish", "()V", {}); });
         return Value{};
     });
     define(ch, "showSetting", "()V");
@@ -136,8 +137,8 @@ void SimulatedJava::defineDefaults() {
     define(ch, "setSarvexUserInfo", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
     define(ch, "toDownLoadPage", "(Ljava/lang/String;)V");
     define(ch, "setJPushAlias", "(J)V");
-    define(kGameClass, "alipayBuy", "(IF)V");
-    define(kEngineActivityClass, "openURL", "(Ljava/lang/String;)V");
+    define(classes::kGame, "alipayBuy", "(IF)V");
+    define(classes::kEngineActivity, "openURL", "(Ljava/lang/String;)V");
 }
 
 }  // namespace platform::java

@@ -1,7 +1,5 @@
 #include "fixture.h"
 
-#include "support/game_state.h"
-#include "support/loopback_login.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,16 +32,7 @@ engine::test::TestHost::Options hostOptions(float width, float height) {
 AppTest::AppTest() : AppTest(hostOptions()) {}
 
 AppTest::AppTest(engine::test::TestHost::Options options) : host(options) {
-    platform::java::setVm(nullptr);
-    platform::java::simulatedJava().reset();
-    platform::java::clearPendingCallbacks();
-    platform::java::clearNatives();
-    Game::platformHooks() = {};
-    Game::installPlatformHooks();
-    Game::NativeEntries::install();
-    engine::userSettings().reset();
     Game::AudioManager::getInstance()->reset();
-    appPause = false;
     appPauseTime = appResumeTime = 0;
     appFinish = false;
     confDir = host.writableDir() + "conf";
@@ -56,7 +45,6 @@ AppTest::AppTest(engine::test::TestHost::Options options) : host(options) {
 AppTest::~AppTest() {
     shard.close();
     net()->shutdown();
-    testsupport::resetGameState();
 }
 
 void AppTest::nativeInit(int width, int height) { Game::NativeEntries::rendererInit(width, height); }
@@ -70,10 +58,6 @@ void AppTest::startGame() {
     gm()->endLoading();
     gm()->endLogin(0);
     host.step();
-}
-
-bool AppTest::connect() {
-    return testsupport::loginThroughLoopbackPeers(confDir, shard);
 }
 
 void AppTest::dropConnection() { shard.close(); }

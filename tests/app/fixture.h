@@ -18,12 +18,14 @@
 #include "Village/VillageManager.h"
 #include "engine/test/host.h"
 #include "LoopbackPeer.h"
+#include "support/game_state.h"
+#include "support/loopback_login.h"
 
 namespace apptest {
 
 engine::test::TestHost::Options hostOptions(float width = 1136, float height = 640);
 
-class AppTest : public ::testing::Test {
+class AppTest : public ::testing::Test, public testsupport::LoopbackLogin {
 protected:
     AppTest();
     explicit AppTest(engine::test::TestHost::Options options);
@@ -35,8 +37,6 @@ protected:
     void launchToLoading();
     // Marks loading and login done and runs the frame that starts the game.
     void startGame();
-    // A live connection to a loopback shard peer (login-server login first).
-    bool connect();
     // The shard side closes its end; the client notices on its next poll.
     void dropConnection();
 
@@ -48,8 +48,7 @@ protected:
     size_t logCount(const std::string& text) { return host.log().count(text); }
 
     engine::test::TestHost host;
-    devserver::Peer shard;
-    std::string confDir;
+    testsupport::GameReset game;  // after the host: the game goes while the host stands
 };
 
 }  // namespace apptest

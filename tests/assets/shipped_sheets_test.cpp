@@ -3,9 +3,10 @@
 // with those frames without a failed check.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -144,7 +145,19 @@ TEST_F(ShippedSheets, EveryLayoutReadsWithoutAFailedCheck) {
 // there without a picture fails here first.
 TEST(ShippedSheetNames, TheListsMatchTheNamesInTheSources) {
     std::set<std::string> found;
-    const std::regex quoted("\"([A-Za-z0-9_./-]+\\.png)\"");
+    // Every "<name>.png" in double quotes, the name made of letters, digits and _ . / -.
+    auto quotedPictures = [&found](const std::string& s) {
+        auto allowed = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_./-", c); };
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] != '"') continue;
+            size_t j = i + 1;
+            while (j < s.size() && s[j] != '\0' && allowed(s[j])) ++j;
+            if (j < s.size() && s[j] == '"' && j - i - 1 > 4 && s.compare(j - 4, 4, ".png") == 0) {
+                found.insert(s.substr(i + 1, j - i - 1));
+                i = j;
+            }
+        }
+    };
     for (const fs::path& root : {kResources / ".." / "Classes", kResources / "layouts"}) {
         ASSERT_TRUE(fs::is_directory(root)) << root;
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -153,7 +166,7 @@ TEST(ShippedSheetNames, TheListsMatchTheNamesInTheSources) {
             std::stringstream text;
             text << in.rdbuf();
             const std::string s = text.str();
-            for (std::sregex_iterator m(s.begin(), s.end(), quoted), end; m != end; ++m) found.insert((*m)[1].str());
+            quotedPictures(s);
         }
     }
     std::set<std::string> listed(kFrames.begin(), kFrames.end());

@@ -10,14 +10,14 @@
 #include "Base/StringHash.h"
 #include "DataManager/CSVLoader.h"
 #include "DataManager/ContentUpdate.h"
+#include "support/fixture.h"
 #include "support/temp_roots.h"
 
 namespace {
 
-class ContentUpdate : public testsupport::TempRoots {
+class ContentUpdate : public testsupport::Fixture<testsupport::TempRoots> {
 protected:
     void SetUp() override {
-        TempRoots::SetUp();
         for (Game::content_record* r = Game::get_content_record(); r->name; ++r) {
             r->fileid = 0;
             std::memset(r->digest, 0, sizeof r->digest);

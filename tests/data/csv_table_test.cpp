@@ -8,6 +8,7 @@
 
 #include "DataManager/CSVLoader.h"
 #include "DataManager/NameTables.h"
+#include "support/fixture.h"
 #include "support/temp_roots.h"
 
 namespace {
@@ -81,7 +82,7 @@ void new_word_callback(Game::context_event* ctx) {
 
 const std::string kHead = "TID,Level,Name,Cost,Wall,Scale,Note\nstring,int,string,int,boolean,float,string\nfree text\nmore free text\n";
 
-class CsvTable : public testsupport::TempRoots {};
+class CsvTable : public testsupport::Fixture<testsupport::TempRoots> {};
 
 TEST_F(CsvTable, ByteOrderMarkLoadsLikeThePlainFile) {
     std::string body = kHead + "TID_BUILDING_WALL,1,Wall,10,true,1.5,x\nTID_BUILDING_WALL,2,Wall,20,false,2.5,y\n";

@@ -6,16 +6,16 @@
 #include "Base/StringHash.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
+#include "support/fixture.h"
 #include "support/temp_roots.h"
 
 namespace {
 
-class Labels : public testsupport::TempRoots {
+class Labels : public testsupport::Fixture<testsupport::TempRoots> {
 protected:
     void TearDown() override {
         Game::uiLabelDestroy();
         currentLanguage = Game::LANGUAGE_SIMPLIFIED_CHINESE;
-        TempRoots::TearDown();
     }
 };
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "DataManager/Sandbox.h"
+#include "support/fixture.h"
 #include "support/temp_roots.h"
 
 namespace {
 
-class SandboxFile : public testsupport::TempRoots {};
+class SandboxFile : public testsupport::Fixture<testsupport::TempRoots> {};
 
 TEST_F(SandboxFile, WritesReadsAndClears) {
     Game::Sandbox box;

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "DataManager/Setting.h"
+#include "support/fixture.h"
 #include "support/temp_roots.h"
 
 namespace {
 
-class SettingFile : public testsupport::TempRoots {
+class SettingFile : public testsupport::Fixture<testsupport::TempRoots> {
 protected:
     std::string file() const { return writablePath("setting.xml"); }
 };

@@ -72,6 +72,24 @@ TEST(TextConvert, Utf8Length) {
     EXPECT_EQ(getUTF8Length("\xF0\x9F\x98\x80!"), 2);
 }
 
+TEST(TextConvert, BoundedCopy) {
+    struct Case {
+        const char* text;
+        size_t capacity;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"abcdef", 4, "abc"}, Case{"abc", 4, "abc"}, Case{"", 4, ""}, Case{"abc", 1, ""}}) {
+        char buffer[8];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(Base::copyBounded(buffer, c.capacity, c.text), std::strlen(c.expected)) << c.text;
+        EXPECT_STREQ(buffer, c.expected) << c.text;
+        EXPECT_EQ(buffer[c.capacity], 'x') << "wrote past the capacity";
+    }
+    char untouched = 'x';
+    EXPECT_EQ(Base::copyBounded(&untouched, 0, "abc"), 0u);
+    EXPECT_EQ(untouched, 'x');
+}
+
 TEST(TextConvert, CutAtCharacterBoundary) {
     std::string s = kUtf8;
     EXPECT_EQ(Base::utf8CutLength(s, 5), 3u);

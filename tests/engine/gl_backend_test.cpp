@@ -14,6 +14,8 @@
 #include "engine/fx/shader.h"
 #include "engine/fx/shader_cache.h"
 #include "engine/log.h"
+#include "support/fixture.h"
+#include "support/gl_host.h"
 
 namespace fx = engine::fx;
 
@@ -34,20 +36,9 @@ void addRect(fx::DrawList& list, float x, float y, float w, float h, fx::Pixel c
     list.addQuad(q, tex, program, fx::Blend::normal(), "test");
 }
 
-class GlBackend : public ::testing::Test {
+class GlBackend : public testsupport::Fixture<testsupport::GlHost> {
 protected:
-    void SetUp() override {
-        std::string error;
-        context_ = fx::GlContext::create(&error);
-        ASSERT_NE(context_, nullptr) << error;
-        fx::shaders().reloadDefaults();
-    }
-    void TearDown() override {
-        fx::shaders().clear();
-        context_.reset();
-        engine::FramePool::current().drain();
-    }
-    std::unique_ptr<fx::GlContext> context_;
+    void SetUp() override { ASSERT_NE(context_, nullptr); }
 };
 
 TEST(ShaderData, ProgramsStayDataWithoutAContext) {

@@ -149,6 +149,18 @@ TEST(TableView, LeavingTheStageMidTouchDropsTheTouch) {
     EXPECT_EQ(rows.touched, (std::vector<long>{0}));
 }
 
+// One frame of a fling: the bounds hold the content back and take their share of the distance.
+TEST(ScrollView, MomentumStepHoldsAndDecays) {
+    Vec2 d(10, -4);
+    EXPECT_EQ(momentumStep(Vec2(0, 0), d, Vec2(-100, -100), Vec2(100, 100), 0.5f), Vec2(10, -4));
+    EXPECT_EQ(d, Vec2(5, -2));
+    d = Vec2(10, -4);
+    EXPECT_EQ(momentumStep(Vec2(95, 0), d, Vec2(-100, -100), Vec2(100, 100), 0.5f), Vec2(100, -4));
+    EXPECT_EQ(d, Vec2(2.5f, -2));  // 5 of the 10 held back by the right bound
+    d = Vec2(3, 3);
+    EXPECT_EQ(momentumStep(Vec2(0, 0), d, Vec2(20, 20), Vec2(10, 10), 1.0f), Vec2(20, 20));  // lo above hi
+}
+
 TEST(ScrollView, OffsetStaysInsideWithoutBounce) {
     TestHost host;
     ScrollView* v = ScrollView::create(Size(100, 100));

@@ -1,7 +1,5 @@
 #include "fixture.h"
 
-#include "support/game_state.h"
-#include "support/loopback_login.h"
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/NativeEntries.h"
 #include "AppDelegate/PlatformHooks.h"
@@ -46,15 +44,6 @@ Bytes frame(uint16_t id, const Bytes& payload) {
 }
 
 GameTest::GameTest() : host(options()) {
-    platform::java::setVm(nullptr);
-    platform::java::simulatedJava().reset();
-    platform::java::clearPendingCallbacks();
-    platform::java::clearNatives();
-    Game::platformHooks() = {};
-    Game::installPlatformHooks();
-    Game::NativeEntries::install();
-    engine::userSettings().reset();
-    appPause = false;
     Game::uiLabelInit("UI");
     Game::MessageParser::install();
     confDir = host.writableDir() + "conf";
@@ -66,7 +55,6 @@ GameTest::~GameTest() {
     net()->shutdown();
     net()->destroyLoginTable();
     net()->setUserId(0, 0);
-    testsupport::resetGameState();
 }
 
 void GameTest::dispatch(const Bytes& whole) {
@@ -97,13 +85,5 @@ bool GameTest::boxShown(const char* key) {
 }
 
 bool GameTest::promptShown(const std::string& text) { return host.log().contains("prompt: " + text); }
-
-}  // namespace loadingtest
-
-namespace loadingtest {
-
-bool GameTest::connect(const std::string& version) {
-    return testsupport::loginThroughLoopbackPeers(confDir, shard, version);
-}
 
 }  // namespace loadingtest

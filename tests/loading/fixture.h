@@ -19,6 +19,8 @@
 #include "Village/VillageManager.h"
 #include "engine/test/host.h"
 #include "LoopbackPeer.h"
+#include "support/game_state.h"
+#include "support/loopback_login.h"
 
 namespace loadingtest {
 
@@ -27,7 +29,7 @@ using Bytes = std::vector<uint8_t>;
 // A whole frame as the connection hands it over (header with its length, unscrambled).
 Bytes frame(uint16_t id, const Bytes& payload = {});
 
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test, public testsupport::LoopbackLogin {
 protected:
     GameTest();
     ~GameTest() override;
@@ -41,9 +43,6 @@ protected:
     // A loading layer on the main scene at tag 10 (its steps run only while frames are stepped).
     Game::UILoadingLayer* addLoadingLayer();
 
-    // A live shard connection (after a login-server login) to `shard`; false when it failed.
-    bool connect(const std::string& version = "1.0.0");
-
     Game::GameManager* gm() { return Game::GameManager::getInstance(); }
     Game::NetManager* net() { return Misc::Singleton<Game::NetManager>::Instance(); }
     Game::VillageManager* villages() { return Misc::Singleton<Game::VillageManager>::Instance(); }
@@ -55,8 +54,7 @@ protected:
     bool promptShown(const std::string& text);
 
     engine::test::TestHost host;
-    devserver::Peer shard;
-    std::string confDir;
+    testsupport::GameReset game;  // after the host: the game goes while the host stands
 };
 
 }  // namespace loadingtest

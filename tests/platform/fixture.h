@@ -9,19 +9,12 @@
 #include "engine/ref.h"
 #include "platform/analytics.h"
 #include "platform/java.h"
+#include "support/fixture.h"
+#include "support/platform_reset.h"
 
-class PlatformTest : public ::testing::Test {
+class PlatformTest : public testsupport::Fixture<testsupport::PlatformReset> {
 protected:
-    void SetUp() override {
-        platform::java::setVm(nullptr);
-        platform::java::simulatedJava().reset();
-        platform::java::clearPendingCallbacks();
-        platform::java::clearNatives();
-        Game::platformHooks() = {};
-        platform::analytics::setSink(nullptr);
-        platform::analytics::recorder().clear();
-        engine::setStderrLogging(false);
-    }
+    void SetUp() override { engine::setStderrLogging(false); }
     void TearDown() override {
         engine::FramePool::current().drain();
         engine::setStderrLogging(true);

@@ -3,11 +3,12 @@
 
 #include "fixture.h"
 #include "platform/android_log.h"
+#include "platform/java_classes.h"
 
 namespace {
 
 namespace java = platform::java;
-namespace jc = Game::JavaClasses;
+namespace jc = platform::java::classes;
 
 class NativeEntries : public PlatformTest {
 protected:

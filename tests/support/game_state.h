@@ -1,8 +1,10 @@
-// Tears down what a headless run of the game leaves behind (application, villages, managers,
-// hooks, settings), so the next test starts from a fresh process state.
+// Fixture part: the game's hooks installed over a fresh platform; at the end everything a
+// headless run of the game leaves behind (application, villages, managers, hooks, settings) is
+// released, so the next test starts from a fresh process state.
 #pragma once
 
 #include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/NativeEntries.h"
 #include "AppDelegate/PlatformHooks.h"
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
@@ -19,6 +21,7 @@
 #include "Village/VillageManager.h"
 #include "engine/user_settings.h"
 #include "platform/java.h"
+#include "support/platform_reset.h"
 
 namespace testsupport {
 
@@ -50,5 +53,19 @@ inline void resetGameState() {
     engine::userSettings().reset();
     appPause = false;
 }
+
+class GameReset {
+public:
+    GameReset() {
+        resetPlatform();
+        Game::installPlatformHooks();
+        Game::NativeEntries::install();
+        engine::userSettings().reset();
+        appPause = false;
+    }
+    ~GameReset() { resetGameState(); }
+    GameReset(const GameReset&) = delete;
+    GameReset& operator=(const GameReset&) = delete;
+};
 
 }  // namespace testsupport

@@ -1,5 +1,5 @@
-// Logs the network manager in through loopback login and shard peers, leaving the shard side of
-// the connection in `shard` for the test to speak.
+// Fixture part: logs the network manager in through loopback login and shard peers, leaving the
+// shard side of the connection in `shard` for the test to speak.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +35,15 @@ inline bool loginThroughLoopbackPeers(const std::string& confDir, devserver::Pee
     server.join();
     return ok && shard.valid() && net->active();
 }
+
+class LoopbackLogin {
+public:
+    // A live shard connection (after a login-server login) to `shard`, with the login
+    // configuration written to `confDir`; false when it failed.
+    bool connect(const std::string& version = "1.0.0") { return loginThroughLoopbackPeers(confDir, shard, version); }
+
+    devserver::Peer shard;
+    std::string confDir;
+};
 
 }  // namespace testsupport

@@ -1,4 +1,5 @@
-// Temporary resource and writable roots for tests that read files through engine::files().
+// Fixture part: temporary resource and writable roots for tests that read files through
+// engine::files(), removed at the end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +14,15 @@
 
 namespace testsupport {
 
-class TempRoots : public ::testing::Test {
-protected:
-    void SetUp() override {
+class TempRoots {
+public:
+    TempRoots() {
         char pattern[] = "/tmp/village-test-XXXXXX";
         char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
+        if (!made) {
+            ADD_FAILURE() << "no temporary directory";
+            return;
+        }
         root_ = made;
         std::filesystem::create_directories(root_ / "res");
         std::filesystem::create_directories(root_ / "writable");
@@ -27,13 +31,16 @@ protected:
         engine::files().setWritablePath((root_ / "writable").string());
         engine::setStderrLogging(false);
     }
-    void TearDown() override {
+    ~TempRoots() {
         engine::files().reset();
         engine::setStderrLogging(true);
         std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
     }
+    TempRoots(const TempRoots&) = delete;
+    TempRoots& operator=(const TempRoots&) = delete;
 
+protected:
     std::string resPath(const std::string& rel) const { return (root_ / "res" / rel).string(); }
     std::string writablePath(const std::string& rel) const { return (root_ / "writable" / rel).string(); }
 

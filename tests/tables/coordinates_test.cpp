@@ -5,6 +5,7 @@
 #include "Base/Coordinates.h"
 #include "Base/Random.h"
 #include "DataManager/BuildingTable.h"
+#include "Widgets/UiResolutionSetup.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -182,15 +183,19 @@ TEST(Coordinates, ScreenClassesAndScales) {
          std::vector<Case>{{960, 640, 1}, {1136, 640, 2}, {1024, 768, 3}, {2048, 1536, 4}, {1280, 720, 0}}) {
         surface.setFrameSize(c.w, c.h);
         surface.setDesignResolution(c.w, c.h, engine::ResolutionPolicy::NoBorder);
-        EXPECT_EQ(Game::getUIType(), c.uiType) << c.w;
+        EXPECT_EQ(Game::getUIType(Game::windowSizes()), c.uiType) << c.w;
     }
     surface.setFrameSize(1280, 720);
     surface.setDesignResolution(1280, 720, engine::ResolutionPolicy::NoBorder);
-    EXPECT_FLOAT_EQ(Game::androidWindowAcceptScale(), 1.125f);
-    EXPECT_FLOAT_EQ(Game::windowAcceptScale(), 1.0f);
+    EXPECT_FLOAT_EQ(Game::androidWindowAcceptScale(Game::windowSizes()), 1.125f);
+    EXPECT_FLOAT_EQ(Game::windowAcceptScale(Game::windowSizes()), 1.0f);
     surface.setFrameSize(2048, 1536);
     surface.setDesignResolution(1136, 640, engine::ResolutionPolicy::NoBorder);
-    EXPECT_FLOAT_EQ(Game::androidWindowAcceptScale(), 1.0f);  // a retina pad
+    EXPECT_FLOAT_EQ(Game::androidWindowAcceptScale(Game::windowSizes()), 1.0f);  // a retina pad
+    // Without the director: the sizes alone decide.
+    Game::WindowSizes sizes{{1280, 720}, {0, 0}, {1280, 720}, {0, 0}};
+    EXPECT_FLOAT_EQ(Game::windowAcceptScale(sizes), 1.0f);
+    EXPECT_FLOAT_EQ(Game::androidWindowAcceptScale(sizes), 1.125f);
 }
 
 }  // namespace

@@ -8,16 +8,14 @@
 #include <initializer_list>
 #include <string>
 
+#include "support/fixture.h"
 #include "support/temp_roots.h"
 
 namespace tabletest {
 
-class TableTest : public testsupport::TempRoots {
+class TableTest : public testsupport::Fixture<testsupport::TempRoots> {
 protected:
-    void SetUp() override {
-        TempRoots::SetUp();
-        std::filesystem::create_directories(root_ / "res" / "CSV");
-    }
+    void SetUp() override { std::filesystem::create_directories(root_ / "res" / "CSV"); }
 
     // Writes CSV/<name>: the header line, the type line, two free lines, then the data lines.
     void table(const std::string& name, const std::string& header, const std::string& types,
@@ -27,7 +25,6 @@ protected:
         std::ofstream out(root_ / "res" / "CSV" / name, std::ios::binary);
         out << text;
     }
-
 };
 
 }  // namespace tabletest

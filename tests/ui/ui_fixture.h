@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../engine/asset_fixtures.h"
+#include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/AudioManager.h"
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/DialogServices.h"
@@ -77,6 +78,7 @@ struct UiFixture {
             "</language></r>");
         Game::AudioManager::getInstance()->reset();
         engine::audio().reset();
+        Game::installWidgetServices();
         auto& s = Game::dialogServices();
         s = Game::DialogServices();
         s.setGemDialogShowed = [this](bool b) { calls.gemFlags.push_back(b); };

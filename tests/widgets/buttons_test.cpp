@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/AudioManager.h"
 #include "Widgets/ControlButtons.h"
 #include "engine/scene.h"
@@ -41,6 +42,7 @@ protected:
         scene_ = engine::Scene::create();
         host_.runScene(scene_);
         Game::AudioManager::getInstance()->reset();
+        Game::installWidgetServices();
     }
     template <class T>
     T* place(T* button, Vec2 position) {

@@ -12,6 +12,7 @@ class IntroduceLayer : public engine::Layer, public IGuideObserver {
 public:
     ENGINE_CREATE_FUNC(IntroduceLayer)
 
+    // PENDING: records the step; the narrator's window comes with the guide screens.
     void showGuideWithStep(uint32_t step) override { shownStep_ = step; }
     // Lets touches pass through to the layers below.
     void unlockSwallowTouch() { swallow_ = false; }

@@ -3,6 +3,7 @@
 #include "Base/Coordinates.h"
 #include "Base/Random.h"
 #include "Widgets/StrokeLabel.h"
+#include "Widgets/UiResolutionSetup.h"
 
 namespace Game {
 
@@ -30,7 +31,7 @@ int dialogRandomBetween(int low, int high) {
 
 float dialogWindowScale() {
     if (auto& f = dialogServices().androidWindowAcceptScale) return f();
-    return androidWindowAcceptScale();
+    return androidWindowAcceptScale(windowSizes());
 }
 
 void dialogAddStroke(engine::Node* label) {

@@ -26,7 +26,7 @@ struct DialogServices {
     // Game::GameGuideManager
     std::function<void(unsigned step)> notifyFinishGuide;
     // Replacements for tests: the seeded generator (unset: Game::randomBetween) and the
-    // window scale of the screen classes (unset: Game::androidWindowAcceptScale)
+    // window scale of the screen classes (unset: Game::androidWindowAcceptScale of the director's sizes)
     std::function<int(int low, int high)> randomBetween;
     std::function<float()> androidWindowAcceptScale;
 };

@@ -4,6 +4,7 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/DialogServices.h"
+#include "UI/WindowRegistry.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -17,50 +18,57 @@ using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 
-MessageBoxLayer* MessageBoxLayer::create(const char* text, MESSAGE_TYPE type) {
-    auto* box = new MessageBoxLayer();
-    if (!box->init(text, type, nullptr, 0)) {
-        delete box;
-        return nullptr;
-    }
+namespace {
+
+// The box read from its layout and filled; null (the read box left to the frame pool) when it
+// cannot be built.
+MessageBoxLayer* readBox(const char* text, MESSAGE_TYPE type, const char* title, unsigned gems) {
+    auto* box = dynamic_cast<MessageBoxLayer*>(readWindow("MessageBoxLayer"));
+    if (!box || !box->init(text, type, title, gems)) return nullptr;
     box->setOpacity(160);
+    return box;
+}
+
+}  // namespace
+
+engine::Node* MessageBoxLayerLoader::createNode(engine::Node*, engine::layout::LayoutReader&) {
+    auto* box = new MessageBoxLayer();
+    box->initWithColor(engine::Color4B(0, 0, 0, 255));
     return engine::manage(box);
+}
+
+const engine::layout::Bindings<MessageBoxLayer>& MessageBoxLayer::bindings() {
+    static const auto table = engine::layout::Bindings<MessageBoxLayer>()
+                                  .member("background", &MessageBoxLayer::background_)
+                                  .member("textLabel", &MessageBoxLayer::textLabel_);
+    return table;
+}
+
+MessageBoxLayer* MessageBoxLayer::create(const char* text, MESSAGE_TYPE type) {
+    return readBox(text, type, nullptr, 0);
 }
 
 MessageBoxLayer* MessageBoxLayer::create(const char* title, const char* text, unsigned gems) {
-    auto* box = new MessageBoxLayer();
-    if (!box->init(text, MESSAGE_TYPE_GEM, title, gems)) {
-        delete box;
-        return nullptr;
-    }
-    box->setOpacity(160);
-    return engine::manage(box);
+    return readBox(text, MESSAGE_TYPE_GEM, title, gems);
 }
 
 bool MessageBoxLayer::init(const char* text, MESSAGE_TYPE type, const char* title, unsigned gems) {
-    if (!initWithColor(engine::Color4B(0, 0, 0, 255))) return false;
+    if (!background_ || !textLabel_) return false;
     auto& director = engine::Director::instance();
     Size visible = director.visibleSize();
     Vec2 origin = director.visibleOrigin();
 
-    auto* bg = engine::ui::NineSlice::createWithFrameName("info_background9.png", Rect(25, 80, 25, 55));
-    if (!bg) return false;
+    engine::ui::NineSlice* bg = background_.get();
     bg->setScale(dialogWindowScale());
-    bg->setContentSize(Size(kWidth, kHeight));
-    addChild(bg, 0);
     bg->setPosition(Vec2(visible.width / 2, visible.height / 2) + origin);
-    background_ = bg;
     size_ = bg->contentSize();
     const float w = size_.width, h = size_.height;
 
-    auto* label = engine::TextLabel::create(text ? text : "", "main.ttf", 25);
-    if (!label) return false;
+    engine::TextLabel* label = textLabel_.get();
+    label->setString(text ? text : "");
     label->setColor(engine::Color3B{25, 40, 20});
-    bg->addChild(label, 0);
-    label->setPosition(Vec2(w * 0.5f, h * 0.5f + 10));
     float labelWidth = label->contentSize().width;
     if (labelWidth >= w && labelWidth > 0) label->setScale(w / labelWidth - 0.1f);
-    textLabel_ = label;
 
     if (title) {
         auto* t = engine::TextLabel::create(title, "main.ttf", 32);

@@ -1,16 +1,19 @@
 // The modal message box (one confirm button; cancel and confirm; a gem-priced confirm with a
-// title) and the scrolling notice bar.
+// title), whose frame and text are read from the layout "MessageBoxLayer", and the scrolling
+// notice bar.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "engine/label.h"
+#include "engine/layout/bindings.h"
 #include "engine/scene.h"
 #include "engine/ui/control.h"
+#include "engine/ui/nine_slice.h"
 #include "engine/ui/touch_layer.h"
 
 namespace engine {
-class TextLabel;
 class Sprite;
 }  // namespace engine
 
@@ -26,7 +29,8 @@ enum MESSAGE_TYPE {
 inline constexpr int kMessageBoxConfirmTag = 1;
 inline constexpr int kMessageBoxCancelTag = 2;
 
-class MessageBoxLayer : public engine::ui::TouchLayerOf<engine::ColorLayer> {
+class MessageBoxLayer : public engine::ui::TouchLayerOf<engine::ColorLayer>,
+                        public engine::layout::BoundByTable<MessageBoxLayer> {
 public:
     using Callback = std::function<void(engine::Node* sender, void* data)>;
 
@@ -39,7 +43,10 @@ public:
     static MessageBoxLayer* create(const char* text, MESSAGE_TYPE type);
     // Type 3: a title and the gem price on the confirm button.
     static MessageBoxLayer* create(const char* title, const char* text, unsigned gems);
+    // Fills a box read from "MessageBoxLayer": the text, the title and the type's buttons.
     bool init(const char* text, MESSAGE_TYPE type, const char* title, unsigned gems);
+    // Members by the names of "MessageBoxLayer".
+    static const engine::layout::Bindings<MessageBoxLayer>& bindings();
 
     // The target is not owned; the callback runs once, when the box closes, with the pressed
     // button (tag 1 confirm, tag 2 cancel or close) or null for a touch outside.
@@ -57,8 +64,8 @@ public:
     void onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
 
     engine::Size size() const { return size_; }
-    engine::Node* background() const { return background_; }
-    engine::TextLabel* textLabel() const { return textLabel_; }
+    engine::Node* background() const { return background_.get(); }
+    engine::TextLabel* textLabel() const { return textLabel_.get(); }
     bool isClosed() const { return closed_; }
 
     MessageBoxLayer() = default;
@@ -71,9 +78,15 @@ private:
     engine::RefCounted* target_ = nullptr;
     Callback callback_;
     void* data_ = nullptr;
-    engine::Node* background_ = nullptr;   // a child
-    engine::TextLabel* textLabel_ = nullptr;  // a child of the background
+    engine::RefPtr<engine::ui::NineSlice> background_;
+    engine::RefPtr<engine::TextLabel> textLabel_;  // a child of the background
     bool closed_ = false;
+};
+
+class MessageBoxLayerLoader : public engine::layout::ColorLayerLoader {
+public:
+    static MessageBoxLayerLoader* loader() { return engine::manage(new MessageBoxLayerLoader()); }
+    engine::Node* createNode(engine::Node*, engine::layout::LayoutReader&) override;
 };
 
 class MessageNoticeLayer : public engine::Layer {

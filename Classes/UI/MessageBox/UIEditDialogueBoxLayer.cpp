@@ -3,6 +3,7 @@
 #include "AppDelegate/AudioManager.h"
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/DialogServices.h"
+#include "UI/WindowRegistry.h"
 #include "Widgets/CursorTextInput.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
@@ -17,10 +18,7 @@ using engine::Vec2;
 bool UIEditDialogueBoxLayer::init() { return initWithColor(engine::Color4B(0, 0, 0, 0)); }
 
 UIEditDialogueBoxLayer* UIEditDialogueBoxLayer::initUIEditDialogueBoxLayer(const char* title) {
-    auto* registry = engine::layout::LoaderRegistry::createDefault();
-    registry->add("UIEditDialogueBoxLayer", UIEditDialogueBoxLayerLoader::loader());
-    engine::layout::LayoutReader reader(registry);
-    auto* layer = dynamic_cast<UIEditDialogueBoxLayer*>(reader.read("EditDialogueBoxLayer"));
+    auto* layer = dynamic_cast<UIEditDialogueBoxLayer*>(readWindow("EditDialogueBoxLayer"));
     if (!layer) {
         engine::log("initUIEditDialogueBoxLayer: EditDialogueBoxLayer yields no dialogue");
         return nullptr;
@@ -31,21 +29,16 @@ UIEditDialogueBoxLayer* UIEditDialogueBoxLayer::initUIEditDialogueBoxLayer(const
     return layer;
 }
 
-bool UIEditDialogueBoxLayer::bindMember(engine::RefCounted* target, std::string_view name, engine::Node* node) {
-    if (target != this) return true;
-    if (name == "backgroundSprite") return LAYOUT_BIND(backgroundSprite_, node), true;
-    if (name == "titleLabel") return LAYOUT_BIND(titleLabel_, node), true;
-    if (name == "editAreaSprite") return LAYOUT_BIND(editAreaSprite_, node), true;
-    if (name == "cancelButton") return LAYOUT_BIND(cancelButton_, node), true;
-    if (name == "confirmButton") return LAYOUT_BIND(confirmButton_, node), true;
-    return true;
-}
-
-engine::layout::ControlCallback UIEditDialogueBoxLayer::resolveControl(engine::RefCounted* target, std::string_view name) {
-    if (target != this) return {};
-    if (name == "onCancel") return [this](engine::RefCounted* s, engine::ui::ControlEvent e) { onCancel(s, e); };
-    if (name == "onConfirm") return [this](engine::RefCounted* s, engine::ui::ControlEvent e) { onConfirm(s, e); };
-    return {};
+const engine::layout::Bindings<UIEditDialogueBoxLayer>& UIEditDialogueBoxLayer::bindings() {
+    static const auto table = engine::layout::Bindings<UIEditDialogueBoxLayer>()
+                                  .member("backgroundSprite", &UIEditDialogueBoxLayer::backgroundSprite_)
+                                  .member("titleLabel", &UIEditDialogueBoxLayer::titleLabel_)
+                                  .member("editAreaSprite", &UIEditDialogueBoxLayer::editAreaSprite_)
+                                  .member("cancelButton", &UIEditDialogueBoxLayer::cancelButton_)
+                                  .member("confirmButton", &UIEditDialogueBoxLayer::confirmButton_)
+                                  .control("onCancel", &UIEditDialogueBoxLayer::onCancel)
+                                  .control("onConfirm", &UIEditDialogueBoxLayer::onConfirm);
+    return table;
 }
 
 void UIEditDialogueBoxLayer::onLoaded(engine::Node*, engine::layout::NodeLoader*) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/layout/layout.h"
+#include "engine/layout/bindings.h"
 #include "engine/scene.h"
 #include "engine/ui/touch_layer.h"
 
@@ -25,8 +25,7 @@ enum TagEditDialogueConfirm {
 };
 
 class UIEditDialogueBoxLayer : public engine::ui::TouchLayerOf<engine::ColorLayer>,
-                               public engine::layout::MemberBinder,
-                               public engine::layout::CallbackResolver,
+                               public engine::layout::BoundByTable<UIEditDialogueBoxLayer>,
                                public engine::layout::LoadListener {
 public:
     static constexpr int kTouchPriority = -132;
@@ -52,8 +51,8 @@ public:
     void onCancel(engine::RefCounted* sender, engine::ui::ControlEvent event);
     void onConfirm(engine::RefCounted* sender, engine::ui::ControlEvent event);
 
-    bool bindMember(engine::RefCounted* target, std::string_view name, engine::Node* node) override;
-    engine::layout::ControlCallback resolveControl(engine::RefCounted* target, std::string_view name) override;
+    // Members and callbacks by the names of "EditDialogueBoxLayer".
+    static const engine::layout::Bindings<UIEditDialogueBoxLayer>& bindings();
     void onLoaded(engine::Node* node, engine::layout::NodeLoader* loader) override;
 
     void registerWithTouchDispatcher() override;

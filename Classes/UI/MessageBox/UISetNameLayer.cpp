@@ -9,6 +9,7 @@
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/MessageBox/NicknameTables.h"
+#include "UI/WindowRegistry.h"
 #include "Widgets/GrayBatchNode.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -35,15 +36,12 @@ const char* randomName(unsigned char gender) {
     }
     std::string name = std::string(family) + given;
     Base::cutUtf8ToBuffer(name, sizeof buffer);
-    std::memcpy(buffer, name.c_str(), name.size() + 1);
+    Base::copyBounded(buffer, sizeof buffer, name);
     return buffer;
 }
 
 UISetNameLayer* UISetNameLayer::initSetingLayer() {
-    auto* registry = engine::layout::LoaderRegistry::createDefault();
-    registry->add("UISetNameLayer", UISetNameLayerLoader::loader());
-    engine::layout::LayoutReader reader(registry);
-    auto* layer = dynamic_cast<UISetNameLayer*>(reader.read("SetNameLayer"));
+    auto* layer = dynamic_cast<UISetNameLayer*>(readWindow("SetNameLayer"));
     if (!layer) {
         engine::log("initSetingLayer: SetNameLayer yields no dialog");
         return nullptr;
@@ -55,27 +53,20 @@ UISetNameLayer* UISetNameLayer::initSetingLayer() {
     return layer;
 }
 
-bool UISetNameLayer::bindMember(engine::RefCounted* target, std::string_view name, engine::Node* node) {
-    if (target != this) return true;
-    if (name == "setNameNode") return LAYOUT_BIND(nameNode_, node), true;
-    if (name == "setingInputBack") return LAYOUT_BIND(inputBack_, node), true;
-    if (name == "setingTitleLabel") return LAYOUT_BIND(titleLabel_, node), true;
-    if (name == "setingBoyLabel") return LAYOUT_BIND(boyLabel_, node), true;
-    if (name == "setingGirlLabel") return LAYOUT_BIND(girlLabel_, node), true;
-    if (name == "setingBoyButton") return LAYOUT_BIND(boyButton_, node), true;
-    if (name == "setingGirlButton") return LAYOUT_BIND(girlButton_, node), true;
-    if (name == "diceButton") return LAYOUT_BIND(diceButton_, node), true;
-    return true;
-}
-
-engine::layout::ControlCallback UISetNameLayer::resolveControl(engine::RefCounted* target, std::string_view name) {
-    if (target != this) return {};
-    if (name == "onBoyButtonSelected")
-        return [this](engine::RefCounted* s, engine::ui::ControlEvent e) { onBoyButtonSelected(s, e); };
-    if (name == "onGirlButtonSelected")
-        return [this](engine::RefCounted* s, engine::ui::ControlEvent e) { onGirlButtonSelected(s, e); };
-    if (name == "onDice") return [this](engine::RefCounted* s, engine::ui::ControlEvent e) { onDice(s, e); };
-    return {};
+const engine::layout::Bindings<UISetNameLayer>& UISetNameLayer::bindings() {
+    static const auto table = engine::layout::Bindings<UISetNameLayer>()
+                                  .member("setNameNode", &UISetNameLayer::nameNode_)
+                                  .member("setingInputBack", &UISetNameLayer::inputBack_)
+                                  .member("setingTitleLabel", &UISetNameLayer::titleLabel_)
+                                  .member("setingBoyLabel", &UISetNameLayer::boyLabel_)
+                                  .member("setingGirlLabel", &UISetNameLayer::girlLabel_)
+                                  .member("setingBoyButton", &UISetNameLayer::boyButton_)
+                                  .member("setingGirlButton", &UISetNameLayer::girlButton_)
+                                  .member("diceButton", &UISetNameLayer::diceButton_)
+                                  .control("onBoyButtonSelected", &UISetNameLayer::onBoyButtonSelected)
+                                  .control("onGirlButtonSelected", &UISetNameLayer::onGirlButtonSelected)
+                                  .control("onDice", &UISetNameLayer::onDice);
+    return table;
 }
 
 void UISetNameLayer::onLoaded(engine::Node*, engine::layout::NodeLoader*) {

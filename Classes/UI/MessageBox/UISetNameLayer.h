@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/layout/layout.h"
+#include "engine/layout/bindings.h"
 #include "engine/scene.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/touch_layer.h"
@@ -23,8 +23,7 @@ class Building;
 const char* randomName(unsigned char gender);
 
 class UISetNameLayer : public engine::ui::TouchLayerOf<engine::Layer>,
-                       public engine::layout::MemberBinder,
-                       public engine::layout::CallbackResolver,
+                       public engine::layout::BoundByTable<UISetNameLayer>,
                        public engine::layout::LoadListener,
                        public engine::ui::EditBoxDelegate {
 public:
@@ -59,8 +58,8 @@ public:
     engine::ui::Button* diceButton() const { return diceButton_.get(); }
     engine::TextLabel* titleLabel() const { return titleLabel_.get(); }
 
-    bool bindMember(engine::RefCounted* target, std::string_view name, engine::Node* node) override;
-    engine::layout::ControlCallback resolveControl(engine::RefCounted* target, std::string_view name) override;
+    // Members and callbacks by the names of "SetNameLayer".
+    static const engine::layout::Bindings<UISetNameLayer>& bindings();
     void onLoaded(engine::Node* node, engine::layout::NodeLoader* loader) override;
     void editBoxReturn(engine::ui::EditBox* box) override;
 

@@ -336,10 +336,8 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
         RefCounted* target = targetFor(bindKind);
         if (bindKind != "none") {
             bool handled = false;
-            if (auto* b = dynamic_cast<MemberBinder*>(target))
-                handled = b->bindMember(target, name, node);
-            else if (binder_)
-                handled = binder_->bindMember(target, name, node);
+            if (auto* b = dynamic_cast<MemberBinder*>(target)) handled = b->bindMember(target, name, node);
+            if (!handled && binder_) handled = binder_->bindMember(target, name, node);
             if (!handled) log("layout reader: %s: member %s not bound", fileLabel.c_str(), name.c_str());
         }
     }

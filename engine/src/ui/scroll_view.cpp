@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/actions.h"
 #include "engine/log.h"
@@ -192,8 +193,8 @@ void ScrollView::deaccelerate(float) {
         decelerating_ = false;
         return;
     }
-    Vec2 o = contentOffset() + scrollDistance_;
-    scrollDistance_ = scrollDistance_ * kDecelerationRate;
+    constexpr float kFar = std::numeric_limits<float>::max();
+    Vec2 o = momentumStep(contentOffset(), scrollDistance_, Vec2(-kFar, -kFar), Vec2(kFar, kFar), kDecelerationRate);
     if (!bounceable_) o = clampOffset(o);
     container_->setPosition(o);
     didScroll();
@@ -205,6 +206,14 @@ void ScrollView::deaccelerate(float) {
         decelerating_ = false;
         relocateContainer(true);
     }
+}
+
+Vec2 momentumStep(Vec2 offset, Vec2& distance, Vec2 lo, Vec2 hi, float rate) {
+    Vec2 target = offset + distance;
+    // max(lo, min(v, hi)): a box narrower than nothing (lo above hi) holds the content at lo.
+    Vec2 held(std::max(lo.x, std::min(target.x, hi.x)), std::max(lo.y, std::min(target.y, hi.y)));
+    distance = (distance - (target - held)) * rate;
+    return held;
 }
 
 // ---- TableViewCell ----

@@ -127,13 +127,7 @@ void clearPendingCallbacks();
 
 // ---- The in-process stand-in of the Java side -----------------------------------------------
 
-// Java class of the store channel this build is made for, and the other classes the stand-in plays.
-inline constexpr const char* kChannelClass = "com/hanvelot/quorbel/HanvelotGame";
-inline constexpr const char* kGameClass = "com/hanvelot/game/HanvelotGame";
-inline constexpr const char* kVideoActivityClass = "com/hanvelot/game/VideoActivity";
-inline constexpr const char* kCGActivityClass = "com/hanvelot/game/CGActivity";
-// The engine's sample application class (holds openURL).
-inline constexpr const char* kEngineActivityClass = "com/hanvelot/engine/EngineActivity";
+// The stand-in plays the classes of platform/java_classes.h.
 
 class SimulatedJava {
 public:

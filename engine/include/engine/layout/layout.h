@@ -196,7 +196,7 @@ public:
     LayoutReader(const LayoutReader&) = delete;
     LayoutReader& operator=(const LayoutReader&) = delete;
 
-    // Used when the target itself implements none of the interfaces.
+    // Used when the target implements none of the interfaces or leaves the name unhandled.
     void setMemberBinder(MemberBinder* binder) { binder_ = binder; }
     void setResolver(CallbackResolver* resolver) { resolver_ = resolver; }
     void setLoadListener(LoadListener* listener) { listener_ = listener; }
