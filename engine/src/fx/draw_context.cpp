@@ -7,6 +7,7 @@
 
 #include "engine/fx/render_target.h"
 #include "engine/fx/shader_cache.h"
+#include "engine/fx/text_raster.h"
 #include "engine/label.h"
 #include "engine/progress_node.h"
 #include "engine/node.h"
@@ -133,23 +134,11 @@ void DrawListContext::willDraw(Node& node) {
     for (auto& d : drawers())
         if (d(*this, node)) return;
     if (auto* label = dynamic_cast<TextLabel*>(&node)) {
-        // Text has no pixels without a font backend; the item records what was drawn.
-        DrawItem item;
-        item.source = "TextLabel:" + label->string();
-        item.node = &node;
-        Rect box = transform().applyRect(Rect(0, 0, label->contentSize().width, label->contentSize().height));
-        item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
-        item.blend = toBlend(label->blendFunc());
-        list_.items().push_back(std::move(item));
+        addTextLabel(*label);
         return;
     }
     if (auto* bitmap = dynamic_cast<BitmapLabel*>(&node)) {
-        DrawItem item;
-        item.source = "BitmapLabel:" + bitmap->string();
-        item.node = &node;
-        Rect box = transform().applyRect(Rect(0, 0, bitmap->contentSize().width, bitmap->contentSize().height));
-        item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
-        list_.items().push_back(std::move(item));
+        addBitmapLabel(*bitmap);
         return;
     }
     if (auto* progress = dynamic_cast<ProgressNode*>(&node)) {
@@ -193,7 +182,83 @@ void DrawListContext::willDraw(Node& node) {
     }
 }
 
-void DrawListContext::addNodeQuad(const Node& node, const Rect& r, const TextureRef& texture, float u0, float v0,
+void DrawListContext::addTextLabel(TextLabel& label) {
+    const Size size = label.contentSize();
+    Rect box = transform().applyRect(Rect(0, 0, size.width, size.height));
+    const std::string source = "TextLabel:" + label.string();
+    TextPicture picture = textPicture(label);
+    if (!picture.image) {
+        // No text or no face: the item records the box that would have been drawn.
+        DrawItem item;
+        item.source = source;
+        item.node = &label;
+        item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+        item.blend = toBlend(label.blendFunc());
+        list_.items().push_back(std::move(item));
+        return;
+    }
+    TextureRef texture{picture.key, picture.image, true};
+    const float u1 = size.width / static_cast<float>(picture.image->width);
+    const float v1 = size.height / static_cast<float>(picture.image->height);
+    ShaderProgram* program = programOf(label);
+    if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
+    DrawItem& item = addNodeQuad(label, Rect(0, 0, size.width, size.height), texture, 0, 0, u1, v1,
+                                 vertexColour(label, label.blendFunc()), label.blendFunc(), program);
+    item.source = source;
+    item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+}
+
+void DrawListContext::addBitmapLabel(BitmapLabel& label) {
+    DrawItem item;
+    item.source = "BitmapLabel:" + label.string();
+    item.node = &label;
+    const Size size = label.contentSize();
+    Rect box = transform().applyRect(Rect(0, 0, size.width, size.height));
+    item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+    item.blend = Blend::normal();  // the glyph picture has straight alpha
+    BitmapFont* font = label.font();
+    Texture2D* tex = font ? font->texture() : nullptr;
+    if (tex && tex->pixelsWide() > 0 && tex->pixelsHigh() > 0) {
+        item.texture = textureRef(tex);
+        item.program = shaders().programForKey(kProgramPositionTextureColor);
+        const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
+        const Color4B c(label.displayedColor(), label.displayedOpacity());
+        const AffineTransform& t = transform();
+        float lineTop = size.height;
+        for (const TextLine& line : label.lines()) {
+            float pen = 0;
+            if (label.alignment() == TextHAlignment::Center) pen = (size.width - line.width) / 2;
+            else if (label.alignment() == TextHAlignment::Right) pen = size.width - line.width;
+            for (char32_t cp : decodeUtf8(line.text)) {
+                const BitmapFont::Glyph* g = font->glyph(cp);
+                pen += font->advance(cp);
+                if (!g || g->rect.size.width <= 0 || g->rect.size.height <= 0) continue;
+                const float x0 = pen - font->advance(cp) + g->offset.x, y1 = lineTop - g->offset.y;
+                const float x1 = x0 + g->rect.size.width, y0 = y1 - g->rect.size.height;
+                const float u0 = g->rect.minX() / tw, u1 = g->rect.maxX() / tw;
+                const float v0 = g->rect.minY() / th, v1 = g->rect.maxY() / th;
+                const Vertex bl = makeVertex(t.apply({x0, y0}), u0, v1, c), br = makeVertex(t.apply({x1, y0}), u1, v1, c);
+                const Vertex tl = makeVertex(t.apply({x0, y1}), u0, v0, c), tr = makeVertex(t.apply({x1, y1}), u1, v0, c);
+                item.vertices.insert(item.vertices.end(), {bl, br, tl, tl, br, tr});
+            }
+            lineTop -= font->lineHeight();
+        }
+    }
+    if (item.program) list_.add(std::move(item));
+    else list_.items().push_back(std::move(item));
+}
+
+Color4B vertexColour(const RgbaNode& node, BlendFunc blend) {
+    const Color3B c = node.displayedColor();
+    const uint8_t a = node.displayedOpacity();
+    // A premultiplied picture needs a premultiplied colour, or a faded one would add light.
+    if (blend == BlendFunc::ALPHA_PREMULTIPLIED)
+        return Color4B(static_cast<uint8_t>(c.r * a / 255), static_cast<uint8_t>(c.g * a / 255),
+                       static_cast<uint8_t>(c.b * a / 255), a);
+    return Color4B(c, a);
+}
+
+DrawItem& DrawListContext::addNodeQuad(const Node& node, const Rect& r, const TextureRef& texture, float u0, float v0,
                                   float u1, float v1, Color4B color, BlendFunc blend, ShaderProgram* program,
                                   bool rotated) {
     const AffineTransform& t = transform();
@@ -212,7 +277,7 @@ void DrawListContext::addNodeQuad(const Node& node, const Rect& r, const Texture
         q[2] = makeVertex(tl, u1, v0, color);
         q[3] = makeVertex(tr, u1, v1, color);
     }
-    list_.addQuad(q, texture, program, toBlend(blend), className(node), &node);
+    return list_.addQuad(q, texture, program, toBlend(blend), className(node), &node);
 }
 
 void DrawListContext::pushScissor(const Rect& world) {

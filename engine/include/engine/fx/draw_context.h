@@ -10,8 +10,11 @@
 #include "engine/geometry.h"
 
 namespace engine {
+class BitmapLabel;
 class Scene;
 class Node;
+class RgbaNode;
+class TextLabel;
 class Texture2D;
 }  // namespace engine
 
@@ -43,6 +46,9 @@ void restoreNode(const Node* node);
 bool isGreyed(const Node& node);
 
 Vertex makeVertex(Vec2 world, float u, float v, Color4B c);
+// The vertex colour of a node's displayed colour and opacity for a blend: premultiplied by the
+// opacity under the premultiplied blend.
+Color4B vertexColour(const RgbaNode& node, BlendFunc blend);
 
 class DrawListContext : public DrawContext {
 public:
@@ -54,8 +60,12 @@ public:
     void willDraw(Node& node) override;
 
     // A quad over `rect` of node space under the current transform.
-    void addNodeQuad(const Node& node, const Rect& rect, const TextureRef& texture, float u0, float v0, float u1,
-                     float v1, Color4B color, BlendFunc blend, ShaderProgram* program, bool rotated = false);
+    DrawItem& addNodeQuad(const Node& node, const Rect& rect, const TextureRef& texture, float u0, float v0, float u1,
+                          float v1, Color4B color, BlendFunc blend, ShaderProgram* program, bool rotated = false);
+    // A text label's picture in its box (a record of the box alone when it has no picture), and
+    // a bitmap label's glyphs from its font's texture.
+    void addTextLabel(TextLabel& label);
+    void addBitmapLabel(BitmapLabel& label);
     // Scissor rectangles in world points; nested ones intersect.
     void pushScissor(const Rect& world);
     void popScissor();
