@@ -14,6 +14,8 @@
 #include "engine/scene.h"
 #include "engine/services.h"
 #include "engine/sprite.h"
+#include "engine/sprite_frame.h"
+#include "engine/ui/nine_slice.h"
 
 namespace engine::fx {
 
@@ -104,7 +106,9 @@ std::shared_ptr<const Image> imageOfTexture(Texture2D& texture) {
     image->height = texture.pixelsHigh();
     const std::vector<uint8_t>& px = texture.pixels();
     size_t need = static_cast<size_t>(image->width) * image->height * 4;
-    if (texture.pixelFormat() == PixelFormat::RGBA8888 && need > 0 && px.size() >= need)
+    // A file's pixels decode to RGBA8 whatever format it records; raw pixels only in RGBA8888.
+    const bool rgba = texture.pixelFormat() == PixelFormat::RGBA8888 || !texture.path().empty();
+    if (rgba && need > 0 && px.size() >= need)
         image->rgba.assign(px.begin(), px.begin() + static_cast<long>(need));
     texture.setBackendPicture(image);  // only this file sets it, always to an Image
     return image;
@@ -172,6 +176,10 @@ void DrawListContext::willDraw(Node& node) {
         if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
         addNodeQuad(node, Rect(sprite->offsetPosition(), r.size), textureRef(tex), u0, v0, u1, v1, c,
                     sprite->blendFunc(), program, rotated);
+        return;
+    }
+    if (auto* slice = dynamic_cast<ui::NineSlice*>(&node)) {
+        addNineSlice(*slice);
         return;
     }
     if (auto* layer = dynamic_cast<ColorLayer*>(&node)) {
@@ -246,6 +254,39 @@ void DrawListContext::addBitmapLabel(BitmapLabel& label) {
     }
     if (item.program) list_.add(std::move(item));
     else list_.items().push_back(std::move(item));
+}
+
+void DrawListContext::addNineSlice(ui::NineSlice& slice) {
+    // The picture: its frame, or the rectangle of the batch it was rebuilt over.
+    Texture2D* tex = nullptr;
+    Rect source;
+    bool rotated = false;
+    if (SpriteFrame* frame = slice.frame()) {
+        tex = frame->texture();
+        source = frame->rect();
+        rotated = frame->isRotated();
+    } else if (auto* batch = dynamic_cast<SpriteBatch*>(slice.batchNode())) {
+        tex = batch->texture();
+        source = slice.sourceRect();
+        rotated = slice.isSourceRotated();
+    }
+    if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0 || rotated) return;
+    const Size original = slice.originalSize();
+    const float l = slice.capLeft(), r = slice.capRight(), t = slice.capTop(), b = slice.capBottom();
+    const float xs[4] = {0, l, original.width - r, original.width};  // picture columns, from the left
+    const float ys[4] = {0, t, original.height - b, original.height};  // picture rows, from the top
+    const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
+    const TextureRef ref = textureRef(tex);
+    ShaderProgram* program = programOf(slice);
+    if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
+    for (int i = 0; i < 9; ++i) {
+        const Rect dest = slice.patchRect(i);
+        const int col = i % 3, row = i / 3;
+        if (dest.size.width <= 0 || dest.size.height <= 0 || xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+        addNodeQuad(slice, dest, ref, (source.minX() + xs[col]) / tw, (source.minY() + ys[row]) / th,
+                    (source.minX() + xs[col + 1]) / tw, (source.minY() + ys[row + 1]) / th, Color4B(255, 255, 255, 255),
+                    BlendFunc::ALPHA_PREMULTIPLIED, program);
+    }
 }
 
 Color4B vertexColour(const RgbaNode& node, BlendFunc blend) {

@@ -16,6 +16,9 @@ class Node;
 class RgbaNode;
 class TextLabel;
 class Texture2D;
+namespace ui {
+class NineSlice;
+}
 }  // namespace engine
 
 namespace engine::fx {
@@ -66,6 +69,8 @@ public:
     // a bitmap label's glyphs from its font's texture.
     void addTextLabel(TextLabel& label);
     void addBitmapLabel(BitmapLabel& label);
+    // The nine patches of a nine-slice picture.
+    void addNineSlice(ui::NineSlice& slice);
     // Scissor rectangles in world points; nested ones intersect.
     void pushScissor(const Rect& world);
     void popScissor();
@@ -92,8 +97,8 @@ DrawList buildDrawList(Node& root);
 // The draw context of a visit, when it fills a draw list (null for headless visits).
 inline DrawListContext* drawListOf(DrawContext& ctx) { return dynamic_cast<DrawListContext*>(&ctx); }
 
-// The draw-list picture of an engine texture: its RGBA8888 pixels, or only its size (drawn as
-// plain colour) when it has no such pixels. Made once per texture and reload and kept on the
+// The draw-list picture of an engine texture: its RGBA pixels (a file's whatever pixel format it
+// records, raw pixels in RGBA8888), or only its size (drawn as plain colour) without them. Made once per texture and reload and kept on the
 // texture, so every frame shares it.
 std::shared_ptr<const Image> imageOfTexture(Texture2D& texture);
 
