@@ -15,6 +15,7 @@
 #include "DataManager/ContentUpdate.h"
 #include "DataManager/Localization.h"
 #include "DataManager/XMLParser.h"
+#include "GameManager/GameResourceManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/MessageParser.h"
 #include "NetManager/NetManager.h"
@@ -51,11 +52,6 @@ const char* const kSheets[][2] = {
     {"EffectPicture/EffectPicture.plist", "UI/build_mode.plist"},
     {"UI/animation.plist", "UI/ClanUI.plist"},
 };
-
-void loadImageResources(const char* sheet) {
-    if (!sheet) return;
-    if (!engine::spriteFrames().addSheet(sheet)) engine::log("sprite sheet not loaded:%s\n", sheet);
-}
 
 // The content record as the network manager sends it (0x0BA0).
 std::optional<std::vector<ContentFile>> contentRows() {
@@ -249,11 +245,11 @@ bool UILoadingLayer::runStep(uint32_t step) {
             showCurrentVersion();
             break;
         case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19:
-            loadImageResources(kSheets[step - 10][0]);
-            loadImageResources(kSheets[step - 10][1]);
+            GameResourceManager::getInstance()->loadImageResources(kSheets[step - 10][0]);
+            GameResourceManager::getInstance()->loadImageResources(kSheets[step - 10][1]);
             break;
         case 20:
-            if (!uiLabelInit("UI")) fatal("HINT_VERSION_NOT_MATCH");
+            GameResourceManager::getInstance()->loadTableResources();
             break;
         case 21:
             if (s_byteOrderProbe() != 1) {
