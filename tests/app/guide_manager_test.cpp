@@ -6,11 +6,8 @@
 
 #include "DataManager/NameTables.h"
 #include "GameManager/GuideManager.h"
-#include "engine/fx/draw_context.h"
-#include "engine/fx/gl_context.h"
-#include "engine/fx/renderer.h"
-#include "engine/fx/shader_cache.h"
 #include "engine/scene.h"
+#include "engine/test/pixels.h"
 #include "fixture.h"
 
 namespace {
@@ -176,27 +173,22 @@ TEST_F(GuideManagerTest, TheStepNamesAreTheQuestLoadersTable) {
 }
 
 TEST_F(GuideManagerTest, TheArrowsPixelsAreOverItsNode) {
-    std::string error;
-    auto context = engine::fx::GlContext::create(&error);
-    ASSERT_NE(context, nullptr) << error;
+    engine::test::PixelRenderer pixels;
+    ASSERT_TRUE(pixels.ok()) << pixels.error();
     engine::Node* root = engine::Node::create();
     engine::Node* n = node({0, 0});
     n->setPosition(100, 50);
     root->addChild(n);
     guide()->addQuestGuideWithGuidePosType(10, n);  // centre-bottom at (150, 78): 40 x 56 picture
-    engine::fx::GlRenderer renderer;
-    engine::fx::DrawList list = engine::fx::buildDrawList(*root);
-    auto img = renderer.render(list, 300, 200, 300, 200);
-    ASSERT_TRUE(img.has_value());
+    const engine::fx::Image img = pixels.render(*root, 300, 200);
     auto yellow = [&](int x, int worldY) {
-        engine::fx::Pixel p = img->at(x, 199 - worldY);
+        engine::fx::Pixel p = img.at(x, 199 - worldY);
         return p.r > 200 && p.g > 150 && p.b < 80;
     };
     EXPECT_TRUE(yellow(150, 100));
     EXPECT_TRUE(yellow(135, 85));
     EXPECT_FALSE(yellow(150, 70));   // below its foot
     EXPECT_FALSE(yellow(125, 100));  // left of it
-    engine::fx::shaders().clear();
 }
 
 }  // namespace

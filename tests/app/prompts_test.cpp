@@ -4,12 +4,9 @@
 
 #include "SceneManager/PromptsLayer.h"
 #include "Widgets/StrokeLabel.h"
-#include "engine/fx/draw_context.h"
-#include "engine/fx/gl_context.h"
-#include "engine/fx/renderer.h"
-#include "engine/fx/shader_cache.h"
 #include "engine/scene.h"
 #include "engine/test/host.h"
+#include "engine/test/pixels.h"
 
 namespace {
 
@@ -142,19 +139,12 @@ TEST_F(PromptsTest, AnimatedPromptsRiseFromPoint4ToPoint9HAndLeaveAt2_1Seconds) 
 }
 
 TEST_F(PromptsTest, KindOneIsRedAndKindThreeGoldInPixels) {
-    std::string error;
-    auto context = engine::fx::GlContext::create(&error);
-    ASSERT_NE(context, nullptr) << error;
-    engine::fx::GlRenderer renderer;
+    engine::test::PixelRenderer pixels;
+    ASSERT_TRUE(pixels.ok()) << pixels.error();
     auto countAtPointSix = [&](engine::fx::Pixel colour) {
-        engine::fx::DrawList list = engine::fx::buildDrawList(*scene);
-        auto img = renderer.render(list, 1000, 500, 1000, 500);
-        int n = 0;
-        // Rows around y = 0.6 H = 300 (image rows run from the top).
-        for (int y = 500 - 320; y < 500 - 280; ++y)
-            for (int x = 0; x < img->width; ++x)
-                if (img->at(x, y) == colour) ++n;
-        return n;
+        // Rows around y = 0.6 H = 300.
+        return engine::test::countPixels(pixels.render(*scene, 1000, 500),
+                                         [colour](engine::fx::Pixel p) { return p == colour; }, {0, 280, 1000, 320});
     };
     const engine::fx::Pixel red{255, 0, 0, 255}, gold{255, 228, 85, 255};
     layer->addPrompt("Red alert", PromptType::RedStack);
@@ -164,7 +154,6 @@ TEST_F(PromptsTest, KindOneIsRedAndKindThreeGoldInPixels) {
     layer->addPrompt("Gold found", PromptType::GoldStack);
     EXPECT_GT(countAtPointSix(gold), 20);
     EXPECT_EQ(countAtPointSix(red), 0);
-    engine::fx::shaders().clear();
 }
 
 }  // namespace

@@ -7,13 +7,11 @@
 
 #include "engine/files.h"
 #include "engine/fx/draw_context.h"
-#include "engine/fx/gl_context.h"
-#include "engine/fx/renderer.h"
-#include "engine/fx/shader_cache.h"
 #include "engine/fx/text_raster.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/services.h"
+#include "engine/test/pixels.h"
 #include "engine/texture.h"
 
 namespace fx = engine::fx;
@@ -23,20 +21,10 @@ namespace {
 constexpr int kW = 240, kH = 120;
 constexpr fx::Pixel kBackground{40, 40, 40, 255};
 
-struct Area {
-    int x0, y0, x1, y1;  // world points, y up; [x0, x1) x [y0, y1)
-};
+using Area = engine::test::PixelArea;
 
-// Pixels of `img` (rows top first) inside or outside a world area that satisfy `ink`.
 int countInk(const fx::Image& img, const Area& a, bool inside, const std::function<bool(fx::Pixel)>& ink) {
-    int n = 0;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const int wy = img.height - 1 - y;
-            const bool in = x >= a.x0 && x < a.x1 && wy >= a.y0 && wy < a.y1;
-            if (in == inside && ink(img.at(x, y))) ++n;
-        }
-    return n;
+    return engine::test::countPixels(img, ink, a, inside);
 }
 
 bool changed(fx::Pixel p) { return !(p == kBackground); }
@@ -45,27 +33,17 @@ bool reddish(fx::Pixel p) { return p.r > 120 && p.g < 60 && p.b < 60; }
 class LabelPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        context_ = fx::GlContext::create(&error);
-        ASSERT_NE(context_, nullptr) << error;
-        fx::shaders().reloadDefaults();
+        ASSERT_TRUE(pixels_.ok()) << pixels_.error();
         engine::files().setResourceRoot(VILLAGE_RESOURCES_DIR);
         root_ = engine::Sprite::create();  // no picture of its own; carries opacity
         root_->retain();
     }
     void TearDown() override {
         if (root_) root_->release();
-        fx::shaders().clear();
-        context_.reset();
         engine::FramePool::current().drain();
         engine::resetServices();
     }
-    fx::Image render() {
-        fx::DrawList list = fx::buildDrawList(*root_);
-        auto img = renderer_.render(list, kW, kH, kW, kH, kBackground);
-        EXPECT_TRUE(img.has_value());
-        return img ? *img : fx::Image();
-    }
+    fx::Image render() { return pixels_.render(*root_, kW, kH, kBackground); }
     engine::TextLabel* label(const std::string& text, float size, engine::Vec2 at) {
         engine::TextLabel* l = engine::TextLabel::create(text, "main.ttf", size);
         l->setAnchorPoint({0, 0});
@@ -74,8 +52,7 @@ protected:
         return l;
     }
 
-    std::unique_ptr<fx::GlContext> context_;
-    fx::GlRenderer renderer_;
+    engine::test::PixelRenderer pixels_;
     engine::Sprite* root_ = nullptr;
 };
 
@@ -140,10 +117,10 @@ TEST_F(LabelPixels, AnUnchangedLabelIsMadeAndUploadedOnce) {
     engine::TextLabel* l = label("Steady", 24, {10, 10});
     const uint64_t made = fx::textPicturesMade();
     render();
-    EXPECT_EQ(renderer_.stats().texturesUploaded, 1);
+    EXPECT_EQ(pixels_.renderer().stats().texturesUploaded, 1);
     for (int i = 0; i < 10; ++i) {
         render();
-        EXPECT_EQ(renderer_.stats().texturesUploaded, 0);
+        EXPECT_EQ(pixels_.renderer().stats().texturesUploaded, 0);
     }
     EXPECT_EQ(fx::textPicturesMade(), made + 1);
     // Moving or tinting keeps the picture; new text or a new fill colour makes another.
@@ -153,7 +130,7 @@ TEST_F(LabelPixels, AnUnchangedLabelIsMadeAndUploadedOnce) {
     EXPECT_EQ(fx::textPicturesMade(), made + 1);
     l->setString("Changed");
     render();
-    EXPECT_EQ(renderer_.stats().texturesUploaded, 1);
+    EXPECT_EQ(pixels_.renderer().stats().texturesUploaded, 1);
     l->setFontFillColor(engine::Color3B(0, 0, 255));
     render();
     EXPECT_EQ(fx::textPicturesMade(), made + 3);

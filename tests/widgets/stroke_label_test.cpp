@@ -2,12 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "Widgets/StrokeLabel.h"
-#include "engine/fx/draw_context.h"
-#include "engine/fx/gl_context.h"
 #include "engine/fx/render_target.h"
-#include "engine/fx/renderer.h"
-#include "engine/fx/shader_cache.h"
 #include "engine/test/host.h"
+#include "engine/test/pixels.h"
 
 using engine::TextLabel;
 using engine::Vec2;
@@ -135,22 +132,12 @@ namespace {
 TEST(AddStroke, TheOutlineShowsDarkPixelsRoundTheLetters) {
     engine::test::TestHost host;
     host.setResourceRoot(VILLAGE_RESOURCES_DIR);
-    std::string error;
-    auto context = engine::fx::GlContext::create(&error);
-    ASSERT_NE(context, nullptr) << error;
-    engine::fx::shaders().reloadDefaults();
+    engine::test::PixelRenderer pixels;
+    ASSERT_TRUE(pixels.ok()) << pixels.error();
     constexpr engine::fx::Pixel back{128, 128, 128, 255};
-    auto render = [&](TextLabel* label) {
-        engine::fx::GlRenderer renderer;
-        engine::fx::DrawList list = engine::fx::buildDrawList(*label);
-        return *renderer.render(list, 120, 60, 120, 60, back);
-    };
-    auto dark = [&](const engine::fx::Image& img) {
-        int n = 0;
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x)
-                if (img.at(x, y).r < 40 && img.at(x, y).g < 40) ++n;
-        return n;
+    auto render = [&](TextLabel* label) { return pixels.render(*label, 120, 60, back); };
+    auto dark = [](const engine::fx::Image& img) {
+        return engine::test::countPixels(img, [](engine::fx::Pixel p) { return p.r < 40 && p.g < 40; });
     };
     TextLabel* label = TextLabel::create("Gold", "main.ttf", 30);
     label->setAnchorPoint({0, 0});
@@ -160,12 +147,9 @@ TEST(AddStroke, TheOutlineShowsDarkPixelsRoundTheLetters) {
     Base::addStroke(label, engine::Color3B{0, 0, 0});
     const engine::fx::Image outlined = render(label);
     EXPECT_GT(dark(outlined), 40);
-    int gold = 0;
-    for (int y = 0; y < outlined.height; ++y)
-        for (int x = 0; x < outlined.width; ++x)
-            if (outlined.at(x, y) == engine::fx::Pixel{255, 228, 85, 255}) ++gold;
+    const int gold =
+        engine::test::countPixels(outlined, [](engine::fx::Pixel p) { return p == engine::fx::Pixel{255, 228, 85, 255}; });
     EXPECT_GT(gold, 10);  // the letters themselves stay gold over their outline
-    engine::fx::shaders().clear();
 }
 
 }  // namespace

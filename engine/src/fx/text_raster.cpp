@@ -278,7 +278,6 @@ TextPicture makePicture(const TextLabel& label) {
             if (cp < 0x20) continue;
             Run r;
             r.face = faceFor(faces, cp, r.glyph);
-            FT_Set_Pixel_Sizes(r.face, 0, px);
             if (FT_Load_Glyph(r.face, r.glyph, FT_LOAD_DEFAULT) != 0) continue;
             r.advance = static_cast<float>(r.face->glyph->advance.x) / 64.0f;
             natural += r.advance;
