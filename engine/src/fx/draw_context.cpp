@@ -239,15 +239,18 @@ void DrawListContext::addBitmapLabel(BitmapLabel& label) {
             else if (label.alignment() == TextHAlignment::Right) pen = size.width - line.width;
             for (char32_t cp : decodeUtf8(line.text)) {
                 const BitmapFont::Glyph* g = font->glyph(cp);
+                if (g && g->rect.size.width > 0 && g->rect.size.height > 0) {
+                    const float x0 = pen + g->offset.x, y1 = lineTop - g->offset.y;
+                    const float x1 = x0 + g->rect.size.width, y0 = y1 - g->rect.size.height;
+                    const float u0 = g->rect.minX() / tw, u1 = g->rect.maxX() / tw;
+                    const float v0 = g->rect.minY() / th, v1 = g->rect.maxY() / th;
+                    const Vertex bl = makeVertex(t.apply({x0, y0}), u0, v1, c);
+                    const Vertex br = makeVertex(t.apply({x1, y0}), u1, v1, c);
+                    const Vertex tl = makeVertex(t.apply({x0, y1}), u0, v0, c);
+                    const Vertex tr = makeVertex(t.apply({x1, y1}), u1, v0, c);
+                    item.vertices.insert(item.vertices.end(), {bl, br, tl, tl, br, tr});
+                }
                 pen += font->advance(cp);
-                if (!g || g->rect.size.width <= 0 || g->rect.size.height <= 0) continue;
-                const float x0 = pen - font->advance(cp) + g->offset.x, y1 = lineTop - g->offset.y;
-                const float x1 = x0 + g->rect.size.width, y0 = y1 - g->rect.size.height;
-                const float u0 = g->rect.minX() / tw, u1 = g->rect.maxX() / tw;
-                const float v0 = g->rect.minY() / th, v1 = g->rect.maxY() / th;
-                const Vertex bl = makeVertex(t.apply({x0, y0}), u0, v1, c), br = makeVertex(t.apply({x1, y0}), u1, v1, c);
-                const Vertex tl = makeVertex(t.apply({x0, y1}), u0, v0, c), tr = makeVertex(t.apply({x1, y1}), u1, v0, c);
-                item.vertices.insert(item.vertices.end(), {bl, br, tl, tl, br, tr});
             }
             lineTop -= font->lineHeight();
         }
@@ -270,6 +273,7 @@ void DrawListContext::addNineSlice(ui::NineSlice& slice) {
         source = slice.sourceRect();
         rotated = slice.isSourceRotated();
     }
+    // Frames turned in their sheet are not cut here (the shipped sheets have none).
     if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0 || rotated) return;
     const Size original = slice.originalSize();
     const float l = slice.capLeft(), r = slice.capRight(), t = slice.capTop(), b = slice.capBottom();
