@@ -46,8 +46,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    int run(const fs::path& shot) {
-        std::string cmd = std::string(VILLAGE_EXECUTABLE) + " --resources " + (dir_ / "res").string() + " --writable " +
+    int run(const fs::path& shot, const std::string& environment = "") {
+        std::string cmd = environment + std::string(VILLAGE_EXECUTABLE) + " --resources " + (dir_ / "res").string() + " --writable " +
                           (dir_ / "w").string() + "/ --seconds 12 --fast --screenshot " + shot.string() + " > " +
                           (dir_ / "out.log").string() + " 2>&1";
         int status = std::system(cmd.c_str());
@@ -92,6 +92,16 @@ TEST_F(VillageScreenshot, AnUnwritableTargetGivesStatusOneAndNoFile) {
     size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
     EXPECT_EQ(entries, 4u);  // res, w, file, out.log: nothing half written
+}
+
+TEST_F(VillageScreenshot, NoGlContextGivesStatusOneAndNoFile) {
+    // Mesa finds no driver there, so no context can be made.
+    const fs::path shot = dir_ / "shot.png";
+    EXPECT_EQ(run(shot, "LIBGL_DRIVERS_PATH=" + (dir_ / "no-drivers").string() + " "), 1);
+    EXPECT_FALSE(fs::exists(shot));
+    auto log = engine::readFile((dir_ / "out.log").string());
+    ASSERT_TRUE(log.has_value());
+    EXPECT_NE(std::string(log->begin(), log->end()).find("no OpenGL ES context"), std::string::npos);
 }
 
 }  // namespace
