@@ -2,6 +2,8 @@
 // renderer's native-init entry with a frame size (--size WxH, default 1136x640), and runs frames:
 // a given count on a virtual clock (--frames N), or real seconds through the director's loop
 // (--seconds S); with --fast the seconds run on a virtual clock as fast as the machine allows.
+// --screenshot FILE then draws the running scene once (OpenGL ES 2, offscreen) at the frame size
+// into a PNG; without a GL context, a scene or a writable file the exit status is 1.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,8 +18,11 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/files.h"
+#include "engine/fx/gl_backend.h"
+#include "engine/fx/image.h"
 #include "engine/log.h"
 #include "engine/ref.h"
+#include "engine/scene.h"
 
 namespace {
 
@@ -33,7 +38,8 @@ class StartWatch : public engine::RefCounted {};
 
 int usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--resources DIR] [--writable DIR] [--size WxH] [--frames N | --seconds S [--fast]]\n",
+                 "usage: %s [--resources DIR] [--writable DIR] [--size WxH] [--frames N | --seconds S [--fast]]"
+                 " [--screenshot FILE]\n",
                  program);
     return 2;
 }
@@ -59,11 +65,37 @@ void runVirtual(long frames) {
     engine::setClock(nullptr);
 }
 
+// The running scene drawn once into a PNG; false with a message (and no file) when it cannot be.
+bool writeScreenshot(const std::string& path) {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (!scene) {
+        std::fprintf(stderr, "village: no scene is running; no screenshot written\n");
+        return false;
+    }
+    auto backend = engine::fx::GlBackend::create();
+    if (!backend) {
+        std::fprintf(stderr, "village: no OpenGL ES context; no screenshot written\n");
+        return false;
+    }
+    std::optional<engine::fx::Image> image = backend->render(*scene);
+    if (!image) {
+        std::fprintf(stderr, "village: the scene could not be drawn; no screenshot written\n");
+        return false;
+    }
+    if (!engine::fx::writePng(path, *image)) {
+        std::fprintf(stderr, "village: cannot write the screenshot %s\n", path.c_str());
+        return false;
+    }
+    engine::log("village: screenshot %dx%d written to %s\n", image->width, image->height, path.c_str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string resources = VILLAGE_RESOURCES_DIR;
     std::string writable;
+    std::string screenshot;
     long frames = 60;
     double seconds = -1;
     bool fast = false;
@@ -78,6 +110,8 @@ int main(int argc, char** argv) {
             fast = true;
         } else if (const char* v = value("--resources")) {
             resources = v;
+        } else if (const char* v = value("--screenshot")) {
+            screenshot = v;
         } else if (const char* v = value("--writable")) {
             writable = v;
         } else if (const char* v = value("--size")) {
@@ -132,11 +166,13 @@ int main(int argc, char** argv) {
         runVirtual(frames);
     }
     engine::log("village: %llu frames run\n", static_cast<unsigned long long>(director.frameIndex()));
-    const bool failed = startFailed();
-    if (failed)
+    bool ok = !startFailed();
+    if (!ok)
         std::fprintf(stderr, "village: the loading screen cannot start: %s is missing or unreadable under %s\n",
                      Game::UILoadingLayer::missingFile().c_str(), resources.c_str());
+    else if (!screenshot.empty())
+        ok = writeScreenshot(screenshot);
     Game::AppDelegate::destroy();
     engine::Director::resetInstance();
-    return failed ? 1 : 0;
+    return ok ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/XMLParser.h"
+#include "GameManager/GameResourceManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/MessageParser.h"
 #include "NetManager/NetManager.h"
@@ -53,11 +54,6 @@ const char* const kSheets[][2] = {
     {"EffectPicture/EffectPicture.plist", "UI/build_mode.plist"},
     {"UI/animation.plist", "UI/ClanUI.plist"},
 };
-
-void loadImageResources(const char* sheet) {
-    if (!sheet) return;
-    if (!engine::spriteFrames().addSheet(sheet)) engine::log("sprite sheet not loaded:%s\n", sheet);
-}
 
 // The content record as the network manager sends it (0x0BA0).
 std::optional<std::vector<ContentFile>> contentRows() {
@@ -238,10 +234,7 @@ void UILoadingLayer::AndroidLogin(engine::RefCounted*, engine::ui::ControlEvent)
 }
 
 void UILoadingLayer::fatal(const char* key) {
-    std::string text = uiLabelFind(key);
-    // Only a label table that could not be read has no text: the box says so rather than nothing.
-    if (text.empty()) text = "The game texts (UI/Labels.xml) could not be read. Please reinstall the game.";
-    fatalText(text);
+    fatalText(uiLabelFindOrUnreadable(key));
 }
 
 void UILoadingLayer::fatalText(const std::string& text) {
@@ -276,14 +269,12 @@ bool UILoadingLayer::runStep(uint32_t step) {
             showCurrentVersion();
             break;
         case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19:
-            loadImageResources(kSheets[step - 10][0]);
-            loadImageResources(kSheets[step - 10][1]);
+            GameResourceManager::getInstance()->loadImageResources(kSheets[step - 10][0]);
+            GameResourceManager::getInstance()->loadImageResources(kSheets[step - 10][1]);
             break;
         case 20:
-            if (!uiLabelInit("UI")) {
-                paused_ = true;
-                fatal("HINT_VERSION_NOT_MATCH");
-            }
+            // The resource manager shows the dialog that restarts the game.
+            if (!GameResourceManager::getInstance()->loadTableResources()) paused_ = true;
             break;
         case 21:
             if (s_byteOrderProbe() != 1) {

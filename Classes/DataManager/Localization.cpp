@@ -76,6 +76,13 @@ const char* uiLabelFind(const char* key) {
     return it == lang->second.end() ? "" : it->second.c_str();
 }
 
+std::string uiLabelFindOrUnreadable(const char* key) {
+    std::string text = uiLabelFind(key);
+    // Only a label table that could not be read has no text: the box says so rather than nothing.
+    if (text.empty()) text = "The game texts (UI/Labels.xml) could not be read. Please reinstall the game.";
+    return text;
+}
+
 void uiLabelDestroy() { s_labels.clear(); }
 
 }  // namespace Game

@@ -22,6 +22,9 @@ bool uiLabelInitFromText(std::string_view xml);
 // full key is compared, so two keys with the same hash keep their own texts. The pointer stays
 // valid until the table is emptied or reloaded.
 const char* uiLabelFind(const char* key);
+// The key's text; without a label table (it could not be read) a plain built-in text saying so, so
+// that the box reporting it is not empty.
+std::string uiLabelFindOrUnreadable(const char* key);
 void uiLabelDestroy();
 
 }  // namespace Game

@@ -102,17 +102,6 @@ const std::vector<name_pair> kQuestTroopWords = makeTable({
 
 const std::vector<name_pair> kQuestHeroWords = makeTable({{"pavoloset", 1}, {"nebodar", 2}, {"doruven", 3}, {"kotamir", 4}});
 
-const std::vector<name_pair> kQuestStep = makeTable({
-    {"ui_button_shop", 1}, {"shop_hero_kind", 2}, {"shop_throne", 3}, {"shop_hero_loset", 4},
-    {"ui_button_pray", 5}, {"ui_button_buildinfo", 6}, {"button_upgrade_hero", 7}, {"ui_button_attack", 8},
-    {"button_cultivate_hero", 9}, {"ui_button_upgrade", 10}, {"ui_button_train", 11}, {"shop_army_kind", 12},
-    {"shop_army_barrack", 13}, {"ui_button_quick_train", 14}, {"shop_resource_kind", 15},
-    {"shop_goldcollector", 16}, {"ui_button_clan", 17}, {"ui_button_leftpop", 18},
-    {"ui_button_clan_request", 19}, {"ui_button_rightpop", 20}, {"rightpop_button_mail", 21},
-    {"shop_elixircollector", 22}, {"shop_defence_kind", 23}, {"shop_archertower", 24}, {"shop_cannon", 25},
-    {"ui_button_clear", 26}, {"shop_wall", 27}, {"hero_upgrade", 28}, {"hero_ability", 29}, {"hero_train", 30},
-});
-
 const std::vector<name_pair> kLotteryRewardType = makeTable(
     {{"troop", 1}, {"card", 2}, {"gold", 3}, {"elixir", 4}, {"gem", 5}, {"exp", 6}, {"hero", 7}});
 
@@ -122,6 +111,17 @@ const std::vector<name_pair> kDialoguePeople = makeTable(
 const std::vector<name_pair> kAnouncementType = makeTable({{"activity", 2}, {"activitys", 3}, {"notice", 1}});
 
 }  // namespace
+
+const std::vector<name_pair> quest_step_array = makeTable({
+    {"ui_button_shop", 1}, {"shop_hero_kind", 2}, {"shop_throne", 3}, {"shop_hero_loset", 4},
+    {"ui_button_pray", 5}, {"ui_button_buildinfo", 6}, {"button_upgrade_hero", 7}, {"ui_button_attack", 8},
+    {"button_cultivate_hero", 9}, {"ui_button_upgrade", 10}, {"ui_button_train", 11}, {"shop_army_kind", 12},
+    {"shop_army_barrack", 13}, {"ui_button_quick_train", 14}, {"shop_resource_kind", 15},
+    {"shop_goldcollector", 16}, {"ui_button_clan", 17}, {"ui_button_leftpop", 18},
+    {"ui_button_clan_request", 19}, {"ui_button_rightpop", 20}, {"rightpop_button_mail", 21},
+    {"shop_elixircollector", 22}, {"shop_defence_kind", 23}, {"shop_archertower", 24}, {"shop_cannon", 25},
+    {"ui_button_clear", 26}, {"shop_wall", 27}, {"hero_upgrade", 28}, {"hero_ability", 29}, {"hero_train", 30},
+});
 
 uint32_t lookupName(const name_pair* table, const char* word) {
     if (!table || !word) return 0;
@@ -155,7 +155,7 @@ uint32_t hash_quest_res_type(const char* word) {
     return lookupName(kQuestTroopWords.data(), word);
 }
 
-uint32_t hash_quest_step(const char* word) { return lookupName(kQuestStep.data(), word); }
+uint32_t hash_quest_step(const char* word) { return lookupName(quest_step_array.data(), word); }
 uint32_t hash_lottery_reward_type(const char* word) { return lookupName(kLotteryRewardType.data(), word); }
 uint32_t hash_dialogue_people(const char* word) { return lookupName(kDialoguePeople.data(), word); }
 uint32_t hash_anouncement_type(const char* word) { return lookupName(kAnouncementType.data(), word); }

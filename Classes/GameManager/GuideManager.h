@@ -1,12 +1,71 @@
-// The quest-guide arrows (a registered manager, released at every relogin).
-// PENDING: the arrows come with the quests.
+// The quest-guide arrow: one bouncing arrow that points at the button a quest wants pressed
+// next, the queue of the quest's places and the UI objects that can show a place (a registered
+// manager, released at every relogin).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "Base/Common/SingletonManager.h"
+#include "engine/ref.h"
+#include "engine/sprite.h"
 
 namespace Game {
 
-// PENDING: only its place among the registered managers so far; the arrows come with the quests.
-class GuideManager : public Base::Singleton<GuideManager> {};
+// The places a quest can point at, 1 to 30 in the order of quest_step_array; -1 is none.
+using GameGuidePositionType = int;
+constexpr GameGuidePositionType kNoGuidePosition = -1;
+
+// A UI object that can show a place: when it owns the place's node it hands it to
+// GuideManager::addQuestGuideWithGuidePosType.
+class IGameUIObject {
+public:
+    virtual ~IGameUIObject() = default;
+    virtual void showGameGuideWithGuidePositionType(GameGuidePositionType type) = 0;
+};
+
+class GuideManager : public Base::Singleton<GuideManager> {
+public:
+    static constexpr const char* kArrowFile = "arrows.png";
+    static constexpr int kArrowZ = 10;
+
+    bool init() override;
+
+    // Appends the object / removes its first occurrence.
+    void registerGuideObserver(IGameUIObject* object);
+    void unregisterGuideObserver(IGameUIObject* object);
+    // A quest's places: the queue becomes a copy, the first one is shown. An empty list changes
+    // nothing.
+    void fullGuidePositionArray(const std::vector<uint32_t>& places);
+    // Tells every registered object to show the place. An object unregistered during the walk
+    // (itself or by another) is not called afterwards; the others still are.
+    void notifyShowQuestGuideWithPosType(GameGuidePositionType type);
+    // The pointed-at button was pressed: only the current place advances the queue.
+    void changeGuidePosition(GameGuidePositionType type);
+    // Empties the queue; the current place is kept.
+    void clearGuidePositionArray();
+    // Puts the arrow on the node, placed by its anchor and the place's type, and bounces it.
+    void addQuestGuideWithGuidePosType(GameGuidePositionType type, engine::Node* node);
+    // Takes the arrow off its node (making it first when it does not exist yet).
+    void removeQuestGuideFromParent();
+
+    engine::Sprite* arrow() const { return arrow_.get(); }
+    const std::vector<uint32_t>& guidePositions() const { return queue_; }
+    GameGuidePositionType currentGuidePosition() const { return current_; }
+    size_t observerCount() const { return observers_.size(); }
+
+private:
+    bool makeArrow();
+
+    struct Observer {
+        IGameUIObject* object;
+        uint64_t serial;  // tells a removed entry from a later one at the same address
+    };
+    engine::RefPtr<engine::Sprite> arrow_;
+    std::vector<Observer> observers_;
+    uint64_t nextSerial_ = 0;
+    std::vector<uint32_t> queue_;
+    GameGuidePositionType current_ = kNoGuidePosition;
+};
 
 }  // namespace Game

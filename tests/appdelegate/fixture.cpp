@@ -21,6 +21,15 @@
 
 namespace apptest {
 
+std::vector<ShownPrompt> shownPrompts(Game::MainScene* scene) {
+    std::vector<ShownPrompt> out;
+    Game::PromptsLayer* layer = scene ? scene->getPromptsLayer() : nullptr;
+    if (!layer) return out;
+    for (engine::Node* child : layer->children())
+        if (auto* p = dynamic_cast<Game::Prompt*>(child)) out.push_back({p->string(), p->getPType()});
+    return out;
+}
+
 engine::test::TestHost::Options hostOptions(float width, float height) {
     engine::test::TestHost::Options o;
     o.frameWidth = width;

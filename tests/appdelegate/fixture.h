@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/GameManager.h"
@@ -22,6 +23,13 @@
 #include "support/loopback_login.h"
 
 namespace apptest {
+
+// The prompts on the scene's prompts layer, oldest first.
+struct ShownPrompt {
+    std::string text;
+    Game::PromptType type;
+};
+std::vector<ShownPrompt> shownPrompts(Game::MainScene* scene);
 
 engine::test::TestHost::Options hostOptions(float width = 1136, float height = 640);
 

@@ -122,11 +122,13 @@ TEST_F(GameManagerTest, StartGameBuildsTheSceneInOrder) {
     EXPECT_EQ(platform::java::simulatedJava().callsOf("playVideoCG").size(), 1u);
     engine::userSettings().reset();
     EXPECT_TRUE(engine::userSettings().getBool("playCGTag", false));
-    // The black cover over the start of the video (the lost-server box is a colour layer too).
+    // The black cover over the start of the video (the lost-server box and the prompts layer are
+    // colour layers too).
     auto blackCovers = [this] {
         int n = 0;
         for (engine::Node* c : scene()->children())
-            n += dynamic_cast<engine::ColorLayer*>(c) && !dynamic_cast<Game::MessageBoxLayer*>(c) && c->zOrder() == 65535;
+            n += dynamic_cast<engine::ColorLayer*>(c) && !dynamic_cast<Game::MessageBoxLayer*>(c) &&
+                 !dynamic_cast<Game::PromptsLayer*>(c) && c->zOrder() == 65535;
         return n;
     };
     EXPECT_EQ(blackCovers(), 1);
@@ -375,8 +377,8 @@ TEST_F(GameManagerTest, SdkmovaTokenResumesTheLoadingLayerOrRelogsIn) {
 TEST_F(GameManagerTest, MatchCostNeedsTroops) {
     toGame();
     EXPECT_FALSE(gm()->matchCost(false));
-    ASSERT_FALSE(scene()->getPromptsLayer()->lines().empty());
-    EXPECT_EQ(scene()->getPromptsLayer()->lines().back().text, Game::uiLabelFind("HINT_NEED_TROOP"));
+    ASSERT_FALSE(apptest::shownPrompts(scene()).empty());
+    EXPECT_EQ(apptest::shownPrompts(scene()).back().text, Game::uiLabelFind("HINT_NEED_TROOP"));
     home()->troops()[(1 << 16) | 1] = 5;
     home()->setTownHallLevel(1);
     home()->changeGoldCurrent(100);

@@ -226,7 +226,7 @@ TEST_F(ModesTest, ReplayErrorReturnsHomeWithAPrompt) {
     EXPECT_EQ(scene()->getGameMode(), 0);
     EXPECT_EQ(gm()->getGameModeSpecificManager(), Game::BuildManager::getInstance());
     EXPECT_EQ(gm()->getVillageInScene(), home());
-    const auto& lines = scene()->getPromptsLayer()->lines();
+    const auto lines = apptest::shownPrompts(scene());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().text, Game::uiLabelFind("HINT_PLAYBACK_NOT_FOUND"));
     EXPECT_EQ(lines.back().type, Game::PromptType::GoldStack);

@@ -176,13 +176,15 @@ TEST_F(SceneTest, PromptsGoToThePromptsLayer) {
     toGame();
     Game::Village::showPrompt("gold %d", 5);
     Game::Village::showWarnning("red");
-    auto& lines = scene()->getPromptsLayer()->lines();
+    auto lines = apptest::shownPrompts(scene());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "gold 5");
     EXPECT_EQ(lines[0].type, Game::PromptType::GoldStack);
     EXPECT_EQ(lines[1].type, Game::PromptType::RedStack);
     std::string longText(3000, 'a');
     Game::Village::showPromptText(Game::cutToBuffer(longText, Game::Village::kDialogBuffer));
+    lines = apptest::shownPrompts(scene());
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines.back().text.size(), 2047u);
 }
 
@@ -191,7 +193,7 @@ TEST_F(SceneTest, InputTooLongIsAWarningLine) {
     Game::uiLabelInit("UI");
     toGame();
     Game::dialogShowWarnning("INPUT_TOO_LONG");
-    auto& lines = scene()->getPromptsLayer()->lines();
+    auto lines = apptest::shownPrompts(scene());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, Game::uiLabelFind("INPUT_TOO_LONG"));
     EXPECT_EQ(lines[0].type, Game::PromptType::RedStack);

@@ -4,6 +4,7 @@
 #include "Widgets/StrokeLabel.h"
 #include "engine/fx/render_target.h"
 #include "engine/test/host.h"
+#include "engine/test/pixels.h"
 
 using engine::TextLabel;
 using engine::Vec2;
@@ -122,6 +123,33 @@ TEST(StrokeLabelNode, AddStrokeLabelAttachesNinePassesToAnyLabel) {
     EXPECT_EQ(label->position(), Vec2(50, 60));
     EXPECT_EQ(label->anchorPoint(), Vec2(0, 1));
     EXPECT_EQ(label->color(), (engine::Color3B{1, 2, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AddStroke, TheOutlineShowsDarkPixelsRoundTheLetters) {
+    engine::test::TestHost host;
+    host.setResourceRoot(VILLAGE_RESOURCES_DIR);
+    engine::test::PixelRenderer pixels;
+    ASSERT_TRUE(pixels.ok()) << pixels.error();
+    constexpr engine::fx::Pixel back{128, 128, 128, 255};
+    auto render = [&](TextLabel* label) { return pixels.render(*label, 120, 60, back); };
+    auto dark = [](const engine::fx::Image& img) {
+        return engine::test::countPixels(img, [](engine::fx::Pixel p) { return p.r < 40 && p.g < 40; });
+    };
+    TextLabel* label = TextLabel::create("Gold", "main.ttf", 30);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(10, 10);
+    label->setColor(engine::Color3B(255, 228, 85));
+    EXPECT_EQ(dark(render(label)), 0);
+    Base::addStroke(label, engine::Color3B{0, 0, 0});
+    const engine::fx::Image outlined = render(label);
+    EXPECT_GT(dark(outlined), 40);
+    const int gold =
+        engine::test::countPixels(outlined, [](engine::fx::Pixel p) { return p == engine::fx::Pixel{255, 228, 85, 255}; });
+    EXPECT_GT(gold, 10);  // the letters themselves stay gold over their outline
 }
 
 }  // namespace

@@ -50,11 +50,17 @@ public:
     const TextMeasure& measured() const { return measure_; }
     std::vector<Vec2> lineOrigins() const;
 
+    // What a render backend made of the text (its picture), kept on the label so it is made again
+    // only when the text changes; the backend compares what it was made from.
+    const std::shared_ptr<const void>& backendPicture() const { return backendPicture_; }
+    void setBackendPicture(std::shared_ptr<const void> picture) { backendPicture_ = std::move(picture); }
+
     void describe(std::string& out) const override;
 
 private:
     void relayout();
 
+    std::shared_ptr<const void> backendPicture_;
     std::string text_;
     std::string font_;
     float size_ = 0;

@@ -7,12 +7,15 @@
 
 #include "engine/fx/render_target.h"
 #include "engine/fx/shader_cache.h"
+#include "engine/fx/text_raster.h"
 #include "engine/label.h"
 #include "engine/progress_node.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/services.h"
 #include "engine/sprite.h"
+#include "engine/sprite_frame.h"
+#include "engine/ui/nine_slice.h"
 
 namespace engine::fx {
 
@@ -103,7 +106,9 @@ std::shared_ptr<const Image> imageOfTexture(Texture2D& texture) {
     image->height = texture.pixelsHigh();
     const std::vector<uint8_t>& px = texture.pixels();
     size_t need = static_cast<size_t>(image->width) * image->height * 4;
-    if (texture.pixelFormat() == PixelFormat::RGBA8888 && need > 0 && px.size() >= need)
+    // A file's pixels decode to RGBA8 whatever format it records; raw pixels only in RGBA8888.
+    const bool rgba = texture.pixelFormat() == PixelFormat::RGBA8888 || !texture.path().empty();
+    if (rgba && need > 0 && px.size() >= need)
         image->rgba.assign(px.begin(), px.begin() + static_cast<long>(need));
     texture.setBackendPicture(image);  // only this file sets it, always to an Image
     return image;
@@ -133,23 +138,11 @@ void DrawListContext::willDraw(Node& node) {
     for (auto& d : drawers())
         if (d(*this, node)) return;
     if (auto* label = dynamic_cast<TextLabel*>(&node)) {
-        // Text has no pixels without a font backend; the item records what was drawn.
-        DrawItem item;
-        item.source = "TextLabel:" + label->string();
-        item.node = &node;
-        Rect box = transform().applyRect(Rect(0, 0, label->contentSize().width, label->contentSize().height));
-        item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
-        item.blend = toBlend(label->blendFunc());
-        list_.items().push_back(std::move(item));
+        addTextLabel(*label);
         return;
     }
     if (auto* bitmap = dynamic_cast<BitmapLabel*>(&node)) {
-        DrawItem item;
-        item.source = "BitmapLabel:" + bitmap->string();
-        item.node = &node;
-        Rect box = transform().applyRect(Rect(0, 0, bitmap->contentSize().width, bitmap->contentSize().height));
-        item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
-        list_.items().push_back(std::move(item));
+        addBitmapLabel(*bitmap);
         return;
     }
     if (auto* progress = dynamic_cast<ProgressNode*>(&node)) {
@@ -185,6 +178,10 @@ void DrawListContext::willDraw(Node& node) {
                     sprite->blendFunc(), program, rotated);
         return;
     }
+    if (auto* slice = dynamic_cast<ui::NineSlice*>(&node)) {
+        addNineSlice(*slice);
+        return;
+    }
     if (auto* layer = dynamic_cast<ColorLayer*>(&node)) {
         Color4B c(layer->displayedColor(), layer->displayedOpacity());
         Size s = layer->contentSize();
@@ -193,7 +190,120 @@ void DrawListContext::willDraw(Node& node) {
     }
 }
 
-void DrawListContext::addNodeQuad(const Node& node, const Rect& r, const TextureRef& texture, float u0, float v0,
+void DrawListContext::addTextLabel(TextLabel& label) {
+    const Size size = label.contentSize();
+    Rect box = transform().applyRect(Rect(0, 0, size.width, size.height));
+    const std::string source = "TextLabel:" + label.string();
+    TextPicture picture = textPicture(label);
+    if (!picture.image) {
+        // No text or no face: the item records the box that would have been drawn.
+        DrawItem item;
+        item.source = source;
+        item.node = &label;
+        item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+        item.blend = toBlend(label.blendFunc());
+        list_.items().push_back(std::move(item));
+        return;
+    }
+    TextureRef texture{picture.key, picture.image, true};
+    const float u1 = size.width / static_cast<float>(picture.image->width);
+    const float v1 = size.height / static_cast<float>(picture.image->height);
+    ShaderProgram* program = programOf(label);
+    if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
+    DrawItem& item = addNodeQuad(label, Rect(0, 0, size.width, size.height), texture, 0, 0, u1, v1,
+                                 vertexColour(label, label.blendFunc()), label.blendFunc(), program);
+    item.source = source;
+    item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+}
+
+void DrawListContext::addBitmapLabel(BitmapLabel& label) {
+    DrawItem item;
+    item.source = "BitmapLabel:" + label.string();
+    item.node = &label;
+    const Size size = label.contentSize();
+    Rect box = transform().applyRect(Rect(0, 0, size.width, size.height));
+    item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+    item.blend = Blend::normal();  // the glyph picture has straight alpha
+    BitmapFont* font = label.font();
+    Texture2D* tex = font ? font->texture() : nullptr;
+    if (tex && tex->pixelsWide() > 0 && tex->pixelsHigh() > 0) {
+        item.texture = textureRef(tex);
+        item.program = shaders().programForKey(kProgramPositionTextureColor);
+        const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
+        const Color4B c(label.displayedColor(), label.displayedOpacity());
+        const AffineTransform& t = transform();
+        float lineTop = size.height;
+        for (const TextLine& line : label.lines()) {
+            float pen = 0;
+            if (label.alignment() == TextHAlignment::Center) pen = (size.width - line.width) / 2;
+            else if (label.alignment() == TextHAlignment::Right) pen = size.width - line.width;
+            for (char32_t cp : decodeUtf8(line.text)) {
+                const BitmapFont::Glyph* g = font->glyph(cp);
+                if (g && g->rect.size.width > 0 && g->rect.size.height > 0) {
+                    const float x0 = pen + g->offset.x, y1 = lineTop - g->offset.y;
+                    const float x1 = x0 + g->rect.size.width, y0 = y1 - g->rect.size.height;
+                    const float u0 = g->rect.minX() / tw, u1 = g->rect.maxX() / tw;
+                    const float v0 = g->rect.minY() / th, v1 = g->rect.maxY() / th;
+                    const Vertex bl = makeVertex(t.apply({x0, y0}), u0, v1, c);
+                    const Vertex br = makeVertex(t.apply({x1, y0}), u1, v1, c);
+                    const Vertex tl = makeVertex(t.apply({x0, y1}), u0, v0, c);
+                    const Vertex tr = makeVertex(t.apply({x1, y1}), u1, v0, c);
+                    item.vertices.insert(item.vertices.end(), {bl, br, tl, tl, br, tr});
+                }
+                pen += font->advance(cp);
+            }
+            lineTop -= font->lineHeight();
+        }
+    }
+    if (item.program) list_.add(std::move(item));
+    else list_.items().push_back(std::move(item));
+}
+
+void DrawListContext::addNineSlice(ui::NineSlice& slice) {
+    // The picture: its frame, or the rectangle of the batch it was rebuilt over.
+    Texture2D* tex = nullptr;
+    Rect source;
+    bool rotated = false;
+    if (SpriteFrame* frame = slice.frame()) {
+        tex = frame->texture();
+        source = frame->rect();
+        rotated = frame->isRotated();
+    } else if (auto* batch = dynamic_cast<SpriteBatch*>(slice.batchNode())) {
+        tex = batch->texture();
+        source = slice.sourceRect();
+        rotated = slice.isSourceRotated();
+    }
+    // Frames turned in their sheet are not cut here (the shipped sheets have none).
+    if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0 || rotated) return;
+    const Size original = slice.originalSize();
+    const float l = slice.capLeft(), r = slice.capRight(), t = slice.capTop(), b = slice.capBottom();
+    const float xs[4] = {0, l, original.width - r, original.width};  // picture columns, from the left
+    const float ys[4] = {0, t, original.height - b, original.height};  // picture rows, from the top
+    const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
+    const TextureRef ref = textureRef(tex);
+    ShaderProgram* program = programOf(slice);
+    if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
+    for (int i = 0; i < 9; ++i) {
+        const Rect dest = slice.patchRect(i);
+        const int col = i % 3, row = i / 3;
+        if (dest.size.width <= 0 || dest.size.height <= 0 || xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+        addNodeQuad(slice, dest, ref, (source.minX() + xs[col]) / tw, (source.minY() + ys[row]) / th,
+                    (source.minX() + xs[col + 1]) / tw, (source.minY() + ys[row + 1]) / th, Color4B(255, 255, 255, 255),
+                    BlendFunc::ALPHA_PREMULTIPLIED, program);
+    }
+}
+
+Color4B vertexColour(const RgbaNode& node, BlendFunc blend) {
+    const Color3B c = node.displayedColor();
+    const uint8_t a = node.displayedOpacity();
+    // A premultiplied picture needs a premultiplied colour, or a faded one would add light.
+    if (blend == BlendFunc::ALPHA_PREMULTIPLIED)
+        return Color4B(static_cast<uint8_t>(c.r * a / 255), static_cast<uint8_t>(c.g * a / 255),
+                       static_cast<uint8_t>(c.b * a / 255), a);
+    return Color4B(c, a);
+}
+
+DrawItem& DrawListContext::addNodeQuad(const Node& node, const Rect& r, const TextureRef& texture, float u0, float v0,
                                   float u1, float v1, Color4B color, BlendFunc blend, ShaderProgram* program,
                                   bool rotated) {
     const AffineTransform& t = transform();
@@ -212,7 +322,7 @@ void DrawListContext::addNodeQuad(const Node& node, const Rect& r, const Texture
         q[2] = makeVertex(tl, u1, v0, color);
         q[3] = makeVertex(tr, u1, v1, color);
     }
-    list_.addQuad(q, texture, program, toBlend(blend), className(node), &node);
+    return list_.addQuad(q, texture, program, toBlend(blend), className(node), &node);
 }
 
 void DrawListContext::pushScissor(const Rect& world) {

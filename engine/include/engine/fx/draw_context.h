@@ -10,9 +10,15 @@
 #include "engine/geometry.h"
 
 namespace engine {
+class BitmapLabel;
 class Scene;
 class Node;
+class RgbaNode;
+class TextLabel;
 class Texture2D;
+namespace ui {
+class NineSlice;
+}
 }  // namespace engine
 
 namespace engine::fx {
@@ -43,6 +49,9 @@ void restoreNode(const Node* node);
 bool isGreyed(const Node& node);
 
 Vertex makeVertex(Vec2 world, float u, float v, Color4B c);
+// The vertex colour of a node's displayed colour and opacity for a blend: premultiplied by the
+// opacity under the premultiplied blend.
+Color4B vertexColour(const RgbaNode& node, BlendFunc blend);
 
 class DrawListContext : public DrawContext {
 public:
@@ -54,8 +63,14 @@ public:
     void willDraw(Node& node) override;
 
     // A quad over `rect` of node space under the current transform.
-    void addNodeQuad(const Node& node, const Rect& rect, const TextureRef& texture, float u0, float v0, float u1,
-                     float v1, Color4B color, BlendFunc blend, ShaderProgram* program, bool rotated = false);
+    DrawItem& addNodeQuad(const Node& node, const Rect& rect, const TextureRef& texture, float u0, float v0, float u1,
+                          float v1, Color4B color, BlendFunc blend, ShaderProgram* program, bool rotated = false);
+    // A text label's picture in its box (a record of the box alone when it has no picture), and
+    // a bitmap label's glyphs from its font's texture.
+    void addTextLabel(TextLabel& label);
+    void addBitmapLabel(BitmapLabel& label);
+    // The nine patches of a nine-slice picture.
+    void addNineSlice(ui::NineSlice& slice);
     // Scissor rectangles in world points; nested ones intersect.
     void pushScissor(const Rect& world);
     void popScissor();
@@ -82,8 +97,8 @@ DrawList buildDrawList(Node& root);
 // The draw context of a visit, when it fills a draw list (null for headless visits).
 inline DrawListContext* drawListOf(DrawContext& ctx) { return dynamic_cast<DrawListContext*>(&ctx); }
 
-// The draw-list picture of an engine texture: its RGBA8888 pixels, or only its size (drawn as
-// plain colour) when it has no such pixels. Made once per texture and reload and kept on the
+// The draw-list picture of an engine texture: its RGBA pixels (a file's whatever pixel format it
+// records, raw pixels in RGBA8888), or only its size (drawn as plain colour) without them. Made once per texture and reload and kept on the
 // texture, so every frame shares it.
 std::shared_ptr<const Image> imageOfTexture(Texture2D& texture);
 

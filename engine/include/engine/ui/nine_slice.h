@@ -37,6 +37,8 @@ public:
     Size preferredSize() const { return preferredSize_; }
     Size originalSize() const { return original_; }
     const std::string& frameName() const { return frameName_; }
+    // The picture it was made from (null for a size alone or a batch source).
+    SpriteFrame* frame() const { return frame_.get(); }
     void setContentSize(Size size) override;
 
     // Left, right, top, bottom cap widths in the picture (after the default division).

@@ -1,0 +1,13 @@
+// The count-down text of every timer: the two largest units of a number of seconds in the words
+// of the localisation table ("DAY_HOUR", "HOUR_MINUTE", "MINUTE_SECOND", "SECOND").
+#pragma once
+
+namespace Game {
+
+// Writes the text into `buffer` (at most `size` bytes with the terminating zero, cut at a UTF-8
+// character boundary). The smaller unit is cut off, never carried up. A negative count writes
+// nothing. Label texts go through the checked formatter: a text whose conversions do not fit
+// the numbers is shown as it is, with a log line.
+void setCDTimeStr(int seconds, char* buffer, unsigned size);
+
+}  // namespace Game

@@ -1,0 +1,361 @@
+// Label pictures with FreeType, faces found with fontconfig through the font map.
+#include "engine/fx/text_raster.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include <rapidxml.hpp>
+
+#include "engine/files.h"
+#include "engine/fx/draw_list.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/services.h"
+
+namespace engine::fx {
+
+namespace {
+
+constexpr const char* kTag = "font";
+constexpr const char* kDefaultMapFile = "conf/fonts.xml";
+
+struct Family {
+    std::string name;
+    std::string package;
+};
+
+// Faces live as long as the process: font files do not change under a running game.
+class FaceStore {
+public:
+    ~FaceStore() {
+        for (auto& [path, face] : faces_)
+            if (face) FT_Done_Face(face);
+        if (library_) FT_Done_FreeType(library_);
+    }
+
+    FT_Face face(const std::string& path, int index) {
+        std::string key = path + "#" + std::to_string(index);
+        auto it = faces_.find(key);
+        if (it != faces_.end()) return it->second;
+        FT_Face face = nullptr;
+        if (!library_ && FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            logTagged(LogLevel::Error, kTag, "FreeType cannot start");
+        }
+        if (library_ && FT_New_Face(library_, path.c_str(), index, &face) != 0) {
+            logTagged(LogLevel::Error, kTag, "cannot open the font file %s", path.c_str());
+            face = nullptr;
+        }
+        faces_[key] = face;
+        return face;
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    std::map<std::string, FT_Face> faces_;
+};
+
+FaceStore& faceStore() {
+    static FaceStore store;
+    return store;
+}
+
+// The file of a family as fontconfig knows it; empty when fontconfig has no face of that family
+// (it would answer with some other family, which is not what the map asks for).
+std::pair<std::string, int> findFamily(const std::string& family) {
+    // Fontconfig keeps its configuration until FcFini; ending it at exit leaves nothing behind.
+    static bool ready = [] {
+        if (FcInit() != FcTrue) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
+    if (!ready) return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return {};
+    std::pair<std::string, int> found;
+    bool same = false;
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0) same = true;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        found = {reinterpret_cast<const char*>(file), index};
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+struct FontMap {
+    bool read = false;
+    std::string file = kDefaultMapFile;
+    std::string defaultName;
+    std::map<std::string, std::vector<Family>> fonts;
+    std::map<std::string, std::vector<FT_Face>> resolved;  // by font name
+    std::vector<std::string> reported;                     // families logged as missing
+};
+
+FontMap& fontMap() {
+    static FontMap map;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        addServiceReset([] {
+            FontMap& m = fontMap();
+            m = FontMap();
+        });
+    }
+    return map;
+}
+
+void readFontMap(FontMap& map) {
+    map.read = true;
+    std::string full = files().fullPathForFilename(map.file);
+    auto data = readFile(full);
+    if (!data) {
+        logTagged(LogLevel::Error, kTag, "no font map %s: labels stay undrawn", map.file.c_str());
+        return;
+    }
+    std::vector<char> text(data->begin(), data->end());
+    text.push_back('\0');
+    try {
+        rapidxml::xml_document<> doc;
+        doc.parse<rapidxml::parse_default>(text.data());
+        auto* root = doc.first_node("fonts");
+        if (!root) {
+            logTagged(LogLevel::Error, kTag, "font map %s: no <fonts> element", map.file.c_str());
+            return;
+        }
+        if (auto* d = root->first_attribute("default")) map.defaultName = d->value();
+        for (auto* f = root->first_node("font"); f; f = f->next_sibling("font")) {
+            auto* name = f->first_attribute("name");
+            if (!name) continue;
+            std::vector<Family>& families = map.fonts[name->value()];
+            for (auto* fam = f->first_node("family"); fam; fam = fam->next_sibling("family")) {
+                auto* n = fam->first_attribute("name");
+                auto* p = fam->first_attribute("package");
+                if (n) families.push_back({n->value(), p ? p->value() : ""});
+            }
+        }
+    } catch (const rapidxml::parse_error& e) {
+        logTagged(LogLevel::Error, kTag, "font map %s: XML error: %s", map.file.c_str(), e.what());
+        map.fonts.clear();
+    }
+}
+
+const std::vector<FT_Face>& facesFor(const std::string& fontName) {
+    FontMap& map = fontMap();
+    if (!map.read) readFontMap(map);
+    auto it = map.resolved.find(fontName);
+    if (it != map.resolved.end()) return it->second;
+    std::vector<FT_Face>& faces = map.resolved[fontName];
+    auto entry = map.fonts.find(fontName);
+    if (entry == map.fonts.end()) entry = map.fonts.find(map.defaultName);
+    if (entry == map.fonts.end()) {
+        if (!map.fonts.empty())
+            logTagged(LogLevel::Error, kTag, "font %s is not in the font map: its labels stay undrawn", fontName.c_str());
+        return faces;
+    }
+    for (const Family& family : entry->second) {
+        auto [path, index] = findFamily(family.name);
+        FT_Face face = path.empty() ? nullptr : faceStore().face(path, index);
+        if (face) {
+            faces.push_back(face);
+        } else if (std::find(map.reported.begin(), map.reported.end(), family.name) == map.reported.end()) {
+            map.reported.push_back(family.name);
+            logTagged(LogLevel::Error, kTag, "font family \"%s\" of %s is not installed (package %s)",
+                      family.name.c_str(), fontName.c_str(), family.package.c_str());
+        }
+    }
+    return faces;
+}
+
+// What a picture was made from, kept on the label with the picture.
+struct LabelPicture {
+    std::string text;
+    std::string font;
+    float size = 0;
+    Size box;
+    TextHAlignment hAlign = TextHAlignment::Left;
+    TextVAlignment vAlign = TextVAlignment::Top;
+    Color3B fill;
+    TextPicture picture;
+
+    bool sameAs(const TextLabel& l) const {
+        return text == l.string() && font == l.fontName() && size == l.fontSize() && box == l.contentSize() &&
+               hAlign == l.horizontalAlignment() && vAlign == l.verticalAlignment() && fill == l.fontFillColor();
+    }
+};
+
+uint64_t& picturesMade() {
+    static uint64_t n = 0;
+    return n;
+}
+
+struct Run {
+    FT_Face face = nullptr;
+    FT_UInt glyph = 0;
+    float advance = 0;
+};
+
+FT_Face faceFor(const std::vector<FT_Face>& faces, char32_t cp, FT_UInt& glyph) {
+    for (FT_Face f : faces) {
+        glyph = FT_Get_Char_Index(f, cp);
+        if (glyph) return f;
+    }
+    glyph = 0;  // the first face's missing-glyph box
+    return faces.front();
+}
+
+// Coverage (one byte a pixel) of a line at its natural width, baseline at `baseline` rows from
+// the top of a buffer `height` rows high.
+std::vector<uint8_t> drawLine(const std::vector<Run>& runs, int width, int height, float baseline) {
+    std::vector<uint8_t> cov(static_cast<size_t>(width) * height, 0);
+    float pen = 0;
+    for (const Run& r : runs) {
+        if (FT_Load_Glyph(r.face, r.glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+            const FT_GlyphSlot slot = r.face->glyph;
+            const FT_Bitmap& bm = slot->bitmap;
+            const int x0 = static_cast<int>(std::lround(pen)) + slot->bitmap_left;
+            const int y0 = static_cast<int>(std::lround(baseline)) - slot->bitmap_top;
+            for (unsigned row = 0; row < bm.rows; ++row) {
+                const int y = y0 + static_cast<int>(row);
+                if (y < 0 || y >= height) continue;
+                const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+                for (unsigned col = 0; col < bm.width; ++col) {
+                    const int x = x0 + static_cast<int>(col);
+                    if (x < 0 || x >= width) continue;
+                    uint8_t& d = cov[static_cast<size_t>(y) * width + x];
+                    d = std::max(d, src[col]);
+                }
+            }
+        }
+        pen += r.advance;
+    }
+    return cov;
+}
+
+TextPicture makePicture(const TextLabel& label) {
+    TextPicture pic;
+    const Size box = label.contentSize();
+    const int W = static_cast<int>(std::ceil(box.width)), H = static_cast<int>(std::ceil(box.height));
+    if (label.string().empty() || W <= 0 || H <= 0) return pic;
+    const std::vector<FT_Face>& faces = facesFor(label.fontName());
+    if (faces.empty()) return pic;
+    const FT_UInt px = static_cast<FT_UInt>(std::max(1L, std::lround(label.fontSize())));
+    for (FT_Face f : faces) FT_Set_Pixel_Sizes(f, 0, px);
+    const FT_Size_Metrics& m = faces.front()->size->metrics;
+    const float ascender = static_cast<float>(m.ascender) / 64.0f;
+    const float descender = static_cast<float>(m.descender) / 64.0f;  // negative
+
+    const TextMeasure& measure = label.measured();
+    const float lineHeight = measure.lineHeight;
+    const int lineRows = std::max(1, static_cast<int>(std::ceil(lineHeight)));
+    const float baseline = (lineHeight - (ascender - descender)) / 2 + ascender;
+    const std::vector<Vec2> origins = label.lineOrigins();
+    const Color3B fill = label.fontFillColor();
+
+    auto image = std::make_shared<Image>(W, H);
+    for (size_t i = 0; i < measure.lines.size() && i < origins.size(); ++i) {
+        std::vector<Run> runs;
+        float natural = 0;
+        for (char32_t cp : decodeUtf8(measure.lines[i].text)) {
+            if (cp < 0x20) continue;
+            Run r;
+            r.face = faceFor(faces, cp, r.glyph);
+            if (FT_Load_Glyph(r.face, r.glyph, FT_LOAD_DEFAULT) != 0) continue;
+            r.advance = static_cast<float>(r.face->glyph->advance.x) / 64.0f;
+            natural += r.advance;
+            runs.push_back(r);
+        }
+        if (runs.empty() || natural <= 0) continue;
+        const int lineCols = static_cast<int>(std::ceil(natural)) + 2;
+        const std::vector<uint8_t> cov = drawLine(runs, lineCols, lineRows, baseline);
+
+        // The metrics give the line's box; a wider face is narrowed into it, a narrower one is
+        // placed in it by the alignment.
+        const float boxWidth = measure.lines[i].width;
+        const float scale = natural > boxWidth && boxWidth > 0 ? boxWidth / natural : 1.0f;
+        float left = origins[i].x;
+        const float slack = boxWidth - natural * scale;
+        if (label.horizontalAlignment() == TextHAlignment::Center) left += slack / 2;
+        else if (label.horizontalAlignment() == TextHAlignment::Right) left += slack;
+        const int dx0 = static_cast<int>(std::lround(left));
+        const int top = static_cast<int>(std::lround(static_cast<float>(H) - (origins[i].y + lineHeight)));
+        const int cols = static_cast<int>(std::ceil(static_cast<float>(lineCols) * scale));
+        for (int row = 0; row < lineRows; ++row) {
+            const int y = top + row;
+            if (y < 0 || y >= H) continue;
+            const uint8_t* src = &cov[static_cast<size_t>(row) * lineCols];
+            for (int c = 0; c < cols; ++c) {
+                const int x = dx0 + c;
+                if (x < 0 || x >= W) continue;
+                // Box filter over the source columns this pixel covers.
+                const float s0 = static_cast<float>(c) / scale, s1 = static_cast<float>(c + 1) / scale;
+                float sum = 0;
+                for (int s = static_cast<int>(s0); s < lineCols && static_cast<float>(s) < s1; ++s) {
+                    const float w = std::min(s1, static_cast<float>(s + 1)) - std::max(s0, static_cast<float>(s));
+                    sum += w * src[s];
+                }
+                const int a = std::clamp(static_cast<int>(std::lround(sum * scale)), 0, 255);
+                if (a == 0) continue;
+                uint8_t* d = &image->rgba[(static_cast<size_t>(y) * W + x) * 4];
+                if (a <= d[3]) continue;
+                d[0] = static_cast<uint8_t>(fill.r * a / 255);
+                d[1] = static_cast<uint8_t>(fill.g * a / 255);
+                d[2] = static_cast<uint8_t>(fill.b * a / 255);
+                d[3] = static_cast<uint8_t>(a);
+            }
+        }
+    }
+    pic.image = std::move(image);
+    pic.key = newTextureKey();
+    ++picturesMade();
+    return pic;
+}
+
+}  // namespace
+
+TextPicture textPicture(TextLabel& label) {
+    auto made = std::static_pointer_cast<const LabelPicture>(label.backendPicture());
+    if (made && made->sameAs(label)) return made->picture;
+    auto next = std::make_shared<LabelPicture>();
+    next->text = label.string();
+    next->font = label.fontName();
+    next->size = label.fontSize();
+    next->box = label.contentSize();
+    next->hAlign = label.horizontalAlignment();
+    next->vAlign = label.verticalAlignment();
+    next->fill = label.fontFillColor();
+    next->picture = makePicture(label);
+    TextPicture out = next->picture;
+    label.setBackendPicture(std::move(next));  // only this file sets it, always to a LabelPicture
+    return out;
+}
+
+uint64_t textPicturesMade() { return picturesMade(); }
+
+void setFontMapFile(const std::string& file) {
+    FontMap& map = fontMap();
+    map = FontMap();
+    map.file = file;
+}
+
+bool hasFontFace(const std::string& fontName) { return !facesFor(fontName).empty(); }
+
+}  // namespace engine::fx
