@@ -15,14 +15,10 @@ bool GuideManager::init() {
 }
 
 void GuideManager::registerGuideObserver(IGameUIObject* object) {
-    if (!object) return;
-    observers_.push_back({object, nextSerial_++});
+    if (object) observers_.add(object);
 }
 
-void GuideManager::unregisterGuideObserver(IGameUIObject* object) {
-    auto it = std::find_if(observers_.begin(), observers_.end(), [object](const Observer& o) { return o.object == object; });
-    if (it != observers_.end()) observers_.erase(it);
-}
+void GuideManager::unregisterGuideObserver(IGameUIObject* object) { observers_.remove(object); }
 
 void GuideManager::fullGuidePositionArray(const std::vector<uint32_t>& places) {
     if (places.empty()) return;
@@ -32,15 +28,7 @@ void GuideManager::fullGuidePositionArray(const std::vector<uint32_t>& places) {
 }
 
 void GuideManager::notifyShowQuestGuideWithPosType(GameGuidePositionType type) {
-    // PENDING: the house's observer list (snapshot walk) replaces this local walk.
-    // The walk goes over a snapshot; an entry is called only while it is still registered, and
-    // the check compares serials, never touching an object that may be gone.
-    const std::vector<Observer> snapshot = observers_;
-    for (const Observer& o : snapshot) {
-        const bool registered = std::any_of(observers_.begin(), observers_.end(),
-                                            [&o](const Observer& r) { return r.serial == o.serial; });
-        if (registered) o.object->showGameGuideWithGuidePositionType(type);
-    }
+    observers_.notify(&IGameUIObject::showGameGuideWithGuidePositionType, type);
 }
 
 void GuideManager::changeGuidePosition(GameGuidePositionType type) {

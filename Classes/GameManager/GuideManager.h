@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Base/Common/SingletonManager.h"
+#include "Base/ObserverList.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
 
@@ -57,13 +58,8 @@ public:
 private:
     bool makeArrow();
 
-    struct Observer {
-        IGameUIObject* object;
-        uint64_t serial;  // tells a removed entry from a later one at the same address
-    };
     engine::RefPtr<engine::Sprite> arrow_;
-    std::vector<Observer> observers_;
-    uint64_t nextSerial_ = 0;
+    Base::ObserverList<IGameUIObject> observers_;
     std::vector<uint32_t> queue_;
     GameGuidePositionType current_ = kNoGuidePosition;
 };
