@@ -11,9 +11,9 @@ cmake_minimum_required(VERSION 3.25)
 
 # Headers of the repository the model may reach (paths relative to the repository root).
 set(allowed_game_dirs Classes/Base Classes/DataManager Classes/Village Classes/Projectile Classes/Protocol)
-# Single headers allowed from areas that are otherwise above the model: the wire records that have
-# not moved to Classes/Protocol yet, and the header-only singleton holder.
-set(allowed_game_files Classes/NetManager/Protocol.h Classes/AppDelegate/EnterGameMessage.h Classes/Misc/Singleton.h)
+# Single headers allowed from areas that are otherwise above the model: the header-only singleton
+# holder.
+set(allowed_game_files Classes/Misc/Singleton.h)
 # The engine's clock, scheduler, log, reference counting and plain value types.
 set(allowed_engine_files clock.h scheduler.h log.h ref.h geometry.h files.h xml_text.h user_settings.h)
 

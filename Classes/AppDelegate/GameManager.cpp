@@ -5,7 +5,6 @@
 
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/AudioManager.h"
-#include "AppDelegate/EnterGameMessage.h"
 #include "AppDelegate/JFunction.h"
 #include "AppDelegate/ProductManager.h"
 #include "AppDelegate/UILoadingLayer.h"
@@ -22,6 +21,7 @@
 #include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
+#include "Protocol/Login.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
@@ -140,15 +140,13 @@ void GameManager::beginLogin() {
     vm->setHomeVillage(new Village());
     NetManager* n = net();
     engine::log("login uid:%d", static_cast<int>(n->getUserId()));
-    protocol::enter_game_request msg{};
-    msg.head.len = 4;
-    msg.head.id = protocol::kEnterGameId;
+    auto msg = protocol::headed<protocol::enter_game_request>(protocol::MSG_ENTER_GAME);
     msg.uid = n->getUserId();
     const std::string uuid = n->getUUID();
     std::memcpy(msg.uuid, uuid.data(), std::min(uuid.size(), sizeof msg.uuid));
     msg.zero = 0;
     msg.version = protocol::kEnterGameVersion;
-    n->sendMsg(&msg.head, sizeof msg);
+    n->send(msg);
     JFunction::setJPushAlias(n->getUserId());
 }
 
@@ -187,7 +185,7 @@ void GameManager::startGame() {
         m->setMainScene(mainScene);
         m->setVillageLayer(villageLayer);
     }
-    // The shop's store observer joins the registration when the shop exists; on this platform
+    // PENDING: the shop's store observer joins the registration when the shop exists; on this platform
     // both calls do nothing.
     ProductManager::sharedManager()->handleUncompleteTransaction();
     villageLayer->setGameMode(GAME_MODE_BUILD);

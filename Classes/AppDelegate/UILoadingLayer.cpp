@@ -311,7 +311,7 @@ bool UILoadingLayer::runStep(uint32_t step) {
                 showLoginButton();
                 JFunction::getJFunc("userLogin", "()V");
             }
-            // The animation files join with the animation-file manager.
+            // PENDING: the animation files are loaded here once the animation-file manager is built.
             break;
         case 70: case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 78: case 79:
         case 80: case 81: case 82: case 84: case 85: case 87: case 89: case 90: case 91: case 92:

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "NetManager/Protocol.h"
+#include "Protocol/Wire.h"
 #include "NetManager/SocketBuffer.h"
 
 namespace Game {

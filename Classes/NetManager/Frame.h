@@ -3,6 +3,7 @@
 // checks ok() once after its reads. Texts are read within their field; no NUL is assumed.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "NetManager/Protocol.h"
+#include "Protocol/Wire.h"
 
 namespace Game {
 
@@ -49,6 +50,33 @@ public:
         return true;
     }
 
+    // A whole record read from the frame's first byte (the record's header is the frame's).
+    template <protocol::WireRecord R>
+    bool record(R& out) {
+        return record(0, out);
+    }
+
+    // Reads by record member, the record laid over the frame from its first byte. Past the end:
+    // zeros and the error flag, as for the reads by offset.
+    template <class R, class T>
+        requires(!std::is_array_v<T>)
+    T get(T R::*field) {
+        return scalar<T>(protocol::fieldOffset(field));
+    }
+    // The text of a text member up to its first NUL, read within the field and within the frame:
+    // a frame that ends inside the field gives the part it holds (not an error).
+    template <class R, size_t N>
+    std::string text(char (R::*field)[N]) {
+        size_t offset = protocol::fieldOffset(field);
+        if (offset >= size_) return {};
+        return text(offset, std::min(N, size_ - offset));
+    }
+    // The bytes that follow a record's head, `n` of them; null (and not ok) past the end.
+    template <protocol::WireRecord R>
+    const uint8_t* bytesAfter(size_t n) {
+        return bytes(sizeof(R), n);
+    }
+
     // The text of a field of `field` bytes at `offset`, up to its first NUL or the field's end.
     std::string text(size_t offset, size_t field) {
         if (!has(offset, field)) {
@@ -74,6 +102,7 @@ public:
 private:
     template <class T>
     T scalar(size_t offset) {
+        static_assert(std::is_trivially_copyable_v<T>);
         T v{};
         if (!has(offset, sizeof(T))) {
             ok_ = false;

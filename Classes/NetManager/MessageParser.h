@@ -1,6 +1,7 @@
 // The dispatcher of every message the servers send: one table row per id gives the least
 // length the handler reads (a fixed part, plus the records of an array message) and the
 // handler. A frame shorter than its row asks is logged and dropped; the connection goes on.
+// Each area adds its rows and handlers in its own file under Handlers/.
 // Handlers read the frame only through a FrameReader and copy what they keep.
 #pragma once
 
@@ -24,7 +25,7 @@ public:
         uint16_t countAt;     // offset of the record count
         uint16_t recordsAt;   // offset of the first record
         uint16_t recordSize;  // bytes per record
-        Handler handler;      // null: the feature that reads it is not built; logged as unhandled
+        Handler handler;      // null (PENDING: its feature is not built): logged as unhandled
         const char* name;
     };
 

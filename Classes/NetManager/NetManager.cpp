@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <engine/log.h>
 
@@ -17,6 +18,7 @@
 #include "NetManager/MessageDispatch.h"
 #include "NetManager/NetUtil.h"
 #include "NetManager/Scrambler.h"
+#include "Protocol/Home.h"
 
 namespace Game {
 
@@ -66,16 +68,25 @@ XMLParser::Node* openConfigNode(XMLParser& parser, char const* dir, char const* 
     return node;
 }
 
+// A frame the connection cut: a malloc block, freed when its owner goes.
+struct FreeFrame {
+    void operator()(char* p) const { std::free(p); }
+};
+using ReceivedFrame = std::unique_ptr<char, FreeFrame>;
+
+uint16_t frameLength(const ReceivedFrame& frame) {
+    uint16_t len;
+    std::memcpy(&len, frame.get(), 2);
+    return len;
+}
+
 }  // namespace
 
 NetManager::NetManager() = default;
 
 NetManager::~NetManager() { destroyConnection(); }
 
-void NetManager::destroyConnection() {
-    delete connection;
-    connection = nullptr;
-}
+void NetManager::destroyConnection() { connection.reset(); }
 
 bool NetManager::init(char const* dir) {
     // The scrambler key is a setting beside the server list; without the file the default stays.
@@ -155,11 +166,10 @@ bool NetManager::loginLoginServer(char const* id) {
         // Kept: the clock is corrected by the login reply, so the parity may differ afterwards.
         loginServerIndex = nowtime() % loginServers.size();
         const protocol::network_address& server = loginServers[loginServerIndex];
-        auto* client = new TCPClient();
-        connection = client;
-        if (client->connect(server.ip, server.port, connectTimeout_)) {
+        connection = std::make_unique<TCPClient>();
+        if (connection->connect(server.ip, server.port, connectTimeout_)) {
             engine::log("success to attach login svr:%s,%d, fd:%d\n", dotted(server.ip).c_str(), ntohs(server.port),
-                        client->fd());
+                        connection->fd());
         } else {
             engine::log("unreachable login svr:%s,%d\n", dotted(server.ip).c_str(), ntohs(server.port));
             destroyConnection();
@@ -170,12 +180,10 @@ bool NetManager::loginLoginServer(char const* id) {
         return false;
     }
     copyField(uuid, sizeof uuid, id);
-    protocol::login_request request{};
-    request.head.id = protocol::MSG_LOGIN_REQUEST;
-    request.head.len = 4;
+    auto request = protocol::headed<protocol::login_request>(protocol::MSG_LOGIN_REQUEST);
     std::memcpy(request.uuid, uuid, sizeof uuid);
-    request.platform = 5;
-    connection->sendMsg(&request.head, sizeof request);
+    request.platform = protocol::kPlatform;
+    send(request);
     return waitLoginReply();
 }
 
@@ -203,33 +211,25 @@ bool NetManager::waitLoginReply() {
             engine::log("login timeout\n");
             return false;
         }
-        char* frame = connection->receive();
+        ReceivedFrame frame(connection->receive());
         if (!usable()) {
             engine::log("login receive failure\n");
-            std::free(frame);
             return false;
         }
         if (!frame) continue;
-        uint16_t len;
-        std::memcpy(&len, frame, 2);
-        FrameReader reader(frame, len);
+        uint16_t len = frameLength(frame);
+        FrameReader reader(frame.get(), len);
         uint16_t id = reader.id();
-        if (id == protocol::MSG_ERROR) {
-            std::free(frame);
-            return false;
-        }
+        if (id == protocol::MSG_ERROR) return false;
         if (id != protocol::MSG_LOGIN_REPLY) {
             engine::log("receive error msg:%d\n", id);
-            std::free(frame);
             return false;
         }
         protocol::login_reply reply{};
-        if (!reader.record(0, reply)) {
+        if (!reader.record(reply)) {
             engine::log("short login reply:%u\n", static_cast<unsigned>(len));
-            std::free(frame);
             return false;
         }
-        std::free(frame);
         userId = reply.userId;
         shard = reply.shard;
         shard.domain[sizeof shard.domain - 1] = 0;
@@ -241,8 +241,7 @@ bool NetManager::waitLoginReply() {
 
 bool NetManager::loginShardServer() {
     destroyConnection();
-    auto* client = new TCPClient();
-    connection = client;
+    connection = std::make_unique<TCPClient>();
     if (shard.ip == 0) {
         shard.domain[sizeof shard.domain - 1] = 0;
         uint32_t ip = 0;
@@ -250,7 +249,7 @@ bool NetManager::loginShardServer() {
         shard.ip = ip;
         engine::log("use domain:%s to connect shard:%s", shard.domain, dotted(ip).c_str());
     }
-    bool ok = client->connect(shard.ip, shard.port, connectTimeout_);
+    bool ok = connection->connect(shard.ip, shard.port, connectTimeout_);
     if (ok)
         engine::log("success to attach shard svr:%s,%d\n", dotted(shard.ip).c_str(), ntohs(shard.port));
     else
@@ -294,83 +293,69 @@ bool NetManager::updateContent() {
         std::memcpy(e.md5, row.digest.data(), sizeof e.md5);
         entries.push_back(e);
     }
-    size_t size = sizeof(protocol::content_digests_head) + entries.size() * sizeof(protocol::content_digest);
-    FrameWriter frame(protocol::MSG_CONTENT_DIGESTS, size);
-    frame.u16(4, static_cast<uint16_t>(entries.size()));
-    if (!entries.empty()) frame.bytes(6, entries.data(), entries.size() * sizeof(protocol::content_digest));
-    connection->sendMsg(frame.msg(), static_cast<unsigned int>(frame.size()));
+    auto head = protocol::headed<protocol::content_digests_head>(protocol::MSG_CONTENT_DIGESTS);
+    head.count = static_cast<uint16_t>(entries.size());
+    send(head, std::span<const protocol::content_digest>(entries));
     return true;
 }
 
-namespace {
-
-template <class Record>
-Record headed(uint16_t id) {
-    Record r{};
-    r.head.len = 4;
-    r.head.id = id;
-    return r;
-}
-
-}  // namespace
-
 void NetManager::android_trevix_login(char const* token, bool relogin) {
     if (!usable()) return;
-    auto r = headed<protocol::channel_token_login>(protocol::MSG_TREVIX_LOGIN);
+    auto r = protocol::headed<protocol::channel_token_login>(protocol::MSG_TREVIX_LOGIN);
     copyField(r.token, sizeof r.token, token);
     r.relogin = relogin ? 1 : 0;
-    connection->sendMsg(&r.head, sizeof r);
+    send(r);
 }
 
 void NetManager::android_tebbin_login(char const* token, bool relogin) {
     if (!usable()) return;
-    auto r = headed<protocol::channel_token_login>(protocol::MSG_TEBBIN_LOGIN);
+    auto r = protocol::headed<protocol::channel_token_login>(protocol::MSG_TEBBIN_LOGIN);
     copyField(r.token, sizeof r.token, token);
     r.relogin = relogin ? 1 : 0;
-    connection->sendMsg(&r.head, sizeof r);
+    send(r);
 }
 
 namespace {
-void sendUidLogin(Connection* c, uint16_t id, unsigned int uid, char const* token, bool relogin) {
-    auto r = headed<protocol::channel_uid_login>(id);
+protocol::channel_uid_login uidLogin(protocol::MessageId id, unsigned int uid, char const* token, bool relogin) {
+    auto r = protocol::headed<protocol::channel_uid_login>(id);
     r.uid = uid;
     copyField(r.token, sizeof r.token, token);
     r.relogin = relogin ? 1 : 0;
-    c->sendMsg(&r.head, sizeof r);
+    return r;
 }
 }  // namespace
 
 void NetManager::android_pellorin_login(unsigned int uid, char const* token, bool relogin) {
-    if (usable()) sendUidLogin(connection, protocol::MSG_PELLORIN_LOGIN, uid, token, relogin);
+    if (usable()) send(uidLogin(protocol::MSG_PELLORIN_LOGIN, uid, token, relogin));
 }
 
 void NetManager::android_orlak_login(unsigned int uid, char const* token, bool relogin) {
-    if (usable()) sendUidLogin(connection, protocol::MSG_ORLAK_LOGIN, uid, token, relogin);
+    if (usable()) send(uidLogin(protocol::MSG_ORLAK_LOGIN, uid, token, relogin));
 }
 
 void NetManager::android_quorbel_login(unsigned int uid, char const* token, bool relogin) {
-    if (usable()) sendUidLogin(connection, protocol::MSG_QUORBEL_LOGIN, uid, token, relogin);
+    if (usable()) send(uidLogin(protocol::MSG_QUORBEL_LOGIN, uid, token, relogin));
 }
 
 void NetManager::android_mova_login(char const* first, char const* second, bool relogin) {
     if (!usable()) return;
-    auto r = headed<protocol::channel_pair_login>(protocol::MSG_MOVA_LOGIN);
+    auto r = protocol::headed<protocol::channel_pair_login>(protocol::MSG_MOVA_LOGIN);
     copyField(r.first, sizeof r.first, first);
     copyField(r.second, sizeof r.second, second);
     r.relogin = relogin ? 1 : 0;
-    connection->sendMsg(&r.head, sizeof r);
+    send(r);
 }
 
 void NetManager::registerName(char const* name) {
-    auto r = headed<protocol::register_name>(protocol::MSG_REGISTER_NAME);
+    auto r = protocol::headed<protocol::register_name>(protocol::MSG_REGISTER_NAME);
     copyField(r.name, sizeof r.name, name);
-    sendMsg(&r.head, sizeof r);
+    send(r);
 }
 
 void NetManager::registerGender(unsigned int gender) {
-    auto r = headed<protocol::register_gender>(protocol::MSG_REGISTER_GENDER);
+    auto r = protocol::headed<protocol::register_gender>(protocol::MSG_REGISTER_GENDER);
     r.gender = static_cast<uint8_t>(gender);
-    sendMsg(&r.head, sizeof r);
+    send(r);
 }
 
 void NetManager::sendMsg(protocol::nullmsg* msg, unsigned int len) {
@@ -383,10 +368,17 @@ void NetManager::sendMsg(protocol::nullmsg* msg, unsigned int len) {
 
 void NetManager::sendMsg(FrameWriter& frame) { sendMsg(frame.msg(), static_cast<unsigned int>(frame.size())); }
 
+void NetManager::sendArray(const void* head, size_t headSize, const void* entries, size_t entriesSize) {
+    std::vector<uint8_t> frame(headSize + entriesSize);
+    std::memcpy(frame.data(), head, headSize);
+    if (entriesSize) std::memcpy(frame.data() + headSize, entries, entriesSize);
+    sendMsg(reinterpret_cast<protocol::nullmsg*>(frame.data()), static_cast<unsigned int>(frame.size()));
+}
+
 void NetManager::heartbeat() {
-    auto r = headed<protocol::heartbeat>(protocol::MSG_HEARTBEAT);
+    auto r = protocol::headed<protocol::heartbeat>(protocol::MSG_HEARTBEAT);
     r.now = nowtime();
-    sendMsg(&r.head, sizeof r);
+    send(r);
 }
 
 void NetManager::update() {
@@ -415,12 +407,9 @@ void NetManager::msgReceive() {
     if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
         // A handler may destroy the connection: look it up again before every frame.
         while (usable()) {
-            char* frame = connection->receive();
+            ReceivedFrame frame(connection->receive());
             if (!frame) break;
-            uint16_t len;
-            std::memcpy(&len, frame, 2);
-            dispatchMessage(reinterpret_cast<const uint8_t*>(frame), len);
-            std::free(frame);
+            dispatchMessage(reinterpret_cast<const uint8_t*>(frame.get()), frameLength(frame));
         }
     }
     if (usable() && (p.revents & POLLOUT)) connection->sendout();

@@ -1,18 +1,21 @@
 // The client's one link with the game servers: configuration, the login-server login, the shard
 // connection, the channel logins, the content digests, heartbeats, the per-frame poll and the
-// single entry point for every request (sendMsg).
+// single entry point for every request (the typed send).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Misc/Singleton.h"
 #include "NetManager/Connection.h"
-#include "NetManager/Protocol.h"
+#include "Protocol/Login.h"
 
 namespace Game {
 
@@ -57,8 +60,20 @@ public:
     void registerName(char const* name);
     void registerGender(unsigned int gender);
 
-    // Sends through the connection when it is connected and active, else logs
+    // The typed send: one whole record, its header made with protocol::headed. Sends through the
+    // connection when it is connected and active, else logs
     // "############## NETWORK UNAVAILABLE ############" and drops the record.
+    template <protocol::WireRecord R>
+    void send(R record) {
+        sendMsg(&record.head, sizeof record);
+    }
+    // The same for an array record: its head, then the entries.
+    template <protocol::WireRecord R, class Entry>
+    void send(const R& head, std::span<const Entry> entries) {
+        static_assert(std::is_trivially_copyable_v<Entry>);
+        sendArray(&head, sizeof head, entries.data(), entries.size_bytes());
+    }
+    // The untyped forms underneath (a record of `len` bytes, or a built frame).
     void sendMsg(protocol::nullmsg* msg, unsigned int len);
     void sendMsg(FrameWriter& frame);
     void heartbeat();
@@ -78,7 +93,7 @@ public:
     void setContentRecordSource(ContentRecordSource source) { contentSource_ = std::move(source); }
 
     // State, for the loading sequence and the dispatcher.
-    Connection* getConnection() const { return connection; }
+    Connection* getConnection() const { return connection.get(); }
     unsigned int getLoginUserId() const { return userId; }
     unsigned int getChannelUserId() const { return channelUserId; }
     unsigned int getFixedUid() const { return fixedUid; }
@@ -96,6 +111,7 @@ public:
 private:
     bool usable() const { return connection != nullptr && connection->usable(); }
     void destroyConnection();
+    void sendArray(const void* head, size_t headSize, const void* entries, size_t entriesSize);
     bool waitLoginReply();
 
     unsigned int userId = 0;
@@ -103,7 +119,7 @@ private:
     unsigned int fixedUid = 0;
     char uuid[64] = {};
     protocol::network_address shard{};
-    Connection* connection = nullptr;
+    std::unique_ptr<TCPClient> connection;
     std::vector<protocol::network_address> loginServers;
     size_t loginServerIndex = SIZE_MAX;
     char localVersion[16] = {};

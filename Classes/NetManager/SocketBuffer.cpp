@@ -5,7 +5,7 @@
 
 #include <engine/log.h>
 
-#include "NetManager/Protocol.h"
+#include "Protocol/Wire.h"
 #include "NetManager/Scrambler.h"
 
 namespace Game {

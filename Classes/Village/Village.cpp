@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Misc/Singleton.h"
-#include "NetManager/Protocol.h"
+#include "Protocol/Battle.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/VillageManager.h"
 #include "engine/log.h"
@@ -12,20 +12,8 @@ namespace Game {
 
 namespace {
 
-#pragma pack(push, 1)
-struct id_request {
-    protocol::nullmsg head;
-    uint32_t value;
-};
-struct playback_request {
-    protocol::nullmsg head;
-    uint32_t a;
-    uint32_t b;
-    uint32_t c;
-};
-#pragma pack(pop)
-static_assert(sizeof(id_request) == 8);
-static_assert(sizeof(playback_request) == 16);
+using protocol::id_request;
+using protocol::playback_request;
 
 void sendHeader(uint16_t id) { sendRecord(protocol::nullmsg{4, id}); }
 

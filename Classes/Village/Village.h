@@ -12,8 +12,8 @@
 #include "Base/ObserverList.h"
 #include "DataManager/LabelFormat.h"
 #include "Village/IVillageObserver.h"
+#include "Protocol/Home.h"
 #include "Village/Ports/VillageUIPort.h"
-#include "Village/UserRecord.h"
 
 namespace Game {
 

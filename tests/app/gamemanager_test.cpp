@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate/AudioManager.h"
-#include "AppDelegate/EnterGameMessage.h"
+#include "Protocol/Login.h"
 #include "engine/audio.h"
 #include "AppDelegate/UILoadingLayer.h"
 #include "Asprite/AspriteManager.h"

@@ -21,6 +21,7 @@
 #include "NetManager/NetUtil.h"
 #include "NetManager/Scrambler.h"
 #include "NetManager/SocketBuffer.h"
+#include "Protocol/Login.h"
 
 using devserver::Bytes;
 using devserver::plainFrame;

@@ -1,5 +1,7 @@
 #include "DevServer.h"
 
+#include "ServerRecords.h"
+
 #include "DataManager/ContentUpdate.h"
 
 #include <poll.h>
@@ -136,7 +138,7 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                     if (!data.empty()) MD5Update(&md5, data.data(), data.size());
                     MD5Final(digest, &md5);
                     if (std::memcmp(digest, frame.data() + 6 + 48 * i + 32, 16) == 0) continue;
-                    reply(c, 0x0BA1, Payload().text(name, 48).u16(static_cast<uint16_t>(data.size())).raw(data.data(), data.size()));
+                    reply(c, 0x0BA1, contentFile(name, data));
                     ++replaced;
                 }
                 std::snprintf(line, sizeof line, "shard: %u content digests, %u files replaced", n, replaced);
@@ -146,23 +148,20 @@ void DevServer::handle(Client& c, const Bytes& frame) {
             }
             case 0x0B50:
                 if (frame.size() < 76) break;
-                reply(c, 0x0B51, Payload().u32(0).u32(options_.channelUid).zeros(64).u32(0));
+                reply(c, 0x0B51, tokenLoginReply(0, options_.channelUid, 0));
                 say("shard: quorbel channel login accepted");
                 return;
             case 0x0020: {
                 if (frame.size() < 80) break;
                 uint32_t now = options_.serverTime();
-                reply(c, 0x0013, Payload().u32(now));
+                reply(c, 0x0013, serverTime(now));
                 if (options_.homeVillage) {
-                    // The user record (276 bytes): the device id as sent, the user id, a name.
-                    Payload user;
-                    user.text(v.text(8, 64), 64).u32(v.u32(4)).text("Chief", 25).u8(1);
-                    user.zeros(276 - 94);
-                    reply(c, 0x0023, user);
+                    // The user record: the device id as sent, the user id, a name.
+                    reply(c, 0x0023, userBase(v.text(8, 64), v.u32(4), "Chief"));
                     // One building: id 1, a town hall (type 1) of level 1 in the middle.
-                    reply(c, 0x0024, Payload().u16(1).u16(1).u8(1).u8(1).u8(20).u8(20));
+                    reply(c, 0x0024, oneBuilding(1, 1, 1, 1, 20, 20));
                 }
-                reply(c, 0x00FF, Payload().u32(now));
+                reply(c, 0x00FF, endOfStream(now));
                 std::snprintf(line, sizeof line, "shard: user %u entered, end of stream", v.u32(4));
                 say(line);
                 return;

@@ -1,0 +1,76 @@
+// Handlers of the home village's login stream: the player record, the end of the stream and the
+// few messages the game manager or a prompt takes.
+#include <engine/log.h>
+
+#include "AppDelegate/GameManager.h"
+#include "DataManager/Localization.h"
+#include "NetManager/Frame.h"
+#include "NetManager/Handlers/Handlers.h"
+#include "Protocol/Home.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
+
+namespace Game {
+
+using namespace handlers;
+
+namespace {
+
+void ignored(FrameReader&) {}
+
+void onUserBase(FrameReader& f) {
+    Village* home = villages()->getHomeVillage();
+    if (!home) return;
+    home->record() = f.get(&protocol::user_base::user);
+}
+
+void onEndOfStream(FrameReader& f) {
+    uint32_t serverTime = f.get(&protocol::end_of_stream::serverTime);
+    // PENDING: the home village's elapsed-time conversion comes with the village model.
+    game()->endLogin(serverTime);
+}
+
+void onADShowTag(FrameReader& f) { game()->setADShowTag(f.get(&protocol::ad_show_tag::tag)); }
+
+void onLootGem(FrameReader& f) {
+    uint32_t gems = f.get(&protocol::loot_gem::gems);
+    if (gems != 0) Village::showPrompt(uiLabelFind("HINT_LOOT_GEM"), gems);
+}
+
+}  // namespace
+
+namespace handlers {
+
+void addHomeRows(Rows& r) {
+    using namespace protocol;
+    r.insert(r.end(), {
+        HANDLER_ROW(MSG_HOME_STREAM_IGNORED, sizeof(header_only), ignored),
+        HANDLER_ROW(MSG_USER_BASE, sizeof(user_base), onUserBase),
+        HANDLER_ROW(MSG_HOME_STREAM_IGNORED2, sizeof(header_only), ignored),
+        HANDLER_ROW(MSG_AD_SHOW_TAG, sizeof(ad_show_tag), onADShowTag),
+        HANDLER_ROW(MSG_END_OF_STREAM, sizeof(end_of_stream), onEndOfStream),
+        HANDLER_ROW(MSG_LOOT_GEM, sizeof(loot_gem), onLootGem),
+        HANDLER_ROW(MSG_IGNORED, sizeof(header_only), ignored),
+        // PENDING: the rest of the stream comes with the village model.
+        pendingRow(MSG_BILLBOARD, 104),
+        pendingRow(MSG_BUILDINGS, 6),
+        pendingRow(MSG_OBSTACLES, 6),
+        pendingRow(MSG_BUILDING_CONSTRUCTS, 6),
+        pendingRow(MSG_BUILDING_UPGRADES, 6),
+        pendingRow(MSG_BUILDING_VALUES, 6),
+        pendingRow(MSG_TROOPS, 6),
+        pendingRow(MSG_SPELLS, 6),
+        pendingRow(MSG_TROOP_LEVELS, 6),
+        pendingRow(MSG_SPELL_LEVELS, 6),
+        pendingRow(MSG_TROOPS_TRAIN, 12),
+        pendingRow(MSG_SPELLS_TRAIN, 10),
+        pendingRow(MSG_TROOPS_RESEARCH, 6),
+        pendingRow(MSG_TRAIN_TEMPLATE, 6),
+        pendingRow(MSG_HEROES, 6),
+        pendingRow(MSG_INVITATION_STATE, 8),
+        pendingRow(MSG_UPDATE_GEM, 8),
+    });
+}
+
+}  // namespace handlers
+}  // namespace Game
