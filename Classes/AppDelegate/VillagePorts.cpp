@@ -14,6 +14,7 @@
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/PromptsLayer.h"
+#include "UI/MessageBox/MessageBoxLayer.h"
 #include "Village/Ports/GameManagerQuestions.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
@@ -59,6 +60,16 @@ public:
     }
     void showPromptAction(const std::string& text) override {
         if (MainScene* scene = mainScene()) scene->showPromptAction(text.c_str(), PromptType::GoldStack);
+    }
+    void showNeedGemDialog(engine::RefCounted* target, DialogCallback callback, void* data, uint32_t gems,
+                           const std::string& title, const std::string& text) override {
+        MainScene* scene = mainScene();
+        MessageBoxLayer* box = scene ? MessageBoxLayer::create(title.c_str(), text.c_str(), gems) : nullptr;
+        if (!box) return;
+        MessageBoxLayer::Callback answer;
+        if (callback) answer = [target, callback](engine::Node* button, void* d) { callback(target, button, d); };
+        box->setCallbackFunc(target, std::move(answer), data);
+        scene->addChild(box, MainScene::kTopZ);
     }
 };
 

@@ -1,0 +1,30 @@
+// What the model asks of the scene, the build mode and the HUD: unselect what the player has
+// selected, the building-information bar and the HUD's mode. The scene installs it; every
+// operation of the default does nothing (the HUD's mode is the build mode).
+#pragma once
+
+namespace Game {
+
+class Building;
+
+class VillageScenePort {
+public:
+    virtual ~VillageScenePort() = default;
+    // Build mode: drop the selection of a building (and hide its bar) or of an obstacle.
+    virtual void unselectBuilding() {}
+    virtual void unselectObstale() {}
+    // The building-information bar of the current HUD: whether it shows, and rebuilding it for
+    // a building (the village hides, rebuilds and shows it in that order).
+    virtual bool getBuildingInfoIsShow() const { return false; }
+    virtual void hideBuildInfoUI() {}
+    virtual void createBuildInfoUI(Building* building) { (void)building; }
+    virtual void showBuildInfoUI() {}
+    // The HUD's current mode (0 build, 1 battle, 2 replay, 3 visit).
+    virtual int getCurrMode() const { return 0; }
+};
+
+// The installed port (not owned; null restores the default).
+VillageScenePort& villageScene();
+void setVillageScene(VillageScenePort* port);
+
+}  // namespace Game
