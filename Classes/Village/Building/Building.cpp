@@ -50,9 +50,9 @@ unsigned short allocateBuildingId(const Village* village) {
     if (!village) village = homeVillage;
     for (unsigned tries = 0; tries <= 0xFFFF; ++tries) {
         const uint16_t id = nextBuildingId_++;
-        if (nextBuildingId_ == 0) nextBuildingId_ = 1;
-        if (id == 0) {
+        if (id == 0) {  // the counter wrapped: 0 names no building
             engine::log("allocateBuildingId: skipped id 0\n");
+            nextBuildingId_ = 1;
             continue;
         }
         if (village && village->getBuilding(id)) {

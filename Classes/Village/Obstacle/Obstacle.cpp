@@ -22,10 +22,9 @@ unsigned short allocateObstacleId(const Village* village) {
     if (!village) village = homeVillage;
     for (unsigned tries = 0; tries <= 0xFFFF; ++tries) {
         const uint16_t id = nextObstacleId_++;
-        // Past the top the counter starts again where obstacle ids begin.
-        if (nextObstacleId_ == 0) nextObstacleId_ = kFirstObstacleId;
-        if (id == 0) {
+        if (id == 0) {  // the counter wrapped: it starts again where obstacle ids begin
             engine::log("allocateObstacleId: skipped id 0\n");
+            nextObstacleId_ = kFirstObstacleId;
             continue;
         }
         if (village && village->getObstacle(id)) {
