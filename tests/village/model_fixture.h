@@ -38,6 +38,9 @@ public:
     void onBeginFadeOutResourceCollectIcon() override { add("fade out"); }
     void onHideResourceCollectIcon() override { add("hide"); }
     void onRemove() override { add("remove"); }
+    void onLift(int width) override { add("lift " + n(width)); }
+    void onDrop() override { add("drop"); }
+    void onChangeBuildingAnimationWithState(Game::BuildingState state) override { add("state " + n(state)); }
 
     std::vector<std::string> calls;
 
@@ -62,7 +65,9 @@ protected:
                  "TID_BUILDING_GOLD_STORAGE,1,Resource,400,3,3,2,2,1500,0,0,0,0,0\n"
                  "TID_BUILDING_CANNON,1,Defense,420,3,3,2,2,0,0,0,0,0,0\n"
                  "TID_WORKER_BUILDING,1,Worker,250,2,2,1,1,0,0,0,0,0,0\n"
-                 "TID_BUILDING_HERO_THRONE,1,Army,250,3,3,2,2,0,0,0,0,0,0\n");
+                 "TID_BUILDING_HERO_THRONE,1,Army,250,3,3,2,2,0,0,0,0,0,0\n"
+                 "TID_BUILDING_HOUSING,1,Army,250,5,5,2,2,0,0,0,0,0,0\n"
+                 "TID_BUILDING_SPELL_FORGE,1,Army,420,3,3,2,2,0,0,0,0,0,0\n");
         writeRes("CSV/obstacles.csv", "EnglishName,Width,Height\nstring,int,int\nfixture\nfixture\nTree 1,2,2\n");
         writeRes("CSV/experience_levels.csv", "Name,ExpPoints\nstring,int\nfixture\nfixture\n1,30\n2,55\n3,90\n");
         ASSERT_TRUE(Game::loadBuildingTable("CSV"));

@@ -2,6 +2,9 @@
 
 #include "DataManager/BuildingTable.h"
 #include "Village/Building/IBuildingObserver.h"
+#include "Village/Ports/VillageScenePort.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
 
 namespace Game {
 
@@ -31,6 +34,31 @@ bool WallBuilding::init(Village* village, unsigned short id, unsigned char level
     inARowRotated_ = false;
     spriteMapPos_ = getMapPos();
     return true;
+}
+
+void WallBuilding::onChangeWallSelectIndicatorPos() {
+    if (observer_) observer_->onChangeWallSelectIndicatorPos();
+}
+
+bool WallBuilding::isWallStandAlone() const {
+    if (!homeVillage) return true;
+    const Base::IntPoint2D t = getTilePos();
+    static constexpr int kSides[][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& s : kSides) {
+        const Building* b = homeVillage->getBuilding(Base::IntPoint2D(t.x + s[0], t.y + s[1]));
+        if (b && b->getBuildingType() == kBuildingWall) return false;
+    }
+    return true;
+}
+
+void ArmyCampBuilding::select() {
+    Building::select();
+    villageScene().showCampUnitAnimation(getId());
+}
+
+void ArmyCampBuilding::drop() {
+    Building::drop();
+    villageScene().resetCampUnitState(getId());
 }
 
 bool LaboratoryBuilding::init(Village* village, unsigned short id, unsigned char level, short x, short y) {

@@ -46,7 +46,10 @@ public:
     virtual void setSpriteMapPos(const engine::Vec2& p) { spriteMapPos_ = p; }
     virtual WallSelectDirection getWallRowDirection() const { return rowDirection_; }
     virtual void setWallRowDirection(WallSelectDirection d) { rowDirection_ = d; }
-    // PENDING: isWallStandAlone and the row indicator come with the building-info bar.
+    // Tells the view to move the row's selection indicator (while a row is dragged).
+    void onChangeWallSelectIndicatorPos();
+    // No wall of the home village on the four tiles beside this one.
+    bool isWallStandAlone() const;
 
 private:
     bool inARowSelected_ = false;
@@ -80,7 +83,8 @@ public:
     virtual void setTopLeftPos(const engine::Vec2& p) { topLeft_ = p; }
     virtual engine::Vec2 getTopRightPos() const { return topRight_; }
     virtual void setTopRightPos(const engine::Vec2& p) { topRight_ = p; }
-    // PENDING: select and drop start and end the camp's troop animation in build mode.
+    void select() override;
+    void drop() override;
 
 private:
     engine::Vec2 bottomLeft_;

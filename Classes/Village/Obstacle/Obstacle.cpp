@@ -41,7 +41,7 @@ Obstacle* Obstacle::create(unsigned short id, unsigned char type, short x, short
     ObstacleEntry* entry = findObstacle(type);
     if (!entry) {
         // Footprint, clearing price and view all come from the row.
-        engine::log("obstacle without a table row: type %u level 1\n", static_cast<unsigned>(type));
+        engine::log("obstacle without a table row: type %u\n", static_cast<unsigned>(type));
         return nullptr;
     }
     return new Obstacle({id, type, static_cast<int8_t>(x), static_cast<int8_t>(y)}, entry);

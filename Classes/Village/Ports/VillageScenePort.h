@@ -13,6 +13,10 @@ public:
     // Build mode: drop the selection of a building (and hide its bar) or of an obstacle.
     virtual void unselectBuilding() {}
     virtual void unselectObstale() {}
+    // Build mode: the troops living in an army camp play while it is selected, and go back to
+    // their spots when it is dropped.
+    virtual void showCampUnitAnimation(unsigned short campId) { (void)campId; }
+    virtual void resetCampUnitState(unsigned short campId) { (void)campId; }
     // The building-information bar of the current HUD: whether it shows, and rebuilding it for
     // a building (the village hides, rebuilds and shows it in that order).
     virtual bool getBuildingInfoIsShow() const { return false; }
