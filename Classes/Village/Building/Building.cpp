@@ -9,6 +9,7 @@
 #include "DataManager/BuildingTable.h"
 #include "Village/Building/BuildingKinds.h"
 #include "Village/Building/IBuildingObserver.h"
+#include "Village/IdCounter.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "Village/VillageGrid.h"
@@ -21,17 +22,7 @@ namespace {
 // The source path of the building's failed-check lines.
 constexpr const char* kSourcePath = "jni/../../Classes/Village/Building/Building.cpp";
 
-uint16_t nextBuildingId_ = 1;
-
-// Raises the counter past an id given by the server (or a test).
-void raiseBuildingIdPast(unsigned short id) {
-    if (id >= nextBuildingId_) nextBuildingId_ = static_cast<uint16_t>(id + 1);
-}
-
-template <class T>
-Building* make(BuildingPool* pool) {
-    return pool->alloc<T>();
-}
+IdCounter buildingIds("allocateBuildingId", 1);
 
 int percentOf(unsigned part, unsigned whole) {
     return whole ? static_cast<int>(static_cast<uint64_t>(part) * 100 / whole) : 0;
@@ -44,25 +35,11 @@ BuildingPool* BuildingPool::getInstance() {
     return &pool;
 }
 
-unsigned short nextBuildingId() { return nextBuildingId_; }
+unsigned short nextBuildingId() { return buildingIds.next(); }
 
 unsigned short allocateBuildingId(const Village* village) {
     if (!village) village = homeVillage;
-    for (unsigned tries = 0; tries <= 0xFFFF; ++tries) {
-        const uint16_t id = nextBuildingId_++;
-        if (id == 0) {  // the counter wrapped: 0 names no building
-            engine::log("allocateBuildingId: skipped id 0\n");
-            nextBuildingId_ = 1;
-            continue;
-        }
-        if (village && village->getBuilding(id)) {
-            engine::log("allocateBuildingId: skipped id %u, in use\n", static_cast<unsigned>(id));
-            continue;
-        }
-        return id;
-    }
-    engine::log("allocateBuildingId: every building id is in use\n");
-    return 0;
+    return buildingIds.allocate([village](uint16_t id) { return village && village->getBuilding(id); });
 }
 
 Building* Building::create(Village* village, unsigned short id, BuildingType type, unsigned char level, short x,
@@ -70,26 +47,26 @@ Building* Building::create(Village* village, unsigned short id, BuildingType typ
     BuildingPool* pool = BuildingPool::getInstance();
     Building* b = nullptr;
     switch (type) {
-        case kBuildingTownHall: b = make<TownHallBuilding>(pool); break;
-        case kBuildingWall: b = make<WallBuilding>(pool); break;
-        case kBuildingGoldCollector: b = make<GoldCollectorBuilding>(pool); break;
-        case kBuildingGoldStorage: b = make<GoldStorageBuilding>(pool); break;
-        case kBuildingElixirCollector: b = make<ElixirCollectorBuilding>(pool); break;
-        case kBuildingElixirStorage: b = make<ElixirStorageBuilding>(pool); break;
-        case kBuildingBarrack: b = make<BarrackBuilding>(pool); break;
-        case kBuildingLaboratory: b = make<LaboratoryBuilding>(pool); break;
-        case kBuildingCannon: b = make<CannonBuilding>(pool); break;
-        case kBuildingArcherTower: b = make<ArcherTowerBuilding>(pool); break;
-        case kBuildingArmyCamp: b = make<ArmyCampBuilding>(pool); break;
-        case kBuildingWizardTower: b = make<WizardTowerBuilding>(pool); break;
-        case kBuildingAirDefense: b = make<AirDefenseBuilding>(pool); break;
-        case kBuildingMortar: b = make<MortarBuilding>(pool); break;
-        case kBuildingClanCastle: b = make<ClanCastleBuilding>(pool); break;
-        case kBuildingSpellForge: b = make<SpellForgeBuilding>(pool); break;
-        case kBuildingXBow: b = make<XBowBuilding>(pool); break;
-        case kBuildingTeslaTower: b = make<TeslaTowerBuilding>(pool); break;
-        case kBuildingHeroThrone: b = make<HeroThroneBuilding>(pool); break;
-        case kBuildingBuilderHut: b = make<HutBuilding>(pool); break;
+        case kBuildingTownHall: b = pool->alloc<TownHallBuilding>(); break;
+        case kBuildingWall: b = pool->alloc<WallBuilding>(); break;
+        case kBuildingGoldCollector: b = pool->alloc<GoldCollectorBuilding>(); break;
+        case kBuildingGoldStorage: b = pool->alloc<GoldStorageBuilding>(); break;
+        case kBuildingElixirCollector: b = pool->alloc<ElixirCollectorBuilding>(); break;
+        case kBuildingElixirStorage: b = pool->alloc<ElixirStorageBuilding>(); break;
+        case kBuildingBarrack: b = pool->alloc<BarrackBuilding>(); break;
+        case kBuildingLaboratory: b = pool->alloc<LaboratoryBuilding>(); break;
+        case kBuildingCannon: b = pool->alloc<CannonBuilding>(); break;
+        case kBuildingArcherTower: b = pool->alloc<ArcherTowerBuilding>(); break;
+        case kBuildingArmyCamp: b = pool->alloc<ArmyCampBuilding>(); break;
+        case kBuildingWizardTower: b = pool->alloc<WizardTowerBuilding>(); break;
+        case kBuildingAirDefense: b = pool->alloc<AirDefenseBuilding>(); break;
+        case kBuildingMortar: b = pool->alloc<MortarBuilding>(); break;
+        case kBuildingClanCastle: b = pool->alloc<ClanCastleBuilding>(); break;
+        case kBuildingSpellForge: b = pool->alloc<SpellForgeBuilding>(); break;
+        case kBuildingXBow: b = pool->alloc<XBowBuilding>(); break;
+        case kBuildingTeslaTower: b = pool->alloc<TeslaTowerBuilding>(); break;
+        case kBuildingHeroThrone: b = pool->alloc<HeroThroneBuilding>(); break;
+        case kBuildingBuilderHut: b = pool->alloc<HutBuilding>(); break;
         default:
             engine::log("Building::create: no building of type %d\n", static_cast<int>(type));
             return nullptr;
@@ -122,7 +99,7 @@ bool Building::init(Village* village, unsigned short id, unsigned char type, uns
     upgradeTotal_ = 0;
     donationCountdown_ = 0;
     observer_ = nullptr;
-    raiseBuildingIdPast(id);
+    buildingIds.raisePast(id);
     lastResourcePop_ = 0;
     pendingResourceLoss_ = 0;
     productionFraction_ = 0;

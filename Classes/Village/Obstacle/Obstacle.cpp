@@ -2,6 +2,7 @@
 
 #include "Base/Coordinates.h"
 #include "DataManager/MapObjectTable.h"
+#include "Village/IdCounter.h"
 #include "Village/Obstacle/IObstacleObserver.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
@@ -11,30 +12,15 @@ namespace Game {
 
 namespace {
 
-constexpr uint16_t kFirstObstacleId = 1000;
-uint16_t nextObstacleId_ = kFirstObstacleId;
+IdCounter obstacleIds("allocateObstacleId", 1000);
 
 }  // namespace
 
-unsigned short nextObstacleId() { return nextObstacleId_; }
+unsigned short nextObstacleId() { return obstacleIds.next(); }
 
 unsigned short allocateObstacleId(const Village* village) {
     if (!village) village = homeVillage;
-    for (unsigned tries = 0; tries <= 0xFFFF; ++tries) {
-        const uint16_t id = nextObstacleId_++;
-        if (id == 0) {  // the counter wrapped: it starts again where obstacle ids begin
-            engine::log("allocateObstacleId: skipped id 0\n");
-            nextObstacleId_ = kFirstObstacleId;
-            continue;
-        }
-        if (village && village->getObstacle(id)) {
-            engine::log("allocateObstacleId: skipped id %u, in use\n", static_cast<unsigned>(id));
-            continue;
-        }
-        return id;
-    }
-    engine::log("allocateObstacleId: every obstacle id is in use\n");
-    return 0;
+    return obstacleIds.allocate([village](uint16_t id) { return village && village->getObstacle(id); });
 }
 
 Obstacle* Obstacle::create(unsigned short id, unsigned char type, short x, short y) {
@@ -49,7 +35,7 @@ Obstacle* Obstacle::create(unsigned short id, unsigned char type, short x, short
 
 Obstacle::Obstacle(const protocol::obstacle_record_entry& record, ObstacleEntry* entry)
     : record_(record), entry_(entry) {
-    if (record.id >= nextObstacleId_) nextObstacleId_ = static_cast<uint16_t>(record.id + 1);
+    obstacleIds.raisePast(record.id);
 }
 
 Obstacle::~Obstacle() = default;
