@@ -4,12 +4,11 @@
 // their roles).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <array>
 
 #include "Base/GameTypes.h"
 #include "Base/IntPoint2D.h"
@@ -33,6 +32,8 @@ class Hero;
 // Buildings, units and obstacles by id; the class maps hold buildings that the maps own.
 using BuildingMap = std::map<uint16_t, Building*>;
 
+// PENDING: the path finder's base (its open list and nodes) comes with the path finder, whose
+// virtual moveable and getSmallTile the grid below already answers.
 class Village {
 public:
     Village();

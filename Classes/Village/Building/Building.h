@@ -183,7 +183,7 @@ private:
 };
 
 // Slots of the building pool: every kind fits (checked where the kinds are made).
-inline constexpr size_t kBuildingSlotSize = 256;
+inline constexpr size_t kBuildingSlotSize = 228;
 
 // The pool of every building; lives for the whole process, so no village can outlive its slots.
 class BuildingPool : public ObjectPoolWithSize<kBuildingSlotSize, 64> {

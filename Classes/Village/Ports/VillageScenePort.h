@@ -19,9 +19,9 @@ public:
     virtual void resetCampUnitState(unsigned short campId) { (void)campId; }
     // The building-information bar of the current HUD: whether it shows, and rebuilding it for
     // a building (the village hides, rebuilds and shows it in that order).
-    virtual bool getBuildingInfoIsShow() const { return false; }
+    virtual bool getIsShow() const { return false; }
     virtual void hideBuildInfoUI() {}
-    virtual void createBuildInfoUI(Building* building) { (void)building; }
+    virtual void createUI(Building* building) { (void)building; }
     virtual void showBuildInfoUI() {}
     // The HUD's current mode (0 build, 1 battle, 2 replay, 3 visit).
     virtual int getCurrMode() const { return 0; }
