@@ -150,7 +150,7 @@ TEST(VillageDialogs, TextsAreCutAtACharacterAndStrayConversionsShownAsTheyAre) {
     engine::LogCapture log;
     Game::Village::showDialog("%d coins for %s", 5);
     EXPECT_EQ(ui.shown[2], (Shown{"dialog", "%d coins for %s"}));
-    EXPECT_FALSE(log.records().empty());
+    EXPECT_TRUE(log.contains("label format does not match its 1 arguments:%d coins for %s"));
     // A name goes in as an argument, never as the format.
     Game::Village::showPromptAction("%s joined", "100%s");
     EXPECT_EQ(ui.shown[3], (Shown{"action", "100%s joined"}));

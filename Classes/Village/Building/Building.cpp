@@ -338,7 +338,9 @@ void Building::setUpgradeCountdown(unsigned secondsLeft) {
         const unsigned next = record_->level + 1u;
         const BuildingEntry* e = next <= 0xFF ? findBuilding(record_->type, static_cast<uint8_t>(next)) : nullptr;
         if (e) {
-            upgradeTotal_ = e->BuildTimeD * 86400 + e->BuildTimeH * 3600 + e->BuildTimeM * 60 + e->BuildTimeS;
+            const int64_t total = int64_t{e->BuildTimeD} * 86400 + int64_t{e->BuildTimeH} * 3600 +
+                                  int64_t{e->BuildTimeM} * 60 + e->BuildTimeS;
+            upgradeTotal_ = static_cast<int>(std::min<int64_t>(total, INT32_MAX));
         } else {
             engine::failedCheck(kSourcePath, __func__, __LINE__);
         }
