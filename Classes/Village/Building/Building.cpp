@@ -31,8 +31,9 @@ int percentOf(unsigned part, unsigned whole) {
 }  // namespace
 
 BuildingPool* BuildingPool::getInstance() {
-    static BuildingPool pool;
-    return &pool;
+    // Never destroyed: a village still alive at exit keeps valid slots, and no log runs late.
+    static BuildingPool* pool = new BuildingPool();
+    return pool;
 }
 
 unsigned short nextBuildingId() { return buildingIds.next(); }
