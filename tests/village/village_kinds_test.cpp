@@ -6,6 +6,7 @@
 
 #include "Village/Building/BuildingKinds.h"
 #include "Village/Obstacle/Decoration.h"
+#include "Village/Obstacle/IDecorationObserver.h"
 #include "Village/Obstacle/IObstacleObserver.h"
 #include "Village/Ports/VillageScenePort.h"
 #include "engine/log.h"
@@ -89,6 +90,35 @@ TEST_F(ModelTest, ObstaclesAndDecorationsWithoutARowAreNotMadeAndWithoutAViewDoN
     tree->unselect();
     EXPECT_EQ(view.calls, (std::vector<std::string>{"unselect", "remove"}));
     EXPECT_EQ(tree->getObstacleObserver(), nullptr);
+}
+
+TEST_F(ModelTest, ADecorationDrivesItsViewOnlyWhileSet) {
+    writeRes("CSV/decoration.csv", "Id,Width,Height\nint,int,int\nfixture\nfixture\n3,2,2\n");
+    ASSERT_TRUE(Game::loadDecorationTable("CSV"));
+    Game::Decoration* flag = Game::Decoration::create(&home, 3, -3, 5);
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->getSmallTilePosOfCenter().x, -4);
+    EXPECT_EQ(flag->getSmallTilePosOfCenter().y, 12);
+    flag->lift();  // no view: nothing
+    flag->setTilePos(Base::IntPoint2D(1, 1));
+
+    struct View final : Game::IDecorationObserver {
+        void onChangeMapPosition(const engine::Vec2& p) override { calls.push_back("move " + std::to_string(static_cast<int>(p.x))); }
+        void onLift(int width) override { calls.push_back("lift " + std::to_string(width)); }
+        void onDrop() override { calls.push_back("drop"); }
+        void onUnselect() override { calls.push_back("unselect"); }
+        std::vector<std::string> calls;
+    } view;
+    flag->setDecorationObserver(&view);
+    flag->lift();
+    flag->setTilePos(Base::IntPoint2D(2, 0));  // centre cell 6: map x 300
+    flag->drop();
+    flag->unselect();
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"lift 2", "move 300", "drop", "unselect"}));
+    EXPECT_EQ(flag->nextDecorationId(), 3);
+    EXPECT_EQ(flag->getId(), 4);
+    delete flag;
+    Game::purgeDecorationTable();
 }
 
 }  // namespace
