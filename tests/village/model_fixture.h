@@ -33,7 +33,9 @@ public:
         add("storage " + n(value) + " " + n(previous) + " " + n(capacity));
     }
     void onChangeShape(int shape) override { add("shape " + n(shape)); }
-    void onUpgrade(int secondsLeft, int percentLeft) override { add("upgrade " + n(secondsLeft) + " " + n(percentLeft)); }
+    void onUpgrade(int secondsLeft, int percentLeft) override {
+        add("upgrade " + n(secondsLeft) + " " + n(percentLeft));
+    }
     void onBeginFadeInResourceCollectIcon() override { add("fade in"); }
     void onBeginFadeOutResourceCollectIcon() override { add("fade out"); }
     void onHideResourceCollectIcon() override { add("hide"); }

@@ -103,7 +103,9 @@ TEST_F(ModelTest, ADecorationDrivesItsViewOnlyWhileSet) {
     flag->setTilePos(Base::IntPoint2D(1, 1));
 
     struct View final : Game::IDecorationObserver {
-        void onChangeMapPosition(const engine::Vec2& p) override { calls.push_back("move " + std::to_string(static_cast<int>(p.x))); }
+        void onChangeMapPosition(const engine::Vec2& p) override {
+            calls.push_back("move " + std::to_string(static_cast<int>(p.x)));
+        }
         void onLift(int width) override { calls.push_back("lift " + std::to_string(width)); }
         void onDrop() override { calls.push_back("drop"); }
         void onUnselect() override { calls.push_back("unselect"); }

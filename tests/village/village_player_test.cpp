@@ -29,7 +29,9 @@ public:
     RecordingPlatform() { Game::setVillagePlatform(this); }
     ~RecordingPlatform() override { Game::setVillagePlatform(nullptr); }
     void reportLevelUp(uint32_t uid, uint32_t level) override { levelUps.push_back({uid, level}); }
-    void reportCapacity(int type, uint32_t capacity) override { capacities.push_back({static_cast<uint32_t>(type), capacity}); }
+    void reportCapacity(int type, uint32_t capacity) override {
+        capacities.push_back({static_cast<uint32_t>(type), capacity});
+    }
     std::vector<std::pair<uint32_t, uint32_t>> levelUps;
     std::vector<std::pair<uint32_t, uint32_t>> capacities;
 };
@@ -61,7 +63,8 @@ TEST_F(ModelTest, GemsAndTrophiesNeverGoBelowZero) {
     struct Case {
         int start, delta, result;
     };
-    const Case cases[] = {{10, -3, 7}, {10, -11, 0}, {0, -1, 0}, {5, 5, 10}, {0, INT32_MIN, 0}, {INT32_MAX, 1, INT32_MAX}};
+    const Case cases[] = {{10, -3, 7}, {10, -11, 0}, {0, -1, 0},
+                          {5, 5, 10},  {0, INT32_MIN, 0}, {INT32_MAX, 1, INT32_MAX}};
     for (const Case& c : cases) {
         home.record().gem = c.start;
         home.record().point = c.start;

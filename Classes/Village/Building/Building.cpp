@@ -11,8 +11,8 @@
 #include "Village/Building/IBuildingObserver.h"
 #include "Village/IdCounter.h"
 #include "Village/Village.h"
-#include "Village/VillageManager.h"
 #include "Village/VillageGrid.h"
+#include "Village/VillageManager.h"
 #include "engine/log.h"
 
 namespace Game {
