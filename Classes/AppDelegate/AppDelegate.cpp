@@ -186,6 +186,7 @@ void installPlatformHooks() {
     installVillagePorts();
 
     DialogServices& d = dialogServices();
+    d.setGemDialogShowed = [](bool shown) { Village::setGemDialogShowed(shown); };
     d.showDialog = [](const std::string& text) { Village::showDialogText(text); };
     d.showWarnning = [](const std::string& key) { Village::showWarnningText(uiLabelFind(key.c_str())); };
     d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };

@@ -10,13 +10,17 @@
 #include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/JFunction.h"
+#include "GameManager/BuildManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/PromptsLayer.h"
+#include "UI/MessageBox/MessageBoxLayer.h"
+#include "UI/VillageModeLayer.h"
 #include "Village/Ports/GameManagerQuestions.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
+#include "Village/Ports/VillageScenePort.h"
 #include "Village/Ports/VillageUIPort.h"
 
 namespace Game {
@@ -60,6 +64,16 @@ public:
     void showPromptAction(const std::string& text) override {
         if (MainScene* scene = mainScene()) scene->showPromptAction(text.c_str(), PromptType::GoldStack);
     }
+    void showNeedGemDialog(engine::RefCounted* target, DialogCallback callback, void* data, uint32_t gems,
+                           const std::string& title, const std::string& text) override {
+        MainScene* scene = mainScene();
+        MessageBoxLayer* box = scene ? MessageBoxLayer::create(title.c_str(), text.c_str(), gems) : nullptr;
+        if (!box) return;
+        MessageBoxLayer::Callback answer;
+        if (callback) answer = [target, callback](engine::Node* button, void* d) { callback(target, button, d); };
+        box->setCallbackFunc(target, std::move(answer), data);
+        scene->addChild(box, MainScene::kTopZ);
+    }
 };
 
 class AppVillagePlatform final : public VillagePlatformPort {
@@ -88,6 +102,19 @@ public:
     }
 };
 
+// The build mode and the HUD. PENDING: the building-information bar comes with the HUD's
+// button bar; until then the village finds it hidden.
+class SceneAnswers final : public VillageScenePort {
+public:
+    void unselectBuilding() override { BuildManager::getInstance()->unselectBuilding(); }
+    void unselectObstale() override { BuildManager::getInstance()->unselectObstale(); }
+    int getCurrMode() const override {
+        MainScene* scene = mainScene();
+        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
+        return hud ? hud->getCurrMode() : 0;
+    }
+};
+
 }  // namespace
 
 void installVillagePorts() {
@@ -95,10 +122,12 @@ void installVillagePorts() {
     static SceneVillageUI ui;
     static AppVillagePlatform platform;
     static GameManagerAnswers answers;
+    static SceneAnswers scene;
     setRequestSink(&requests);
     setVillageUI(&ui);
     setVillagePlatform(&platform);
     setGameManagerQuestions(&answers);
+    setVillageScene(&scene);
 }
 
 }  // namespace Game

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ struct ObserverListLink {
     void* list = nullptr;
     void (*removeEntry)(void* list, uint64_t id) = nullptr;
     bool (*hasEntry)(const void* list, uint64_t id) = nullptr;
+    // Calls asked for by handles, made when the list goes while their entry is registered.
+    std::vector<std::pair<uint64_t, std::function<void()>>> goneCalls;
 };
 }  // namespace detail
 
@@ -45,6 +48,7 @@ public:
 
     // Unregisters now (nothing when the list is gone or the entry was already removed).
     void reset() {
+        if (link_) std::erase_if(link_->goneCalls, [this](const auto& c) { return c.first == id_; });
         if (link_ && link_->list) link_->removeEntry(link_->list, id_);
         link_.reset();
         id_ = 0;
@@ -53,6 +57,12 @@ public:
     bool active() const { return link_ && link_->list && link_->hasEntry(link_->list, id_); }
     // The list this handle registered on has been destroyed.
     bool listGone() const { return link_ && !link_->list; }
+    // `call` runs once if the list goes while this registration is still on it (one per handle).
+    void onListGone(std::function<void()> call) {
+        if (!link_ || !link_->list) return;
+        std::erase_if(link_->goneCalls, [this](const auto& c) { return c.first == id_; });
+        link_->goneCalls.emplace_back(id_, std::move(call));
+    }
 
 private:
     std::shared_ptr<detail::ObserverListLink> link_;
@@ -65,9 +75,26 @@ public:
     ObserverList() = default;
     ObserverList(const ObserverList&) = delete;
     ObserverList& operator=(const ObserverList&) = delete;
-    ~ObserverList() {
+    ~ObserverList() { close(); }
+
+    // What the destructor does, for an owner that must tell the handles before it tears down
+    // what they observe: a walk in progress stops, the handles learn the list is gone (and run
+    // their calls), and every entry is dropped.
+    void close() {
         for (Walk* w = walks_; w; w = w->outer) w->listGone = true;
-        if (link_) link_->list = nullptr;
+        walks_ = nullptr;  // those walks end at once without touching the list again
+        if (link_) {
+            std::vector<std::function<void()>> calls;
+            for (auto& [id, call] : link_->goneCalls) {
+                if (hasId(id)) calls.push_back(std::move(call));
+            }
+            link_->goneCalls.clear();
+            link_->list = nullptr;
+            link_.reset();
+            for (auto& call : calls) call();
+        }
+        for (Entry& e : entries_) e.observer = nullptr;
+        compactUnlessWalking();
     }
 
     // Appends an observer (the same one may be added twice and then hears every event twice).

@@ -75,8 +75,50 @@ struct register_gender {
 };
 static_assert(sizeof(register_gender) == 5);
 
-// PENDING: the records of the rest of the stream (buildings, obstacles, troops, spells, heroes,
-// the billboard, the gem update) come with the village model that reads them.
+// A building as the village keeps it (the stream's building arrays carry these): the level is
+// 0 while the first construction runs; the tile is the footprint's lower corner.
+struct building_record_entry {
+    uint16_t id;    // 0
+    uint8_t type;   // 2: Game::BuildingType
+    uint8_t level;  // 3: 0: under construction
+    int8_t x;       // 4: tile
+    int8_t y;       // 5
+};
+static_assert(sizeof(building_record_entry) == 6);
+
+// An obstacle as the village keeps it.
+struct obstacle_record_entry {
+    uint16_t id;   // 0
+    uint8_t type;  // 2: obstacle type
+    int8_t x;      // 3: tile
+    int8_t y;      // 4
+};
+static_assert(sizeof(obstacle_record_entry) == 5);
+
+// 0x0102 <-, the gem balance.
+struct update_gem {
+    nullmsg head;   // 0
+    uint32_t gems;  // 4
+};
+static_assert(sizeof(update_gem) == 8);
+
+// 0x004B <-, the invitation-code state of the activity centre.
+struct invitation_state {
+    nullmsg head;   // 0
+    uint32_t flag;  // 4: 1: the invitation-code page is offered
+};
+static_assert(sizeof(invitation_state) == 8);
+
+// 0x0111 ->, a building's stored amount changed.
+struct building_value_update {
+    nullmsg head;    // 0
+    uint16_t id;     // 4: building id
+    uint32_t value;  // 6: the new stored amount
+};
+static_assert(sizeof(building_value_update) == 10);
+
+// PENDING: the records of the rest of the stream (building arrays, troops, spells, heroes, the billboard)
+// come with the loading of the village model.
 
 #pragma pack(pop)
 

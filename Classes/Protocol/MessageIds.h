@@ -56,13 +56,15 @@ enum MessageId : uint16_t {
     MSG_HOME_STREAM_IGNORED2 = 0x003A,  // <- read and ignored
     MSG_TRAIN_TEMPLATE = 0x0042,
     MSG_HEROES = 0x0044,
-    MSG_INVITATION_STATE = 0x004B,
+    MSG_INVITATION_STATE = 0x004B,  // <- invitation_state
     MSG_AD_SHOW_TAG = 0x004C,    // <- ad_show_tag
     MSG_END_OF_STREAM = 0x00FF,  // <- end_of_stream
-    MSG_UPDATE_GEM = 0x0102,
-    MSG_LOOT_GEM = 0x0129,   // <- loot_gem
-    MSG_FINISH_CG = 0x012A,  // -> header only
-    MSG_IGNORED = 0x0903,    // <- read and ignored
+    MSG_UPDATE_GEM = 0x0102,  // <- update_gem
+    MSG_BUILDING_VALUE = 0x0111,  // -> building_value_update
+    MSG_FINISH_GUIDE = 0x011F,    // -> header only
+    MSG_LOOT_GEM = 0x0129,    // <- loot_gem
+    MSG_FINISH_CG = 0x012A,   // -> header only
+    MSG_IGNORED = 0x0903,     // <- read and ignored
 
     // ---- battle and replay ----
     MSG_ATTACK_LOGS = 0x003E,

@@ -21,8 +21,15 @@ void sendId(uint16_t id, uint32_t value) { sendRecord(id_request{{4, id}, value}
 
 }  // namespace
 
-Village::Village() = default;
-Village::~Village() = default;
+Village::Village() {
+    // PENDING: the treasure exhibits are built here once the shop's offers exist.
+}
+
+Village::~Village() {
+    // The handles hear of it first: a window that unregisters later must not reach this village.
+    observers_.close();
+    clean();
+}
 
 void Village::setFinishPlayCG() {
     if (getFinishPlayCG()) return;
@@ -124,9 +131,6 @@ bool Village::spendResource(int type, uint32_t amount, bool notify) {
     }
 }
 
-// PENDING: the buildings come with the login stream.
-Building* Village::getBuilding(int) const { return nullptr; }
-
 void Village::showMessageDlgText(engine::RefCounted* target, DialogCallback callback, void* data,
                                  const std::string& text) {
     villageUI().showMessageDlg(target, callback, data, text);
@@ -139,5 +143,11 @@ void Village::showWarnningText(const std::string& text) { villageUI().showWarnni
 void Village::showPromptText(const std::string& text) { villageUI().showPrompt(text); }
 
 void Village::showPromptActionText(const std::string& text) { villageUI().showPromptAction(text); }
+
+void Village::showNeedGemDialogText(engine::RefCounted* target, DialogCallback callback, void* data, uint32_t gems,
+                                    const std::string& title, const std::string& text) {
+    villageUI().showNeedGemDialog(target, callback, data, gems, title, text);
+    gemDialogShowed_ = true;
+}
 
 }  // namespace Game

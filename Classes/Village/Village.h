@@ -4,22 +4,36 @@
 // their roles).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Base/GameTypes.h"
+#include "Base/IntPoint2D.h"
 #include "Base/ObserverList.h"
 #include "DataManager/LabelFormat.h"
+#include "Protocol/Clan.h"
 #include "Village/IVillageObserver.h"
 #include "Protocol/Home.h"
 #include "Village/Ports/VillageUIPort.h"
+#include "Village/VillageGrid.h"
+#include "engine/geometry.h"
 
 namespace Game {
 
 class GameModeSpecificManager;
 class Building;
+class Obstacle;
+class Unit;
+class Hero;
 
+// Buildings, units and obstacles by id; the class maps hold buildings that the maps own.
+using BuildingMap = std::map<uint16_t, Building*>;
+
+// PENDING: the path finder's base (its open list and nodes) comes with the path finder, whose
+// virtual moveable and getSmallTile the grid below already answers.
 class Village {
 public:
     Village();
@@ -36,6 +50,71 @@ public:
     bool getFinishPlayCG() const { return (record_.flags & kFlagFinishPlayCG) != 0; }
     // Sets the opening cut-scene flag once and tells the server (0x012A).
     void setFinishPlayCG();
+    int getLevel() const { return record_.level; }
+    int getGender() const { return record_.gender; }
+    int getExp() const { return record_.exp; }
+    int getPoint() const { return record_.point; }
+    int getGem() const { return record_.gem; }
+    uint32_t getShieldTime() const { return record_.shield; }
+    int getTotalBuilder() const { return record_.totalBuilder; }
+    int getIdleBuilder() const { return record_.idleBuilder; }
+    uint32_t getLoginTime() const { return record_.loginTime; }
+    uint32_t getLogoutTime() const { return record_.logoutTime; }
+    const char* getPassport() const { return record_.passport; }
+    // The experience the current level needs to level up; 0 at the top level.
+    uint32_t nextLevelExp() const;
+    int getLeague() const { return 0; }
+    void resetLogoutTime();
+    // At most 95 characters and the terminating zero.
+    void setPassport(const char* text);
+    bool getUnlockLaboratory() const { return (record_.flags & kFlagUnlockLaboratory) != 0; }
+    bool getFinishGuide() const { return (record_.flags & kFlagFinishGuide) != 0; }
+    bool getFirstCharge() const { return (record_.flags & kFlagFirstCharge) != 0; }
+    bool getReceiveChargeReward() const { return (record_.flags & kFlagReceiveChargeReward) != 0; }
+    bool getUseRewardCode() const { return (record_.flags & kFlagUseRewardCode) != 0; }
+    void setFirstCharge() { record_.flags |= kFlagFirstCharge; }
+    void setReceiveChargeReward() { record_.flags |= kFlagReceiveChargeReward; }
+    void setUseRewardCode() { record_.flags |= kFlagUseRewardCode; }
+    // Sets the guide-finished flag once and tells the server (0x011F).
+    void setFinishGuide();
+    // Trophies and gems never go below 0. Neither notifies.
+    void addPoint(int delta);
+    void addGem(int delta);
+    // The gem balance from the server (0x0102), then notifyChangeGem.
+    void unserializeUpdateGem(uint32_t gems);
+    // Experience with the level-ups it makes: one onChangeLevel however many levels it spans.
+    void addExp(uint32_t amount);
+    void changeShieldTime(uint32_t seconds) { record_.shield = seconds; }
+
+    // ---- clan record ----
+    protocol::clan_record_entry& clanRecord() { return clan_; }
+    bool hasClan() const { return clan_.id != 0; }
+    uint32_t getClanId() const { return clan_.id; }
+    const char* getClanName() const { return clan_.name; }
+    int getClanSymbol() const { return clan_.symbol; }
+    const char* getClanDesc() const { return clan_.desc; }
+    int getClanJoinType() const { return clan_.joinType; }
+    int getClanTotalPoint() const { return clan_.totalPoint; }
+    int getClanMemberCurrent() const { return clan_.memberCurrent; }
+    int getClanMemberCapacity() const { return clan_.memberCapacity; }
+    const char* getClanLeader() const { return clan_.leader; }
+    uint8_t getClanTitle() const { return clanTitle_; }
+    void setClanTitle(uint8_t title) { clanTitle_ = title; }
+
+    // ---- builders ----
+    void hireBuilder();
+    void allocateBuilder();
+    void releaseBuilder();
+    // Gem price of the next builder hut, by the builders owned.
+    uint32_t getBuilderPrice() const;
+    // Gem price of the next hero throne (free once the fifth hero is owned).
+    uint32_t getThronePrice() const;
+    int getThroneBuildingNumber() const { return getBuildingCount(kBuildingHeroThrone); }
+    // The builder hut whose builder is the unit.
+    Building* getBuilderBuilding(uint32_t unitId) const;
+    // PENDING: getBuilderUnit and getBuilderUnit(Building*) come with the builder units.
+    uint32_t getHeroFiveBought() const { return heroFiveBought_; }
+    void setHeroFiveBought(uint32_t v) { heroFiveBought_ = v; }
 
     // ---- troops ----
     // Trained troops by (type x 65536 + level).
@@ -56,11 +135,26 @@ public:
     // ---- observers ----
     void registerVillageObserver(IVillageObserver* observer);
     void unregisterVillageObserver(IVillageObserver* observer);
+    // Registers and hands back the registration: destroying it unregisters, and it stays harmless
+    // after the village is gone (a window that unregisters late holds one of these, not the village).
+    [[nodiscard]] Base::ObserverRegistration subscribeVillageObserver(IVillageObserver* observer);
+    void showVillageObserver() const;
     // The registered observers in order of registration.
     std::vector<IVillageObserver*> observers() const { return observers_.observers(); }
     // The first notifications after login, once the HUD observes the village.
     void flushNotification();
     void notifyChangeGem();
+    void notifyChangeLevel();
+    void notifyChangeExp();
+    void notifyChangePoint();
+    void notifyChangeTotalBuilder();
+    void notifyChangeIdleBuilder();
+    void notifyChangeShieldTime();
+    void notifyChangeGoldCapacity();
+    void notifyChangeGoldCurrent();
+    void notifyChangeElixirCapacity();
+    void notifyChangeElixirCurrent();
+    void notifyShopUpdate(uint32_t buildable);
 
     // ---- views ----
     // The views of the model objects, made by the mode manager acting as view factory.
@@ -94,10 +188,74 @@ public:
     void changeGoldCurrent(uint32_t v) { goldCurrent_ = v; }
     uint32_t getElixirCurrent() const { return elixirCurrent_; }
     void changeElixirCurrent(uint32_t v) { elixirCurrent_ = v; }
+    uint32_t getGoldCapacity() const { return goldCapacity_; }
+    uint32_t getElixirCapacity() const { return elixirCapacity_; }
+    // Store a capacity and report it to analytics; neither notifies.
+    void changeGoldCapacity(uint32_t v);
+    void changeElixirCapacity(uint32_t v);
     int getTownHallLevel() const { return townHallLevel_; }
     void setTownHallLevel(int level) { townHallLevel_ = level; }
-    // The first building of a type, or null.
-    Building* getBuilding(int type) const;
+    // A building's stored amount to the server (0x0111).
+    void syncBuildingCurrentValue(const Building* building);
+
+    // ---- buildings and obstacles (VillageObjects.cpp) ----
+    // Takes the building into the maps it belongs to (owned from now on); false, and nothing
+    // taken, when its id is already held.
+    bool addBuilding(Building* building);
+    // Takes an obstacle (owned from now on); false, and nothing taken, when its id is held.
+    bool addObstacle(Obstacle* obstacle);
+    int getBuildingCount(uint8_t type) const;
+    // The first building of a type in id order, or null.
+    Building* getBuilding(BuildingType type) const;
+    Building* getBuilding(uint16_t id) const;
+    Hero* getHero(uint16_t type) const;
+    // The first obstacle in id order, or null.
+    Obstacle* getObstacle() const;
+    Obstacle* getObstacle(uint16_t id) const;
+    Building* getTownHall() const { return townHall_; }
+    Building* getClanCastle() const { return clanCastle_; }
+    const BuildingMap& buildings() const { return buildings_; }
+    const std::map<uint16_t, Obstacle*>& obstacles() const { return obstacles_; }
+    const BuildingMap& resBuildingArray() const { return resBuildingArray_; }
+    const BuildingMap& defenseBuildingArray() const { return defenseBuildingArray_; }
+    const BuildingMap& wallBuildingArray() const { return wallBuildingArray_; }
+    const BuildingMap& nonWallBuildingArray() const { return nonWallBuildingArray_; }
+    const BuildingMap& workerBuildingArray() const { return workerBuildingArray_; }
+    const BuildingMap& wallBlockBuildingArray() const { return wallBlockBuildingArray_; }
+    bool getThereIsBuildingLifted() const { return buildingLifted_; }
+    // Also tells every collector and storage, whose collect icons hide while a building is carried.
+    void setThereIsBuildingLifted(bool lifted);
+    // Empties the village: its objects go back to their pools, records and grid are zeroed, the
+    // observers are forgotten.
+    void clean();
+    uint32_t getActivityFlag() const { return activityFlag_; }
+    void setActivityFlag(uint32_t flag) { activityFlag_ = flag; }
+
+    // ---- grid (VillageGrid.cpp): cells -44..43, tiles of 2 x 2 cells ----
+    SmallTile* getSmallTile(int x, int y);
+    const SmallTile* getSmallTile(int x, int y) const;
+    SmallTile* getSmallTile(const Base::IntPoint2D& cell) { return getSmallTile(cell.x, cell.y); }
+    // Whether the path finder may step on the cell (building cores only in mode 2).
+    bool moveable(const Base::IntPoint2D& cell, unsigned mode) const;
+    bool moveable(int x, int y, unsigned mode) const;
+    // The tile's first cell holds a building (core, margin or ruin). A tile off the grid is
+    // refused with a log line (troops die anywhere, so the views ask about any tile).
+    bool hasBuilding(const Base::IntPoint2D& tile) const;
+    bool hasTomb(const Base::IntPoint2D& tile) const;
+    void setTomb(const Base::IntPoint2D& tile, bool tomb);
+    // The building whose core covers the cell, or null.
+    Building* getBuilding(int x, int y) const;
+    Building* getBuilding(const engine::Vec2& mapPos) const;
+    Building* getBuilding(const Base::IntPoint2D& tile) const;
+    Obstacle* getObstacle(int x, int y) const;
+    Obstacle* getObstacle(const engine::Vec2& mapPos) const;
+    // 0 for anything but a wall; else 2 for a wall on the left, plus 1 for one above.
+    int getWallBuildingShape(Building* building) const;
+    void notifyWallBuildingShape(Building* building);
+    // Tells the walls on and around a tile their shapes.
+    void updateWallArroundShape(const Base::IntPoint2D& tile);
+    // Whether a troop, spell or hero may be dropped at a map position.
+    bool canDeployUnit(const engine::Vec2& mapPos) const;
 
     // ---- dialogs (format a localised text and show it through the installed UI port) ----
     static void showMessageDlgText(engine::RefCounted* target, DialogCallback callback, void* data,
@@ -106,11 +264,20 @@ public:
     static void showWarnningText(const std::string& text);
     static void showPromptText(const std::string& text);
     static void showPromptActionText(const std::string& text);
+    static void showNeedGemDialogText(engine::RefCounted* target, DialogCallback callback, void* data,
+                                      uint32_t gems, const std::string& title, const std::string& text);
 
     template <class... A>
     static void showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data, const char* format,
                                const A&... args) {
         showMessageDlgText(target, callback, data, formatTextCut(kDialogBuffer, format, args...));
+    }
+    // The gem-payment box; gemDialogShowed_ stays true until the box closes.
+    template <class... A>
+    static void showNeedGemDialog(engine::RefCounted* target, DialogCallback callback, void* data, uint32_t gems,
+                                  const char* title, const char* format, const A&... args) {
+        showNeedGemDialogText(target, callback, data, gems, title ? title : "",
+                              formatTextCut(kDialogBuffer, format, args...));
     }
     template <class... A>
     static void showDialog(const char* format, const A&... args) {
@@ -129,15 +296,64 @@ public:
         showPromptActionText(formatTextCut(kDialogBuffer, format, args...));
     }
 
+    static bool getGemDialogShowed() { return gemDialogShowed_; }
+    static void setGemDialogShowed(bool shown) { gemDialogShowed_ = shown; }
+
     static constexpr size_t kDialogBuffer = 2048;
+    static constexpr uint32_t kFlagUnlockLaboratory = 1u << 0;
+    static constexpr uint32_t kFlagFinishGuide = 1u << 1;
+    static constexpr uint32_t kFlagUseRewardCode = 1u << 3;
     static constexpr uint32_t kFlagFinishPlayCG = 1u << 4;
+    static constexpr uint32_t kFlagFirstCharge = 1u << 5;
+    static constexpr uint32_t kFlagReceiveChargeReward = 1u << 6;
 
 private:
+    size_t cellIndex(int x, int y) const;
+    bool tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const;
+
+    static inline bool gemDialogShowed_ = false;
+
+    bool buildingLifted_ = false;
+    uint32_t prayerCount_ = 0;
+    uint32_t replayHead_ = 0;
+    // PENDING: the replay deployments come with replays.
     protocol::user_record_entry record_{};
-    std::map<uint32_t, uint32_t> troops_;
-    Base::ObserverList<IVillageObserver> observers_;
+    uint8_t clanTitle_ = 0;
+    uint32_t troopRequestCountdown_ = 0;
+    protocol::clan_record_entry clan_{};
+    uint32_t goldCapacity_ = 0;
     uint32_t goldCurrent_ = 0;
+    uint32_t elixirCapacity_ = 0;
     uint32_t elixirCurrent_ = 0;
+    BuildingMap buildings_;
+    std::map<uint16_t, Unit*> units_;
+    std::map<uint16_t, Obstacle*> obstacles_;
+    std::map<uint16_t, Hero*> heroes_;
+    std::map<uint8_t, uint8_t> troopLevels_;
+    std::map<uint32_t, uint32_t> troops_;
+    std::map<uint32_t, uint32_t> clanTroops_;
+    std::map<uint32_t, uint32_t> armyTemplate_;
+    // PENDING: shop exhibits, buildable counts and treasure offers come with the shop.
+    BuildingMap resBuildingArray_;
+    BuildingMap defenseBuildingArray_;
+    BuildingMap wallBuildingArray_;
+    BuildingMap nonWallBuildingArray_;
+    BuildingMap workerBuildingArray_;
+    BuildingMap wallBlockBuildingArray_;
+    // PENDING: logs, tapes, clan mails, quests and cards come with their features.
+    std::map<uint8_t, uint32_t> spells_;
+    std::map<uint8_t, uint8_t> spellLevels_;
+    std::array<SmallTile, kGridSize * kGridSize> grid_{};
+    Building* townHall_ = nullptr;
+    Building* clanCastle_ = nullptr;
+    Base::ObserverList<IVillageObserver> observers_;
+    // PENDING: builder and farmer units come with the units.
+    uint8_t revenge_ = 0;
+    uint32_t heroFiveBought_ = 0;
+    uint32_t heroFiveTag_ = 0;
+    uint32_t loginRewardDay_ = 0;
+    // PENDING: the login rewards and the VIP record come with their features.
+    uint32_t activityFlag_ = 0;
     int townHallLevel_ = 0;
     uint32_t playbackBattleTime_ = 0;
     unsigned secondsUpdated_ = 0;

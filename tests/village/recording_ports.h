@@ -47,6 +47,13 @@ public:
     void showWarnning(const std::string& text) override { shown.push_back({"warning", text}); }
     void showPrompt(const std::string& text) override { shown.push_back({"prompt", text}); }
     void showPromptAction(const std::string& text) override { shown.push_back({"action", text}); }
+    void showNeedGemDialog(engine::RefCounted* t, Game::DialogCallback cb, void* d, uint32_t gems,
+                           const std::string& title, const std::string& text) override {
+        shown.push_back({"gem " + title + " " + std::to_string(gems), text});
+        target = t;
+        callback = cb;
+        data = d;
+    }
 
     std::vector<Shown> shown;
     engine::RefCounted* target = nullptr;

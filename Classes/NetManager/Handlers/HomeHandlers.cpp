@@ -35,6 +35,14 @@ void onLootGem(FrameReader& f) {
     if (gems != 0) Village::showPrompt(uiLabelFind("HINT_LOOT_GEM"), gems);
 }
 
+void onUpdateGem(FrameReader& f) {
+    if (Village* home = villages()->getHomeVillage()) home->unserializeUpdateGem(f.get(&protocol::update_gem::gems));
+}
+
+void onInvitationState(FrameReader& f) {
+    if (Village* home = villages()->getHomeVillage()) home->setActivityFlag(f.get(&protocol::invitation_state::flag));
+}
+
 }  // namespace
 
 namespace handlers {
@@ -49,6 +57,8 @@ void addHomeRows(Rows& r) {
         HANDLER_ROW(MSG_END_OF_STREAM, sizeof(end_of_stream), onEndOfStream),
         HANDLER_ROW(MSG_LOOT_GEM, sizeof(loot_gem), onLootGem),
         HANDLER_ROW(MSG_IGNORED, sizeof(header_only), ignored),
+        HANDLER_ROW(MSG_INVITATION_STATE, sizeof(invitation_state), onInvitationState),
+        HANDLER_ROW(MSG_UPDATE_GEM, sizeof(update_gem), onUpdateGem),
         // PENDING: the rest of the stream comes with the village model.
         pendingRow(MSG_BILLBOARD, 104),
         pendingRow(MSG_BUILDINGS, 6),
@@ -65,8 +75,6 @@ void addHomeRows(Rows& r) {
         pendingRow(MSG_TROOPS_RESEARCH, 6),
         pendingRow(MSG_TRAIN_TEMPLATE, 6),
         pendingRow(MSG_HEROES, 6),
-        pendingRow(MSG_INVITATION_STATE, 8),
-        pendingRow(MSG_UPDATE_GEM, 8),
     };
     r.insert(r.end(), std::begin(rows), std::end(rows));
 }

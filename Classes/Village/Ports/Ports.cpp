@@ -1,6 +1,7 @@
 #include "Village/Ports/GameManagerQuestions.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
+#include "Village/Ports/VillageScenePort.h"
 #include "Village/Ports/VillageUIPort.h"
 
 #include <cstdint>
@@ -41,12 +42,24 @@ public:
     }
 };
 
+VillageScenePort* installedScene = nullptr;
 RequestSink* installedSink = nullptr;
 VillageUIPort* installedUI = nullptr;
 VillagePlatformPort* installedPlatform = nullptr;
 GameManagerQuestions* installedQuestions = nullptr;
 
 }  // namespace
+
+void VillageUIPort::showNeedGemDialog(engine::RefCounted*, DialogCallback, void*, uint32_t gems,
+                                      const std::string& title, const std::string& text) {
+    engine::log("gem box (no scene): %s %s %u\n", title.c_str(), text.c_str(), gems);
+}
+
+VillageScenePort& villageScene() {
+    static VillageScenePort nothing;
+    return installedScene ? *installedScene : nothing;
+}
+void setVillageScene(VillageScenePort* port) { installedScene = port; }
 
 RequestSink& requestSink() {
     static UnsetRequestSink fallback;

@@ -1,0 +1,89 @@
+// The view of a building, as the building model drives it. Every operation has an empty body;
+// the building views override what they show. Operations marked "view side" are called by the
+// village, the battle or the scene layer rather than by the building classes.
+#pragma once
+
+#include "Base/GameTypes.h"
+#include "Village/Building/BuildingTypes.h"
+#include "Village/Directions.h"
+#include "engine/geometry.h"
+
+namespace Game {
+
+class VillageLayer;
+struct ShaderColor;
+
+class IBuildingObserver {
+public:
+    virtual ~IBuildingObserver() = default;
+
+    virtual int getBuildingType() { return 0; }                      // view side
+    virtual void removeObserverFromParent() {}                         // view side
+    virtual void onChangeMapPosition(const engine::Vec2& centre) {}
+    virtual void onChangeLevel(int level, int previous) {}
+    virtual void onChangeHitPoint(int hp, int maxHp, UnitType attacker) {}
+    virtual void onChangeHitPoint(int hp, int maxHp, HeroType attacker) {}  // view side
+    virtual void onBuildingDestroyed() {}
+    virtual void onSelect(VillageLayer* layer, int tag) {}  // view side
+    virtual void onUnselect() {}
+    virtual void setVisibleOnUpgrade(int visible) {}
+    virtual void onUpgrade(int secondsLeft, int percentLeft) {}
+    virtual void setVisibleOnDonation(int secondsLeft) {}
+    virtual void onDonation(int secondsLeft, int percentLeft) {}
+    virtual void setVisibleOnHealing(bool visible, int seconds) {}  // view side
+    virtual void onHealing(int secondsLeft, int total, int value) {}
+    virtual void onLift(int width) {}
+    virtual void onDrop() {}
+    virtual void onChangeWallSelectIndicatorPos() {}
+    virtual void onReset(const engine::Vec2& centre) {}
+    virtual void onLiftChangeMapPosition(const engine::Vec2& position, bool fits) {}
+    virtual void onCurrentStorage(int value, int previous, int capacity) {}
+    virtual void onConstruction() {}  // view side
+    virtual void onChangeShape(int shape) {}
+    virtual void onWallsSelectIndicatorFadeIn(int a, int b, WallSelectDirection direction, int c) {}  // view side
+    virtual void onWallsSelectIndicatorFadeOut() {}                                                  // view side
+    virtual void onSetWallZOrder(float z) {}                                                         // view side
+    virtual void onBuildingSelectIndicatorFadeIn(int width) {}                                       // view side
+    virtual void onBuildingSelectIndicatorFadeOut() {}                                               // view side
+    virtual void onChangeBuildingColorToTint(const ShaderColor& colour) {}                           // view side
+    virtual void onChangeBuildingColorToNormal() {}                                                  // view side
+    virtual void onChangeBuildingAnimationWithState(BuildingState state) {}
+    virtual void changeMortarAnimationWithEndIndex(int index, bool loop) {}
+    virtual void playMortarAttackAnimation() {}
+    virtual void pauseMortarAnimation() {}                                  // view side
+    virtual void onCheckIsRangeAnimOver() {}                                // view side
+    virtual void onSetBarrackTopSpriteVisible(BarrackTopTagVisible tag) {}  // view side
+    virtual void changeDefenceAnimationWithIndex(int index) {}
+    virtual void onPopResource(int percent) {}
+    virtual void onPopCollectIcon(unsigned char resource, bool full) {}
+    virtual void onPopCampFullSprite() {}  // view side
+    virtual void SetFullUnVisible() {}     // view side
+    virtual void onChangeOpacityOfResourceCollectIcon(int opacity) {}
+    virtual void onResourceCollectorSelected(unsigned int amount, int percent) {}
+    virtual void onBeginFadeOutResourceCollectIcon() {}
+    virtual void onBeginFadeInResourceCollectIcon() {}
+    virtual void onHideResourceCollectIcon() {}
+    virtual void onTouchFindTarget() {}
+    virtual void onSleepBuilder() {}
+    virtual void onWakeupBuilder() {}  // view side
+    virtual void setCannonRotateAngle(float angle) {}
+    virtual void playCannonAnimation() {}
+    virtual void onResetUnitOnTop() {}
+    virtual void onSetUnitVisibleOnTop(bool visible) {}                 // view side
+    virtual void onSetUnitScaleOnTop(float scale) {}                    // view side
+    virtual void onSetUnitPositionOnTop(const engine::Vec2& position) {}  // view side
+    virtual void onSetUnitDirectionAndAttackOnTop(DirectionX x, DirectionY y) {}
+    virtual void onSetUnitDirectionAndStateOnTop(DirectionX x, DirectionY y) {}
+    virtual bool onCheckUnitCanFireOnTop() { return false; }
+    virtual bool onCheckUnitFireFinishOnTop() { return false; }
+    virtual void onChangGameMode() {}  // view side
+    virtual void onRemove() {}
+    virtual void addGameGuideArrow() {}                              // view side
+    virtual void removeGameGuideArrow() {}                           // view side
+    virtual void setGuideArrowVisible(bool visible) {}               // view side
+    virtual void changeGameGuideArrowPos(GameGuideArrowPos pos) {}  // view side
+    virtual void showXbowIceParticle(bool show) {}
+    virtual void onChangeBombTrapState(BombTrapState state) {}
+};
+
+}  // namespace Game

@@ -1,0 +1,300 @@
+// The grid of a village: cells, footprints stamped and cleared, placement checks, wall shapes
+// and where troops may be dropped.
+#include "Village/VillageGrid.h"
+
+#include <algorithm>
+
+#include "Base/Coordinates.h"
+#include "DataManager/BuildingTable.h"
+#include "DataManager/MapObjectTable.h"
+#include "Village/Building/Building.h"
+#include "Village/Obstacle/Obstacle.h"
+#include "Village/Village.h"
+#include "engine/log.h"
+
+namespace Game {
+
+namespace {
+
+bool onGrid(int x, int y) { return x >= kGridMin && x <= kGridMax && y >= kGridMin && y <= kGridMax; }
+
+bool inBuildingArea(int x, int y) {
+    return x >= kBuildingAreaMin && x <= kBuildingAreaMax && y >= kBuildingAreaMin && y <= kBuildingAreaMax;
+}
+
+// Calls fn(cellX, cellY, column offset, row offset) for the 2w x 2h cells from tile (tx, ty).
+template <class Fn>
+void forEachCell(const Base::IntPoint2D& tile, int w, int h, Fn&& fn) {
+    for (int i = 0; i < 2 * h; ++i) {
+        for (int j = 0; j < 2 * w; ++j) fn(2 * tile.x + j, 2 * tile.y + i, j, i);
+    }
+}
+
+// Every cell of a w x h-tile footprint lies in the building area and passes `ok`.
+template <class Ok>
+bool footprintFits(Village* village, int w, int h, const Base::IntPoint2D& tile, Ok&& ok) {
+    bool fits = true;
+    forEachCell(tile, w, h, [&](int x, int y, int, int) {
+        if (!fits) return;
+        const SmallTile* cell = village->getSmallTile(x, y);
+        fits = cell && inBuildingArea(x, y) && ok(*cell);
+    });
+    return fits;
+}
+
+bool freeCell(const SmallTile& cell) { return cell.id == 0; }
+
+bool allCellsFree(Village* village, const Base::IntPoint2D& tile, int w, int h) {
+    bool free = true;
+    forEachCell(tile, w, h, [&](int x, int y, int, int) {
+        const SmallTile* cell = village->getSmallTile(x, y);
+        free = free && cell && cell->id == 0;
+    });
+    return free;
+}
+
+// Sets every cell of a footprint; a cell that holds another id is a fault, cleared anyway.
+template <class Set>
+void rewriteFootprint(Village* village, const Base::IntPoint2D& tile, int w, int h, uint16_t id, Set&& set) {
+    forEachCell(tile, w, h, [&](int x, int y, int, int) {
+        SmallTile* cell = village->getSmallTile(x, y);
+        if (!cell) return;
+        if (cell->id != 0 && cell->id != id) engine::failedCheck(__FILE__, __func__, __LINE__);
+        set(*cell);
+    });
+}
+
+}  // namespace
+
+// ---- cells ----
+
+size_t Village::cellIndex(int x, int y) const {
+    return static_cast<size_t>((y - kGridMin) * kGridSize + (x - kGridMin));
+}
+
+SmallTile* Village::getSmallTile(int x, int y) { return onGrid(x, y) ? &grid_[cellIndex(x, y)] : nullptr; }
+
+const SmallTile* Village::getSmallTile(int x, int y) const {
+    return onGrid(x, y) ? &grid_[cellIndex(x, y)] : nullptr;
+}
+
+bool Village::moveable(const Base::IntPoint2D& cell, unsigned mode) const { return moveable(cell.x, cell.y, mode); }
+
+bool Village::moveable(int x, int y, unsigned mode) const {
+    const SmallTile* cell = getSmallTile(x, y);
+    if (!cell) return false;
+    return cell->kind != SmallTile::kCore || mode == 2;
+}
+
+bool Village::tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const {
+    const int x = 2 * tile.x;
+    const int y = 2 * tile.y;
+    if (!onGrid(x, y)) {
+        engine::log("%s: tile (%d,%d) outside the grid\n", what, tile.x, tile.y);
+        return false;
+    }
+    index = cellIndex(x, y);
+    return true;
+}
+
+bool Village::hasBuilding(const Base::IntPoint2D& tile) const {
+    size_t i = 0;
+    if (!tileCell(tile, "hasBuilding", i)) return false;
+    return grid_[i].kind != SmallTile::kFree && grid_[i].kind != SmallTile::kObstacle;
+}
+
+bool Village::hasTomb(const Base::IntPoint2D& tile) const {
+    size_t i = 0;
+    return tileCell(tile, "hasTomb", i) && grid_[i].tomb != 0;
+}
+
+void Village::setTomb(const Base::IntPoint2D& tile, bool tomb) {
+    size_t i = 0;
+    if (tileCell(tile, "setTomb", i)) grid_[i].tomb = tomb ? 1 : 0;
+}
+
+Building* Village::getBuilding(int x, int y) const {
+    const SmallTile* cell = getSmallTile(x, y);
+    if (!cell || (cell->kind != SmallTile::kCore && cell->kind != SmallTile::kWall)) return nullptr;
+    return getBuilding(cell->id);
+}
+
+Building* Village::getBuilding(const engine::Vec2& mapPos) const {
+    const Base::IntPoint2D cell = transformMapPosToSmallTilePos(mapPos);
+    return getBuilding(cell.x, cell.y);
+}
+
+Building* Village::getBuilding(const Base::IntPoint2D& tile) const { return getBuilding(2 * tile.x, 2 * tile.y); }
+
+Obstacle* Village::getObstacle(int x, int y) const {
+    const SmallTile* cell = getSmallTile(x, y);
+    if (!cell || cell->kind != SmallTile::kObstacle) return nullptr;
+    return getObstacle(cell->id);
+}
+
+Obstacle* Village::getObstacle(const engine::Vec2& mapPos) const {
+    const Base::IntPoint2D cell = transformMapPosToSmallTilePos(mapPos);
+    return getObstacle(cell.x, cell.y);
+}
+
+// ---- walls ----
+
+int Village::getWallBuildingShape(Building* building) const {
+    if (!building || building->getBuildingType() != kBuildingWall) return 0;
+    const Base::IntPoint2D t = building->getTilePos();
+    auto isWall = [this](int x, int y) {
+        const Building* b = getBuilding(Base::IntPoint2D(x, y));
+        return b && b->getBuildingType() == kBuildingWall;
+    };
+    return (isWall(t.x - 1, t.y) ? 2 : 0) + (isWall(t.x, t.y + 1) ? 1 : 0);
+}
+
+void Village::notifyWallBuildingShape(Building* building) { building->notifyShape(getWallBuildingShape(building)); }
+
+void Village::updateWallArroundShape(const Base::IntPoint2D& tile) {
+    static constexpr int kOffsets[][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {0, 0}};
+    for (const auto& o : kOffsets) {
+        Building* b = getBuilding(Base::IntPoint2D(tile.x + o[0], tile.y + o[1]));
+        if (b && b->getBuildingType() == kBuildingWall) notifyWallBuildingShape(b);
+    }
+}
+
+// ---- deployment ----
+
+bool Village::canDeployUnit(const engine::Vec2& mapPos) const {
+    const Base::IntPoint2D cell = transformMapPosToSmallTilePos(mapPos);
+    if (!onGrid(cell.x, cell.y)) return false;
+    if (!inBuildingArea(cell.x, cell.y)) return true;
+    const int tx = cell.x >> 1;  // rounds down for negative cells too
+    const int ty = cell.y >> 1;
+    static constexpr int kOffsets[][2] = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}, {0, 0},
+                                          {1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+    for (const auto& o : kOffsets) {
+        const SmallTile* first = getSmallTile(2 * (tx + o[0]), 2 * (ty + o[1]));
+        if (first && first->kind != SmallTile::kFree && first->kind != SmallTile::kObstacle) return false;
+    }
+    return true;
+}
+
+// ---- stamping ----
+
+bool checkBuildingToTile(Village* village, Building* building) {
+    const BuildingEntry* e = building->getEntry();
+    return allCellsFree(village, building->getTilePos(), e->Width, e->Height);
+}
+
+bool checkObstacleToTile(Village* village, Obstacle* obstacle) {
+    const ObstacleEntry* e = obstacle->getEntry();
+    return allCellsFree(village, obstacle->getTilePos(), e->Width, e->Height);
+}
+
+bool addBuildingToTile(Village* village, Building* building) {
+    const Base::IntPoint2D tile = building->getTilePos();
+    if (!checkBuildingToTile(village, building)) {
+        engine::log("drop error building:(%d,%d)", tile.x, tile.y);
+        return false;
+    }
+    const BuildingEntry* e = building->getEntry();
+    const int w = e->Width;
+    const int h = e->Height;
+    const int bw = e->BuildingW;
+    const int bh = e->BuildingH;
+    const SmallTile::Kind coreKind = building->getBuildingType() == kBuildingWall ? SmallTile::kWall : SmallTile::kCore;
+    forEachCell(tile, w, h, [&](int x, int y, int j, int i) {
+        SmallTile* cell = village->getSmallTile(x, y);
+        if (!cell || cell->id != 0) {
+            engine::failedCheck(__FILE__, __func__, __LINE__);
+            return;
+        }
+        const bool core = j >= w - bw && j < w + bw && i >= h - bh && i < h + bh;
+        cell->id = building->getId();
+        cell->kind = core ? coreKind : SmallTile::kMargin;
+    });
+    return true;
+}
+
+bool addObstacleToTile(Village* village, Obstacle* obstacle) {
+    const Base::IntPoint2D tile = obstacle->getTilePos();
+    if (!checkObstacleToTile(village, obstacle)) {
+        engine::log("drop error obstacle:(%d,%d)", tile.x, tile.y);
+        return false;
+    }
+    const ObstacleEntry* e = obstacle->getEntry();
+    forEachCell(tile, e->Width, e->Height, [&](int x, int y, int, int) {
+        SmallTile* cell = village->getSmallTile(x, y);
+        if (!cell) return;
+        cell->id = obstacle->getId();
+        cell->kind = SmallTile::kObstacle;
+    });
+    return true;
+}
+
+void removeBuildingFromTile(Village* village, Building* building) {
+    const BuildingEntry* e = building->getEntry();
+    rewriteFootprint(village, building->getTilePos(), e->Width, e->Height, building->getId(), [](SmallTile& c) {
+        c.kind = SmallTile::kFree;
+        c.id = 0;
+    });
+}
+
+void removeObstacleFromTile(Village* village, Obstacle* obstacle) {
+    const ObstacleEntry* e = obstacle->getEntry();
+    rewriteFootprint(village, obstacle->getTilePos(), e->Width, e->Height, obstacle->getId(), [](SmallTile& c) {
+        c.kind = SmallTile::kFree;
+        c.id = 0;
+    });
+}
+
+void destroyBuildingFromTile(Village* village, Building* building) {
+    const BuildingEntry* e = building->getEntry();
+    const uint16_t id = building->getId();
+    rewriteFootprint(village, building->getTilePos(), e->Width, e->Height, id, [id](SmallTile& c) {
+        c.kind = SmallTile::kMargin;
+        c.id = id;
+    });
+}
+
+// ---- placement ----
+
+bool checkBuildingOfTilePos(Village* village, Building* building, const Base::IntPoint2D& tile) {
+    const BuildingEntry* e = building->getEntry();
+    const uint16_t own = building->getId();
+    return footprintFits(village, e->Width, e->Height, tile,
+                         [own](const SmallTile& c) { return c.id == 0 || c.id == own; });
+}
+
+bool checkBuildingOfTilePos(Village* village, int width, int height, const Base::IntPoint2D& tile) {
+    return footprintFits(village, width, height, tile, freeCell);
+}
+
+bool checkBuildingOfTilePos(Village* village, const BuildingEntry* entry, const Base::IntPoint2D& tile) {
+    return entry && footprintFits(village, entry->Width, entry->Height, tile, freeCell);
+}
+
+bool checkBuildingOfTilePos(Village* village, BuildingType type, int level, const Base::IntPoint2D& tile) {
+    if (level < 0 || level > 0xFF) return false;
+    return checkBuildingOfTilePos(village, findBuilding(type, static_cast<uint8_t>(level)), tile);
+}
+
+bool checkBuildingOfTilePos(Village* village, BuildingType type, const Base::IntPoint2D& tile) {
+    return checkBuildingOfTilePos(village, type, 1, tile);
+}
+
+bool checkBuildingOfTilePos(Village* village, Building* building, const Base::IntPoint2D& tile,
+                            const std::vector<unsigned short>& ids) {
+    const BuildingEntry* e = building->getEntry();
+    return footprintFits(village, e->Width, e->Height, tile, [&ids](const SmallTile& c) {
+        return c.id == 0 || std::find(ids.begin(), ids.end(), c.id) != ids.end();
+    });
+}
+
+bool checkObstacleOfTilePos(Village* village, int width, int height, const Base::IntPoint2D& tile) {
+    return footprintFits(village, width, height, tile, freeCell);
+}
+
+bool checkObstacleOfTilePos(Village* village, unsigned char obstacleType, const Base::IntPoint2D& tile) {
+    const ObstacleEntry* e = findObstacle(obstacleType);
+    return e && footprintFits(village, e->Width, e->Height, tile, freeCell);
+}
+
+}  // namespace Game
