@@ -100,7 +100,8 @@ TEST(DevServer, StreamsTheFixturesVillageOnEnterGame) {
         expected.push_back(plainFrame(f.id, f.payload));
     EXPECT_EQ(frames, expected);
     char summary[160];
-    std::snprintf(summary, sizeof summary, "village: hall 9, %zu buildings (%zu walls), %zu obstacles, gold %u, elixir %u",
+    std::snprintf(summary, sizeof summary,
+                  "village: hall 9, %zu buildings (%zu walls), %zu obstacles, gold %u, elixir %u",
                   village.buildings.size(), village.count(2), village.obstacles.size(), village.gold(),
                   village.elixir());
     EXPECT_TRUE(running.logged(summary));

@@ -61,14 +61,19 @@ inline bool readObstacles(const devserver::Bytes& frame, std::vector<DecodedObst
     });
 }
 inline bool readValues(const devserver::Bytes& frame, std::vector<DecodedValue>& out) {
-    return readArray(frame, 6, [&](Game::FrameReader& f, size_t o) { out.push_back({f.u16(o), f.u32(o + 2)}); });
+    return readArray(frame, 6, [&](Game::FrameReader& f, size_t o) {
+        out.push_back({f.u16(o), f.u32(o + 2)});
+    });
 }
 inline bool readTroops(const devserver::Bytes& frame, std::vector<DecodedTroop>& out) {
-    return readArray(frame, 4,
-                     [&](Game::FrameReader& f, size_t o) { out.push_back({f.u8(o), f.u8(o + 1), f.u16(o + 2)}); });
+    return readArray(frame, 4, [&](Game::FrameReader& f, size_t o) {
+        out.push_back({f.u8(o), f.u8(o + 1), f.u16(o + 2)});
+    });
 }
 inline bool readTroopLevels(const devserver::Bytes& frame, std::vector<DecodedTroop>& out) {
-    return readArray(frame, 2, [&](Game::FrameReader& f, size_t o) { out.push_back({f.u8(o), f.u8(o + 1), 0}); });
+    return readArray(frame, 2, [&](Game::FrameReader& f, size_t o) {
+        out.push_back({f.u8(o), f.u8(o + 1), 0});
+    });
 }
 inline bool readHeroes(const devserver::Bytes& frame, std::vector<DecodedHero>& out) {
     return readArray(frame, 40, [&](Game::FrameReader& f, size_t o) {

@@ -156,7 +156,8 @@ TEST(VillageFixture, AFullVillageHasWallRunsTimersValuesAnArmyAndHeroes) {
         const FixtureBuilding* upgrading = v.building(v.upgrades[0].building);
         ASSERT_NE(upgrading, nullptr);
         EXPECT_NE(upgrading, building);
-        const FixtureTables::Level* next = t.building(upgrading->type, static_cast<uint8_t>(upgrading->level + 1));
+        const FixtureTables::Level* next =
+            t.building(upgrading->type, static_cast<uint8_t>(upgrading->level + 1));
         ASSERT_NE(next, nullptr);
         EXPECT_LE(next->hallLevel, c.hall);
         EXPECT_EQ(v.upgrades[0].total, next->buildSeconds);
@@ -178,12 +179,22 @@ TEST(VillageFixture, AFullVillageHasWallRunsTimersValuesAnArmyAndHeroes) {
                     EXPECT_LE(b.value & 0xffff, row->maxGold);
                     EXPECT_LE(b.value >> 16, row->maxElixir);
                     break;
-                case Game::kBuildingGoldStorage: EXPECT_LE(b.value, row->maxGold); break;
-                case Game::kBuildingElixirStorage: EXPECT_LE(b.value, row->maxElixir); break;
+                case Game::kBuildingGoldStorage:
+                    EXPECT_LE(b.value, row->maxGold);
+                    break;
+                case Game::kBuildingElixirStorage:
+                    EXPECT_LE(b.value, row->maxElixir);
+                    break;
                 case Game::kBuildingGoldCollector:
-                case Game::kBuildingElixirCollector: EXPECT_LE(b.value, row->resourceMax); break;
-                case Game::kBuildingXBow: EXPECT_LE(b.value, row->ammo); break;
-                default: EXPECT_FALSE(b.hasValue) << "type " << int(b.type); continue;
+                case Game::kBuildingElixirCollector:
+                    EXPECT_LE(b.value, row->resourceMax);
+                    break;
+                case Game::kBuildingXBow:
+                    EXPECT_LE(b.value, row->ammo);
+                    break;
+                default:
+                    EXPECT_FALSE(b.hasValue) << "type " << int(b.type);
+                    continue;
             }
             EXPECT_TRUE(b.hasValue);
             if (b.level == 0) {
@@ -305,7 +316,8 @@ TEST(VillageFixture, EveryRolesStreamReadsBackAsTheVillage) {
             ASSERT_EQ(heroes.size(), v.heroes.size());
             for (size_t i = 0; i < heroes.size(); ++i) {
                 const HeroRecord& h = v.heroes[i];
-                EXPECT_EQ(heroes[i], (DecodedHero{h.type, h.level, h.exp, h.hitPoints, h.extraHitPoints, h.throne}));
+                EXPECT_EQ(heroes[i],
+                          (DecodedHero{h.type, h.level, h.exp, h.hitPoints, h.extraHitPoints, h.throne}));
             }
         }
         if (rc.role == StreamRole::ReplayAttacker) continue;
@@ -323,8 +335,10 @@ TEST(VillageFixture, EveryRolesStreamReadsBackAsTheVillage) {
         ASSERT_TRUE(readValues(frame(sid.upgrades), upgrades));
         const FixtureTimer& c = v.constructions[0];
         const FixtureTimer& up = v.upgrades[0];
-        EXPECT_EQ(constructs, (std::vector<DecodedValue>{{c.building, home ? now - (c.total - c.left) : c.left}}));
-        EXPECT_EQ(upgrades, (std::vector<DecodedValue>{{up.building, home ? now - (up.total - up.left) : up.left}}));
+        EXPECT_EQ(constructs,
+                  (std::vector<DecodedValue>{{c.building, home ? now - (c.total - c.left) : c.left}}));
+        EXPECT_EQ(upgrades,
+                  (std::vector<DecodedValue>{{up.building, home ? now - (up.total - up.left) : up.left}}));
         ASSERT_TRUE(readValues(frame(sid.values), values));
         std::vector<DecodedValue> expected;
         for (const FixtureBuilding& b : v.buildings)
@@ -351,13 +365,14 @@ TEST(VillageFixture, EveryRolesStreamReadsBackAsTheVillage) {
 TEST(VillageFixture, AReplayStreamsTheDefenderThenTheAttacker) {
     std::vector<uint16_t> ids;
     framesOf(replayStream(village(9, 1), {"a", 1}, village(7, 2), {"b", 2}, 1000), &ids);
-    EXPECT_EQ(ids, (std::vector<uint16_t>{0x0302, 0x0303, 0x0304, 0x0305, 0x0306, 0x0307, 0x030D, 0x030A, 0x030B,
-                                          0x030C, 0x030F}));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{0x0302, 0x0303, 0x0304, 0x0305, 0x0306, 0x0307, 0x030D, 0x030A,
+                                          0x030B, 0x030C, 0x030F}));
 }
 
 TEST(VillageFixture, TheNewPlayersVillageIsALoneTownHall) {
     std::vector<uint16_t> ids;
-    std::vector<Bytes> frames = framesOf(villageStream(newPlayerVillage(), StreamRole::Home, {"d", 9}, 77), &ids);
+    std::vector<Bytes> frames =
+        framesOf(villageStream(newPlayerVillage(), StreamRole::Home, {"d", 9}, 77), &ids);
     ASSERT_EQ(ids, (std::vector<uint16_t>{0x0023, 0x0024, 0x00FF}));
     protocol::user_record_entry u{};
     ASSERT_TRUE(readUser(frames[0], u));

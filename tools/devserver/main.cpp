@@ -49,10 +49,11 @@ int main(int argc, char** argv) {
         else if (a == "--tables")
             options.tablesDir = value();
         else {
-            std::fprintf(stderr,
-                         "usage: %s [--login-port N] [--shard-port N] [--version V] [--conf DIR] [--content DIR]"
-                         " [--new-player] [--seed N] [--hall N] [--tables DIR]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--login-port N] [--shard-port N] [--version V] [--conf DIR] [--content DIR]"
+                " [--new-player] [--seed N] [--hall N] [--tables DIR]\n",
+                argv[0]);
             return 2;
         }
     }

@@ -45,7 +45,8 @@ void DevServer::prepareVillage() {
             say("cannot read " + missing + ", streaming the new player's village");
     }
     char line[160];
-    std::snprintf(line, sizeof line, "village: hall %u, %zu buildings (%zu walls), %zu obstacles, gold %u, elixir %u",
+    std::snprintf(line, sizeof line,
+                  "village: hall %u, %zu buildings (%zu walls), %zu obstacles, gold %u, elixir %u",
                   village_.hallLevel, village_.buildings.size(), village_.count(Game::kBuildingWall),
                   village_.obstacles.size(), village_.gold(), village_.elixir());
     say(line);

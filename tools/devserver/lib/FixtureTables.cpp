@@ -160,14 +160,16 @@ bool typed(const Row& r) {
 }
 
 template <class Row>
-bool readRows(const std::string& dir, const char* file, const ColumnSet<Row>& columns, Continuation continuation,
-              std::vector<std::unique_ptr<Row>>& out, std::string* error, bool (*keyed)(const Row&) = typed<Row>) {
+bool readRows(const std::string& dir, const char* file, const ColumnSet<Row>& columns,
+              Continuation continuation, std::vector<std::unique_ptr<Row>>& out, std::string* error,
+              bool (*keyed)(const Row&) = typed<Row>) {
     std::ifstream in(dir + "/" + file, std::ios::binary);
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Collector<Row> collector{&columns, continuation, keyed, {}};
     Collector<Row>::current = &collector;
     auto ctx = Game::newContext(&Collector<Row>::onRow);
-    bool ok = !data.empty() && Game::parseCSVData(data.data(), data.size(), ctx.get()) && !collector.rows.empty();
+    bool ok =
+        !data.empty() && Game::parseCSVData(data.data(), data.size(), ctx.get()) && !collector.rows.empty();
     Collector<Row>::current = nullptr;
     if (!ok && error) *error = dir + "/" + file;
     out = std::move(collector.rows);
@@ -185,12 +187,16 @@ bool FixtureTables::load(const std::string& csvDir, std::string* error) {
     std::vector<std::unique_ptr<ObstacleRow>> obstacleRows;
     std::vector<std::unique_ptr<TroopRow>> troopRows;
     std::vector<std::unique_ptr<HeroRow>> heroRows;
-    if (!readRows(csvDir, "buildings.csv", buildingColumns(), Continuation::Yes, buildingRows, error)) return false;
-    if (!readRows(csvDir, "obstacles.csv", obstacleColumns(), Continuation::No, obstacleRows, error)) return false;
-    if (!readRows(csvDir, "characters.csv", troopColumns(), Continuation::Yes, troopRows, error)) return false;
+    if (!readRows(csvDir, "buildings.csv", buildingColumns(), Continuation::Yes, buildingRows, error))
+        return false;
+    if (!readRows(csvDir, "obstacles.csv", obstacleColumns(), Continuation::No, obstacleRows, error))
+        return false;
+    if (!readRows(csvDir, "characters.csv", troopColumns(), Continuation::Yes, troopRows, error))
+        return false;
     if (!readRows(csvDir, "hero.csv", heroColumns(), Continuation::Yes, heroRows, error)) return false;
     auto levelled = [](const HallRow& r) { return r.level != 0; };
-    if (!readRows(csvDir, "townhall_levels.csv", hallColumns(), Continuation::Yes, hallRows, error, +levelled))
+    if (!readRows(csvDir, "townhall_levels.csv", hallColumns(), Continuation::Yes, hallRows, error,
+                  +levelled))
         return false;
 
     for (const auto& r : buildingRows) {
@@ -210,7 +216,8 @@ bool FixtureTables::load(const std::string& csvDir, std::string* error) {
         levels.push_back(l);
     }
     for (auto& [type, levels] : buildings)
-        std::sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.level < b.level; });
+        std::sort(levels.begin(), levels.end(),
+                  [](const Level& a, const Level& b) { return a.level < b.level; });
     for (const auto& r : hallRows) {
         auto& q = quotas[r->level];
         q[Game::kBuildingTownHall] = 1;

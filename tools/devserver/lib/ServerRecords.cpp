@@ -84,21 +84,37 @@ std::string constructionRequestLine(const Bytes& frame) {
     char line[128];
     switch (id) {
         case 0x0103:
-            std::snprintf(line, sizeof line, "move building %u to (%d,%d)", building, static_cast<int8_t>(v.u8(6)),
-                          static_cast<int8_t>(v.u8(7)));
+            std::snprintf(line, sizeof line, "move building %u to (%d,%d)", building,
+                          static_cast<int8_t>(v.u8(6)), static_cast<int8_t>(v.u8(7)));
             break;
         case 0x0104:
             std::snprintf(line, sizeof line, "construct building %u of type %u at (%d,%d)", building, v.u8(6),
                           static_cast<int8_t>(v.u8(7)), static_cast<int8_t>(v.u8(8)));
             break;
-        case 0x0105: std::snprintf(line, sizeof line, "upgrade building %u", building); break;
-        case 0x0106: std::snprintf(line, sizeof line, "remove obstacle %u", building); break;
-        case 0x0107: std::snprintf(line, sizeof line, "collect %u from building %u", v.u32(6), building); break;
-        case 0x0109: std::snprintf(line, sizeof line, "train troop %u in barrack %u", v.u8(6), building); break;
-        case 0x010A: std::snprintf(line, sizeof line, "untrain troop %u in barrack %u", v.u8(6), building); break;
-        case 0x010B: std::snprintf(line, sizeof line, "cancel upgrade of building %u", building); break;
-        case 0x010C: std::snprintf(line, sizeof line, "upgrade of building %u finished", building); break;
-        case 0x010D: std::snprintf(line, sizeof line, "research troop %u in laboratory %u", v.u8(6), building); break;
+        case 0x0105:
+            std::snprintf(line, sizeof line, "upgrade building %u", building);
+            break;
+        case 0x0106:
+            std::snprintf(line, sizeof line, "remove obstacle %u", building);
+            break;
+        case 0x0107:
+            std::snprintf(line, sizeof line, "collect %u from building %u", v.u32(6), building);
+            break;
+        case 0x0109:
+            std::snprintf(line, sizeof line, "train troop %u in barrack %u", v.u8(6), building);
+            break;
+        case 0x010A:
+            std::snprintf(line, sizeof line, "untrain troop %u in barrack %u", v.u8(6), building);
+            break;
+        case 0x010B:
+            std::snprintf(line, sizeof line, "cancel upgrade of building %u", building);
+            break;
+        case 0x010C:
+            std::snprintf(line, sizeof line, "upgrade of building %u finished", building);
+            break;
+        case 0x010D:
+            std::snprintf(line, sizeof line, "research troop %u in laboratory %u", v.u8(6), building);
+            break;
         case 0x010E:
             std::snprintf(line, sizeof line, "finish building %u for %u gems", building, v.u32(6));
             break;

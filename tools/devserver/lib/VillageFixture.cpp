@@ -38,7 +38,8 @@ constexpr uint16_t kFirstObstacleId = 1000;
 class Plot {
 public:
     bool fits(int x, int y, int w, int h) const {
-        if (x < kAreaMin || y < kAreaMin || x + w > kAreaMin + kAreaSide || y + h > kAreaMin + kAreaSide) return false;
+        if (x < kAreaMin || y < kAreaMin || x + w > kAreaMin + kAreaSide || y + h > kAreaMin + kAreaSide)
+            return false;
         for (int j = y; j < y + h; ++j)
             for (int i = x; i < x + w; ++i)
                 if (taken_[index(i, j)]) return false;
@@ -63,7 +64,9 @@ public:
     }
 
 private:
-    static size_t index(int x, int y) { return static_cast<size_t>((y - kAreaMin) * kAreaSide + (x - kAreaMin)); }
+    static size_t index(int x, int y) {
+        return static_cast<size_t>((y - kAreaMin) * kAreaSide + (x - kAreaMin));
+    }
     std::array<bool, kAreaSide * kAreaSide> taken_{};
 };
 
@@ -72,7 +75,9 @@ int8_t tile(int v) { return static_cast<int8_t>(v); }
 class Builder {
 public:
     Builder(const FixtureTables& tables, const VillageFixtureOptions& options)
-        : t_(tables), draw_(options.seed), hall_(std::clamp<uint32_t>(options.hallLevel, 1, tables.topHallLevel())) {
+        : t_(tables),
+          draw_(options.seed),
+          hall_(std::clamp<uint32_t>(options.hallLevel, 1, tables.topHallLevel())) {
         v_.hallLevel = hall_;
         v_.name = options.name;
     }
@@ -126,7 +131,8 @@ private:
     }
 
     void townHall() {
-        const FixtureTables::Level* row = t_.building(Game::kBuildingTownHall, levelFor(Game::kBuildingTownHall));
+        const FixtureTables::Level* row =
+            t_.building(Game::kBuildingTownHall, levelFor(Game::kBuildingTownHall));
         if (!row) return;
         add(Game::kBuildingTownHall, row->level, -row->width / 2, -row->height / 2);
     }
@@ -165,7 +171,8 @@ private:
             if (!row || t_.topLevel(type, hall_) == 0) continue;
             kinds.push_back({type, count, row->width * row->height});
         }
-        std::stable_sort(kinds.begin(), kinds.end(), [](const Kind& a, const Kind& b) { return a.area > b.area; });
+        std::stable_sort(kinds.begin(), kinds.end(),
+                         [](const Kind& a, const Kind& b) { return a.area > b.area; });
         for (const Kind& k : kinds) {
             for (uint32_t n = 0; n < k.count; ++n) {
                 const uint8_t level = levelFor(k.type);
@@ -187,7 +194,8 @@ private:
             const int x = draw_.between(kAreaMin, kAreaMin + kAreaSide - w);
             const int y = draw_.between(kAreaMin, kAreaMin + kAreaSide - h);
             if (!plot_.fits(x, y, w, h)) continue;
-            for (int i = 0; i < length; ++i) add(Game::kBuildingWall, level, across ? x + i : x, across ? y : y + i);
+            for (int i = 0; i < length; ++i)
+                add(Game::kBuildingWall, level, across ? x + i : x, across ? y : y + i);
         }
     }
 
@@ -196,7 +204,8 @@ private:
         const uint32_t count = 12 + draw_.upTo(6);
         uint16_t id = kFirstObstacleId;
         for (uint32_t n = 0; n < count; ++n) {
-            const FixtureTables::Obstacle& o = t_.obstacles[draw_.upTo(static_cast<uint32_t>(t_.obstacles.size() - 1))];
+            const FixtureTables::Obstacle& o =
+                t_.obstacles[draw_.upTo(static_cast<uint32_t>(t_.obstacles.size() - 1))];
             int x = 0, y = 0;
             if (!plot_.find(draw_, o.width, o.height, x, y)) continue;
             plot_.take(x, y, o.width, o.height);
@@ -241,7 +250,9 @@ private:
             const FixtureTables::Level* row = t_.building(b.type, b.level == 0 ? 1 : b.level);
             if (!row) continue;
             const bool built = b.level != 0;
-            auto part = [&](uint32_t capacity) { return built ? capacity / 3 + draw_.upTo(capacity / 2) : 0; };
+            auto part = [&](uint32_t capacity) {
+                return built ? capacity / 3 + draw_.upTo(capacity / 2) : 0;
+            };
             switch (b.type) {
                 case Game::kBuildingTownHall: {
                     // Gold in the low half, elixir in the high half, each within 16 bits.
@@ -250,12 +261,21 @@ private:
                     b.value = gold | elixir << 16;
                     break;
                 }
-                case Game::kBuildingGoldStorage: b.value = part(row->maxGold); break;
-                case Game::kBuildingElixirStorage: b.value = part(row->maxElixir); break;
+                case Game::kBuildingGoldStorage:
+                    b.value = part(row->maxGold);
+                    break;
+                case Game::kBuildingElixirStorage:
+                    b.value = part(row->maxElixir);
+                    break;
                 case Game::kBuildingGoldCollector:
-                case Game::kBuildingElixirCollector: b.value = built ? draw_.upTo(row->resourceMax) : 0; break;
-                case Game::kBuildingXBow: b.value = built ? row->ammo : 0; break;
-                default: continue;
+                case Game::kBuildingElixirCollector:
+                    b.value = built ? draw_.upTo(row->resourceMax) : 0;
+                    break;
+                case Game::kBuildingXBow:
+                    b.value = built ? row->ammo : 0;
+                    break;
+                default:
+                    continue;
             }
             b.hasValue = true;
         }
@@ -342,8 +362,8 @@ const FixtureBuilding* FixtureVillage::building(uint16_t id) const {
 }
 
 size_t FixtureVillage::count(uint8_t type) const {
-    return static_cast<size_t>(
-        std::count_if(buildings.begin(), buildings.end(), [type](const FixtureBuilding& b) { return b.type == type; }));
+    return static_cast<size_t>(std::count_if(buildings.begin(), buildings.end(),
+                                             [type](const FixtureBuilding& b) { return b.type == type; }));
 }
 
 uint32_t FixtureVillage::gold() const {
@@ -383,17 +403,24 @@ FixtureVillage newPlayerVillage(const std::string& name) {
 }
 
 const StreamIds& streamIds(StreamRole role) {
-    static const StreamIds kHome{0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002B, 0x0044, 0x00FF};
+    static const StreamIds kHome{0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
+                                 0x0028, 0x0029, 0x002B, 0x0044, 0x00FF};
     static const StreamIds kMatch{0x0401, 0x0402, 0x0403, 0x0404, 0x0405, 0x0406, 0, 0, 0x0408, 0x040F};
     static const StreamIds kDefender{0x0302, 0x0303, 0x0304, 0x0305, 0x0306, 0x0307, 0, 0, 0x030D, 0x030F};
     static const StreamIds kAttacker{0x030A, 0x030B, 0, 0, 0, 0, 0, 0, 0x030C, 0};
-    static const StreamIds kVisit{0x0601, 0x0602, 0x0603, 0x0604, 0x0605, 0x0606, 0x0607, 0x0608, 0x0609, 0x060F};
+    static const StreamIds kVisit{0x0601, 0x0602, 0x0603, 0x0604, 0x0605,
+                                  0x0606, 0x0607, 0x0608, 0x0609, 0x060F};
     switch (role) {
-        case StreamRole::Home: return kHome;
-        case StreamRole::Match: return kMatch;
-        case StreamRole::ReplayDefender: return kDefender;
-        case StreamRole::ReplayAttacker: return kAttacker;
-        case StreamRole::Visit: return kVisit;
+        case StreamRole::Home:
+            return kHome;
+        case StreamRole::Match:
+            return kMatch;
+        case StreamRole::ReplayDefender:
+            return kDefender;
+        case StreamRole::ReplayAttacker:
+            return kAttacker;
+        case StreamRole::Visit:
+            return kVisit;
     }
     return kHome;
 }
@@ -436,7 +463,8 @@ std::vector<StreamFrame> villageStream(const FixtureVillage& v, StreamRole role,
     // The home village's count-downs start as start times; the others' are the seconds left.
     auto times = [&](const std::vector<FixtureTimer>& timers) {
         std::vector<BuildingValue> out;
-        for (const FixtureTimer& t : timers) out.push_back({t.building, home ? now - (t.total - t.left) : t.left});
+        for (const FixtureTimer& t : timers)
+            out.push_back({t.building, home ? now - (t.total - t.left) : t.left});
         return out;
     };
     put(ids.constructs, !v.constructions.empty(), buildingValueList(times(v.constructions)));
@@ -455,9 +483,12 @@ std::vector<StreamFrame> villageStream(const FixtureVillage& v, StreamRole role,
 }
 
 std::vector<StreamFrame> replayStream(const FixtureVillage& defender, const StreamOwner& defenderOwner,
-                                      const FixtureVillage& attacker, const StreamOwner& attackerOwner, uint32_t now) {
-    std::vector<StreamFrame> frames = villageStream(defender, StreamRole::ReplayDefender, defenderOwner, now, false);
-    std::vector<StreamFrame> second = villageStream(attacker, StreamRole::ReplayAttacker, attackerOwner, now, false);
+                                      const FixtureVillage& attacker, const StreamOwner& attackerOwner,
+                                      uint32_t now) {
+    std::vector<StreamFrame> frames =
+        villageStream(defender, StreamRole::ReplayDefender, defenderOwner, now, false);
+    std::vector<StreamFrame> second =
+        villageStream(attacker, StreamRole::ReplayAttacker, attackerOwner, now, false);
     frames.insert(frames.end(), second.begin(), second.end());
     frames.push_back({streamIds(StreamRole::ReplayDefender).end, {}});
     return frames;

@@ -95,7 +95,7 @@ struct FixtureVillage {
     int32_t gems = 0;
     uint32_t shieldLeft = 0;   // seconds of shield left; 0: none
     uint32_t awaySeconds = 0;  // since the last logout; 0: never logged in (login times 0)
-    uint32_t flags = 0;       // the player record's flags
+    uint32_t flags = 0;        // the player record's flags
     uint8_t totalBuilders = 0, idleBuilders = 0;
     std::vector<FixtureBuilding> buildings;  // by ascending id, the town hall first
     std::vector<FixtureObstacle> obstacles;  // by ascending id
@@ -152,10 +152,11 @@ struct StreamFrame {
 // constructions and upgrades carry their start times (server seconds), the others' the seconds
 // left. The roles' messages carry what the client's handlers of that role read (a replay's
 // attacker only its record, buildings and heroes).
-std::vector<StreamFrame> villageStream(const FixtureVillage& village, StreamRole role, const StreamOwner& owner,
-                                       uint32_t now, bool withEnd = true);
+std::vector<StreamFrame> villageStream(const FixtureVillage& village, StreamRole role,
+                                       const StreamOwner& owner, uint32_t now, bool withEnd = true);
 // A replay's two villages: the defender's stream, the attacker's, then 0x030F.
 std::vector<StreamFrame> replayStream(const FixtureVillage& defender, const StreamOwner& defenderOwner,
-                                      const FixtureVillage& attacker, const StreamOwner& attackerOwner, uint32_t now);
+                                      const FixtureVillage& attacker, const StreamOwner& attackerOwner,
+                                      uint32_t now);
 
 }  // namespace devserver
