@@ -112,8 +112,8 @@ TEST(DevServer, StreamsTheFixturesVillageOnEnterGame) {
     ASSERT_TRUE(shard.send(0x0013, {}));  // anything else stays unhandled
     for (int i = 0; i < 500 && !running.logged("shard: unhandled msg 0x0013 (4 bytes)"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(running.logged("shard: construct building 400 of type 9 at (3,4) (9 bytes)"));
-    EXPECT_TRUE(running.logged("shard: upgrade building 7 (6 bytes)"));
+    EXPECT_TRUE(running.logged("shard: construct: building 400, type 9, x 3, y 4 (9 bytes)"));
+    EXPECT_TRUE(running.logged("shard: upgrade: building 7 (6 bytes)"));
     EXPECT_TRUE(running.logged("shard: unhandled msg 0x0013 (4 bytes)"));
 }
 

@@ -168,8 +168,8 @@ TEST(VillageFixture, AFullVillageHasWallRunsTimersValuesAnArmyAndHeroes) {
         size_t underConstruction = 0;
         for (const FixtureBuilding& b : v.buildings) underConstruction += b.level == 0;
         EXPECT_EQ(underConstruction, 1u);
-        EXPECT_EQ(v.totalBuilders, v.count(Game::kBuildingBuilderHut));
-        EXPECT_EQ(v.idleBuilders, v.totalBuilders - 2);
+        EXPECT_EQ(v.player.totalBuilders, v.count(Game::kBuildingBuilderHut));
+        EXPECT_EQ(v.player.idleBuilders, v.player.totalBuilders - 2);
 
         // Stored amounts within their capacities; resources are held.
         for (const FixtureBuilding& b : v.buildings) {
@@ -291,13 +291,13 @@ TEST(VillageFixture, EveryRolesStreamReadsBackAsTheVillage) {
         EXPECT_STREQ(u.uuid, "device-1");
         EXPECT_EQ(+u.uid, 4242u);
         EXPECT_STREQ(u.name, "Chief");
-        EXPECT_EQ(+u.level, v.playerLevel);
-        EXPECT_EQ(+u.exp, v.exp);
-        EXPECT_EQ(+u.point, v.trophies);
-        EXPECT_EQ(+u.gem, v.gems);
+        EXPECT_EQ(+u.level, v.player.level);
+        EXPECT_EQ(+u.exp, v.player.exp);
+        EXPECT_EQ(+u.point, v.player.trophies);
+        EXPECT_EQ(+u.gem, v.player.gems);
         EXPECT_EQ(+u.shield, now + v.shieldLeft);
-        EXPECT_EQ(+u.totalBuilder, v.totalBuilders);
-        EXPECT_EQ(+u.idleBuilder, v.idleBuilders);
+        EXPECT_EQ(+u.totalBuilder, v.player.totalBuilders);
+        EXPECT_EQ(+u.idleBuilder, v.player.idleBuilders);
         EXPECT_EQ(+u.logoutTime, now - v.awaySeconds);
         EXPECT_LT(+u.loginTime, +u.logoutTime);
         EXPECT_EQ(+u.flags, 0x13u);  // laboratory unlocked, guide finished, cut-scene played
@@ -389,18 +389,19 @@ TEST(VillageFixture, ConstructionRequestsMakeOneLineEach) {
         Bytes frame;
         const char* line;
     } cases[] = {
-        {plainFrame(0x0103, Payload().u16(12).u8(0xFB).u8(7)), "shard: move building 12 to (-5,7) (8 bytes)"},
+        {plainFrame(0x0103, Payload().u16(12).u8(0xFB).u8(7)), "shard: move: building 12, x -5, y 7 (8 bytes)"},
         {plainFrame(0x0104, Payload().u16(300).u8(9).u8(3).u8(0xFF)),
-         "shard: construct building 300 of type 9 at (3,-1) (9 bytes)"},
-        {plainFrame(0x0105, Payload().u16(4)), "shard: upgrade building 4 (6 bytes)"},
-        {plainFrame(0x0106, Payload().u16(1003)), "shard: remove obstacle 1003 (6 bytes)"},
-        {plainFrame(0x0107, Payload().u16(8).u32(450)), "shard: collect 450 from building 8 (10 bytes)"},
+         "shard: construct: building 300, type 9, x 3, y -1 (9 bytes)"},
+        {plainFrame(0x0105, Payload().u16(4)), "shard: upgrade: building 4 (6 bytes)"},
+        {plainFrame(0x0106, Payload().u16(1003)), "shard: remove obstacle: obstacle 1003 (6 bytes)"},
+        {plainFrame(0x0107, Payload().u16(8).u32(450)), "shard: collect: building 8, amount 450 (10 bytes)"},
         {plainFrame(0x0108, {}), "shard: request 0x0108 (4 bytes)"},
-        {plainFrame(0x010B, Payload().u16(4)), "shard: cancel upgrade of building 4 (6 bytes)"},
-        {plainFrame(0x010C, Payload().u16(4)), "shard: upgrade of building 4 finished (6 bytes)"},
-        {plainFrame(0x010E, Payload().u16(4).u32(31)), "shard: finish building 4 for 31 gems (10 bytes)"},
+        {plainFrame(0x010D, Payload().u16(5).u8(2)), "shard: research troop: laboratory 5, troop 2 (7 bytes)"},
+        {plainFrame(0x010B, Payload().u16(4)), "shard: cancel upgrade: building 4 (6 bytes)"},
+        {plainFrame(0x010C, Payload().u16(4)), "shard: upgrade finished: building 4 (6 bytes)"},
+        {plainFrame(0x010E, Payload().u16(4).u32(31)), "shard: gem finish: building 4, gems 31 (10 bytes)"},
         // A short frame reads zeros past its end and still makes its line.
-        {plainFrame(0x0105, {}), "shard: upgrade building 0 (4 bytes)"},
+        {plainFrame(0x0105, {}), "shard: upgrade: building 0 (4 bytes)"},
         {plainFrame(0x0102, Payload().u32(1)), ""},
         {plainFrame(0x010F, Payload().u16(1)), ""},
     };

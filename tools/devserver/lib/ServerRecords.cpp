@@ -77,57 +77,65 @@ Bytes tokenLoginReply(uint32_t result, uint32_t uid, uint32_t relogin) {
     return Payload().u32(result).u32(uid).zeros(64).u32(relogin);
 }
 
+namespace {
+
+// The construction requests' fields, as the client lays them out after the header.
+struct RequestField {
+    const char* name;
+    uint8_t offset;
+    enum Kind : uint8_t { U8, S8, U16, U32 } kind;
+};
+struct Request {
+    uint16_t id;
+    const char* what;
+    RequestField fields[4];
+};
+constexpr Request kRequests[] = {
+    {0x0103, "move", {{"building", 4, RequestField::U16}, {"x", 6, RequestField::S8}, {"y", 7, RequestField::S8}}},
+    {0x0104,
+     "construct",
+     {{"building", 4, RequestField::U16},
+      {"type", 6, RequestField::U8},
+      {"x", 7, RequestField::S8},
+      {"y", 8, RequestField::S8}}},
+    {0x0105, "upgrade", {{"building", 4, RequestField::U16}}},
+    {0x0106, "remove obstacle", {{"obstacle", 4, RequestField::U16}}},
+    {0x0107, "collect", {{"building", 4, RequestField::U16}, {"amount", 6, RequestField::U32}}},
+    {0x0109, "train troop", {{"barrack", 4, RequestField::U16}, {"troop", 6, RequestField::U8}}},
+    {0x010A, "untrain troop", {{"barrack", 4, RequestField::U16}, {"troop", 6, RequestField::U8}}},
+    {0x010B, "cancel upgrade", {{"building", 4, RequestField::U16}}},
+    {0x010C, "upgrade finished", {{"building", 4, RequestField::U16}}},
+    {0x010D, "research troop", {{"laboratory", 4, RequestField::U16}, {"troop", 6, RequestField::U8}}},
+    {0x010E, "gem finish", {{"building", 4, RequestField::U16}, {"gems", 6, RequestField::U32}}},
+};
+
+}  // namespace
+
 std::string constructionRequestLine(const Bytes& frame) {
     FrameView v{&frame};
     const unsigned id = v.id();
-    const unsigned building = v.u16(4);
-    char line[128];
-    switch (id) {
-        case 0x0103:
-            std::snprintf(line, sizeof line, "move building %u to (%d,%d)", building,
-                          static_cast<int8_t>(v.u8(6)), static_cast<int8_t>(v.u8(7)));
-            break;
-        case 0x0104:
-            std::snprintf(line, sizeof line, "construct building %u of type %u at (%d,%d)", building, v.u8(6),
-                          static_cast<int8_t>(v.u8(7)), static_cast<int8_t>(v.u8(8)));
-            break;
-        case 0x0105:
-            std::snprintf(line, sizeof line, "upgrade building %u", building);
-            break;
-        case 0x0106:
-            std::snprintf(line, sizeof line, "remove obstacle %u", building);
-            break;
-        case 0x0107:
-            std::snprintf(line, sizeof line, "collect %u from building %u", v.u32(6), building);
-            break;
-        case 0x0109:
-            std::snprintf(line, sizeof line, "train troop %u in barrack %u", v.u8(6), building);
-            break;
-        case 0x010A:
-            std::snprintf(line, sizeof line, "untrain troop %u in barrack %u", v.u8(6), building);
-            break;
-        case 0x010B:
-            std::snprintf(line, sizeof line, "cancel upgrade of building %u", building);
-            break;
-        case 0x010C:
-            std::snprintf(line, sizeof line, "upgrade of building %u finished", building);
-            break;
-        case 0x010D:
-            std::snprintf(line, sizeof line, "research troop %u in laboratory %u", v.u8(6), building);
-            break;
-        case 0x010E:
-            std::snprintf(line, sizeof line, "finish building %u for %u gems", building, v.u32(6));
-            break;
-        default:
-            if (id < 0x0103 || id > 0x010E) return {};
-            std::snprintf(line, sizeof line, "request 0x%04x", id);
-            break;
+    if (id < 0x0103 || id > 0x010E) return {};
+    char part[48];
+    std::snprintf(part, sizeof part, "shard: request 0x%04x", id);
+    std::string line = part;
+    for (const Request& r : kRequests) {
+        if (r.id != id) continue;
+        line = std::string("shard: ") + r.what;
+        const char* separator = ": ";
+        for (const RequestField& f : r.fields) {
+            if (!f.name) break;
+            long value = f.kind == RequestField::U8    ? v.u8(f.offset)
+                         : f.kind == RequestField::S8  ? static_cast<int8_t>(v.u8(f.offset))
+                         : f.kind == RequestField::U16 ? v.u16(f.offset)
+                                                       : static_cast<long>(v.u32(f.offset));
+            std::snprintf(part, sizeof part, "%s%s %ld", separator, f.name, value);
+            line += part;
+            separator = ", ";
+        }
     }
-    std::string s = "shard: ";
-    s += line;
-    char size[24];
-    std::snprintf(size, sizeof size, " (%u bytes)", v.length());
-    return s + size;
+    // Fields past a short frame's end read as zeros; the length tells.
+    std::snprintf(part, sizeof part, " (%u bytes)", v.length());
+    return line + part;
 }
 
 Bytes contentFile(const std::string& name, const Bytes& data) {

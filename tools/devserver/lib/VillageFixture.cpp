@@ -79,7 +79,7 @@ public:
           draw_(options.seed),
           hall_(std::clamp<uint32_t>(options.hallLevel, 1, tables.topHallLevel())) {
         v_.hallLevel = hall_;
-        v_.name = options.name;
+        v_.player.name = options.name;
     }
 
     FixtureVillage build() {
@@ -121,13 +121,13 @@ private:
     }
 
     void player() {
-        v_.playerLevel = static_cast<uint8_t>(std::min<uint32_t>(255, 4 * hall_ + draw_.upTo(4)));
-        v_.exp = static_cast<uint16_t>(draw_.upTo(400));
-        v_.trophies = static_cast<int32_t>(150 * hall_ + draw_.upTo(149));
-        v_.gems = static_cast<int32_t>(250 + draw_.upTo(750));
+        v_.player.level = static_cast<uint8_t>(std::min<uint32_t>(255, 4 * hall_ + draw_.upTo(4)));
+        v_.player.exp = static_cast<uint16_t>(draw_.upTo(400));
+        v_.player.trophies = static_cast<int32_t>(150 * hall_ + draw_.upTo(149));
+        v_.player.gems = static_cast<int32_t>(250 + draw_.upTo(750));
         v_.shieldLeft = 2 * 3600 + draw_.upTo(3600);
         v_.awaySeconds = 3 * 3600;
-        v_.flags = kLaboratoryUnlocked | kGuideFinished | kCutSceneSeen;
+        v_.player.flags = kLaboratoryUnlocked | kGuideFinished | kCutSceneSeen;
     }
 
     void townHall() {
@@ -241,8 +241,8 @@ private:
         }
         const size_t huts = v_.count(Game::kBuildingBuilderHut);
         const size_t busy = v_.constructions.size() + v_.upgrades.size();
-        v_.totalBuilders = static_cast<uint8_t>(huts);
-        v_.idleBuilders = static_cast<uint8_t>(huts > busy ? huts - busy : 0);
+        v_.player.totalBuilders = static_cast<uint8_t>(huts);
+        v_.player.idleBuilders = static_cast<uint8_t>(huts > busy ? huts - busy : 0);
     }
 
     void storedValues() {
@@ -391,7 +391,7 @@ FixtureVillage buildVillage(const FixtureTables& tables, const VillageFixtureOpt
 
 FixtureVillage newPlayerVillage(const std::string& name) {
     FixtureVillage v;
-    v.name = name;
+    v.player.name = name;
     FixtureBuilding hall;
     hall.id = 1;
     hall.type = Game::kBuildingTownHall;
@@ -434,22 +434,14 @@ std::vector<StreamFrame> villageStream(const FixtureVillage& v, StreamRole role,
         if (id != 0 && any) frames.push_back({id, std::move(payload)});
     };
 
-    UserFields u;
+    UserFields u = v.player;
     u.uuid = owner.uuid;
     u.uid = owner.uid;
-    u.name = v.name;
-    u.level = v.playerLevel;
-    u.exp = v.exp;
-    u.trophies = v.trophies;
-    u.gems = v.gems;
     u.shieldEnd = v.shieldLeft ? now + v.shieldLeft : 0;
-    u.totalBuilders = v.totalBuilders;
-    u.idleBuilders = v.idleBuilders;
     if (v.awaySeconds != 0) {
         u.logoutTime = now - v.awaySeconds;
         u.loginTime = u.logoutTime - 3600;
     }
-    u.flags = v.flags;
     put(ids.userBase, true, userBase(u));
 
     std::vector<BuildingRecord> buildings;

@@ -88,15 +88,11 @@ struct FixtureTimer {
 // One village, independent of who receives it.
 struct FixtureVillage {
     uint32_t hallLevel = 1;
-    std::string name;
-    uint8_t playerLevel = 1;
-    uint16_t exp = 0;
-    int32_t trophies = 0;
-    int32_t gems = 0;
+    // The player record but for what the stream fills: the owner's ids, the shield's end and
+    // the login times, which follow from the two durations below and the stream's time.
+    UserFields player;
     uint32_t shieldLeft = 0;   // seconds of shield left; 0: none
     uint32_t awaySeconds = 0;  // since the last logout; 0: never logged in (login times 0)
-    uint32_t flags = 0;        // the player record's flags
-    uint8_t totalBuilders = 0, idleBuilders = 0;
     std::vector<FixtureBuilding> buildings;  // by ascending id, the town hall first
     std::vector<FixtureObstacle> obstacles;  // by ascending id
     std::vector<FixtureTimer> constructions;
