@@ -194,7 +194,10 @@ void DevServer::handle(Client& c, const Bytes& frame) {
     }
     if (c.role == Role::Shard) {
         const std::string request = constructionRequestLine(frame);
-        if (!request.empty()) return say(request);
+        if (!request.empty()) {
+            say(request);
+            return;
+        }
     }
     std::snprintf(line, sizeof line, "%s: unhandled msg 0x%04x (%u bytes)", c.role == Role::Login ? "login" : "shard",
                   id, v.length());

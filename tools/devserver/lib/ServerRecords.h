@@ -81,6 +81,7 @@ Bytes heroList(const std::vector<HeroRecord>& records);
 
 // A line for the construction requests (0x0103-0x010E) with their fields; empty for any other id.
 std::string constructionRequestLine(const Bytes& frame);
+
 // 0x00FF: the end of the home village's stream.
 Bytes endOfStream(uint32_t serverTime);
 // 0x0B51 (and 0x0B31, 0x0B61): result, channel user id, 64 unread bytes, relogin flag.
