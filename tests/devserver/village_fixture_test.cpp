@@ -2,6 +2,7 @@
 // record layouts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -382,6 +383,51 @@ TEST(VillageFixture, TheNewPlayersVillageIsALoneTownHall) {
     EXPECT_EQ(+u.shield, 0u);
     // One record: id 1, a town hall of level 1 at tile (-2, -2), in the middle.
     EXPECT_EQ(frames[1], (Bytes{12, 0, 0x24, 0, 1, 0, 1, 0, 1, 1, 0xFE, 0xFE}));
+}
+
+TEST(VillageFixture, TheStreamsRecordsByteForByte) {
+    const struct {
+        Bytes payload, expected;
+    } cases[] = {
+        {buildingList({{0x0102, 9, 3, -20, 19}, {7, 2, 0, 0, -1}}),
+         {2, 0, 0x02, 0x01, 9, 3, 0xEC, 0x13, 7, 0, 2, 0, 0, 0xFF}},
+        {obstacleList({{1000, 4, -3, 5}}), {1, 0, 0xE8, 0x03, 4, 0xFD, 5}},
+        {buildingValueList({{12, 0x01020304}}), {1, 0, 12, 0, 4, 3, 2, 1}},
+        {troopList({{4, 3, 0x0105}}), {1, 0, 4, 3, 5, 1}},
+        {troopLevelList({{1, 6}, {9, 2}}), {2, 0, 1, 6, 9, 2}},
+        {heroList({{1, 2, 3, 4, 5, 6, 7, 8, 9, 0x0A0B}}),
+         {1, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 6, 0,
+          0, 0, 7, 0, 0, 0, 8, 0, 0, 0, 9, 0, 0, 0, 0x0B, 0x0A, 0, 0}},
+        {buildingList({}), {0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.payload, c.expected);
+
+    UserFields u;
+    u.uuid = "dev";
+    u.uid = 0x11223344;
+    u.name = "Chief";
+    u.level = 30;
+    u.gender = 1;
+    u.exp = 0x0102;
+    u.trophies = -2;
+    u.gems = 500;
+    u.shieldEnd = 0xA0B0C0D0;
+    u.totalBuilders = 5;
+    u.idleBuilders = 3;
+    u.loginTime = 0x01020304;
+    u.logoutTime = 0x05060708;
+    u.flags = 0x13;
+    Bytes expected(276, 0);
+    std::memcpy(expected.data(), "dev", 3);
+    const uint8_t uid[] = {0x44, 0x33, 0x22, 0x11};
+    std::memcpy(expected.data() + 64, uid, 4);
+    std::memcpy(expected.data() + 68, "Chief", 5);
+    const uint8_t middle[] = {30, 1, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0xF4, 0x01, 0, 0, 0xD0, 0xC0, 0xB0, 0xA0, 5, 3};
+    std::memcpy(expected.data() + 93, middle, sizeof middle);
+    const uint8_t times[] = {4, 3, 2, 1, 8, 7, 6, 5};
+    std::memcpy(expected.data() + 160, times, sizeof times);
+    expected[272] = 0x13;
+    EXPECT_EQ(userBase(u), expected);
 }
 
 TEST(VillageFixture, ConstructionRequestsMakeOneLineEach) {
