@@ -25,8 +25,9 @@ void require(bool ok) {
 void registerSheet() {
     static bool done = [] {
         std::vector<uint8_t> pixels(4 * 4 * 4, 255);
-        engine::textures().addTexture(kImage, engine::Texture2D::createWithPixels(4, 4, engine::PixelFormat::RGBA8888,
-                                                                                  pixels.data(), pixels.size()));
+        engine::textures().addTexture(
+            kImage, engine::Texture2D::createWithPixels(4, 4, engine::PixelFormat::RGBA8888, pixels.data(),
+                                                        pixels.size()));
         engine::FramePool::current().drain();
         return true;
     }();

@@ -28,7 +28,8 @@ void linkProgram(engine::fx::ShaderProgramHolder& holder, const std::string& fra
 }  // namespace
 
 template <class Base>
-AnSpriteT<Base>* AnSpriteT<Base>::create(std::shared_ptr<const BSpriteData> data, const std::string& imagePath) {
+AnSpriteT<Base>* AnSpriteT<Base>::create(std::shared_ptr<const BSpriteData> data,
+                                         const std::string& imagePath) {
     auto* s = new AnSpriteT();
     if (!s->initWithData(std::move(data), imagePath)) {
         delete s;
@@ -103,7 +104,8 @@ void AnSpriteT<Base>::drawFrame() {
         for (int j = 0; j < f.count; ++j) {
             const BSpriteData::FrameModule& fm = d.frameModules[f.first + j];
             const BSpriteData::Module& m = d.modules[fm.module];
-            engine::Sprite* s = engine::Sprite::createWithTexture(this->texture(), engine::Rect(m.x, m.y, m.width, m.height));
+            engine::Sprite* s =
+                engine::Sprite::createWithTexture(this->texture(), engine::Rect(m.x, m.y, m.width, m.height));
             if (!s) continue;
             s->setAnchorPoint(engine::Vec2(0, 1));
             if (flip_) {
@@ -123,7 +125,8 @@ void AnSpriteT<Base>::drawFrame() {
         const engine::Rect rect(m.x, m.y, m.width, m.height);
         // The module's lower-left corner at (ox, -oy - height) from the anchor, as a frame offset.
         const engine::Vec2 offset(af->ox + fm.ox + m.width * 0.5f, -af->oy - fm.oy - m.height);
-        if (engine::SpriteFrame* shown = engine::SpriteFrame::create(this->texture(), rect, false, offset, rect.size))
+        if (engine::SpriteFrame* shown =
+                engine::SpriteFrame::create(this->texture(), rect, false, offset, rect.size))
             this->setDisplayFrame(shown);
     }
 }
@@ -185,14 +188,16 @@ template <class Base>
 void AnSpriteT<Base>::useColorShaderToTint(ShaderColor colour) {
     if (!linkShineProgram()) return;
     colour_ = colour;
-    this->schedule(kTintKey, [this](float dt) { tintStep(dt); }, kTimeUnit);
+    this->schedule(
+        kTintKey, [this](float dt) { tintStep(dt); }, kTimeUnit);
 }
 
 template <class Base>
 void AnSpriteT<Base>::useColorShaderToShine(ShaderColor colour) {
     if (!linkShineProgram()) return;
     colour_ = colour;
-    this->schedule(kShineKey, [this](float dt) { shineStep(dt); }, kTimeUnit);
+    this->schedule(
+        kShineKey, [this](float dt) { shineStep(dt); }, kTimeUnit);
 }
 
 // Up while the count before the tick is 3 or less (4 ticks from 0, 23 from -19); down after,

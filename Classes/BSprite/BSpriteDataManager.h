@@ -25,7 +25,7 @@ public:
     static constexpr const char* kDirectory = "spriteBin/";
     static constexpr int kListSize = 178;
     // (animation file, its sheet image) pairs, both relative to kDirectory.
-    using FilePair = std::pair<const char*, const char*>;
+    using FilePair = std::pair<std::string, std::string>;
     static const std::array<FilePair, kListSize>& bspriteDataList();
 
     ~BSpriteDataManager() override;

@@ -79,14 +79,26 @@ TEST_F(AnSprites, FramesEndAtTheirCumulativeTimes) {
         int overAfter;  // ticks until over, 0 when never
     };
     const Case cases[] = {
-        {"times 3, 1, 2 end at 3, 4 and 6; looping restarts at 0", 0, true, {0, 0, 1, 2, 2, 0, 0, 0, 1},
-         {1, 2, 3, 4, 5, 0, 1, 2, 3}, 0},
-        {"a reduction of 1 ends frame n n units earlier", 1, true, {0, 0, 1, 2, 0, 0, 0, 1, 2},
-         {1, 2, 3, 4, 0, 1, 2, 3, 4}, 0},
+        {"times 3, 1, 2 end at 3, 4 and 6; looping restarts at 0",
+         0,
+         true,
+         {0, 0, 1, 2, 2, 0, 0, 0, 1},
+         {1, 2, 3, 4, 5, 0, 1, 2, 3},
+         0},
+        {"a reduction of 1 ends frame n n units earlier",
+         1,
+         true,
+         {0, 0, 1, 2, 0, 0, 0, 1, 2},
+         {1, 2, 3, 4, 0, 1, 2, 3, 4},
+         0},
         {"a fraction of a unit counts too", 0.75f, true, {0, 0, 1, 2, 0, 0}, {1, 2, 3, 4, 0, 1}, 0},
         {"a negative remainder counts as the end time", 5, true, {0, 0, 1, 2, 2, 0}, {1, 2, 3, 4, 5, 0}, 0},
-        {"without loop the last frame stays and the animation is over", 0, false, {0, 0, 1, 2, 2, 2, 2},
-         {1, 2, 3, 4, 5, 6, 6}, 6},
+        {"without loop the last frame stays and the animation is over",
+         0,
+         false,
+         {0, 0, 1, 2, 2, 2, 2},
+         {1, 2, 3, 4, 5, 6, 6},
+         6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +219,9 @@ protected:
     static float uniform(Game::AnSprite* s, const char* name) {
         return s->shaderProgram() ? s->shaderProgram()->uniformValue(name).f[0] : -99;
     }
-    static fx::ShaderProgram* normal() { return fx::shaders().programForKey(fx::kProgramPositionTextureColor); }
+    static fx::ShaderProgram* normal() {
+        return fx::shaders().programForKey(fx::kProgramPositionTextureColor);
+    }
 };
 
 TEST_F(AnSpriteShaders, TheTintPulsesUntilAnotherShader) {
@@ -223,7 +237,7 @@ TEST_F(AnSpriteShaders, TheTintPulsesUntilAnotherShader) {
         int count;
     };
     const Row rows[] = {
-        {1, 0.016f, 1},   {4, 0.064f, 4},    {5, 0.048f, 5},   {26, -0.288f, 26}, {27, -0.304f, -19},
+        {1, 0.016f, 1},     {4, 0.064f, 4},  {5, 0.048f, 5},  {26, -0.288f, 26},  {27, -0.304f, -19},
         {28, -0.288f, -18}, {50, 0.064f, 4}, {51, 0.048f, 5}, {73, -0.304f, -19},
     };
     int tick = 0;
@@ -260,14 +274,19 @@ TEST_F(AnSpriteShaders, TheShineRisesElevenTicksAndReturnsWithItsChannels) {
     const Case cases[] = {
         {"colour 2 lowers green",
          2,
-         {{1, 0.033f, 0, -0.023f, 0}, {11, 0.363f, 0, -0.253f, 0}, {12, 0.330f, 0, -0.230f, 0},
+         {{1, 0.033f, 0, -0.023f, 0},
+          {11, 0.363f, 0, -0.253f, 0},
+          {12, 0.330f, 0, -0.230f, 0},
           {20, 0.066f, 0, -0.046f, 0}},
          {"u_shineRed", "u_shineBlue"}},
         {"colour 3 lowers red and blue",
          3,
          {{1, 0.033f, -0.04f, 0, -0.04f}, {11, 0.363f, -0.44f, 0, -0.44f}, {20, 0.066f, -0.08f, 0, -0.08f}},
          {"u_shineGreen"}},
-        {"other colours move only the shine", 1, {{11, 0.363f, 0, 0, 0}}, {"u_shineRed", "u_shineGreen", "u_shineBlue"}},
+        {"other colours move only the shine",
+         1,
+         {{11, 0.363f, 0, 0, 0}},
+         {"u_shineRed", "u_shineGreen", "u_shineBlue"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,7 +338,7 @@ TEST(AnSpriteShaderFiles, MissingShaderFilesAreFailedChecks) {
     W w = threeFrames();
     engine::fx::Image img(8, 8);
     auto* texture = engine::Texture2D::createWithPixels(8, 8, engine::PixelFormat::RGBA8888, img.rgba.data(),
-                                                       img.rgba.size());
+                                                        img.rgba.size());
     engine::textures().addTexture("sheet.png", texture);
     Game::AnBatchSprite* b = Game::AnBatchSprite::create(parse(w), "sheet.png");
     ASSERT_NE(b, nullptr);
@@ -361,30 +380,41 @@ TEST_F(AnSpriteMaking, TypesAndEntriesAreChecked) {
         const char* logged;
     };
     const Case cases[] = {
-        {"a barbarian", [] { return Game::AnSpriteManager::createUnitAnimSpriteForInit(Game::kUnitBarbarian, 1); }, true,
+        {"a barbarian",
+         [] { return Game::AnSpriteManager::createUnitAnimSpriteForInit(Game::kUnitBarbarian, 1); }, true,
          nullptr},
         {"an archer without its entry",
          [] { return Game::AnSpriteManager::createUnitAnimSpriteForInit(Game::kUnitArcher, 1); }, false,
          "Fail to find animation"},
-        {"troop type 13", [] { return Game::AnSpriteManager::createUnitAnimSpriteForInit(Game::kUnitClanTroops, 1); },
-         false, "invalide unit type"},
+        {"troop type 13",
+         [] { return Game::AnSpriteManager::createUnitAnimSpriteForInit(Game::kUnitClanTroops, 1); }, false,
+         "invalide unit type"},
         {"a projectile by name",
-         [] { return Game::AnSpriteManager::createProjectileAnimSpriteForInit(Game::kProjectileArcherArrow, "arrow.bin"); },
+         [] {
+             return Game::AnSpriteManager::createProjectileAnimSpriteForInit(Game::kProjectileArcherArrow,
+                                                                             "arrow.bin");
+         },
          true, nullptr},
         {"a projectile name not held",
-         [] { return Game::AnSpriteManager::createProjectileAnimSpriteForInit(Game::kProjectileArcherArrow, "bolt.bin"); },
+         [] {
+             return Game::AnSpriteManager::createProjectileAnimSpriteForInit(Game::kProjectileArcherArrow,
+                                                                             "bolt.bin");
+         },
          false, "Fail to find animation"},
         {"projectile type 23",
          [] {
-             return Game::AnSpriteManager::createProjectileAnimSpriteForInit(static_cast<Game::ProjectileType>(23),
-                                                                             "arrow.bin");
+             return Game::AnSpriteManager::createProjectileAnimSpriteForInit(
+                 static_cast<Game::ProjectileType>(23), "arrow.bin");
          },
          false, "invalide projectile type"},
         {"a building always fails",
          [] { return Game::AnSpriteManager::createBuildingAnimSpriteForInit(Game::kBuildingCannon); }, false,
          "function:createBuildingAnimSpriteForInit"},
         {"building type 22",
-         [] { return Game::AnSpriteManager::createBuildingAnimSpriteForInit(static_cast<Game::BuildingType>(22)); },
+         [] {
+             return Game::AnSpriteManager::createBuildingAnimSpriteForInit(
+                 static_cast<Game::BuildingType>(22));
+         },
          false, "invalide building type"},
     };
     for (const Case& c : cases) {

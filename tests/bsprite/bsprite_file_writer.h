@@ -37,8 +37,12 @@ public:
         aframes_.insert(aframes_.end(), steps.begin(), steps.end());
         return static_cast<int>(anims_.size()) - 1;
     }
-    void setFrameRun(int frame, int count, int first) { frames_[frame].count = count, frames_[frame].first = first; }
-    void setAnimRun(int anim, int count, int first) { anims_[anim].count = count, anims_[anim].first = first; }
+    void setFrameRun(int frame, int count, int first) {
+        frames_[frame].count = count, frames_[frame].first = first;
+    }
+    void setAnimRun(int anim, int count, int first) {
+        anims_[anim].count = count, anims_[anim].first = first;
+    }
 
     std::vector<uint8_t> bytes() const {
         std::vector<uint8_t> out = {0x12, 0x34, 0xAA, 0xBB, 0xCC, 0xDD};  // skipped, ignored

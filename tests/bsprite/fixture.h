@@ -17,8 +17,8 @@ namespace testsupport {
 class BSpriteFiles {
 public:
     BSpriteFiles() {
-        dir_ = std::filesystem::temp_directory_path() / ("bsprite_" + std::to_string(::getpid()) + "_" +
-                                                         std::to_string(counter()++));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("bsprite_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
         std::filesystem::create_directories(dir_ / "Shader");
         std::filesystem::create_directories(dir_ / "spriteBin");
         for (const char* f : {"Shader/GrayColorShader.fsh", "Shader/ShineColorShader.fsh"})

@@ -61,8 +61,7 @@ TEST_F(BSpriteReading, Cases) {
              ASSERT_NE(d, nullptr);
              EXPECT_TRUE(d->empty());
          }},
-        {"fields: signed 16-bit values, unsigned bytes",
-         [] { return sample().bytes(); },
+        {"fields: signed 16-bit values, unsigned bytes", [] { return sample().bytes(); },
          [](const BSpriteData* d) {
              ASSERT_NE(d, nullptr);
              EXPECT_EQ(d->moduleCount(), 2);
@@ -79,8 +78,7 @@ TEST_F(BSpriteReading, Cases) {
              EXPECT_EQ(d->animFrames[0].oy, -8);
              EXPECT_EQ(d->anims[1].first, 3);
          }},
-        {"end times add up each animation's times",
-         [] { return sample().bytes(); },
+        {"end times add up each animation's times", [] { return sample().bytes(); },
          [](const BSpriteData* d) {
              ASSERT_NE(d, nullptr);
              std::vector<int> ends;
@@ -113,25 +111,29 @@ TEST_F(BSpriteReading, Cases) {
              return w.bytes();
          },
          refused("runs past")},
-        {"an animation's run past the list", [] {
+        {"an animation's run past the list",
+         [] {
              W w = sample();
              w.setAnimRun(1, 1, 4);
              return w.bytes();
          },
          refused("holds animation frames")},
-        {"a frame's run past the frame modules", [] {
+        {"a frame's run past the frame modules",
+         [] {
              W w = sample();
              w.setFrameRun(1, 2, 2);
              return w.bytes();
          },
          refused("holds frame modules")},
-        {"a frame module naming a missing module", [] {
+        {"a frame module naming a missing module",
+         [] {
              W w = sample();
              w.addFrame({{2, 0, 0}});
              return w.bytes();
          },
          refused("names module 2 of 2")},
-        {"an animation frame naming a missing frame", [] {
+        {"an animation frame naming a missing frame",
+         [] {
              W w = sample();
              w.addAnim({{2, 1, 0, 0}});
              return w.bytes();
@@ -205,12 +207,10 @@ protected:
 TEST_F(BSpriteCache, LoadsTheListedFilesByIndex) {
     const auto& list = Game::BSpriteDataManager::bspriteDataList();
     EXPECT_EQ(list.size(), 178u);
-    EXPECT_STREQ(list[0].first, "AirDefense_01.bin");
-    EXPECT_STREQ(list[0].second, "AirDefense_01.png");
-    for (const auto& [file, image] : list) {
-        std::string f = file, i = image;
-        EXPECT_EQ(f.substr(0, f.size() - 4) + ".png", i);  // every file has its own sheet
-    }
+    EXPECT_EQ(list[0].first, "AirDefense_01.bin");
+    EXPECT_EQ(list[0].second, "AirDefense_01.png");
+    for (const auto& [file, image] : list)
+        EXPECT_EQ(file.substr(0, file.size() - 4) + ".png", image);  // every file has its own sheet
 
     files_.write("spriteBin/AirDefense_01.bin", sample().bytes());
     cache()->loadBSpriteData(0);
@@ -256,12 +256,16 @@ TEST_F(BSpriteCache, LooksUpByKindThroughTheTables) {
     };
     auto* c = cache();
     const Lookup lookups[] = {
-        {"a town hall of level 2", [c] { return c->getSpriteEntry(Game::kBuildingTownHall, 2); }, "Hall_02.bin", nullptr},
-        {"level 0 of any type", [c] { return c->getSpriteEntry(Game::kBuildingCannon, 0); }, "Falsework.bin", nullptr},
-        {"a barbarian", [c] { return c->getSpriteEntry(Game::kUnitBarbarian, 1); }, "Barbarian_01.bin", nullptr},
-        {"a sheet the cache lacks", [c] { return c->getSpriteEntry(Game::kUnitArcher, 1); }, nullptr, nullptr},
-        {"building type 22", [c] { return c->getSpriteEntry(static_cast<Game::BuildingType>(22), 1); }, nullptr,
-         "invalid building anim sprite type"},
+        {"a town hall of level 2", [c] { return c->getSpriteEntry(Game::kBuildingTownHall, 2); },
+         "Hall_02.bin", nullptr},
+        {"level 0 of any type", [c] { return c->getSpriteEntry(Game::kBuildingCannon, 0); }, "Falsework.bin",
+         nullptr},
+        {"a barbarian", [c] { return c->getSpriteEntry(Game::kUnitBarbarian, 1); }, "Barbarian_01.bin",
+         nullptr},
+        {"a sheet the cache lacks", [c] { return c->getSpriteEntry(Game::kUnitArcher, 1); }, nullptr,
+         nullptr},
+        {"building type 22", [c] { return c->getSpriteEntry(static_cast<Game::BuildingType>(22), 1); },
+         nullptr, "invalid building anim sprite type"},
         {"troop type 13", [c] { return c->getSpriteEntry(Game::kUnitClanTroops, 1); }, nullptr,
          "invalid unit anim sprite type"},
         {"a level without a row", [c] { return c->getSpriteEntry(Game::kUnitBarbarian, 200); }, nullptr,

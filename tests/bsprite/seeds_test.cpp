@@ -50,10 +50,12 @@ TEST(BSpriteSeeds, TheCommittedSeedsAreTheWritersFiles) {
     for (const auto& [name, bytes] : seeds()) {
         if (write) {
             std::ofstream out(dir / name, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
         }
         std::ifstream in(dir / name, std::ios::binary);
-        std::vector<uint8_t> committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> committed((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
         EXPECT_EQ(committed, bytes) << name << " differs: run this test with VILLAGE_WRITE_SEEDS=1";
     }
 }

@@ -93,14 +93,46 @@ TEST_F(Streams, EveryReaderReportsAShortRead) {
         std::function<int(bin_stream&)> read;
     };
     const Case cases[] = {
-        {"ReadUInt8", 1, [](bin_stream& s) { uint8_t v; return s.ReadUInt8(v); }},
-        {"ReadUInt16", 2, [](bin_stream& s) { uint16_t v; return s.ReadUInt16(v); }},
-        {"ReadSInt16", 2, [](bin_stream& s) { int16_t v; return s.ReadSInt16(v); }},
-        {"ReadUInt32", 4, [](bin_stream& s) { uint32_t v; return s.ReadUInt32(v); }},
-        {"ReadUInt48", 6, [](bin_stream& s) { uint64_t v; return s.ReadUInt48(v); }},
-        {"ReadUInt64", 8, [](bin_stream& s) { uint64_t v; return s.ReadUInt64(v); }},
-        {"ReadStr8", 5, [](bin_stream& s) { std::array<char, 6> b; return s.ReadStr8(5, b); }},
-        {"ReadBytes", 5, [](bin_stream& s) { std::array<uint8_t, 5> b; return s.ReadBytes(5, b.data()); }},
+        {"ReadUInt8", 1,
+         [](bin_stream& s) {
+             uint8_t v;
+             return s.ReadUInt8(v);
+         }},
+        {"ReadUInt16", 2,
+         [](bin_stream& s) {
+             uint16_t v;
+             return s.ReadUInt16(v);
+         }},
+        {"ReadSInt16", 2,
+         [](bin_stream& s) {
+             int16_t v;
+             return s.ReadSInt16(v);
+         }},
+        {"ReadUInt32", 4,
+         [](bin_stream& s) {
+             uint32_t v;
+             return s.ReadUInt32(v);
+         }},
+        {"ReadUInt48", 6,
+         [](bin_stream& s) {
+             uint64_t v;
+             return s.ReadUInt48(v);
+         }},
+        {"ReadUInt64", 8,
+         [](bin_stream& s) {
+             uint64_t v;
+             return s.ReadUInt64(v);
+         }},
+        {"ReadStr8", 5,
+         [](bin_stream& s) {
+             std::array<char, 6> b;
+             return s.ReadStr8(5, b);
+         }},
+        {"ReadBytes", 5,
+         [](bin_stream& s) {
+             std::array<uint8_t, 5> b;
+             return s.ReadBytes(5, b.data());
+         }},
     };
     for (const Kind& kind : kinds()) {
         for (const Case& c : cases) {

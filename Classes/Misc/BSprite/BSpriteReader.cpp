@@ -70,8 +70,8 @@ std::string checkAndTime(BSpriteData& d) {
     auto runInside = [](int first, int count, int n) { return count == 0 || first + count <= n; };
     for (int i = 0; i < d.frameModuleCount() && !why[0]; ++i) {
         if (d.frameModules[i].module >= d.moduleCount())
-            std::snprintf(why, sizeof why, "frame module %d names module %d of %d", i, d.frameModules[i].module,
-                          d.moduleCount());
+            std::snprintf(why, sizeof why, "frame module %d names module %d of %d", i,
+                          d.frameModules[i].module, d.moduleCount());
     }
     for (int i = 0; i < d.frameCount() && !why[0]; ++i) {
         const BSpriteData::Frame& f = d.frames[i];
@@ -81,21 +81,22 @@ std::string checkAndTime(BSpriteData& d) {
     }
     for (int i = 0; i < d.animFrameCount() && !why[0]; ++i) {
         if (d.animFrames[i].frame >= d.frameCount())
-            std::snprintf(why, sizeof why, "animation frame %d names frame %d of %d", i, d.animFrames[i].frame,
-                          d.frameCount());
+            std::snprintf(why, sizeof why, "animation frame %d names frame %d of %d", i,
+                          d.animFrames[i].frame, d.frameCount());
     }
     for (int i = 0; i < d.animCount() && !why[0]; ++i) {
         const BSpriteData::Anim& a = d.anims[i];
         if (!runInside(a.first, a.count, d.animFrameCount()))
-            std::snprintf(why, sizeof why, "animation %d holds animation frames %d+%d of %d", i, a.first, a.count,
-                          d.animFrameCount());
+            std::snprintf(why, sizeof why, "animation %d holds animation frames %d+%d of %d", i, a.first,
+                          a.count, d.animFrameCount());
     }
     // The end times follow the counts in order over the whole list, whatever the first indices say.
     int k = 0;
     for (int i = 0; i < d.animCount() && !why[0]; ++i) {
         const int count = d.anims[i].count;
         if (count > d.animFrameCount() - k) {
-            std::snprintf(why, sizeof why, "animation %d runs past the %d animation frames", i, d.animFrameCount());
+            std::snprintf(why, sizeof why, "animation %d runs past the %d animation frames", i,
+                          d.animFrameCount());
             break;
         }
         uint16_t sum = 0;

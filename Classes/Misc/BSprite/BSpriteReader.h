@@ -51,7 +51,8 @@ public:
     int animFrameCount() const { return static_cast<int>(animFrames.size()); }
     int animCount() const { return static_cast<int>(anims.size()); }
     bool empty() const {
-        return modules.empty() && frameModules.empty() && frames.empty() && animFrames.empty() && anims.empty();
+        return modules.empty() && frameModules.empty() && frames.empty() && animFrames.empty() &&
+               anims.empty();
     }
 
     // The animation frame `i` of animation `anim`, null outside the animation.
