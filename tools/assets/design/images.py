@@ -78,6 +78,7 @@ IMAGES = [
     ("progress_back.png", 560, 28, (40, 36, 32)),
     ("progress_fore.png", 552, 20, (236, 184, 40)),
     ("tovel_logo.png", 256, 144, (232, 232, 232)),
+    ("bubble.png", 48, 48, (120, 200, 236, 200)),  # a decoration's placeholder
 ]
 
 # Border colour: each colour channel times this factor (alpha kept).
