@@ -96,9 +96,13 @@ int AnimSprite::getCurAnimationFrameCont() const {
     return player_->GetNbFrame();
 }
 
-engine::Rect AnimSprite::getCurFrameRect() const { return player_ ? player_->getCurFrameRect() : engine::Rect(); }
+engine::Rect AnimSprite::getCurFrameRect() const {
+    return player_ ? player_->getCurFrameRect() : engine::Rect();
+}
 
-engine::Rect AnimSprite::getFirstFrameRect() const { return player_ ? player_->getFirstFrameRect() : engine::Rect(); }
+engine::Rect AnimSprite::getFirstFrameRect() const {
+    return player_ ? player_->getFirstFrameRect() : engine::Rect();
+}
 
 void AnimSprite::changeColorToShine() {
     if (batch_) batch_->useColorShaderToShine();

@@ -29,7 +29,9 @@ public:
     void SetAnim(int anim, int count, bool loop);
     // Plays the start animation (0 unless set).
     void startAnim();
-    void setStartAnim(int anim, int count, bool loop) { startAnim_ = anim, startCount_ = count, startLoop_ = loop; }
+    void setStartAnim(int anim, int count, bool loop) {
+        startAnim_ = anim, startCount_ = count, startLoop_ = loop;
+    }
     void pause();
     void resume();
     void SetTransform(int transform);

@@ -7,7 +7,8 @@
 #include "engine/log.h"
 #include "engine/sprite.h"
 
-GameEnginePlayer::GameEnginePlayer(ASprite* sheet, engine::SpriteBatch* batch, engine::Sprite* parent, int x, int y)
+GameEnginePlayer::GameEnginePlayer(ASprite* sheet, engine::SpriteBatch* batch, engine::Sprite* parent, int x,
+                                   int y)
     : batch_(batch), parent_(parent) {
     Reset();
     SetPos(x, y);
@@ -90,7 +91,8 @@ void GameEnginePlayer::Update() {
 void GameEnginePlayer::Update(int units) {
     cursor_.advance(units, [this](int anim, int frame) {
         engine::log("GameEnginePlayer::Update::animation :%d frame is %d\n", anim, frame);
-        engine::log("BuildingType %dUnitType %d\n", static_cast<int>(buildingType_), static_cast<int>(unitType_));
+        engine::log("BuildingType %dUnitType %d\n", static_cast<int>(buildingType_),
+                    static_cast<int>(unitType_));
         engine::log("********************duration == 0***************************\n");
     });
 }

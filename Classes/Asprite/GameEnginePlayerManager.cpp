@@ -42,7 +42,8 @@ GameEnginePlayerManager::GameEnginePlayerManager() { scheduleOwnTimer(); }
 
 void GameEnginePlayerManager::scheduleOwnTimer() {
     engine::Director::instance().scheduler().schedule(
-        this, kTickKey, [this](float dt) { updateAnimation(dt); }, kTickInterval, engine::kRepeatForever, 0, false);
+        this, kTickKey, [this](float dt) { updateAnimation(dt); }, kTickInterval, engine::kRepeatForever, 0,
+        false);
 }
 
 void GameEnginePlayerManager::followExternalStep() {

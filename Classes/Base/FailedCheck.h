@@ -4,7 +4,7 @@
 
 #include "engine/log.h"
 
-#define GAME_CHECK_MSG(cond, message)                                                                 \
-    ((cond) ? true                                                                                     \
-            : (::engine::log("Assert failed: %s\n", message), ::engine::failedCheck(__FILE__, __func__, __LINE__), \
-               false))
+#define GAME_CHECK_MSG(cond, message)                         \
+    ((cond) ? true                                            \
+            : (::engine::log("Assert failed: %s\n", message), \
+               ::engine::failedCheck(__FILE__, __func__, __LINE__), false))

@@ -58,7 +58,9 @@ void OnMapSprite2::setMapPosition(engine::Vec2 mapPos) {
     setZOrder(mapZOrderForSceneY(p.y));
 }
 
-void OnMapSprite2::setMapPositionWithoutZOrder(engine::Vec2 mapPos) { setPosition(transformMapPosToCCNodePos(mapPos)); }
+void OnMapSprite2::setMapPositionWithoutZOrder(engine::Vec2 mapPos) {
+    setPosition(transformMapPosToCCNodePos(mapPos));
+}
 
 void OnMapSprite2::setMapPosition(engine::Vec2 mapPos, float height) {
     engine::Vec2 ground = transformMapPosToCCNodePos(mapPos);
@@ -140,7 +142,8 @@ void OnMapSprite2::pauseAnimation() {
 
 void OnMapSprite2::removeAnimation() {
     if (!anim_) return;
-    if (GrayBatchNode* batch = anim_->getBatchNode(); batch && batch->parent() == this) removeChild(batch, true);
+    if (GrayBatchNode* batch = anim_->getBatchNode(); batch && batch->parent() == this)
+        removeChild(batch, true);
     GameEnginePlayerManager::getInstance()->removeAsprite(anim_, true);
     anim_ = nullptr;
 }

@@ -54,7 +54,9 @@ AnimationTiming& AnimationTiming::instance() {
     return timing;
 }
 
-void AnimationTiming::setSheet(const std::string& name, SheetTiming timing) { sheets_[name] = std::move(timing); }
+void AnimationTiming::setSheet(const std::string& name, SheetTiming timing) {
+    sheets_[name] = std::move(timing);
+}
 
 const SheetTiming* AnimationTiming::sheet(const std::string& name) const {
     auto it = sheets_.find(name);

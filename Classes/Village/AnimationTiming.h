@@ -39,7 +39,7 @@ private:
 // flag restarts it forever. The time reduction (haste) is taken off every frame's time.
 struct AnimationCursor {
     const SheetTiming* timing = nullptr;
-    int anim = -1;      // -1: none
+    int anim = -1;  // -1: none
     int frame = 0;
     int elapsed = 0;    // time units spent in the current frame
     int remaining = 1;  // passes still to play after this one; negative: forever

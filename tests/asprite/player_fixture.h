@@ -40,7 +40,8 @@ inline std::vector<uint8_t> timedSheetBytes(const std::vector<std::vector<int>>&
 inline engine::Texture2D* testTexture(const std::string& image = "test.png") {
     if (engine::Texture2D* t = engine::textures().textureForKey(image)) return t;
     std::vector<uint8_t> pixels(1024 * 4 * 4, 255);
-    auto* t = engine::Texture2D::createWithPixels(1024, 4, engine::PixelFormat::RGBA8888, pixels.data(), pixels.size());
+    auto* t = engine::Texture2D::createWithPixels(1024, 4, engine::PixelFormat::RGBA8888, pixels.data(),
+                                                  pixels.size());
     engine::textures().addTexture(image, t);
     return t;
 }
@@ -48,10 +49,11 @@ inline engine::Texture2D* testTexture(const std::string& image = "test.png") {
 // Writes the bytes under the host's writable directory and reads them as a sheet of image
 // `image`, whose texture (pixels wide enough for every module) is put in the texture cache.
 inline std::unique_ptr<ASprite> loadTestSheet(engine::test::TestHost& host, const std::string& name,
-                                              const std::vector<uint8_t>& bytes, const std::string& image = "test.png") {
+                                              const std::vector<uint8_t>& bytes,
+                                              const std::string& image = "test.png") {
     const std::string path = host.writableDir() + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     testTexture(image);
     auto sheet = std::make_unique<ASprite>();
     sheet->loadFile(path, image);

@@ -37,7 +37,9 @@ protected:
     std::unique_ptr<ASprite> sheet;
     GameEnginePlayerManager* manager = GameEnginePlayerManager::getInstance();
     struct Remove {
-        void operator()(AnimSprite* s) const { GameEnginePlayerManager::getInstance()->removeAsprite(s, true); }
+        void operator()(AnimSprite* s) const {
+            GameEnginePlayerManager::getInstance()->removeAsprite(s, true);
+        }
     };
     std::vector<std::unique_ptr<AnimSprite, Remove>> owned;
 };

@@ -67,7 +67,14 @@ TEST_F(Player, StepsThroughFramesByTheirTimes) {
         {"count 2: two passes", {3, 1, 2}, 2, false, 0, "0012200012222", 12, 0},
         {"count 0: for ever", {1, 1}, 0, false, 0, "10101010", 0, 0},
         {"the loop flag: for ever", {1, 1}, 1, true, 0, "10101010", 0, 0},
-        {"reduction 1: time 2 lasts 1 tick, time 1 lasts 1 and logs", {3, 2, 1, 3}, 1, false, 1, "0123333", 5, 1},
+        {"reduction 1: time 2 lasts 1 tick, time 1 lasts 1 and logs",
+         {3, 2, 1, 3},
+         1,
+         false,
+         1,
+         "0123333",
+         5,
+         1},
         {"reduction 1: a first frame of time 1 is left in the first tick", {1, 3}, 1, false, 1, "111", 2, 0},
         {"a duration of 0 from the file counts as 1", {2, 0, 2}, 1, false, 0, "01222", 4, 1},
     };
@@ -96,7 +103,8 @@ TEST_F(Player, ZeroDurationLogsItsThreeLines) {
     p.setBuildingType(Game::kBuildingCannon);
     p.SetAnim(0, 1, false);
     p.Update(2);
-    EXPECT_TRUE(host.log().contains("GameEnginePlayer::Update::animation :0 frame is 1\n", false)) << host.log().joined();
+    EXPECT_TRUE(host.log().contains("GameEnginePlayer::Update::animation :0 frame is 1\n", false))
+        << host.log().joined();
     EXPECT_TRUE(host.log().contains("BuildingType 9UnitType 0\n", false));
     EXPECT_TRUE(host.log().contains("********************duration == 0***************************\n", false));
 }
@@ -205,15 +213,19 @@ TEST_F(Player, CallbacksFireOnce) {
     EXPECT_EQ(times, 1);
     // A callback that registers another keeps the new one.
     int second = 0;
-    p.setActionWithTarget([&](engine::Node*, void*) { p.setActionWithTarget([&](engine::Node*, void*) { ++second; }, nullptr); },
-                          nullptr);
+    p.setActionWithTarget(
+        [&](engine::Node*, void*) {
+            p.setActionWithTarget([&](engine::Node*, void*) { ++second; }, nullptr);
+        },
+        nullptr);
     p.Update();
     p.Update();
     EXPECT_EQ(second, 1);
 }
 
 TEST_F(Player, StepsOnTheModelsTimingOfALoadedSheet) {
-    Game::AnimationTiming::instance().setSheet("player.bin", Game::SheetTiming(std::vector<std::vector<uint8_t>>{{5, 5}}));
+    Game::AnimationTiming::instance().setSheet("player.bin",
+                                               Game::SheetTiming(std::vector<std::vector<uint8_t>>{{5, 5}}));
     GameEnginePlayer& p = play({{1, 1}});
     EXPECT_EQ(p.timing(), Game::AnimationTiming::instance().sheet("player.bin"));
     p.SetAnim(0, 0);

@@ -88,7 +88,8 @@ TEST_F(MapSprites, LeavingTheScaffoldReplacesSpriteAndBatch) {
     OnMapSprite2* b = building();
     b->createBuildingAnimation(Game::kBuildingCannon, 0);
     ASSERT_NE(b->getAnimSprite(), nullptr);
-    EXPECT_EQ(b->getAnimSprite()->getPlayer()->GetSprite(), AspriteManager::getInstance()->getAsprite("Falsework.bin"));
+    EXPECT_EQ(b->getAnimSprite()->getPlayer()->GetSprite(),
+              AspriteManager::getInstance()->getAsprite("Falsework.bin"));
     EXPECT_EQ(b->getAnimSprite()->getPlayer()->getBuildingType(), Game::kBuildingCannon);
     EXPECT_EQ(players->countOf(b->getAnimSprite()), 1u);
     const GrayBatchNode* scaffold = b->getBatchNode();
@@ -99,7 +100,8 @@ TEST_F(MapSprites, LeavingTheScaffoldReplacesSpriteAndBatch) {
     ASSERT_NE(b->getBatchNode(), nullptr);
     EXPECT_NE(b->getBatchNode(), scaffold);
     EXPECT_EQ(b->children().size(), 1u);
-    EXPECT_EQ(b->getAnimSprite()->getPlayer()->GetSprite(), AspriteManager::getInstance()->getAsprite("Cannon_01.bin"));
+    EXPECT_EQ(b->getAnimSprite()->getPlayer()->GetSprite(),
+              AspriteManager::getInstance()->getAsprite("Cannon_01.bin"));
     EXPECT_EQ(players->count(), 1u);
 
     b->changeBuildingAnimation(Game::kBuildingCannon, 3, false);
@@ -118,7 +120,8 @@ TEST_F(MapSprites, LeavingTheScaffoldReplacesSpriteAndBatch) {
 
 TEST_F(MapSprites, ARepeatedIndexRestartsTheRunningAnimation) {
     // Animation 2 of four one-unit frames, on a sheet the cache is given by name.
-    auto sheet = testsupport::loadTestSheet(host, "Restart.bin", testsupport::timedSheetBytes({{1}, {1}, {1, 1, 1, 1}}));
+    auto sheet = testsupport::loadTestSheet(host, "Restart.bin",
+                                            testsupport::timedSheetBytes({{1}, {1}, {1, 1, 1, 1}}));
     AspriteManager::getInstance()->addAsprite("Restart.bin", std::move(sheet));
     OnMapSprite2* b = building();
     b->createAnimation("Restart.bin");

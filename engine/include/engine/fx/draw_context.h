@@ -82,7 +82,8 @@ DrawList buildDrawList(Node& root);
 // The draw context of a visit, when it fills a draw list (null for headless visits).
 inline DrawListContext* drawListOf(DrawContext& ctx) { return dynamic_cast<DrawListContext*>(&ctx); }
 
-// The draw-list picture of an engine texture: its RGBA8888 pixels, or only its size (drawn as
+// The draw-list picture of an engine texture: its RGBA8888 pixels (an image file read into
+// RGBA4444, RGB565 or RGB5A1 at that format's depth per channel), or only its size (drawn as
 // plain colour) when it has no such pixels. Made once per texture and reload and kept on the
 // texture, so every frame shares it.
 std::shared_ptr<const Image> imageOfTexture(Texture2D& texture);
