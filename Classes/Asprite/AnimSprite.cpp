@@ -23,7 +23,7 @@ bool AnimSprite::initWithAsprite(ASprite* sheet, int x, int y, engine::SpriteBat
     player_.reset();
     batch_.reset();
     startAnim_ = 0;
-    startCount_ = 1;
+    startCount_ = 0;
     startLoop_ = false;
     unitDirX_ = -1;
     if (!sheet) {

@@ -27,11 +27,8 @@ public:
     bool initWithAsprite(ASprite* sheet, int x, int y, engine::SpriteBatch* unused = nullptr);
 
     void SetAnim(int anim, int count, bool loop);
-    // Plays the start animation (0 unless set).
+    // Plays the start animation (animation 0, for ever).
     void startAnim();
-    void setStartAnim(int anim, int count, bool loop) {
-        startAnim_ = anim, startCount_ = count, startLoop_ = loop;
-    }
     void pause();
     void resume();
     void SetTransform(int transform);
@@ -74,7 +71,7 @@ private:
     std::unique_ptr<GameEnginePlayer> player_;
     // Held as long as the player paints into it, whether or not a view still shows it.
     engine::RefPtr<GrayBatchNode> batch_;
-    int startAnim_ = 0, startCount_ = 1;
+    int startAnim_ = 0, startCount_ = 0;
     bool startLoop_ = false;
     bool gray_ = false;
     int unitDirX_ = -1;

@@ -16,6 +16,7 @@
 #include "asprite/player_fixture.h"
 #include "engine/fx/particle_system.h"
 #include "engine/scene.h"
+#include "gameobject/shipped_scene.h"
 
 namespace {
 
@@ -23,36 +24,14 @@ using Game::GameEnginePlayerManager;
 using Game::OnMapSprite;
 using Game::OnMapSprite2;
 
-engine::test::TestHost::Options shipped() {
-    engine::test::TestHost::Options o;
-    o.resourceRoot = VILLAGE_RESOURCES_DIR;
-    return o;
-}
-
-class MapSprites : public ::testing::Test {
+class MapSprites : public testsupport::ShippedScene {
 protected:
-    void SetUp() override {
-        ASSERT_GT(Game::loadGameTables("CSV"), 0) << host.log().joined();
-        AspriteManager::getInstance()->loadAllAsprite();
-        AspriteManager::getInstance()->loadAllAapriteImageToCache();
-        scene = engine::Scene::create();
-        host.runScene(scene);
-    }
-    void TearDown() override {
-        scene->removeAllChildren();
-        host.drain();
-        GameEnginePlayerManager::getInstance()->removeAll();
-        AspriteManager::purgeInstance();
-        Game::purgeGameTables();
-    }
+    void SetUp() override { loadShipped(); }
     OnMapSprite2* building() {
         OnMapSprite2* node = OnMapSprite2::create();
         scene->addChild(node);
         return node;
     }
-
-    engine::test::TestHost host{shipped()};
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(MapSprites, DepthIsTheNegatedSceneYOfTheGround) {

@@ -16,6 +16,7 @@
 #include "engine/fx/image.h"
 #include "engine/scene.h"
 #include "engine/test/host.h"
+#include "gameobject/shipped_scene.h"
 
 namespace fx = engine::fx;
 
@@ -24,33 +25,21 @@ namespace {
 using Game::AnimSprite;
 using Game::GameEnginePlayerManager;
 
-engine::test::TestHost::Options shipped() {
-    engine::test::TestHost::Options o;
-    o.resourceRoot = VILLAGE_RESOURCES_DIR;
-    o.frameWidth = 900;
-    o.frameHeight = 640;
-    return o;
-}
-
 int level(fx::Pixel p) { return p.r + p.g + p.b; }
 
-class SheetPixels : public ::testing::Test {
+class SheetPixels : public testsupport::ShippedScene {
 protected:
+    SheetPixels() : ShippedScene(options(900, 640)) {}
     void SetUp() override {
+        // The context first: pictures are made for the textures as they are drawn.
         backend = fx::GlBackend::create();
         ASSERT_NE(backend, nullptr);
-        ASSERT_GT(Game::loadGameTables("CSV"), 0) << host.log().joined();
-        AspriteManager::getInstance()->loadAllAsprite();
-        AspriteManager::getInstance()->loadAllAapriteImageToCache();
-        scene = engine::Scene::create();
-        host.runScene(scene);
+        loadShipped();
     }
     void TearDown() override {
         for (AnimSprite* s : sprites) GameEnginePlayerManager::getInstance()->removeAsprite(s, true);
-        scene->removeAllChildren();
-        host.drain();
-        AspriteManager::purgeInstance();
-        Game::purgeGameTables();
+        sprites.clear();
+        ShippedScene::TearDown();
     }
     // A barbarian walking (level row), its batch at (x, y).
     AnimSprite* troop(float x, float y, int transform) {
@@ -76,9 +65,7 @@ protected:
         return image.at(static_cast<int>(x), image.height - 1 - static_cast<int>(y));
     }
 
-    engine::test::TestHost host{shipped()};
     std::unique_ptr<fx::GlBackend> backend;
-    engine::Scene* scene = nullptr;
     std::vector<AnimSprite*> sprites;
 };
 
