@@ -122,10 +122,13 @@ std::shared_ptr<const Image> imageOfTexture(Texture2D& texture) {
     image->height = texture.pixelsHigh();
     const std::vector<uint8_t>& px = texture.pixels();
     size_t need = static_cast<size_t>(image->width) * image->height * 4;
-    if (need > 0 && px.size() >= need) {
+    const PixelFormat format = texture.pixelFormat();
+    const bool colour = format == PixelFormat::RGBA8888 || format == PixelFormat::RGBA4444 ||
+                        format == PixelFormat::RGB565 || format == PixelFormat::RGB5A1;
+    if (colour && need > 0 && px.size() >= need) {
         image->rgba.assign(px.begin(), px.begin() + static_cast<long>(need));
         // An image file read into a 16-bit format keeps only that many bits per channel.
-        reduceToFormatDepth(image->rgba, texture.pixelFormat());
+        reduceToFormatDepth(image->rgba, format);
     }
     texture.setBackendPicture(image);  // only this file sets it, always to an Image
     return image;
