@@ -257,7 +257,9 @@ def draw_building(pic, w, h, colour, level, pose, family):
                 for t in range(0, w // 2, 2):
                     pic.block(int(cx + dx * t) - 8, int(cy + dy * t) - 26, 16, 24, shade(colour, 0.85))
         pic.block(cx - 12, cy - 40, 24, 40, colour)
-        pic.pips(cx, cy - 40 + 3, min(level, 3), (250, 250, 250))
+        # The level mark: one short stripe per level down the post's lit face.
+        for k in range(level):
+            pic.rect(cx - 10, cy - 40 + 9 + 3 * k, 8, 2, (250, 250, 250))
         return
     pic.block(0, 0, w, h, colour, hatch=family == "Falsework")
     if family in ("GoldStorage", "ElixirStorage"):
