@@ -90,6 +90,8 @@ TEST_F(MapSprites, LeavingTheScaffoldReplacesSpriteAndBatch) {
     EXPECT_EQ(b->getBatchNode(), batch);
     EXPECT_EQ(b->getAnimSprite(), anim);
     EXPECT_EQ(anim->getPlayer()->GetSprite(), AspriteManager::getInstance()->getAsprite("Cannon_04.bin"));
+    // The view steps on the model's timing of the new sheet.
+    EXPECT_EQ(anim->getPlayer()->timing(), Game::AnimationTiming::instance().sheet("Cannon_04.bin"));
     EXPECT_FALSE(batch->children().empty());  // painted at once
 
     scene->removeChild(b);
