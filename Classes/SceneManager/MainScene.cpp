@@ -199,6 +199,7 @@ void MainScene::deleteUpdateNotice(float) {
 }
 
 void MainScene::startBattleSchedule() {
+    // PENDING: the battle clock takes these ticks and drives the animation players by its step.
     schedule("updateProjectileState", [this](float dt) { updateProjectileState(dt); }, 0.025f);
     schedule("updateOffenceUnitState", [this](float dt) { updateOffenceUnitState(dt); }, 0);
     schedule("updateDefenceBuildingState", [this](float dt) { updateDefenceBuildingState(dt); }, 1.0f / 24);

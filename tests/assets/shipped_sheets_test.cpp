@@ -45,7 +45,7 @@ const std::vector<std::string> kFrames = {
 
 // Images opened by file.
 const std::vector<std::string> kFiles = {
-    "loading.png", "progress_back.png", "progress_fore.png", "tips_back.png", "tovel_logo.png",
+    "loading.png", "progress_back.png", "progress_fore.png", "tips_back.png", "tovel_logo.png", "bubble.png",
 };
 
 const fs::path kResources = VILLAGE_RESOURCES_DIR;

@@ -80,6 +80,7 @@ IMAGES = [
     ("tovel_logo.png", 256, 144, (232, 232, 232)),
     # The quest-guide arrow, opened by file.
     ("arrows.png", 40, 56, (248, 208, 40)),
+    ("bubble.png", 48, 48, (120, 200, 236, 200)),  # a decoration's placeholder
 ]
 
 # The bitmap font "Numbers.fnt" (prices, counters, timers): block glyphs drawn from 5 x 7 cells,
