@@ -396,6 +396,10 @@ TEST_F(ModesTest, ReloginInAnyModeLetsTheNextVisitAndReplayGoOut) {
         ASSERT_NE(scene()->getGameMode(), 0);
 
         gm()->relogin();
+        EXPECT_FALSE(Game::GameEnginePlayerManager::getInstance()->followsExternalStep());
+        for (const auto& t : host.director().scheduler().timersOf(scene())) {
+            EXPECT_NE(t.key, MainScene::kBattleClockKey);
+        }
         EXPECT_EQ(villages()->getOpponentVillage(), nullptr);
         EXPECT_EQ(villages()->getChallengerVillage(), nullptr);
         EXPECT_EQ(villages()->getPlayerVillage(), nullptr);
