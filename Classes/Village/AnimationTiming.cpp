@@ -65,10 +65,6 @@ const SheetTiming* AnimationTiming::sheet(const std::string& name) const {
     return it == sheets_.end() ? nullptr : &it->second;
 }
 
-}  // namespace Game
-
-namespace Game {
-
 namespace {
 
 struct TroopFrames {
