@@ -38,8 +38,8 @@ public:
     void updateAnimation(float dt);
 
     // The battle clock's animation step drives the ticks (the own timer stops) until
-    // followOwnTimer. PENDING: the battle clock calls these when a battle or replay starts and
-    // ends, and step() on its animation step.
+    // followOwnTimer: the main scene's battle schedule switches at its start and finish, and
+    // the clock's animation step calls step().
     void followExternalStep();
     void followOwnTimer();
     bool followsExternalStep() const { return external_; }

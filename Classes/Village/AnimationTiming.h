@@ -2,9 +2,9 @@
 // in time units of 1/24 s, as the animation files give it, and how an animation steps through
 // its frames. The loading fills it from the sheets; the views' players step with the same
 // cursor over the same times, so what is shown is what the model counts, with or without views.
-//
-// PENDING: fire, re-arm and wind-up frames, the troop on a tower's top, the cannon's turn, the
-// tesla bolt and the flyers' rise come with the battle.
+// It also holds the frames strikes are timed by (fire, re-arm, wind-up), the troop on a tower's
+// top, the cannon's barrel turn, the tesla bolt and a flyer's rise, all counted on the battle
+// clock's animation tick (one time unit), so battles play out the same headless.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "Base/GameTypes.h"
 
 namespace Game {
 
@@ -67,10 +69,69 @@ struct AnimationCursor {
     void advance(int units, OnZeroDuration&& onZeroDuration);
 };
 
+// The frames of an attack animation that time a strike, as the views show them; -1: none.
+struct AttackFrames {
+    int fire = -1;    // the strike or shot leaves when this frame shows
+    int rearm = -1;   // the next strike is armed when this frame shows
+    int windUp = -1;  // a hero readies its attack when this frame shows
+    bool strikesOnFrames() const { return fire >= 0; }
+    bool operator==(const AttackFrames&) const = default;
+};
+
+// The troop a tower carries on its top: the tower fires on the troop's fire frame and re-arms
+// when the troop's attack animation is over. No troop (type 0) for other buildings.
+struct TowerTop {
+    UnitType unit = UnitType{};
+    AttackFrames frames;
+    bool operator==(const TowerTop&) const = default;
+};
+
 // The timing of every sheet by its animation file name ("Barbarian_01.bin").
 class AnimationTiming {
 public:
+    static constexpr int kUnitsPerSecond = 24;
+    // A flyer searches for targets once its rise of 0.3 s is over.
+    static constexpr int kRiseMilliseconds = 300;
+    // The tesla bolt: 3 frames of 0.1 s; its damage lands when the last one is over.
+    static constexpr int kTeslaBoltFrames = 3;
+    static constexpr int kTeslaBoltFrameMilliseconds = 100;
+    // The cannon's barrel: 24 directions of 15 degrees, animations 0..23; the shot in direction
+    // d is animation d + 24. Idle it turns one direction per animation tick, aiming one per
+    // 0.025 s: in master ticks of the battle clock (1/120 s).
+    static constexpr int kCannonDirections = 24;
+    static constexpr int kCannonIdleTurnTicks = 5;
+    static constexpr int kCannonAttackTurnTicks = 3;
+
     static AnimationTiming& instance();
+
+    // Animation ticks until a span of `milliseconds` is over: the first tick at or after it.
+    static constexpr int ticksFor(int milliseconds) {
+        return milliseconds <= 0 ? 0 : (milliseconds * kUnitsPerSecond + 999) / 1000;
+    }
+    static constexpr int riseTicks() { return ticksFor(kRiseMilliseconds); }
+    static constexpr int teslaBoltTicks() { return ticksFor(kTeslaBoltFrames * kTeslaBoltFrameMilliseconds); }
+
+    // Frames by kind; none for a kind that strikes without them (goblins, wall breakers,
+    // balloons, builders, farmers) or an unknown one.
+    static AttackFrames troopFrames(UnitType type);
+    static AttackFrames heroFrames(HeroType type);
+    static TowerTop towerTop(BuildingType type);
+
+    // Animation ticks from the start of `anim` until `frame` shows, as the cursor steps with
+    // `reduction`; 0 for frame 0, -1 for a frame or animation the sheet lacks or a frame the
+    // cursor steps over (zero times).
+    static int ticksUntilFrame(const SheetTiming& sheet, int anim, int frame, int reduction = 0);
+    // Animation ticks of one pass of `anim` played over and over (an attack's strike period),
+    // as the cursor steps with `reduction`; 0 without frames.
+    static int passTicks(const SheetTiming& sheet, int anim, int reduction = 0);
+
+    // The direction the barrel aims at for an angle in degrees (0 <= a < 360).
+    static int cannonDirection(float degrees);
+    // The directions the barrel shows in turn from `current` to `target`, idle or aiming; the
+    // shorter way round (12 apart goes through the wrap-around). Empty, with a log line, for a
+    // direction outside 0..23.
+    static std::vector<int> cannonTurnPlan(int current, int target, bool attack);
+    static int cannonShotAnimation(int direction) { return direction + kCannonDirections; }
 
     // Replaces what the name had; the entry's address stays, so cursors keep pointing at it.
     void setSheet(const std::string& name, SheetTiming timing);

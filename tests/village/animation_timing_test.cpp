@@ -62,4 +62,34 @@ TEST(AnimationTiming, CursorCountsHasteAndZeroDurations) {
     EXPECT_FALSE(c.isOver());
 }
 
+TEST(AnimationTiming, FrameTimesCountAsTheCursorSteps) {
+    // Frame 1 lasts 0: it shows for a tick once reached, yet the next frame keeps its time.
+    const SheetTiming sheet(Times{{3, 0, 4, 2}, {}});
+    struct Case {
+        int frame, reduction, ticks;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 3}, Case{2, 0, 4}, Case{3, 0, 7}, Case{3, 2, 3}, Case{4, 0, -1},
+                          Case{-1, 0, -1}}) {
+        EXPECT_EQ(AnimationTiming::ticksUntilFrame(sheet, 0, c.frame, c.reduction), c.ticks)
+            << c.frame << " less " << c.reduction;
+    }
+    EXPECT_EQ(AnimationTiming::ticksUntilFrame(sheet, 1, 0), -1);
+    EXPECT_EQ(AnimationTiming::passTicks(sheet, 0), 9);
+    EXPECT_EQ(AnimationTiming::passTicks(sheet, 0, 2), 3);
+    EXPECT_EQ(AnimationTiming::passTicks(SheetTiming(Times{{5}}), 0), 5);
+    EXPECT_EQ(AnimationTiming::passTicks(SheetTiming(Times{{0}}), 0), 0);  // ends, no hang
+    EXPECT_EQ(AnimationTiming::passTicks(sheet, 1), 0);
+    // A looping cursor comes back to the first frame after one pass.
+    AnimationCursor c;
+    c.timing = &sheet;
+    c.loop = true;
+    ASSERT_TRUE(c.start(0, 0));
+    int ticks = 0;
+    for (int last = 0; c.frame >= last; ++ticks) {
+        last = c.frame;
+        c.advance(1, [](int, int) {});
+    }
+    EXPECT_EQ(ticks, AnimationTiming::passTicks(sheet, 0));
+}
+
 }  // namespace
