@@ -12,6 +12,7 @@
 #include "engine/animation.h"
 #include "engine/director.h"
 #include "engine/fx/particle_system.h"
+#include "engine/log.h"
 
 namespace Game {
 
@@ -163,7 +164,10 @@ void VillageLayer::playParticleEffectOnBottom(const std::string& plist, engine::
 
 void VillageLayer::playEffectHealing(engine::Vec2 p) {
     AnimSprite* healing = GameEnginePlayerManager::getInstance()->playEffectAnimSpriteForInint(kEffectAnimationHealer);
-    if (!healing || !healing->getBatchNode()) return;
+    if (!healing || !healing->getBatchNode()) {
+        engine::log("playEffectHealing: no healing animation");
+        return;
+    }
     healing->getBatchNode()->setPosition(p);
     layers_[OverGround]->addChild(healing->getBatchNode(), 1);
 }

@@ -7,8 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "AppDelegate/GameManager.h"
 #include "Base/Coordinates.h"
 #include "SceneManager/OutlineNode.h"
+#include "Village/Building/Building.h"
+#include "Village/Village.h"
+#include "Village/VillageGrid.h"
 #include "village_layer_fixture.h"
 
 namespace {
@@ -186,6 +190,65 @@ TEST_F(OutlineTest, BattlePiecesBlinkThenFadeHideAndComeBackSolid) {
         EXPECT_TRUE(piece->isVisible());
         EXPECT_EQ(static_cast<engine::Sprite*>(piece)->opacity(), 255);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The layer's wrappers on the village in the scene: a wall on tile (0, 0).
+class OutlineWrappers : public scenemanager_test::VillageLayerTest {
+protected:
+    void SetUp() override {
+        VillageLayerTest::SetUp();
+        Game::Building* wall = Game::Building::create(&village, Game::allocateBuildingId(&village), Game::kBuildingWall, 1, 0, 0);
+        ASSERT_NE(wall, nullptr);
+        village.addBuilding(wall);
+        ASSERT_TRUE(Game::addBuildingToTile(&village, wall));
+        ASSERT_TRUE(village.hasBuilding(Base::IntPoint2D(0, 0)));
+        Game::GameManager::getInstance()->setVillageInScene(&village);
+    }
+    void TearDown() override {
+        Game::GameManager::getInstance()->setVillageInScene(nullptr);
+        VillageLayerTest::TearDown();
+    }
+    Game::Village village;
+};
+
+TEST_F(OutlineWrappers, TheBattleOutlineBlinksThenFadesOnceOnTheFirstValidTap) {
+    layer->setGameMode(1);
+    layer->showOutlineBattleBegin();
+    OutlineNode* outline = layer->getOutline();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->getGameMode(), 1);
+    const Counts counts = countPieces(outline, "r");
+    EXPECT_EQ(counts.fills, 8);
+    EXPECT_EQ(counts.edges, 12);
+    for (engine::Node* piece : outline->children()) EXPECT_NE(piece->actionByTag(OutlineNode::kTagBlink), nullptr);
+
+    layer->disappearOutlineBattleBegin();
+    EXPECT_TRUE(layer->getOutlindDisappear());
+    host.advance(1.5);
+    for (engine::Node* piece : outline->children()) EXPECT_EQ(static_cast<engine::Sprite*>(piece)->opacity(), 0);
+    // A second tap changes nothing: the pieces are not rebuilt.
+    engine::Node* first = outline->children().front();
+    layer->disappearOutlineBattleBegin();
+    EXPECT_EQ(outline->children().front(), first);
+
+    layer->disableOutline();
+    for (engine::Node* piece : outline->children()) EXPECT_FALSE(piece->isVisible());
+    layer->showOutline();
+    for (engine::Node* piece : outline->children()) EXPECT_TRUE(piece->isVisible());
+    EXPECT_EQ(failedChecks(), 0u) << host.log().joined();
+}
+
+TEST_F(OutlineWrappers, BuildModeShowsTheWhiteOutlineFading) {
+    layer->switchOutlineMode();
+    OutlineNode* outline = layer->getOutline();
+    EXPECT_EQ(countPieces(outline, "w").fills, 8);
+    layer->showOutline();
+    host.advance(1.0);
+    for (engine::Node* piece : outline->children()) EXPECT_EQ(static_cast<engine::Sprite*>(piece)->opacity(), 0);
 }
 
 }  // namespace

@@ -277,6 +277,15 @@ TEST_F(VillageLayerTest, AOneShotLayoutEffectRemovesItselfAtTheEndOfItsTimeline)
     EXPECT_EQ(layer->children().size(), before);
 }
 
+// The application ships no healing sheet (nothing calls this): it says so and adds nothing.
+TEST_F(VillageLayerTest, TheHealingAnimationWithoutItsSheetAddsNothing) {
+    const size_t before = Game::GameEnginePlayerManager::getInstance()->count();
+    layer->playEffectHealing(engine::Vec2(12, 34));
+    EXPECT_TRUE(of(L::OverGround)->children().empty());
+    EXPECT_TRUE(host.log().contains("playEffectHealing: no healing animation"));
+    EXPECT_EQ(Game::GameEnginePlayerManager::getInstance()->count(), before);
+}
+
 TEST_F(VillageLayerTest, ClearingEmptiesTheLayersAndTheOutlineComesBackOnItsNextUse) {
     Game::OutlineNode* first = layer->getOutline();
     ASSERT_NE(first, nullptr);
