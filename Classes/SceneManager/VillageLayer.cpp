@@ -104,6 +104,10 @@ void VillageLayer::AddBuildingSprite(OnMapSprite2* view, engine::Vec2 mapPos) {
 void VillageLayer::AddObstacleSprite(OnMapSprite2* view, engine::Vec2 mapPos) { AddBuildingSprite(view, mapPos); }
 
 void VillageLayer::addFlyingOrGround(OnMapSprite* view, engine::Vec2 mapPos, float z, bool flying) {
+    if (!view) return;
+    // A troop or hero view without its picture is reported but still shown (its parts may be).
+    AnimSprite* anim = view->getAnimSprite();
+    GAME_CHECK_MSG(anim && anim->getBatchNode(), "wrong unit texture!");
     if (flying) {
         layers_[Sky]->addChild(view);
         view->setMapPosition(mapPos, z);
@@ -114,16 +118,10 @@ void VillageLayer::addFlyingOrGround(OnMapSprite* view, engine::Vec2 mapPos, flo
 }
 
 void VillageLayer::AddUnitSprite(OnMapSprite* view, engine::Vec2 mapPos, float z, bool flying) {
-    if (!view) return;
-    AnimSprite* anim = view->getAnimSprite();
-    GAME_CHECK_MSG(anim && anim->getBatchNode(), "wrong unit texture!");
     addFlyingOrGround(view, mapPos, z, flying);
 }
 
 void VillageLayer::AddHeroSprite(OnMapSprite* view, engine::Vec2 mapPos, float z, bool flying) {
-    if (!view) return;
-    AnimSprite* anim = view->getAnimSprite();
-    GAME_CHECK_MSG(anim && anim->getBatchNode(), "wrong unit texture!");
     addFlyingOrGround(view, mapPos, z, flying);
 }
 

@@ -169,6 +169,7 @@ private:
     OutlineNode* createOutline();
     // The outline (made when missing) and the village in the scene; false (logged) without either.
     bool outlineAndVillage(OutlineNode*& outline, Village*& village);
+    // Troops and heroes: the sky raised by z when flying, else the over-ground.
     void addFlyingOrGround(OnMapSprite* view, engine::Vec2 mapPos, float z, bool flying);
     engine::SpriteBatch* effectBatch();
     engine::Sprite* addExplosionSprite(const char* firstFrame, float scale, engine::Vec2 p, float dy, int tag);
