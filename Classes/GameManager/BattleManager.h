@@ -2,10 +2,16 @@
 // the attacked village, ticked by the main scene's battle schedule.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "Base/Common/SingletonManager.h"
 #include "GameManager/GameModeSpecificManager.h"
 
 namespace Game {
+
+class Unit;
+class Hero;
 
 class BattleManager : public Base::Singleton<BattleManager>, public GameModeSpecificManager {
 public:
@@ -22,15 +28,18 @@ public:
     void setBattleBegan(bool on) { began_ = on; }
     bool getBattleBegan() const { return began_; }
     bool getBattleEnded() const { return ended_; }
-    int getupdateUnitNum() const { return updateUnitNum_; }
-    void setupdateUnitNum(int n) { updateUnitNum_ = n; }
+    // The battle's world in the model holds the deployed troops and heroes and the idle counter.
+    int getupdateUnitNum() const;
+    void setupdateUnitNum(int n);
+    std::vector<Unit*>& fetchOffensiveUnit(uint8_t type);
+    std::vector<Hero*>& fetchOffensiveHero();
+    int fetchOffensiveCount() const;
     unsigned battleFrame() const { return battleFrame_; }
 
 private:
     bool playback_ = false;
     bool began_ = false;
     bool ended_ = false;
-    int updateUnitNum_ = 0;
     unsigned battleFrame_ = 0;
 };
 

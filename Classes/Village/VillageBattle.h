@@ -23,6 +23,10 @@ public:
     uint32_t getPlaybackTime() const { return playbackTime_; }
     bool isMatched() const { return matched_; }
     unsigned secondsElapsed() const { return elapsed_; }
+    // 1 waiting for the first deployment, 2 fighting, 3 ended; 0 before a match.
+    // PENDING: the stages' flow comes with the battle flow; until then the battle's world sets it.
+    int getBattleStage() const { return stage_; }
+    void setBattleStage(int stage) { stage_ = stage; }
 
 private:
     Village* attacker_ = nullptr;
@@ -31,6 +35,7 @@ private:
     bool matched_ = false;
     uint32_t playbackTime_ = 0;
     unsigned elapsed_ = 0;
+    int stage_ = 0;
 };
 
 }  // namespace Game
