@@ -402,4 +402,28 @@ private:
     bool loginEnded_ = false;
 };
 
+inline size_t Village::cellIndex(int x, int y) const {
+    return static_cast<size_t>((y - kGridMin) * kGridSize + (x - kGridMin));
+}
+
+inline SmallTile* Village::getSmallTile(int x, int y) {
+    const bool onGrid = x >= kGridMin && x <= kGridMax && y >= kGridMin && y <= kGridMax;
+    return onGrid ? &grid_[cellIndex(x, y)] : nullptr;
+}
+
+inline const SmallTile* Village::getSmallTile(int x, int y) const {
+    const bool onGrid = x >= kGridMin && x <= kGridMax && y >= kGridMin && y <= kGridMax;
+    return onGrid ? &grid_[cellIndex(x, y)] : nullptr;
+}
+
+inline bool Village::moveable(int x, int y, unsigned mode) const {
+    const SmallTile* cell = getSmallTile(x, y);
+    if (!cell) return false;
+    return cell->kind != SmallTile::kCore || mode == 2;
+}
+
+inline bool Village::moveable(const Base::IntPoint2D& cell, unsigned mode) const {
+    return moveable(cell.x, cell.y, mode);
+}
+
 }  // namespace Game

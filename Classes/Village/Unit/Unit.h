@@ -185,6 +185,11 @@ protected:
     void startJumpOrStep(Village* wallVillage, Village* passVillage, float jumpSpeed);
     void startPath();
     bool stepFinished() const { return stepElapsed_ > stepDuration_; }
+    // The home walk's step: walks on while the step runs, else moves to the next cell.
+    enum class Walk { kStepping, kPathEnded, kNextCell };
+    Walk walkStep(float dt);
+    // After a successful search: the target hears of it once; the walk starts from here.
+    bool pathFound();
 
     Village* village_ = nullptr;
     uint16_t id_ = 0;

@@ -131,12 +131,7 @@ bool Unit::findPathForBattle() {
     } else if (!shown->findPathForGroundUnit(this, target_, path_, shown == village_)) {
         return false;
     }
-    if (!targetMarked_) {
-        targetMarked_ = true;
-        onTouchFindTarget();
-    }
-    currentCell_ = cellOf(mapPos_);
-    return true;
+    return pathFound();
 }
 
 bool Unit::findPathForBuild() {
@@ -148,6 +143,10 @@ bool Unit::findPathForBuild() {
         pathfindWaitTime_ = kFlyerWaitSeconds;
         return false;
     }
+    return pathFound();
+}
+
+bool Unit::pathFound() {
     if (!targetMarked_) {
         targetMarked_ = true;
         onTouchFindTarget();
@@ -490,19 +489,25 @@ void Unit::updateStateIdleForBuild(float) {
     }
 }
 
-void Unit::updateStateWalkForBuild(float dt) {
+Unit::Walk Unit::walkStep(float dt) {
     if (!stepFinished()) {
         takeStep(dt);
-        return;
+        return Walk::kStepping;
     }
     ++pathIndex_;
-    if (pathIndex_ >= static_cast<int>(path_.size())) {
-        directionX_ = DIRECTION_X_RIGHT;
-        directionY_ = DIRECTION_Y_DOWN;
-        setActionState(ACTION_STATE_STAND);
-        return;
+    return pathIndex_ >= static_cast<int>(path_.size()) ? Walk::kPathEnded : Walk::kNextCell;
+}
+
+void Unit::updateStateWalkForBuild(float dt) {
+    switch (walkStep(dt)) {
+        case Walk::kStepping: return;
+        case Walk::kPathEnded:
+            directionX_ = DIRECTION_X_RIGHT;
+            directionY_ = DIRECTION_Y_DOWN;
+            setActionState(ACTION_STATE_STAND);
+            return;
+        case Walk::kNextCell: startJumpOrStep(shownVillage(), homeVillage, kHomeJumpSpeed); return;
     }
-    startJumpOrStep(shownVillage(), homeVillage, kHomeJumpSpeed);
 }
 
 void Unit::updateStateStand(float) {

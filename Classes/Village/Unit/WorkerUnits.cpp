@@ -106,12 +106,9 @@ void BuilderUnit::updateBuilderStateWakeUp(float) {
 }
 
 void BuilderUnit::walkOrRun(float dt, float jumpSpeed) {
-    if (!stepFinished()) {
-        takeStep(dt);
-        return;
-    }
-    ++pathIndex_;
-    if (pathIndex_ < static_cast<int>(path_.size())) {
+    const Walk walk = walkStep(dt);
+    if (walk == Walk::kStepping) return;
+    if (walk == Walk::kNextCell) {
         const Base::IntPoint2D next = path_[static_cast<size_t>(pathIndex_)];
         Building* wall = village_ ? village_->getBuilding(next.x, next.y) : nullptr;
         if (wall && wall->getBuildingType() == kBuildingWall) {
@@ -257,18 +254,15 @@ void FarmerUnit::updateFarmerStateStand(float dt) {
 }
 
 void FarmerUnit::updateFarmerStateWalk(float dt) {
-    if (!stepFinished()) {
-        takeStep(dt);
-        return;
+    switch (walkStep(dt)) {
+        case Walk::kStepping: return;
+        case Walk::kPathEnded:
+            directionX_ = DIRECTION_X_RIGHT;
+            directionY_ = DIRECTION_Y_DOWN;
+            setActionStateForFarmer(FARMER_STATE_WORK);
+            return;
+        case Walk::kNextCell: planWalkStepsToTarget(); return;
     }
-    ++pathIndex_;
-    if (pathIndex_ >= static_cast<int>(path_.size())) {
-        directionX_ = DIRECTION_X_RIGHT;
-        directionY_ = DIRECTION_Y_DOWN;
-        setActionStateForFarmer(FARMER_STATE_WORK);
-        return;
-    }
-    planWalkStepsToTarget();
 }
 
 void FarmerUnit::updateFarmerStateWork(float dt) {
