@@ -106,6 +106,8 @@ void BM_PathQueriesOnAWalledVillage(benchmark::State& state) {
         std::vector<double> micros;
         std::vector<Base::IntPoint2D> path;
         size_t found = 0;
+        uint32_t digest = 0;  // of the first round's paths: the same on every build of the search
+        bool checked = false;
         for (auto _ : state) {
             for (const Query& q : queries) {
                 q.walker->setMapPos(Game::getMapPosOfSmallTileCenter(q.from));
@@ -120,9 +122,14 @@ void BM_PathQueriesOnAWalledVillage(benchmark::State& state) {
                 const auto t1 = std::chrono::steady_clock::now();
                 micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
                 found += ok;
+                if (!checked) {
+                    for (const auto& c : path) digest = digest * 1000003u + static_cast<uint32_t>(c.x * 131 + c.y);
+                }
                 benchmark::DoNotOptimize(path.data());
             }
+            checked = true;
         }
+        state.counters["path_digest"] = digest % 100000;  // compared across builds of the search
         std::sort(micros.begin(), micros.end());
         state.counters["queries"] = static_cast<double>(queries.size());
         state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());

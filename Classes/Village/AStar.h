@@ -4,10 +4,11 @@
 // node stamped by an earlier search counts as fresh, so no search sees another's state.
 //
 // Heap ties: among open nodes of equal f the one opened first in this search leaves first (the
-// order is total, so every path is the same on every run).
+// order is total, so every path is the same on every run, whatever the heap's mechanics).
 #pragma once
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -32,6 +33,12 @@ public:
         uint32_t stamp = 0;     // the search that last touched the node
         uint32_t order = 0;     // when it was opened in that search (the tie rule)
         uint32_t heapIndex = 0; // its place in the open list while open
+    };
+    // An open-list entry: f and the opening order packed into one key (f is never negative, so
+    // its bits order as the floats do), so the heap compares without reaching the nodes.
+    struct OpenEntry {
+        uint64_t key;
+        zPathPoint* node;
     };
 
     static constexpr int kFound = 0;
@@ -101,24 +108,25 @@ protected:
     ~AStar() = default;
 
     // Adds an open node and sifts it up.
-    void intoHeap(std::vector<zPathPoint*>& heap, zPathPoint* n) {
+    void intoHeap(std::vector<OpenEntry>& heap, zPathPoint* n) {
         n->order = nextOrder_++;
-        n->heapIndex = static_cast<uint32_t>(heap.size());
-        heap.push_back(n);
-        siftUp(heap, n->heapIndex);
+        heap.push_back({keyOf(n), n});
+        siftUp(heap, heap.size() - 1);
     }
     // The open node that leaves first, or null.
-    zPathPoint* exitHeap(std::vector<zPathPoint*>& heap) {
+    zPathPoint* exitHeap(std::vector<OpenEntry>& heap) {
         if (heap.empty()) return nullptr;
-        zPathPoint* top = heap.front();
-        heap.front() = heap.back();
-        heap.front()->heapIndex = 0;
+        zPathPoint* top = heap.front().node;
+        const OpenEntry last = heap.back();
         heap.pop_back();
-        if (!heap.empty()) siftDown(heap, 0);
+        if (!heap.empty()) siftDown(heap, last);
         return top;
     }
     // After an open node's f was lowered: it can only move up.
-    void sortHeap(std::vector<zPathPoint*>& heap, zPathPoint* n) { siftUp(heap, n->heapIndex); }
+    void sortHeap(std::vector<OpenEntry>& heap, zPathPoint* n) {
+        heap[n->heapIndex].key = keyOf(n);
+        siftUp(heap, n->heapIndex);
+    }
 
 private:
     struct Step {
@@ -130,33 +138,38 @@ private:
     static bool cellOnGrid(const Base::IntPoint2D& c) {
         return c.x >= kGridMin && c.x <= kGridMax && c.y >= kGridMin && c.y <= kGridMax;
     }
-    static bool before(const zPathPoint* a, const zPathPoint* b) {
-        return a->f < b->f || (a->f == b->f && a->order < b->order);
+    static uint64_t keyOf(const zPathPoint* n) {
+        uint32_t bits;
+        std::memcpy(&bits, &n->f, sizeof bits);
+        return (static_cast<uint64_t>(bits) << 32) | n->order;
     }
-    void siftUp(std::vector<zPathPoint*>& heap, size_t i) {
+    static void place(std::vector<OpenEntry>& heap, size_t i, const OpenEntry& e) {
+        heap[i] = e;
+        e.node->heapIndex = static_cast<uint32_t>(i);
+    }
+    static void siftUp(std::vector<OpenEntry>& heap, size_t i) {
+        const OpenEntry e = heap[i];
         while (i > 0) {
             const size_t parent = (i - 1) / 2;
-            if (!before(heap[i], heap[parent])) break;
-            swapNodes(heap, i, parent);
+            if (heap[parent].key <= e.key) break;
+            place(heap, i, heap[parent]);
             i = parent;
         }
+        place(heap, i, e);
     }
-    void siftDown(std::vector<zPathPoint*>& heap, size_t i) {
+    // Puts `e` at the root's place and sifts it down towards the smaller child.
+    static void siftDown(std::vector<OpenEntry>& heap, const OpenEntry& e) {
+        const size_t n = heap.size();
+        size_t i = 0;
         for (;;) {
             const size_t l = 2 * i + 1;
-            const size_t r = l + 1;
-            size_t best = i;
-            if (l < heap.size() && before(heap[l], heap[best])) best = l;
-            if (r < heap.size() && before(heap[r], heap[best])) best = r;
-            if (best == i) return;
-            swapNodes(heap, i, best);
-            i = best;
+            if (l >= n) break;
+            const size_t child = (l + 1 < n && heap[l + 1].key < heap[l].key) ? l + 1 : l;
+            if (e.key <= heap[child].key) break;
+            place(heap, i, heap[child]);
+            i = child;
         }
-    }
-    static void swapNodes(std::vector<zPathPoint*>& heap, size_t a, size_t b) {
-        std::swap(heap[a], heap[b]);
-        heap[a]->heapIndex = static_cast<uint32_t>(a);
-        heap[b]->heapIndex = static_cast<uint32_t>(b);
+        place(heap, i, e);
     }
     // A new search: every node of an older stamp reads as reset.
     void beginSearch() {
@@ -178,7 +191,7 @@ private:
     }
 
     std::vector<zPathPoint> nodes_;
-    std::vector<zPathPoint*> openList_;
+    std::vector<OpenEntry> openList_;
     uint32_t stamp_ = 0;
     uint32_t nextOrder_ = 0;
 };
