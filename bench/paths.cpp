@@ -106,7 +106,7 @@ void BM_PathQueriesOnAWalledVillage(benchmark::State& state) {
         std::vector<double> micros;
         std::vector<Base::IntPoint2D> path;
         size_t found = 0;
-        uint32_t digest = 0;  // of the first round's paths: the same on every build of the search
+        uint32_t digest = 0;  // of the first round's paths: a process's first run gives the same on every build of the search
         bool checked = false;
         for (auto _ : state) {
             for (const Query& q : queries) {

@@ -24,7 +24,8 @@ public:
     bool isMatched() const { return matched_; }
     unsigned secondsElapsed() const { return elapsed_; }
     // 1 waiting for the first deployment, 2 fighting, 3 ended; 0 before a match.
-    // PENDING: the stages' flow comes with the battle flow; until then the battle's world sets it.
+    // PENDING: the stages' flow (waiting, fighting, ended) comes with the battle flow; until then
+    // only a test sets the stage.
     int getBattleStage() const { return stage_; }
     void setBattleStage(int stage) { stage_ = stage; }
 

@@ -184,6 +184,7 @@ protected:
     // Walks on after a step: a jump over a wall of `wallVillage`, or the next step.
     void startJumpOrStep(Village* wallVillage, Village* passVillage, float jumpSpeed);
     void startPath();
+    void goForTarget(bool strikeAtOnce);
     bool stepFinished() const { return stepElapsed_ > stepDuration_; }
     // The home walk's step: walks on while the step runs, else moves to the next cell.
     enum class Walk { kStepping, kPathEnded, kNextCell };

@@ -209,6 +209,20 @@ void Unit::takeStep(float dt) {
     stepElapsed_ += dt;
 }
 
+// After a search: the walk starts, or with nothing to walk the unit turns to its target and
+// waits for its blow (a spell's reaction strikes at once).
+void Unit::goForTarget(bool strikeAtOnce) {
+    if (!path_.empty()) {
+        startPath();
+    } else if (strikeAtOnce) {
+        planDirectionWithTarget();
+        setActionState(ACTION_STATE_ATTACK);
+    } else {
+        caculateAttackDirection();
+        setActionState(ACTION_STATE_ATTACK_STANDBY);
+    }
+}
+
 void Unit::startPath() {
     pathIndex_ = 0;
     planWalkStepsToTarget();
@@ -283,12 +297,7 @@ void Unit::updateStateWalkForBattle(float dt) {
 void Unit::updateStateIdleForBattle(float) {
     if (!isElevationFinished()) return;
     if (!findTarget()) return;
-    if (path_.empty()) {
-        caculateAttackDirection();
-        setActionState(ACTION_STATE_ATTACK_STANDBY);
-    } else {
-        startPath();
-    }
+    goForTarget(false);
 }
 
 void Unit::updateStateAttack(float) {
@@ -349,12 +358,7 @@ void Unit::caculateDistanceToHeroUnit() {
     if (!target_ || !(target_->asUnit() || target_->asHero()) || !isMoving(target_)) return;
     if (checkAttackRange(target_->getMapPos())) return;
     findPathForBattle();
-    if (path_.empty()) {
-        caculateAttackDirection();
-        setActionState(ACTION_STATE_ATTACK_STANDBY);
-    } else {
-        startPath();
-    }
+    goForTarget(false);
 }
 
 // ---- jumps ----
@@ -445,12 +449,7 @@ void Unit::onSpellHasted() {
     if (actionState_ != ACTION_STATE_ATTACK) {
         if (!isElevationFinished()) return;
         if (!findTarget()) return;
-        if (path_.empty()) {
-            planDirectionWithTarget();
-            setActionState(ACTION_STATE_ATTACK);
-        } else {
-            startPath();
-        }
+        goForTarget(true);
     }
     if (observer_) observer_->onHasted(attachedSpell_->Level);
 }
@@ -458,12 +457,7 @@ void Unit::onSpellHasted() {
 void Unit::onSpellJumped() {
     if (!(spelledState_ & SPELLED_JUMP) || getIsFlying()) return;
     if (!findTarget()) return;
-    if (path_.empty()) {
-        planDirectionWithTarget();
-        setActionState(ACTION_STATE_ATTACK);
-    } else {
-        startPath();
-    }
+    goForTarget(true);
 }
 
 // ---- home ----
