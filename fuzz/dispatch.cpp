@@ -13,6 +13,8 @@
 #include <engine/files.h>
 #include <engine/log.h>
 #include <engine/ref.h>
+#include <platform/analytics.h>
+#include <platform/java.h>
 
 #include "NetManager/MessageParser.h"
 
@@ -53,7 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::free(frame);
         at += n;
     }
-    // What the end of a frame does: release what the handlers handed to the engine.
+    // What the end of a frame does: release what the handlers handed to the engine, and deliver
+    // what the Java side was asked to answer later (it answers into natives this harness does not
+    // register, so nothing of it stays).
     engine::FramePool::current().drain();
+    platform::java::runPendingCallbacks();
+    platform::java::clearPendingCallbacks();
+    // Each input starts as a fresh process would: the Java stand-in's and the analytics
+    // recorder's records belong to this run only.
+    platform::java::simulatedJava().clearCalls();
+    platform::analytics::recorder().clear();
     return 0;
 }

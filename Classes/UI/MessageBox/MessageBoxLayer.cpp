@@ -39,6 +39,8 @@ MessageBoxLayer* MessageBoxLayer::create(const char* title, const char* text, un
 
 bool MessageBoxLayer::init(const char* text, MESSAGE_TYPE type, const char* title, unsigned gems) {
     if (!initWithColor(engine::Color4B(0, 0, 0, 255))) return false;
+    type_ = type;
+    text_ = text ? text : "";
     auto& director = engine::Director::instance();
     Size visible = director.visibleSize();
     Vec2 origin = director.visibleOrigin();
@@ -53,7 +55,7 @@ bool MessageBoxLayer::init(const char* text, MESSAGE_TYPE type, const char* titl
     size_ = bg->contentSize();
     const float w = size_.width, h = size_.height;
 
-    auto* label = engine::TextLabel::create(text ? text : "", "main.ttf", 25);
+    auto* label = engine::TextLabel::create(text_, "main.ttf", 25);
     if (!label) return false;
     label->setColor(engine::Color3B{25, 40, 20});
     bg->addChild(label, 0);

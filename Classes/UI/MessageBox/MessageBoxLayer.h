@@ -59,6 +59,8 @@ public:
     engine::Size size() const { return size_; }
     engine::Node* background() const { return background_; }
     engine::TextLabel* textLabel() const { return textLabel_; }
+    MESSAGE_TYPE type() const { return type_; }
+    const std::string& text() const { return text_; }
     bool isClosed() const { return closed_; }
 
     MessageBoxLayer() = default;
@@ -73,6 +75,8 @@ private:
     void* data_ = nullptr;
     engine::Node* background_ = nullptr;   // a child
     engine::TextLabel* textLabel_ = nullptr;  // a child of the background
+    MESSAGE_TYPE type_ = MESSAGE_TYPE_CONFIRM;
+    std::string text_;
     bool closed_ = false;
 };
 
