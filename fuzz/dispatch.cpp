@@ -16,6 +16,7 @@
 #include <platform/analytics.h>
 #include <platform/java.h>
 
+#include "Base/Common/SingletonManager.h"
 #include "NetManager/MessageParser.h"
 
 namespace {
@@ -65,5 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // recorder's records belong to this run only.
     platform::java::simulatedJava().clearCalls();
     platform::analytics::recorder().clear();
+    // A relogin releases the managers but the registry keeps them until the process ends; a
+    // real process needs a login cycle per relogin, this harness can relogin in every input.
+    if (Base::SingletonManager* registry = Base::SingletonManager::sharedInstance()) registry->destroySingleton();
     return 0;
 }
