@@ -13,7 +13,10 @@
 #include <engine/files.h>
 #include <engine/log.h>
 #include <engine/ref.h>
+#include <platform/analytics.h>
+#include <platform/java.h>
 
+#include "Base/Common/SingletonManager.h"
 #include "NetManager/MessageParser.h"
 
 namespace {
@@ -53,7 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::free(frame);
         at += n;
     }
-    // What the end of a frame does: release what the handlers handed to the engine.
+    // What the end of a frame does: release what the handlers handed to the engine, and deliver
+    // what the Java side was asked to answer later (it answers into natives this harness does not
+    // register, so nothing of it stays).
     engine::FramePool::current().drain();
+    platform::java::runPendingCallbacks();
+    platform::java::clearPendingCallbacks();
+    // Each input starts as a fresh process would: the Java stand-in's and the analytics
+    // recorder's records belong to this run only.
+    platform::java::simulatedJava().clearCalls();
+    platform::analytics::recorder().clear();
+    // A relogin releases the managers but the registry keeps them until the process ends; a
+    // real process needs a login cycle per relogin, this harness can relogin in every input.
+    if (Base::SingletonManager* registry = Base::SingletonManager::sharedInstance()) registry->destroySingleton();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/layout/layout.h"
 #include "engine/log.h"
 #include "engine/ref.h"
@@ -24,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     engine::FramePool::current().drain();
+    // Timelines play sounds; the audio record is bounded, but each input starts with none.
+    engine::audio().reset();
     return 0;
 }

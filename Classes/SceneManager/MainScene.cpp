@@ -28,6 +28,19 @@ engine::Director& director() { return engine::Director::instance(); }
 
 BattleManager* battle() { return BattleManager::getInstance(); }
 
+// True when a box of this type with this text is still open on the scene, so a repeated server
+// frame cannot stack boxes without limit (logged once per repeat). Different texts still stack.
+bool boxAlreadyOpen(const engine::Node& scene, const std::string& text, MESSAGE_TYPE type) {
+    for (engine::Node* child : scene.children()) {
+        auto* box = dynamic_cast<MessageBoxLayer*>(child);
+        if (box && !box->isClosed() && box->type() == type && box->text() == text) {
+            engine::log("message box already open: %s\n", text.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 MainScene::MainScene() { engine::ui::touches().addTargeted(this, kTouchPriority, false); }
@@ -161,13 +174,17 @@ void MainScene::showPromptAction(const char* text, PromptType type) {
 }
 
 void MainScene::showMessageBox(const char* text) {
-    engine::log("message box: %s\n", text ? text : "");
-    if (MessageBoxLayer* box = MessageBoxLayer::create(text ? text : "", MESSAGE_TYPE_CONFIRM)) addChild(box, kTopZ);
+    const std::string shown = text ? text : "";
+    if (boxAlreadyOpen(*this, shown, MESSAGE_TYPE_CONFIRM)) return;
+    engine::log("message box: %s\n", shown.c_str());
+    if (MessageBoxLayer* box = MessageBoxLayer::create(shown.c_str(), MESSAGE_TYPE_CONFIRM)) addChild(box, kTopZ);
 }
 
 void MainScene::showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data, const char* text) {
-    engine::log("message box: %s\n", text ? text : "");
-    MessageBoxLayer* box = MessageBoxLayer::create(text ? text : "", MESSAGE_TYPE_CANCEL_CONFIRM);
+    const std::string shown = text ? text : "";
+    if (boxAlreadyOpen(*this, shown, MESSAGE_TYPE_CANCEL_CONFIRM)) return;
+    engine::log("message box: %s\n", shown.c_str());
+    MessageBoxLayer* box = MessageBoxLayer::create(shown.c_str(), MESSAGE_TYPE_CANCEL_CONFIRM);
     if (!box) return;
     MessageBoxLayer::Callback answer;
     if (callback) answer = [target, callback](engine::Node* button, void* d) { callback(target, button, d); };

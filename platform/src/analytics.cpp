@@ -56,6 +56,15 @@ std::string Record::describe() const {
     return out;
 }
 
+void RecordingSink::record(const Record& call) {
+    if (records_.size() >= kMaxRecords) {
+        // Half at a time, so a long run pays one move per kMaxRecords / 2 records.
+        records_.erase(records_.begin(), records_.begin() + static_cast<long>(kMaxRecords / 2));
+        dropped_ += kMaxRecords / 2;
+    }
+    records_.push_back(call);
+}
+
 std::vector<Record> RecordingSink::events(const std::string& name) const {
     std::vector<Record> out;
     for (const auto& r : records_) {

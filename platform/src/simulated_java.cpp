@@ -1,4 +1,4 @@
-// The in-process stand-in of the Java side: a development channel that records every call.
+// The in-process stand-in of the Java side: a development channel that records the latest calls.
 #include <cstdlib>
 
 #include <rapidxml.hpp>
@@ -50,6 +50,11 @@ bool SimulatedJava::defines(const std::string& className, const std::string& met
 
 Value SimulatedJava::invoke(const std::string& className, const std::string& method, const std::string& signature,
                             const std::vector<Value>& args) {
+    if (calls_.size() >= kMaxCalls) {
+        // Half at a time, so a long run pays one move per kMaxCalls / 2 calls.
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<long>(kMaxCalls / 2));
+        droppedCalls_ += kMaxCalls / 2;
+    }
     calls_.push_back({className, method, signature, args, pumpedFrames()});
     for (const auto& m : methods_) {
         if (m.className == className && m.method == method && m.signature == signature) {
@@ -103,7 +108,7 @@ bool SimulatedJava::loadSettings(const std::string& xmlText) {
 
 void SimulatedJava::reset() {
     methods_.clear();
-    calls_.clear();
+    clearCalls();
     deviceId_ = kDefaultDeviceId;
     devUid_ = kDefaultUid;
     devToken_ = kDefaultToken;

@@ -22,6 +22,9 @@
 #include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
+#include "engine/test/touch_injector.h"
+#include "engine/test/tree.h"
+#include "engine/ui/control.h"
 #include "engine/user_settings.h"
 #include "fixture.h"
 #include "platform/analytics.h"
@@ -53,10 +56,22 @@ protected:
         while (Game::nowtime() < t) host.jumpWallClock(1);
         host.step();
     }
+    // Presses cancel on the latest box: it closes, and the fatal dialogs re-arm the reminder.
     void cancelDialog() {
-        engine::Node cancel;
-        cancel.setTag(2);
-        scene()->onApplicationTerminate(&cancel, nullptr);
+        std::vector<Game::MessageBoxLayer*> boxes = openBoxes();
+        ASSERT_FALSE(boxes.empty());
+        for (engine::ui::Button* b : engine::test::findAllOf<engine::ui::Button>(boxes.back())) {
+            if (b->tag() != Game::kMessageBoxCancelTag) continue;
+            engine::test::TouchInjector().tapNode(b);
+            break;
+        }
+        ASSERT_EQ(openBoxes().size(), boxes.size() - 1);
+    }
+    std::vector<Game::MessageBoxLayer*> openBoxes() {
+        std::vector<Game::MessageBoxLayer*> out;
+        for (engine::Node* c : scene()->children())
+            if (auto* b = dynamic_cast<Game::MessageBoxLayer*>(c)) out.push_back(b);
+        return out;
     }
 };
 

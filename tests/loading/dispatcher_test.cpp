@@ -7,8 +7,13 @@
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
 #include "NetManager/MessageParser.h"
+#include "UI/MessageBox/MessageBoxLayer.h"
 #include "Village/Village.h"
 #include "engine/files.h"
+#include "engine/test/assets.h"
+#include "engine/test/touch_injector.h"
+#include "engine/test/tree.h"
+#include "engine/ui/control.h"
 #include "fixture.h"
 #include "platform/java.h"
 
@@ -486,6 +491,70 @@ TEST_F(Dispatcher, EndOfContentResumesTheLoading) {
     loading->setPaused(true);
     dispatch(0x0BA2, {});
     EXPECT_FALSE(loading->isPaused());
+}
+
+// ---- message boxes ----
+
+class Boxes : public Dispatcher {
+protected:
+    void SetUp() override {
+        Dispatcher::SetUp();
+        // The boxes' pictures come from sheets that loading reads; placeholders stand in.
+        engine::test::addPlaceholderFrames(
+            {"button_chat_agree.png", "button_chat_reject.png", "button_close.png", "info_background9.png"});
+    }
+    std::vector<Game::MessageBoxLayer*> boxes() {
+        std::vector<Game::MessageBoxLayer*> out;
+        for (engine::Node* c : gm()->getMainScene()->children())
+            if (auto* box = dynamic_cast<Game::MessageBoxLayer*>(c)) out.push_back(box);
+        return out;
+    }
+};
+
+TEST_F(Boxes, AFrameRepeatedAHundredTimesOpensOneBox) {
+    struct Case {
+        const char* name;
+        Bytes frame;
+    };
+    const Case cases[] = {
+        {"register", frame(0x0018, Payload().u32(1))},
+        {"bind", frame(0x001A, Payload().u32(1))},
+        {"switch", frame(0x001C, Payload().u32(1))},
+        {"error 9", frame(0x0010, Payload().u8(9).u32(0))},
+        {"error 10", frame(0x0010, Payload().u8(10).u32(0))},
+        {"error 4 (two buttons)", frame(0x0010, Payload().u8(4).u32(0))},
+        {"ban", frame(0x0021, Payload().zeros(72).u32(9).u32(60))},
+        {"purchase", frame(0x0B06, Payload().u32(0).u32(1))},
+        {"channel login failure", frame(0x0B21, Payload().u32(3).u32(0))},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(makeScene(), nullptr);  // a fresh scene, no box open
+        host.log().clear();
+        for (int i = 0; i < 100; ++i) dispatch(c.frame);
+        EXPECT_EQ(boxes().size(), 1u) << c.name;
+        EXPECT_EQ(logCount("message box: "), 1u) << c.name;
+        EXPECT_EQ(logCount("message box already open: "), 99u) << c.name;
+    }
+}
+
+TEST_F(Boxes, DifferentTextsStackAndAClosedBoxOpensAgain) {
+    dispatch(0x0018, Payload().u32(401));
+    dispatch(0x0018, Payload().u32(402));
+    dispatch(0x0018, Payload().u32(401));
+    auto open = boxes();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0]->text(), Game::uiLabelFind("PASSPORT_PASSWORD_ERROR"));
+    EXPECT_EQ(open[1]->text(), Game::uiLabelFind("PASSPORT_INEXIST_USER"));
+
+    engine::ui::Button* close = nullptr;
+    for (engine::ui::Button* b : engine::test::findAllOf<engine::ui::Button>(open[1]))
+        if (b->tag() == Game::kMessageBoxCancelTag) close = b;
+    ASSERT_NE(close, nullptr);
+    engine::test::TouchInjector().tapNode(close);
+    host.step();
+    ASSERT_EQ(boxes().size(), 1u);
+    dispatch(0x0018, Payload().u32(402));
+    EXPECT_EQ(boxes().size(), 2u);
 }
 
 }  // namespace

@@ -223,8 +223,9 @@ TEST_F(NetFixture, Configuration) {
         bool ok;
         const char* log;
     } cases[] = {
-        {"<root><login ip=\"0.0.0.0\" port=\"9701\" domain=\"localhost\"/></root>", true, nullptr},
-        {"<root><login port=\"9701\" domain=\"localhost\"/></root>", true, nullptr},
+        // A dotted domain goes through the same lookup without needing /etc/hosts or DNS.
+        {"<root><login ip=\"0.0.0.0\" port=\"9701\" domain=\"127.0.0.1\"/></root>", true, nullptr},
+        {"<root><login port=\"9701\" domain=\"127.0.0.1\"/></root>", true, nullptr},
         {"<root><login port=\"9701\"/></root>", false, "ip and domain MUST config one at least"},
         {"<root><login port=\"1\" domain=\"no-such-host.invalid\"/></root>", false,
          "domain config error:no-such-host.invalid"},
@@ -596,14 +597,14 @@ TEST_F(NetFixture, TheShardByDomainAndAnUnreachableShard) {
         host.log().clear();
         LoginPeer server;
         uint16_t port = reachable ? shard.port() : closedPort;
-        server.serve([&](devserver::Peer& p) { p.send(0x0016, devserver::loginReply(3, "", port, "1", "localhost")); });
+        server.serve([&](devserver::Peer& p) { p.send(0x0016, devserver::loginReply(3, "", port, "1", "127.0.0.1")); });
         loginServers({server.listener.port()});
         Game::NetManager nm;
         ASSERT_TRUE(nm.init("conf"));
         ASSERT_TRUE(nm.loginLoginServer("dev"));
         server.join();
         EXPECT_EQ(nm.loginShardServer(), reachable);
-        EXPECT_TRUE(host.log().contains("use domain:localhost to connect shard:127.0.0.1")) << host.log().joined();
+        EXPECT_TRUE(host.log().contains("use domain:127.0.0.1 to connect shard:127.0.0.1")) << host.log().joined();
         if (reachable) {
             int fd = shard.accept(2000);
             EXPECT_GE(fd, 0);

@@ -195,4 +195,17 @@ TEST_F(Analytics, AnotherSinkReceivesTheCalls) {
     EXPECT_EQ(ta::recorder().events("登录").size(), 1u);
 }
 
+TEST_F(Analytics, ALongRunKeepsTheLatestRecordsOnly) {
+    const size_t bound = ta::RecordingSink::kMaxRecords;
+    for (size_t i = 0; i < bound + 10; ++i) flurry_obstacle_grow();
+    flurry_obstacle_remove();
+    const size_t made = bound + 11;
+    EXPECT_LE(ta::recorder().records().size(), bound);
+    EXPECT_EQ(ta::recorder().records().size() + ta::recorder().dropped(), made);
+    ASSERT_NE(ta::recorder().last(), nullptr);
+    EXPECT_EQ(ta::recorder().last()->describe(), "onEvent 树木移除 null");
+    ta::recorder().clear();
+    EXPECT_EQ(ta::recorder().dropped(), 0u);
+}
+
 }  // namespace

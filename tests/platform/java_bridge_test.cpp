@@ -226,6 +226,18 @@ TEST_F(JavaBridge, CallsRecordTheFrame) {
     EXPECT_EQ(java().calls()[0].frame, frame);
 }
 
+TEST_F(JavaBridge, ALongRunKeepsTheLatestCallsOnly) {
+    const size_t bound = java::SimulatedJava::kMaxCalls;
+    for (size_t i = 0; i < bound + 10; ++i) JFunction::getJFunc("showSetting", "()V");
+    JFunction::getJFunc("userLogout", "()V");
+    const size_t made = bound + 11;
+    EXPECT_LE(java().calls().size(), bound);
+    EXPECT_EQ(java().calls().size() + java().droppedCalls(), made);
+    EXPECT_EQ(java().calls().back().method, "userLogout");
+    java().clearCalls();
+    EXPECT_EQ(java().droppedCalls(), 0u);
+}
+
 TEST_F(JavaBridge, NativeCallWithoutAnEntryIsLogged) {
     EXPECT_FALSE(java::callNative(kChannel, "sendToken", "(JLjava/lang/String;)V", {int64_t{1}, std::string("t")}));
     EXPECT_TRUE(log.contains("no native method com/hanvelot/quorbel/HanvelotGame.sendToken"));

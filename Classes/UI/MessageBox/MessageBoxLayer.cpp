@@ -54,6 +54,8 @@ MessageBoxLayer* MessageBoxLayer::create(const char* title, const char* text, un
 
 bool MessageBoxLayer::init(const char* text, MESSAGE_TYPE type, const char* title, unsigned gems) {
     if (!background_ || !textLabel_) return false;
+    type_ = type;
+    text_ = text ? text : "";
     auto& director = engine::Director::instance();
     Size visible = director.visibleSize();
     Vec2 origin = director.visibleOrigin();
@@ -65,7 +67,7 @@ bool MessageBoxLayer::init(const char* text, MESSAGE_TYPE type, const char* titl
     const float w = size_.width, h = size_.height;
 
     engine::TextLabel* label = textLabel_.get();
-    label->setString(text ? text : "");
+    label->setString(text_);
     label->setColor(engine::Color3B{25, 40, 20});
     float labelWidth = label->contentSize().width;
     if (labelWidth >= w && labelWidth > 0) label->setScale(w / labelWidth - 0.1f);

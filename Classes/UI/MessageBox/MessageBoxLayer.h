@@ -66,6 +66,8 @@ public:
     engine::Size size() const { return size_; }
     engine::Node* background() const { return background_.get(); }
     engine::TextLabel* textLabel() const { return textLabel_.get(); }
+    MESSAGE_TYPE type() const { return type_; }
+    const std::string& text() const { return text_; }
     bool isClosed() const { return closed_; }
 
     MessageBoxLayer() = default;
@@ -80,6 +82,8 @@ private:
     void* data_ = nullptr;
     engine::RefPtr<engine::ui::NineSlice> background_;
     engine::RefPtr<engine::TextLabel> textLabel_;  // a child of the background
+    MESSAGE_TYPE type_ = MESSAGE_TYPE_CONFIRM;
+    std::string text_;
     bool closed_ = false;
 };
 

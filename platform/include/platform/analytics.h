@@ -1,6 +1,6 @@
 // The game-analytics SDK on this build: its operations, sent to a sink. The SDK itself is not
-// here; the default sink records every call so tests (and a future real back end) see exactly
-// what the game reports.
+// here; the default sink records the latest calls so tests (and a future real back end) see
+// exactly what the game reports.
 #pragma once
 
 #include <jni.h>
@@ -50,18 +50,28 @@ public:
     virtual void record(const Record& call) = 0;
 };
 
+// Keeps the latest records only (at most kMaxRecords; the oldest go first in a long run), so a
+// process that runs for days does not grow with its analytics.
 class RecordingSink final : public Sink {
 public:
-    void record(const Record& call) override { records_.push_back(call); }
+    static constexpr size_t kMaxRecords = 10000;
+
+    void record(const Record& call) override;
     const std::vector<Record>& records() const { return records_; }
+    // Records let go to keep the bound since the last clear().
+    size_t dropped() const { return dropped_; }
     // The Event records of that name, in order.
     std::vector<Record> events(const std::string& name) const;
     const Record* last() const { return records_.empty() ? nullptr : &records_.back(); }
     std::vector<std::string> described() const;
-    void clear() { records_.clear(); }
+    void clear() {
+        records_.clear();
+        dropped_ = 0;
+    }
 
 private:
     std::vector<Record> records_;
+    size_t dropped_ = 0;
 };
 
 // The recorder that is the default sink.

@@ -3,7 +3,7 @@
 // Native -> Java: static methods are looked up by class, name and signature and called. With a
 // Java VM (handed over at library load, setVm) this is real JNI; without one (the desktop host and
 // most tests) the calls go to the in-process stand-in of the Java side (simulatedJava()), which
-// records them and answers like a development channel would.
+// records the latest of them and answers like a development channel would.
 //
 // Java -> native: the Java side calls the exported native entries. The stand-in reaches the same
 // entries through the native table (registerNative/callNative), which the game fills with the C++
@@ -146,9 +146,16 @@ public:
     Value invoke(const std::string& className, const std::string& method, const std::string& signature,
                  const std::vector<Value>& args);
 
+    // The latest calls only (at most kMaxCalls; the oldest go first in a long run).
+    static constexpr size_t kMaxCalls = 10000;
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> callsOf(const std::string& method) const;
-    void clearCalls() { calls_.clear(); }
+    // Calls let go to keep the bound since the last clearCalls() or reset().
+    size_t droppedCalls() const { return droppedCalls_; }
+    void clearCalls() {
+        calls_.clear();
+        droppedCalls_ = 0;
+    }
 
     // The development channel's settings: the device id that getUUID answers and the account that
     // answers userLogin. Defaults: "dev-device-0001", uid 10001, token "dev-token".
@@ -175,6 +182,7 @@ private:
     };
     std::vector<Method> methods_;
     std::vector<Call> calls_;
+    size_t droppedCalls_ = 0;
     std::string deviceId_;
     int64_t devUid_ = 0;
     std::string devToken_;
