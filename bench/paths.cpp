@@ -1,21 +1,26 @@
-// Path queries on a walled village built from the shipped tables: ground and flying walkers from
-// corner to corner, and ground troops to buildings behind two rings of walls. Reports the median
-// and the worst single query besides the mean.
+// Path queries on walled villages: one laid out here from the shipped tables (two rings of walls)
+// and the development server's full fixture village (rings round the town hall, loose runs,
+// obstacles). Ground and flying walkers go from corner to corner, ground troops to every building
+// from the four sides. Reports the median, p99 and worst single query besides the mean.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "Base/Coordinates.h"
+#include "Base/Random.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/GameTables.h"
 #include "Village/Building/Building.h"
+#include "Village/Obstacle/Obstacle.h"
 #include "Village/Unit/Unit.h"
 #include "Village/Village.h"
 #include "Village/VillageGrid.h"
+#include "VillageFixture.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -73,81 +78,158 @@ void buildVillage(Village& v, std::vector<Game::Building*>& walledIn) {
     }
 }
 
-void BM_PathQueriesOnAWalledVillage(benchmark::State& state) {
-    char pattern[] = "/tmp/village-bench-paths-XXXXXX";
-    const char* writable = mkdtemp(pattern);
-    engine::files().reset();
-    engine::files().setResourceRoot(VILLAGE_RESOURCES_DIR);
-    engine::files().setWritablePath(writable ? writable : "/tmp");
-    engine::setStderrLogging(false);
-    Game::loadGameTables("CSV");
-    {
-        Village v;
-        std::vector<Game::Building*> walledIn;
-        buildVillage(v, walledIn);
-        Game::Unit* ground = Game::Unit::create(&v, Game::kUnitBarbarian, 1, {});
-        Game::Unit* flyer = Game::Unit::create(&v, Game::kUnitDragon, 1, {});
-        struct Query {
-            Game::Unit* walker;
-            Base::IntPoint2D from;
-            Base::IntPoint2D to;           // a cell, or ...
-            Game::Building* target;        // ... a building behind walls
-        };
-        std::vector<Query> queries;
-        const Base::IntPoint2D corners[] = {{-44, -44}, {43, 43}, {-44, 43}, {43, -44}};
-        for (int i = 0; i < 4; ++i) {
-            queries.push_back({ground, corners[i], corners[i ^ 1], nullptr});
-            queries.push_back({flyer, corners[i], corners[i ^ 1], nullptr});
+struct Query {
+    Game::Unit* walker;
+    Base::IntPoint2D from;
+    Base::IntPoint2D to;      // a cell, or ...
+    Game::Building* target;   // ... a building, walked to by a ground troop
+};
+
+// Loads the shipped tables for the duration of one benchmark.
+class TablesLoaded {
+public:
+    TablesLoaded() : writable_(mkdtemp(pattern_)) {
+        engine::files().reset();
+        engine::files().setResourceRoot(VILLAGE_RESOURCES_DIR);
+        engine::files().setWritablePath(writable_ ? writable_ : "/tmp");
+        engine::setStderrLogging(false);
+        Game::loadGameTables("CSV");
+    }
+    ~TablesLoaded() {
+        Game::purgeGameTables();
+        engine::setStderrLogging(true);
+        engine::files().reset();
+        if (writable_) {
+            std::error_code ec;
+            std::filesystem::remove_all(writable_, ec);
         }
-        const Base::IntPoint2D sides[] = {{-44, 0}, {43, 0}, {0, -44}, {0, 43}};
-        for (Game::Building* b : walledIn) {
-            for (const auto& s : sides) queries.push_back({ground, s, {}, b});
-        }
-        std::vector<double> micros;
-        std::vector<Base::IntPoint2D> path;
-        size_t found = 0;
-        uint32_t digest = 0;  // of the first round's paths: a process's first run gives the same on every build of the search
-        bool checked = false;
-        for (auto _ : state) {
-            for (const Query& q : queries) {
-                q.walker->setMapPos(Game::getMapPosOfSmallTileCenter(q.from));
-                const auto t0 = std::chrono::steady_clock::now();
-                bool ok;
-                if (q.target) {
-                    Game::ITargetObject* target = q.target;
-                    ok = v.findPathForGroundUnit(q.walker, target, path, false);
-                } else {
-                    ok = v.findPath(q.walker, q.to, path, false, false);
-                }
-                const auto t1 = std::chrono::steady_clock::now();
-                micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-                found += ok;
-                if (!checked) {
-                    for (const auto& c : path) digest = digest * 1000003u + static_cast<uint32_t>(c.x * 131 + c.y);
-                }
-                benchmark::DoNotOptimize(path.data());
+    }
+    TablesLoaded(const TablesLoaded&) = delete;
+    TablesLoaded& operator=(const TablesLoaded&) = delete;
+
+private:
+    char pattern_[32] = "/tmp/village-bench-paths-XXXXXX";
+    const char* writable_;
+};
+
+// Ground and flying walkers between opposite corners, then a ground troop to each target from
+// the middle of each side.
+std::vector<Query> cornerAndSideQueries(Game::Unit* ground, Game::Unit* flyer,
+                                        const std::vector<Game::Building*>& targets) {
+    std::vector<Query> queries;
+    const Base::IntPoint2D corners[] = {{-44, -44}, {43, 43}, {-44, 43}, {43, -44}};
+    for (int i = 0; i < 4; ++i) {
+        queries.push_back({ground, corners[i], corners[i ^ 1], nullptr});
+        queries.push_back({flyer, corners[i], corners[i ^ 1], nullptr});
+    }
+    const Base::IntPoint2D sides[] = {{-44, 0}, {43, 0}, {0, -44}, {0, 43}};
+    for (Game::Building* b : targets) {
+        for (const auto& s : sides) queries.push_back({ground, s, {}, b});
+    }
+    return queries;
+}
+
+// Every round starts from the generator state the village was left in (a building's attack cell
+// is drawn from it), so every round asks the same queries and must get the same paths.
+void runQueries(benchmark::State& state, Village& v, const std::vector<Query>& queries) {
+    std::vector<double> micros;
+    std::vector<Base::IntPoint2D> path;
+    size_t found = 0;
+    uint32_t digest = 0;  // of the first round's paths, compared across builds of the search
+    bool first = true;
+    const unsigned seed = Game::getSeed();
+    for (auto _ : state) {
+        Game::setSeed(seed);
+        uint32_t round = 0;
+        for (const Query& q : queries) {
+            q.walker->setMapPos(Game::getMapPosOfSmallTileCenter(q.from));
+            const auto t0 = std::chrono::steady_clock::now();
+            bool ok;
+            if (q.target) {
+                Game::ITargetObject* target = q.target;
+                ok = v.findPathForGroundUnit(q.walker, target, path, false);
+            } else {
+                ok = v.findPath(q.walker, q.to, path, false, false);
             }
-            checked = true;
+            const auto t1 = std::chrono::steady_clock::now();
+            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            found += ok;
+            if (ok) {
+                for (const auto& c : path) round = round * 1000003u + static_cast<uint32_t>(c.x * 131 + c.y);
+            }
+            benchmark::DoNotOptimize(path.data());
         }
-        state.counters["path_digest"] = digest % 100000;  // compared across builds of the search
-        std::sort(micros.begin(), micros.end());
-        state.counters["queries"] = static_cast<double>(queries.size());
-        state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-        state.counters["worst_us"] = micros.back();
-        state.counters["buildings"] = static_cast<double>(v.buildings().size());
-        Game::Unit::destroy(ground);
-        Game::Unit::destroy(flyer);
+        if (first) digest = round;
+        if (round != digest) {
+            state.SkipWithError("a rerun of the same queries gave other paths");
+            break;
+        }
+        first = false;
     }
-    Game::purgeGameTables();
-    engine::setStderrLogging(true);
-    engine::files().reset();
-    if (writable) {
-        std::error_code ec;
-        std::filesystem::remove_all(writable, ec);
-    }
+    state.counters["path_digest"] = digest % 100000;
+    std::sort(micros.begin(), micros.end());
+    state.counters["queries"] = static_cast<double>(queries.size());
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["worst_us"] = micros.back();
+    state.counters["buildings"] = static_cast<double>(v.buildings().size());
+}
+
+void BM_PathQueriesOnAWalledVillage(benchmark::State& state) {
+    TablesLoaded tables;
+    Game::setSeed(0);
+    Village v;
+    std::vector<Game::Building*> walledIn;
+    buildVillage(v, walledIn);
+    Game::Unit* ground = Game::Unit::create(&v, Game::kUnitBarbarian, 1, {});
+    Game::Unit* flyer = Game::Unit::create(&v, Game::kUnitDragon, 1, {});
+    runQueries(state, v, cornerAndSideQueries(ground, flyer, walledIn));
+    Game::Unit::destroy(ground);
+    Game::Unit::destroy(flyer);
 }
 BENCHMARK(BM_PathQueriesOnAWalledVillage)->Unit(benchmark::kMicrosecond);
+
+// The development server's full village (seed, hall level) stamped on the client's grid the way
+// the home stream's buildings and obstacles are: created from their rows and added to the tiles.
+// A building under construction (level 0) stands with its level-1 footprint.
+void BM_PathQueriesOnTheFixtureVillage(benchmark::State& state) {
+    TablesLoaded tables;
+    Game::setSeed(0);
+    devserver::FixtureTables fixtureTables;
+    if (!fixtureTables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV")) {
+        state.SkipWithError("fixture tables did not load");
+        return;
+    }
+    devserver::VillageFixtureOptions options;
+    options.seed = static_cast<uint32_t>(state.range(0));
+    options.hallLevel = static_cast<uint32_t>(state.range(1));
+    const devserver::FixtureVillage fixture = devserver::buildVillage(fixtureTables, options);
+    Village v;
+    std::vector<Game::Building*> targets;
+    for (const devserver::FixtureBuilding& fb : fixture.buildings) {
+        Game::Building* b = Game::Building::create(&v, fb.id, static_cast<Game::BuildingType>(fb.type),
+                                                   std::max<uint8_t>(fb.level, 1), fb.x, fb.y);
+        if (!b) continue;
+        v.addBuilding(b);
+        if (!Game::addBuildingToTile(&v, b)) continue;
+        if (b->getBuildingType() != Game::kBuildingWall) targets.push_back(b);
+    }
+    size_t obstacles = 0;
+    for (const devserver::FixtureObstacle& fo : fixture.obstacles) {
+        Game::Obstacle* o = Game::Obstacle::create(fo.id, fo.type, fo.x, fo.y);
+        if (!o) continue;
+        v.addObstacle(o);
+        obstacles += Game::addObstacleToTile(&v, o);
+    }
+    Game::Unit* ground = Game::Unit::create(&v, Game::kUnitBarbarian, 1, {});
+    Game::Unit* flyer = Game::Unit::create(&v, Game::kUnitDragon, 1, {});
+    runQueries(state, v, cornerAndSideQueries(ground, flyer, targets));
+    state.counters["walls"] = static_cast<double>(fixture.count(Game::kBuildingWall));
+    state.counters["obstacles"] = static_cast<double>(obstacles);
+    Game::Unit::destroy(ground);
+    Game::Unit::destroy(flyer);
+}
+BENCHMARK(BM_PathQueriesOnTheFixtureVillage)->Args({1, 9})->Args({7, 9})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,16 +1,19 @@
 // The path finder: an A* search over the small-tile grid of a map (the village) that answers
-// moveable(cell, mode) and getSmallTile(x, y). A pure function of the grid and its inputs: the
-// nodes and the open list are allocated once with the map, a search allocates nothing, and a
-// node stamped by an earlier search counts as fresh, so no search sees another's state.
+// moveableTile(tile, mode) and smallTiles() (its grid row by row). A pure function of the grid and
+// its inputs: the nodes and the open list are allocated once with the map, a search allocates
+// nothing, and a node stamped by an earlier search counts as fresh, so no search sees another's
+// state.
 //
 // Heap ties: among open nodes of equal f the one opened first in this search leaves first (the
 // order is total, so every path is the same on every run, whatever the heap's mechanics).
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "Base/IntPoint2D.h"
@@ -23,28 +26,24 @@ namespace Game {
 template <class Map>
 class AStar {
 public:
+    // One node per cell of the grid and of a one-cell border round it that reads as closed in
+    // every search, so a step needs no bounds check. The cell follows from the node's place, f
+    // lives in the open list.
     struct zPathPoint {
-        Base::IntPoint2D point;
-        float f = 0;
-        float g = 0;
-        zPathPoint* parent = nullptr;
-        uint8_t open = 0;
-        uint8_t closed = 0;
-        uint32_t stamp = 0;     // the search that last touched the node
-        uint32_t order = 0;     // when it was opened in that search (the tie rule)
-        uint32_t heapIndex = 0; // its place in the open list while open
-    };
-    // An open-list entry: f and the opening order packed into one key (f is never negative, so
-    // its bits order as the floats do), so the heap compares without reaching the nodes.
-    struct OpenEntry {
-        uint64_t key;
-        zPathPoint* node;
+        float g = 0;          // cost of the best known way from the start
+        uint16_t mark = 0;    // stamp_: open in this search; stamp_ + 1: closed; older: fresh
+        uint16_t parent = 0;  // the node the best known way arrives from; kNone for the start
+        uint16_t order = 0;   // when it was opened in this search (the tie rule)
     };
 
     static constexpr int kFound = 0;
     static constexpr int kNoPath = 3;
 
-    AStar() : nodes_(static_cast<size_t>(kGridSize) * kGridSize) { openList_.reserve(nodes_.size()); }
+    AStar() : nodes_(kNodes) {
+        for (size_t i = 0; i < kNodes; ++i) nodes_[i].mark = onBorder(i) ? kBorder : 0;
+        openList_.resize(8 * kNodes);  // a lowered node is pushed again, at most once per step
+        flood_.reserve(kFloodBudget + kNodes / 8);
+    }
 
     // 0 with `out` filled (from the cell before the one where the search stopped back to the
     // first step), or 3 with `out` untouched. A start or goal off the grid finds nothing.
@@ -55,145 +54,233 @@ public:
             engine::log("findpath: (%d,%d) to (%d,%d) leaves the grid\n", start.x, start.y, goal.x, goal.y);
             return kNoPath;
         }
-        beginSearch();
-        zPathPoint* first = node(start);
-        first->point = start;
-        first->open = 1;
-        intoHeap(openList_, first);
-        const Map& map = static_cast<const Map&>(*this);
-        while (zPathPoint* n = exitHeap(openList_)) {
-            n->closed = 1;
-            if (std::abs(n->point.x - goal.x) <= range && std::abs(n->point.y - goal.y) <= range) {
-                engine::log("findpath :%lu %lu", static_cast<unsigned long>(openList_.size()),
-                            static_cast<unsigned long>(getTimeBySecond() - startMs));
-                out.clear();
-                for (zPathPoint* p = n->parent; p; p = p->parent) out.push_back(p->point);
-                if (!out.empty()) out.pop_back();
-                openList_.clear();
-                return kFound;
-            }
-            for (const Step& d : kNeighbours) {
-                const Base::IntPoint2D p(n->point.x + d.x, n->point.y + d.y);
-                if (!ignoreTerrain && !map.moveable(p, mode)) continue;
-                if (!cellOnGrid(p)) continue;
-                zPathPoint* m = node(p);
-                if (m->closed) continue;
-                const float g = n->g + ((d.x == 0 || d.y == 0) ? 1.0f : 1.4142135f);
-                if (m->open && !(g < m->g)) continue;
-                m->point = p;
-                m->g = g;
-                const float dx = static_cast<float>(std::abs(p.x - goal.x));
-                const float dy = static_cast<float>(std::abs(p.y - goal.y));
-                const float sum = dx * dx + dy * dy;
-                const float dist = static_cast<float>(std::sqrt(static_cast<double>(sum)));
-                const float h = dist > 5.0f ? dist : 5.0f;
-                m->f = g + 10.0f * h;
-                if (!ignoreTerrain) {
-                    const SmallTile* tile = map.getSmallTile(p.x, p.y);
-                    if (tile && tile->kind == SmallTile::kWall) m->f += 80.0f;
-                }
-                m->parent = n;
-                if (m->open) {
-                    sortHeap(openList_, m);
-                } else {
-                    m->open = 1;
-                    intoHeap(openList_, m);
-                }
-            }
+        const int found = ignoreTerrain ? search<true>(start, goal, range, mode) : search<false>(start, goal, range, mode);
+        if (found < 0) return kNoPath;
+        engine::log("findpath :%lu %lu", static_cast<unsigned long>(openCount_),
+                    static_cast<unsigned long>(getTimeBySecond() - startMs));
+        out.clear();
+        for (uint16_t p = nodes_[static_cast<size_t>(found)].parent; p != kNone; p = nodes_[p].parent) {
+            out.push_back(cellOfNode(p));
         }
-        return kNoPath;
+        if (!out.empty()) out.pop_back();
+        return kFound;
     }
 
 protected:
     ~AStar() = default;
 
-    // Adds an open node and sifts it up.
-    void intoHeap(std::vector<OpenEntry>& heap, zPathPoint* n) {
-        n->order = nextOrder_++;
-        heap.push_back({keyOf(n), n});
-        siftUp(heap, heap.size() - 1);
+    // Open-list entries are f's bits (never negative, so they order as the floats do), then the
+    // opening order, then the node: one integer compare ranks two entries.
+    static uint64_t entry(float f, uint16_t order, uint16_t node) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return (static_cast<uint64_t>(bits) << 32) | (static_cast<uint64_t>(order) << 16) | node;
     }
-    // The open node that leaves first, or null.
-    zPathPoint* exitHeap(std::vector<OpenEntry>& heap) {
-        if (heap.empty()) return nullptr;
-        zPathPoint* top = heap.front().node;
-        const OpenEntry last = heap.back();
-        heap.pop_back();
-        if (!heap.empty()) siftDown(heap, last);
+    // Adds an open entry. The open list is a 4-ary min-heap in openList_[0, openSize_).
+    void intoHeap(std::vector<uint64_t>& heap, uint64_t e) {
+        size_t i = openSize_++;
+        while (i > 0) {
+            const size_t parent = (i - 1) / 4;
+            if (heap[parent] <= e) break;
+            heap[i] = heap[parent];
+            i = parent;
+        }
+        heap[i] = e;
+    }
+    // The entry that leaves first; the heap must not be empty.
+    uint64_t exitHeap(std::vector<uint64_t>& heap) {
+        const uint64_t top = heap[0];
+        const uint64_t last = heap[--openSize_];
+        const size_t n = openSize_;
+        size_t i = 0;
+        for (;;) {
+            const size_t c = 4 * i + 1;
+            if (c >= n) break;
+            size_t best = c;
+            if (c + 3 < n) {  // all four children: pick without branches
+                const size_t a = heap[c + 1] < heap[c] ? c + 1 : c;
+                const size_t b = heap[c + 3] < heap[c + 2] ? c + 3 : c + 2;
+                best = heap[b] < heap[a] ? b : a;
+            } else {
+                for (size_t k = c + 1; k < n; ++k) {
+                    if (heap[k] < heap[best]) best = k;
+                }
+            }
+            if (last <= heap[best]) break;
+            heap[i] = heap[best];
+            i = best;
+        }
+        heap[i] = last;
         return top;
     }
-    // After an open node's f was lowered: it can only move up.
-    void sortHeap(std::vector<OpenEntry>& heap, zPathPoint* n) {
-        heap[n->heapIndex].key = keyOf(n);
-        siftUp(heap, n->heapIndex);
-    }
+    // After an open node's f was lowered: its new entry goes in and the old one, ranking behind
+    // it, is dropped when it comes out after the node was closed.
+    void sortHeap(std::vector<uint64_t>& heap, uint64_t lowered) { intoHeap(heap, lowered); }
 
 private:
+    static constexpr int kSide = kGridSize + 2;
+    static constexpr size_t kNodes = static_cast<size_t>(kSide) * kSide;
+    static constexpr uint16_t kBorder = 0xFFFF;
+    static constexpr uint16_t kNone = 0xFFFF;
+    static constexpr float kWallCost = 80.0f;
+    // A goal whose cells reach no more than this many enterable cells round them is walled off.
+    static constexpr int kFloodBudget = 64;
+    static constexpr int kFloodRange = 3;
+
     struct Step {
+        int node;  // offset in the nodes
+        int tile;  // offset in the map's grid
         int x;
         int y;
     };
-    static constexpr Step kNeighbours[8] = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}, {1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+    static constexpr Step step(int x, int y) { return {y * kSide + x, y * kGridSize + x, x, y}; }
+    // The neighbour order: the four straight steps, then the four diagonal ones.
+    static constexpr Step kNeighbours[8] = {step(1, 0),  step(0, -1),  step(0, 1),  step(-1, 0),
+                                            step(1, -1), step(-1, -1), step(-1, 1), step(1, 1)};
 
     static bool cellOnGrid(const Base::IntPoint2D& c) {
         return c.x >= kGridMin && c.x <= kGridMax && c.y >= kGridMin && c.y <= kGridMax;
     }
-    static uint64_t keyOf(const zPathPoint* n) {
-        uint32_t bits;
-        std::memcpy(&bits, &n->f, sizeof bits);
-        return (static_cast<uint64_t>(bits) << 32) | n->order;
+    static bool onBorder(size_t i) {
+        const size_t x = i % kSide, y = i / kSide;
+        return x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
     }
-    static void place(std::vector<OpenEntry>& heap, size_t i, const OpenEntry& e) {
-        heap[i] = e;
-        e.node->heapIndex = static_cast<uint32_t>(i);
+    static int nodeOf(const Base::IntPoint2D& c) { return (c.y - kGridMin + 1) * kSide + (c.x - kGridMin + 1); }
+    static Base::IntPoint2D cellOfNode(int node) {
+        return Base::IntPoint2D(node % kSide - 1 + kGridMin, node / kSide - 1 + kGridMin);
     }
-    static void siftUp(std::vector<OpenEntry>& heap, size_t i) {
-        const OpenEntry e = heap[i];
-        while (i > 0) {
-            const size_t parent = (i - 1) / 2;
-            if (heap[parent].key <= e.key) break;
-            place(heap, i, heap[parent]);
-            i = parent;
-        }
-        place(heap, i, e);
+    // The map's grid index of a node off the border.
+    static int tileOf(int node) { return (node / kSide - 1) * kGridSize + node % kSide - 1; }
+
+    // Ten times the distance estimate for |dx|, |dy|: the squares summed in single precision,
+    // the root taken in double and converted back, at least 5.
+    static const float* tenTimesEstimate() {
+        static const std::array<float, kGridSize * kGridSize> table = [] {
+            std::array<float, kGridSize * kGridSize> t{};
+            for (int dy = 0; dy < kGridSize; ++dy) {
+                for (int dx = 0; dx < kGridSize; ++dx) {
+                    const float fx = static_cast<float>(dx), fy = static_cast<float>(dy);
+                    const float sum = fx * fx + fy * fy;
+                    const float dist = static_cast<float>(std::sqrt(static_cast<double>(sum)));
+                    t[static_cast<size_t>(dy * kGridSize + dx)] = 10.0f * (dist > 5.0f ? dist : 5.0f);
+                }
+            }
+            return t;
+        }();
+        return table.data();
     }
-    // Puts `e` at the root's place and sifts it down towards the smaller child.
-    static void siftDown(std::vector<OpenEntry>& heap, const OpenEntry& e) {
-        const size_t n = heap.size();
-        size_t i = 0;
-        for (;;) {
-            const size_t l = 2 * i + 1;
-            if (l >= n) break;
-            const size_t child = (l + 1 < n && heap[l + 1].key < heap[l].key) ? l + 1 : l;
-            if (e.key <= heap[child].key) break;
-            place(heap, i, heap[child]);
-            i = child;
-        }
-        place(heap, i, e);
-    }
-    // A new search: every node of an older stamp reads as reset.
+
+    // A new stamp: every node of an older one reads as fresh.
     void beginSearch() {
-        openList_.clear();
-        nextOrder_ = 0;
-        if (++stamp_ == 0) {  // the stamps wrapped: reset every node once
-            for (zPathPoint& n : nodes_) n = zPathPoint();
-            stamp_ = 1;
+        if (stamp_ >= kBorder - 3) {  // the stamps ran out: reset every node once
+            for (zPathPoint& n : nodes_) {
+                if (n.mark != kBorder) n.mark = 0;
+            }
+            stamp_ = 0;
         }
+        stamp_ += 2;
     }
-    zPathPoint* node(const Base::IntPoint2D& c) {
-        zPathPoint& n = nodes_[static_cast<size_t>(c.y - kGridMin) * kGridSize + static_cast<size_t>(c.x - kGridMin)];
-        if (n.stamp != stamp_) {
-            n = zPathPoint();
-            n.point = c;
-            n.stamp = stamp_;
+
+    // The search proper; the node where it stopped, or -1 when the open list ran empty.
+    template <bool kIgnoreTerrain>
+    int search(const Base::IntPoint2D& start, const Base::IntPoint2D& goal, uint8_t range, unsigned mode) {
+        const Map& map = static_cast<const Map&>(*this);
+        const SmallTile* tiles = map.smallTiles();
+        const int first = nodeOf(start);
+        const int goalX = goal.x - kGridMin + 1, goalY = goal.y - kGridMin + 1;
+        if (!kIgnoreTerrain && walledOff(tiles, first, goalX, goalY, range, mode)) return -1;
+        beginSearch();
+        const uint16_t open = stamp_, closed = static_cast<uint16_t>(stamp_ + 1);
+        const float* estimate = tenTimesEstimate();
+        const unsigned span = 2u * range;
+        openSize_ = 0;
+        nodes_[static_cast<size_t>(first)] = {0.0f, open, kNone, 0};
+        uint16_t nextOrder = 1;
+        openCount_ = 1;
+        intoHeap(openList_, entry(0.0f, 0, static_cast<uint16_t>(first)));
+        while (openSize_ > 0) {
+            const int n = static_cast<int>(exitHeap(openList_) & 0xFFFF);
+            zPathPoint& cur = nodes_[static_cast<size_t>(n)];
+            if (cur.mark == closed) continue;  // an entry left behind when its node was lowered
+            cur.mark = closed;
+            --openCount_;
+            const int x = n % kSide, y = n / kSide;
+            if (static_cast<unsigned>(x - goalX + range) <= span && static_cast<unsigned>(y - goalY + range) <= span) {
+                return n;
+            }
+            const int tile = (y - 1) * kGridSize + x - 1;
+#pragma GCC unroll 8
+            for (const Step& d : kNeighbours) {
+                const int p = n + d.node;
+                zPathPoint& m = nodes_[static_cast<size_t>(p)];
+                if (m.mark > open) continue;  // closed, or the border
+                const SmallTile& t = tiles[tile + d.tile];
+                if (!kIgnoreTerrain && !Map::moveableTile(t, mode)) continue;
+                const float g = cur.g + ((d.x == 0 || d.y == 0) ? 1.0f : 1.4142135f);
+                const bool isOpen = m.mark == open;
+                if (isOpen && !(g < m.g)) continue;
+                m.g = g;
+                const int dx = std::abs(x + d.x - goalX), dy = std::abs(y + d.y - goalY);
+                float f = g + estimate[dy * kGridSize + dx];
+                if (!kIgnoreTerrain && t.kind == SmallTile::kWall) f += kWallCost;
+                m.parent = static_cast<uint16_t>(n);
+                if (isOpen) {
+                    sortHeap(openList_, entry(f, m.order, static_cast<uint16_t>(p)));
+                } else {
+                    m.mark = open;
+                    m.order = nextOrder++;
+                    ++openCount_;
+                    intoHeap(openList_, entry(f, m.order, static_cast<uint16_t>(p)));
+                }
+            }
         }
-        return &n;
+        return -1;
+    }
+
+    // True when no enterable cell round the goal connects to the start: the search would close
+    // every cell it can reach and fail. Floods the goal's cells a little way; a flood that grows
+    // past its budget or meets the start leaves the answer to the search.
+    bool walledOff(const SmallTile* tiles, int first, int goalX, int goalY, int range, unsigned mode) {
+        if (range > kFloodRange) return false;
+        const int startX = first % kSide, startY = first / kSide;
+        if (std::abs(startX - goalX) <= range && std::abs(startY - goalY) <= range) return false;
+        beginSearch();
+        const uint16_t seen = stamp_;
+        flood_.clear();
+        for (int y = std::max(1, goalY - range); y <= std::min(kGridSize, goalY + range); ++y) {
+            for (int x = std::max(1, goalX - range); x <= std::min(kGridSize, goalX + range); ++x) {
+                const int n = y * kSide + x;
+                if (!Map::moveableTile(tiles[tileOf(n)], mode)) continue;
+                nodes_[static_cast<size_t>(n)].mark = seen;
+                flood_.push_back(static_cast<uint16_t>(n));
+            }
+        }
+        int budget = kFloodBudget;
+        while (!flood_.empty()) {
+            const int n = flood_.back();
+            flood_.pop_back();
+            const int x = n % kSide, y = n / kSide;
+            if (std::abs(x - startX) <= 1 && std::abs(y - startY) <= 1) return false;
+            const int tile = (y - 1) * kGridSize + x - 1;
+            for (const Step& d : kNeighbours) {
+                const int p = n + d.node;
+                zPathPoint& m = nodes_[static_cast<size_t>(p)];
+                if (m.mark >= seen) continue;  // flooded already, or the border
+                if (!Map::moveableTile(tiles[tile + d.tile], mode)) continue;
+                if (--budget < 0) return false;
+                m.mark = seen;
+                flood_.push_back(static_cast<uint16_t>(p));
+            }
+        }
+        return true;
     }
 
     std::vector<zPathPoint> nodes_;
-    std::vector<OpenEntry> openList_;
-    uint32_t stamp_ = 0;
-    uint32_t nextOrder_ = 0;
+    std::vector<uint64_t> openList_;
+    std::vector<uint16_t> flood_;
+    size_t openSize_ = 0;   // entries in the open list
+    size_t openCount_ = 0;  // open nodes, without the entries left behind
+    uint16_t stamp_ = 0;
 };
 
 }  // namespace Game

@@ -242,6 +242,9 @@ public:
     // Whether the path finder may step on the cell (building cores only in mode 2).
     bool moveable(const Base::IntPoint2D& cell, unsigned mode) const;
     bool moveable(int x, int y, unsigned mode) const;
+    static bool moveableTile(const SmallTile& cell, unsigned mode) { return cell.kind != SmallTile::kCore || mode == 2; }
+    // The grid row by row from (-44, -44): the path finder steps through it without bounds checks.
+    const SmallTile* smallTiles() const { return grid_.data(); }
     // The tile's first cell holds a building (core, margin or ruin). A tile off the grid is
     // refused with a log line (troops die anywhere, so the views ask about any tile).
     bool hasBuilding(const Base::IntPoint2D& tile) const;
@@ -418,8 +421,7 @@ inline const SmallTile* Village::getSmallTile(int x, int y) const {
 
 inline bool Village::moveable(int x, int y, unsigned mode) const {
     const SmallTile* cell = getSmallTile(x, y);
-    if (!cell) return false;
-    return cell->kind != SmallTile::kCore || mode == 2;
+    return cell && moveableTile(*cell, mode);
 }
 
 inline bool Village::moveable(const Base::IntPoint2D& cell, unsigned mode) const {
