@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "Village/EmptyFinder.h"
 #include "engine/log.h"
 #include "model_fixture.h"
 
@@ -195,6 +197,46 @@ TEST_F(ModelTest, TilesOffTheGridAreRefusedWithALogLine) {
     EXPECT_EQ(home.getSmallTile(-44, 42)->tomb, 1);
     home.setTomb(Base::IntPoint2D(-22, 21), false);
     EXPECT_FALSE(home.hasTomb(Base::IntPoint2D(-22, 21)));
+}
+
+TEST_F(ModelTest, EmptyFinderWalksASquareSpiralFromItsStart) {
+    struct Case {
+        const char* what;
+        std::vector<Base::IntPoint2D> taken;  // 1 x 1 tiles blocked before the search
+        int longestLeg;
+        bool found;
+        Base::IntPoint2D at;
+    };
+    const std::vector<Case> cases = {
+        {"the start itself", {}, 15, true, {0, 0}},
+        {"a leg of 1 tests nothing", {}, 1, false, {}},
+        {"first leg up", {{0, 0}}, 15, true, {0, 1}},
+        {"then right", {{0, 0}, {0, 1}}, 15, true, {1, 1}},
+        {"then down two", {{0, 0}, {0, 1}, {1, 1}}, 15, true, {1, 0}},
+        {"then left two", {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}}, 15, true, {0, -1}},
+        {"the ring ends at the leg limit", {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}}, 2, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game::Village v;
+        for (const Base::IntPoint2D& t : c.taken) ASSERT_NE(build(v, Game::kBuildingWall, t.x, t.y), nullptr);
+        Game::EmptyFinder finder(&v, 1, 1, 0, 0, c.longestLeg);
+        int x = 99, y = 99;
+        ASSERT_EQ(finder.find(x, y), c.found);
+        if (c.found) {
+            EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.at.x, c.at.y));
+        }
+    }
+}
+
+TEST_F(ModelTest, EmptyFinderKeepsToTheBuildingArea) {
+    // From the corner of the area a 3 x 3 footprint first fits three tiles in on both axes.
+    Game::EmptyFinder finder(&home, 3, 3, 19, 19, 15);
+    int x = 0, y = 0;
+    ASSERT_TRUE(finder.find(x, y));
+    EXPECT_LE(x, 17);
+    EXPECT_LE(y, 17);
+    EXPECT_TRUE(Game::checkBuildingOfTilePos(&home, 3, 3, Base::IntPoint2D(x, y)));
 }
 
 }  // namespace
