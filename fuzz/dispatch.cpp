@@ -14,14 +14,8 @@
 #include <engine/log.h>
 #include <engine/ref.h>
 
-#include "AppDelegate/GameManager.h"
-#include "GameManager/BattleManager.h"
-#include "GameManager/BuildManager.h"
-#include "GameManager/VisitManager.h"
-#include "Misc/Singleton.h"
 #include "NetManager/MessageParser.h"
-#include "Village/Village.h"
-#include "Village/VillageManager.h"
+#include "villages.h"
 
 namespace {
 
@@ -45,24 +39,12 @@ void setUp() {
     (void)done;
 }
 
-// The game manager and the mode managers forget the villages that go with this input.
-void forgetVillagesInScene() {
-    Game::GameManager::getInstance()->setVillageInScene(nullptr);
-    Game::BattleManager::getInstance()->setVillageInScene(nullptr);
-    Game::BuildManager::getInstance()->setVillageInScene(nullptr);
-    Game::VisitManager::getInstance()->setVillageInScene(nullptr);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
     // A village in every role, so that every village's rows reach their handlers.
-    auto* vm = Misc::Singleton<Game::VillageManager>::Instance();
-    vm->setHomeVillage(new Game::Village());
-    vm->setOpponentVillage(new Game::Village());
-    vm->setChallengerVillage(new Game::Village());
-    vm->setPlayerVillage(new Game::Village());
+    fuzzvillages::giveEveryRoleAVillage();
     size_t at = 0;
     while (at + 2 <= size) {
         size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
@@ -74,16 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::free(frame);
         at += n;
     }
-    // Whatever the handlers left in each role (they may have replaced a village) goes.
-    for (Game::Village* v : {vm->getHomeVillage(), vm->getOpponentVillage(), vm->getChallengerVillage(),
-                             vm->getPlayerVillage()}) {
-        delete v;
-    }
-    vm->setHomeVillage(nullptr);
-    vm->setOpponentVillage(nullptr);
-    vm->setChallengerVillage(nullptr);
-    vm->setPlayerVillage(nullptr);
-    forgetVillagesInScene();
+    fuzzvillages::releaseEveryRoleVillage();
     // What the end of a frame does: release what the handlers handed to the engine.
     engine::FramePool::current().drain();
     return 0;

@@ -17,15 +17,9 @@
 
 #include "DataManager/BuildingTable.h"
 #include "DataManager/MapObjectTable.h"
-#include "AppDelegate/GameManager.h"
-#include "GameManager/BattleManager.h"
-#include "GameManager/BuildManager.h"
-#include "GameManager/VisitManager.h"
-#include "Misc/Singleton.h"
 #include "NetManager/MessageParser.h"
+#include "villages.h"
 #include "Village/SpriteDelegates.h"
-#include "Village/Village.h"
-#include "Village/VillageManager.h"
 
 namespace {
 
@@ -79,23 +73,11 @@ void dispatch(const uint8_t* data, size_t n) {
     std::free(frame);
 }
 
-// The game manager and the mode managers forget the villages that go with this input.
-void forgetVillagesInScene() {
-    Game::GameManager::getInstance()->setVillageInScene(nullptr);
-    Game::BattleManager::getInstance()->setVillageInScene(nullptr);
-    Game::BuildManager::getInstance()->setVillageInScene(nullptr);
-    Game::VisitManager::getInstance()->setVillageInScene(nullptr);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
-    auto* vm = Misc::Singleton<Game::VillageManager>::Instance();
-    vm->setHomeVillage(new Game::Village());
-    vm->setOpponentVillage(new Game::Village());
-    vm->setChallengerVillage(new Game::Village());
-    vm->setPlayerVillage(new Game::Village());
+    fuzzvillages::giveEveryRoleAVillage();
 
     size_t at = 0;
     uint32_t lastWord = 0;
@@ -111,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             static_cast<uint8_t>(lastWord >> 16), static_cast<uint8_t>(lastWord >> 24)};
     dispatch(end, sizeof end);
     // A handler may have replaced a village (a relogin makes a new home): ask the manager again.
+    Game::VillageManager* vm = fuzzvillages::villages();
     Game::Village* roles[] = {vm->getHomeVillage(), vm->getOpponentVillage(), vm->getChallengerVillage(),
                               vm->getPlayerVillage()};
     if (roles[0]) roles[0]->endLogin();
@@ -127,12 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (roles[0]) roles[0]->flushNotification();
 
-    vm->setHomeVillage(nullptr);
-    vm->setOpponentVillage(nullptr);
-    vm->setChallengerVillage(nullptr);
-    vm->setPlayerVillage(nullptr);
-    for (Game::Village* v : roles) delete v;
-    forgetVillagesInScene();
+    fuzzvillages::releaseEveryRoleVillage();
     engine::FramePool::current().drain();
     return 0;
 }

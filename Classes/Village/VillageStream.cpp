@@ -33,21 +33,6 @@ bool inBuildingArea(const Base::IntPoint2D& tile, int width, int height) {
            2 * tile.y >= kBuildingAreaMin && 2 * (tile.y + height) - 1 <= kBuildingAreaMax;
 }
 
-bool isDefenceType(int type) {
-    switch (type) {
-        case kBuildingCannon:
-        case kBuildingArcherTower:
-        case kBuildingWizardTower:
-        case kBuildingAirDefense:
-        case kBuildingMortar:
-        case kBuildingXBow:
-        case kBuildingTeslaTower:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 void Village::unserializeUserBase(const protocol::user_record_entry& user) { record_ = user; }
@@ -183,25 +168,6 @@ void Village::convertElapseTime(uint32_t now) {
         const uint32_t left = record_.shield > now ? record_.shield - now : 0;
         changeShieldTime(left);
         if (left == 0) sendRecord(protocol::header_only{{4, protocol::MSG_SHIELD_END}});
-    }
-}
-
-void Village::reorderBuilding() {
-    for (BuildingMap* map : {&resBuildingArray_, &defenseBuildingArray_, &wallBuildingArray_,
-                             &nonWallBuildingArray_, &workerBuildingArray_, &wallBlockBuildingArray_}) {
-        map->clear();
-    }
-    for (const auto& [id, b] : buildings_) {
-        const int type = b->getBuildingType();
-        if (type == kBuildingWall) {
-            wallBuildingArray_[id] = b;
-            continue;
-        }
-        if (type >= kBuildingGoldCollector && type <= kBuildingElixirStorage) resBuildingArray_[id] = b;
-        if (isDefenceType(type)) defenseBuildingArray_[id] = b;
-        if (type == kBuildingBuilderHut) workerBuildingArray_[id] = b;
-        nonWallBuildingArray_[id] = b;
-        wallBlockBuildingArray_[id] = b;
     }
 }
 
