@@ -130,6 +130,9 @@ void Village::clean() {
     nonWallBuildingArray_.clear();
     workerBuildingArray_.clear();
     wallBlockBuildingArray_.clear();
+    exhibits_.clear();
+    buildableCounts_.clear();
+    nextLevelExhibits_.clear();
     record_ = {};
     clan_ = {};
     clanTitle_ = 0;

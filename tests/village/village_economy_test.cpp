@@ -152,7 +152,7 @@ TEST_F(Economy, CollectingMovesTheAmountIntoTheStorages) {
     Game::Building* mine = add(Game::kBuildingGoldCollector, 8, 12);
     mine->setCurrentValue(300);
     sink.sent.clear();
-    EXPECT_TRUE(home.collectResource(mine));
+    mine->collect();  // the player's tap
     EXPECT_EQ(mine->getCurrentValue(), 0u);
     EXPECT_EQ(home.getGoldCurrent(), 300u);
     Bytes collect = {10, 0, 0x07, 0x01};
@@ -193,6 +193,9 @@ TEST_F(Economy, ExhibitsCountWhatTheHallLevelAllows) {
     EXPECT_EQ(home.openBuildingNumber(3), 4u);
     EXPECT_EQ(home.openBuildingNumber(4), 3u);
     EXPECT_EQ(home.openBuildingNumber(2), 0u);
+    home.clean();
+    EXPECT_TRUE(home.getBuildingExhibit(4).empty());
+    EXPECT_EQ(home.openBuildingNumber(4), 0u);
 }
 
 TEST_F(Economy, TheNextHallLevelListsWhatItAdds) {
