@@ -230,7 +230,7 @@ public:
                                          uint32_t count);
     // The home village's start times become count-downs, the shield's end time seconds left.
     void convertElapseTime(uint32_t now);
-    // Refills the class maps from the buildings map.
+    // Refills the class maps from the buildings map (VillageObjects.cpp).
     void reorderBuilding();
     // The daily dialogs after login; true when the login-reward dialog may follow.
     bool showInitDialog();
