@@ -310,6 +310,9 @@ void GameManager::relogin() {
     if (isVideoPlayeing) return;
     engine::log("************************************* RELOGIN ************************************");
     net()->shutdown();
+    // A battle or replay under way stops: its clock goes with the battle manager, and the
+    // animation players go back to their own timer.
+    if (mainScene) mainScene->finishBattleSchedule();
     clearGameObjects();
     GuideManager::releaseInstance();
     BuildManager::releaseInstance();

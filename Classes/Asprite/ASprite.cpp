@@ -175,6 +175,10 @@ bool ASprite::loadRGBImage(std::span<const uint8_t> bytes, size_t offset) {
         return false;
     }
     d_ = std::move(s);
+    std::vector<std::vector<uint8_t>> times(static_cast<size_t>(d_.animCount));
+    for (int a = 0; a < d_.animCount; ++a)
+        for (int i = 0; i < d_.animAfCount[a]; ++i) times[a].push_back(d_.afTime[d_.animAfFirst[a] + i]);
+    timing_ = Game::SheetTiming(times);
     return true;
 }
 
@@ -208,7 +212,15 @@ void ASprite::refuse(const std::string& why) {
     FreeSprite();
 }
 
-void ASprite::FreeSprite() { d_ = Data(); }
+void ASprite::FreeSprite() {
+    d_ = Data();
+    timing_ = Game::SheetTiming();
+}
+
+std::string ASprite::timingName() const {
+    size_t slash = fileName_.find_last_of('/');
+    return slash == std::string::npos ? fileName_ : fileName_.substr(slash + 1);
+}
 
 // ---- accessors ----
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Village/AnimationTiming.h"
 #include "engine/geometry.h"
 
 namespace engine {
@@ -57,6 +58,10 @@ public:
     // "spriteBin/<image>", as given to loadFile.
     const std::string& getImagePath() const { return imagePath_; }
     const std::string& getFileName() const { return fileName_; }
+    // The file name without its directory: the sheet cache's and the timing service's key.
+    std::string timingName() const;
+    // The frame times of every animation, as read (what the loading gives the model).
+    const Game::SheetTiming& timing() const { return timing_; }
 
     int GetNbModules() const { return d_.moduleCount; }
     int GetNbFModules() const { return d_.fmoduleCount; }
@@ -150,4 +155,5 @@ private:
     std::string imagePath_;
     uint32_t flags_ = 0;
     Data d_;
+    Game::SheetTiming timing_;
 };

@@ -138,6 +138,7 @@ void AspriteManager::loadAllAsprite() {
         if (sheets_.count(file)) continue;  // read once: the first sheet stays
         auto sheet = std::make_unique<ASprite>();
         sheet->loadFile(dir + file, dir + image);
+        Game::AnimationTiming::instance().setSheet(file, sheet->timing());
         addAsprite(file, std::move(sheet));
     }
 }

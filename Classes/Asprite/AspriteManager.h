@@ -25,7 +25,7 @@ public:
 
     // Reads every file of the list not cached yet; a file that cannot be read or is refused
     // is cached empty (nothing is drawn from it). A second call finds every name present.
-    // PENDING: the model's animation timing service is filled from these sheets after loading.
+    // Each sheet read gives the model's animation timing its frame times.
     void loadAllAsprite();
     // Adds every sheet image of the list to the texture cache (RGBA4444), then logs the cache.
     void loadAllAapriteImageToCache();

@@ -1,32 +1,43 @@
 // Battle and replay mode: the attacking troops and heroes, the projectiles and the defences of
-// the attacked village, ticked by the main scene's battle schedule.
+// the attacked village, stepped by the battle clock (which the main scene's battle schedule
+// feeds); its update*State steps run only from the clock, on the clock's fixed dt.
 #pragma once
 
 #include "Base/Common/SingletonManager.h"
 #include "GameManager/GameModeSpecificManager.h"
+#include "Village/Battle/BattleClock.h"
 
 namespace Game {
 
-class BattleManager : public Base::Singleton<BattleManager>, public GameModeSpecificManager {
+class BattleManager : public Base::Singleton<BattleManager>, public GameModeSpecificManager, public BattleSteps {
 public:
     void updateState(float dt) override;
-    void updateProjectileState(float dt);
-    void updateOffenceUnitState(float dt);
-    void updateDefenceBuildingState(float dt);
-    void updateOffenceHeroState(float dt);
+    void updateProjectileState(float dt) override;
+    void updateOffenceUnitState(float dt) override;
+    void updateDefenceBuildingState(float dt) override;
+    void updateOffenceHeroState(float dt) override;
+    void updateDefensiveHeroState(float dt) override;
+    void updateBattleFrame() override;
+    void updateAnimationState() override;
+
+    BattleClock& clock() { return clock_; }
+    // The battle stage begins: the clock's phase and seconds start again. PENDING: the battle
+    // rules call it when their stage machine comes.
+    void onBattleStageBegin() { clock_.restart(); }
 
     // Ends the battle state (began and ended flags, frame counters, replay flag).
     void clear();
     void setIsPlayback(bool on) { playback_ = on; }
     bool getIsPlayback() const { return playback_; }
     void setBattleBegan(bool on) { began_ = on; }
-    bool getBattleBegan() const { return began_; }
+    bool getBattleBegan() const override { return began_; }
     bool getBattleEnded() const { return ended_; }
     int getupdateUnitNum() const { return updateUnitNum_; }
     void setupdateUnitNum(int n) { updateUnitNum_ = n; }
     unsigned battleFrame() const { return battleFrame_; }
 
 private:
+    BattleClock clock_;
     bool playback_ = false;
     bool began_ = false;
     bool ended_ = false;

@@ -3,6 +3,7 @@
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/JFunction.h"
+#include "Asprite/GameEnginePlayerManager.h"
 #include "GameManager/BattleManager.h"
 #include "NetManager/NetManager.h"
 #include "Misc/Singleton.h"
@@ -199,17 +200,18 @@ void MainScene::deleteUpdateNotice(float) {
 }
 
 void MainScene::startBattleSchedule() {
-    schedule("updateProjectileState", [this](float dt) { updateProjectileState(dt); }, 0.025f);
-    schedule("updateOffenceUnitState", [this](float dt) { updateOffenceUnitState(dt); }, 0);
-    schedule("updateDefenceBuildingState", [this](float dt) { updateDefenceBuildingState(dt); }, 1.0f / 24);
-    schedule("updateOffenceHeroState", [this](float dt) { updateOffenceHeroState(dt); }, 0);
+    // One schedule feeds the frame time to the battle clock, which steps the battle and, on its
+    // animation tick, the animation players.
+    GameEnginePlayerManager::getInstance()->followExternalStep();
+    battle()->clock().start(battle());
+    schedule(kBattleClockKey, [](float dt) { battle()->clock().feed(dt); }, 0);
 }
 
 void MainScene::finishBattleSchedule() {
-    unschedule("updateProjectileState");
-    unschedule("updateOffenceUnitState");
-    unschedule("updateDefenceBuildingState");
-    unschedule("updateOffenceHeroState");
+    unschedule(kBattleClockKey);
+    battle()->clock().stop();
+    GameEnginePlayerManager* players = GameEnginePlayerManager::getInstance();
+    if (players->followsExternalStep()) players->followOwnTimer();
 }
 
 void MainScene::updateProjectileState(float dt) { battle()->updateProjectileState(dt); }

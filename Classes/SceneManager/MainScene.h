@@ -66,6 +66,8 @@ public:
     void updateNoticeTTF(float dt);
     void deleteUpdateNotice(float dt);
 
+    // The battle clock's one schedule, fed every frame while a battle or a replay runs.
+    static constexpr const char* kBattleClockKey = "updateBattleClock";
     void startBattleSchedule();
     void finishBattleSchedule();
     void updateProjectileState(float dt);

@@ -11,6 +11,7 @@ namespace Game {
 // Colour argument of the tint (kept for callers; the tint does not use it).
 struct ShaderColor {
     float r = 1, g = 1, b = 1, a = 1;
+    int index = 0;  // the colour's number: the second format's shine moves channels for 2 and 3
 };
 }  // namespace Game
 

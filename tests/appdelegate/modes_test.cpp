@@ -1,6 +1,8 @@
 // The switches between build, battle, replay and visit behind the cloud transition.
 #include <gtest/gtest.h>
 
+#include "Asprite/AnimSprite.h"
+#include "Asprite/GameEnginePlayerManager.h"
 #include "Base/Random.h"
 #include "DataManager/Localization.h"
 #include "GameManager/BattleManager.h"
@@ -15,6 +17,7 @@
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
 #include "engine/user_settings.h"
+#include "asprite/player_fixture.h"
 #include "fixture.h"
 
 namespace apptest {
@@ -126,14 +129,19 @@ TEST_F(ModesTest, BattleBeginsOnTheOpponentStreamAndEndsAtHome) {
     ASSERT_NE(clouds(), nullptr);
     EXPECT_FALSE(clouds()->isClosed());
 
-    // The battle ticks: 40 projectile steps, 24 defence steps, 60 troop and hero steps a second.
+    // One schedule feeds the battle clock: a second of frames is 120 master ticks (60 troop and
+    // hero steps, 40 projectile steps, 24 defence and animation steps).
+    const Game::BattleClock& clock = Game::BattleManager::getInstance()->clock();
+    EXPECT_TRUE(clock.isRunning());
+    EXPECT_TRUE(Game::GameEnginePlayerManager::getInstance()->followsExternalStep());
     host.step(60);
+    EXPECT_EQ(clock.ticks(), 120u);
+    EXPECT_EQ(clock.frames(), 60u);
     std::map<std::string, unsigned> calls;
     for (const auto& t : host.director().scheduler().timersOf(scene())) calls[t.key] = t.calls;
-    EXPECT_EQ(calls["updateProjectileState"], 40u);
-    EXPECT_EQ(calls["updateDefenceBuildingState"], 24u);
-    EXPECT_EQ(calls["updateOffenceUnitState"], 60u);
-    EXPECT_EQ(calls["updateOffenceHeroState"], 60u);
+    EXPECT_EQ(calls[MainScene::kBattleClockKey], 60u);
+    EXPECT_EQ(calls.count("updateProjectileState"), 0u);
+    EXPECT_EQ(calls.count("updateDefenceBuildingState"), 0u);
 
     // The battle clock runs, the home clock waits.
     const unsigned homeSeconds = home()->secondsUpdated();
@@ -153,9 +161,40 @@ TEST_F(ModesTest, BattleBeginsOnTheOpponentStreamAndEndsAtHome) {
     EXPECT_EQ(scene()->getVillageModeLayer()->getCurrMode(), 0);
     EXPECT_EQ(gm()->getMusicMode(), 0);
     for (const auto& t : host.director().scheduler().timersOf(scene())) {
-        EXPECT_NE(t.key, "updateProjectileState");
-        EXPECT_NE(t.key, "updateDefenceBuildingState");
+        EXPECT_NE(t.key, MainScene::kBattleClockKey);
     }
+    EXPECT_FALSE(Game::BattleManager::getInstance()->clock().isRunning());
+    EXPECT_FALSE(Game::GameEnginePlayerManager::getInstance()->followsExternalStep());
+}
+
+// The battle clock through the main scene at another frame rate: the same battle time, the same
+// ticks; the animation players step on its animation tick, and nothing of it runs after finish.
+TEST_F(ModesTest, BattleClockDrivesThePlayersAtAnyFrameRate) {
+    host.director().setAnimationInterval(1.0 / 30);
+    auto sheet = testsupport::loadTestSheet(host, "ticks.bin",
+                                            testsupport::timedSheetBytes({std::vector<int>(200, 1)}));
+    gm()->matchOpponentBegin();
+    host.advance(2.0);
+    gm()->matchResponseEnd();  // clears the players' list on the way
+    Game::GameEnginePlayerManager* players = Game::GameEnginePlayerManager::getInstance();
+    Game::AnimSprite* s = Game::AnimSprite::create(sheet.get(), 0, 0, false);
+    s->SetAnim(0, 0, false);
+    players->addAsprite(s);
+    const int before = s->getPlayer()->GetFrame();
+    Game::BattleManager* manager = Game::BattleManager::getInstance();
+    host.step(60);  // 2 s
+    EXPECT_EQ(manager->clock().ticks(), 240u);
+    EXPECT_EQ(manager->clock().seconds(), 2u);
+    EXPECT_EQ(s->getPlayer()->GetFrame() - before, 48);
+
+    scene()->finishBattleSchedule();
+    const int stopped = s->getPlayer()->GetFrame();
+    host.step(3);
+    EXPECT_EQ(manager->clock().ticks(), 240u);
+    EXPECT_FALSE(players->followsExternalStep());
+    EXPECT_GT(s->getPlayer()->GetFrame(), stopped) << "the players' own timer drives again";
+    players->removeAsprite(s, true);
+    host.director().setAnimationInterval(1.0 / 60);
 }
 
 TEST_F(ModesTest, CloudsOpenWithTheZoomIn) {
@@ -166,7 +205,8 @@ TEST_F(ModesTest, CloudsOpenWithTheZoomIn) {
     EXPECT_FLOAT_EQ(layer()->getTargetScale(), MainScene::kTargetScale);
     host.advance(1.3);
     EXPECT_NEAR(layer()->scale(), MainScene::kTargetScale, 1e-4);
-    EXPECT_FLOAT_EQ(layer()->getTargetScale(), 0.0f);
+    EXPECT_FLOAT_EQ(layer()->storedTargetScale(), 0.0f);
+    EXPECT_FLOAT_EQ(layer()->getTargetScale(), layer()->scale());
 }
 
 TEST_F(ModesTest, ReplayRestoresTheSeedAndReturnsHome) {
@@ -357,6 +397,10 @@ TEST_F(ModesTest, ReloginInAnyModeLetsTheNextVisitAndReplayGoOut) {
         ASSERT_NE(scene()->getGameMode(), 0);
 
         gm()->relogin();
+        EXPECT_FALSE(Game::GameEnginePlayerManager::getInstance()->followsExternalStep());
+        for (const auto& t : host.director().scheduler().timersOf(scene())) {
+            EXPECT_NE(t.key, MainScene::kBattleClockKey);
+        }
         EXPECT_EQ(villages()->getOpponentVillage(), nullptr);
         EXPECT_EQ(villages()->getChallengerVillage(), nullptr);
         EXPECT_EQ(villages()->getPlayerVillage(), nullptr);

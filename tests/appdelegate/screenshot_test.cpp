@@ -66,11 +66,16 @@ TEST_F(VillageScreenshot, TheUnreachableServerBoxAndItsTextShowAsInk) {
     ASSERT_TRUE(img.has_value());
     EXPECT_EQ(img->width, 1136);
     EXPECT_EQ(img->height, 640);
-    // The box: the message panel's colour over a large area; its text: dark ink inside the box.
+    // The box: the message panel's colour over a large area (the UI sheet is drawn at 4 bits a
+    // channel); its text: dark ink inside the box.
+    auto isPanel = [](engine::fx::Pixel p) {
+        auto near = [](int a, int b) { return a - b <= 8 && b - a <= 8; };
+        return near(p.r, 236) && near(p.g, 222) && near(p.b, 184) && p.a == 255;
+    };
     int x0 = img->width, x1 = -1, y0 = img->height, y1 = -1, panel = 0;
     for (int y = 0; y < img->height; ++y)
         for (int x = 0; x < img->width; ++x)
-            if (img->at(x, y) == engine::fx::Pixel{236, 222, 184, 255}) {
+            if (isPanel(img->at(x, y))) {
                 ++panel;
                 x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
             }

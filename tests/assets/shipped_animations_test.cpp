@@ -1,16 +1,19 @@
 // The shipped animation files (spriteBin/): every file of the list reads, its modules lie inside
 // its sheet image, every table row finds its sheet with the animations its view plays, and a
-// troop's or hero's attack lasts its AttackSpeed, so strikes on fire frames follow the tables.
+// troop's or hero's attack lasts its AttackSpeed, so strikes on fire frames follow the tables;
+// the model's timing over them gives each kind's frames and when they show, in 1/24 s ticks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Asprite/AspriteManager.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "DataManager/GameTables.h"
+#include "Village/AnimationTiming.h"
 #include "engine/log.h"
 #include "engine/test/host.h"
 #include "engine/texture.h"
@@ -22,6 +25,10 @@ engine::test::TestHost::Options options() {
     o.resourceRoot = VILLAGE_RESOURCES_DIR;
     return o;
 }
+
+using Game::AnimationTiming;
+using Game::AttackFrames;
+using Game::SheetTiming;
 
 // AttackSpeed (ms) in whole 1/24 s time units.
 int attackUnits(int milliseconds) { return (milliseconds * 24 + 500) / 1000; }
@@ -60,6 +67,11 @@ protected:
             EXPECT_GT(sheet->GetAFrames(anim), std::max({f.hit, f.rearm, f.ready, 1})) << what << " animation " << anim;
             EXPECT_EQ(sheet->GetAnimTime(anim), units) << what << " animation " << anim;
         }
+    }
+
+    // The model's timing of a sheet, found by the name loading gave it.
+    const SheetTiming* timingOf(const ASprite* sheet) {
+        return sheet ? AnimationTiming::instance().sheet(sheet->timingName()) : nullptr;
     }
 
     engine::test::TestHost host{options()};
@@ -172,6 +184,150 @@ TEST_F(ShippedAnimations, LookupsOutsideTheTablesFindNothing) {
             EXPECT_TRUE(host.log().contains(c.logged)) << c.name << "\n" << host.log().joined();
         }
     }
+}
+
+// Every animation tick until `frame` shows is the sum of the frame times before it.
+int timeBefore(const SheetTiming& t, int anim, int frame) {
+    int sum = 0;
+    for (int f = 0; f < frame; ++f) sum += t.frameTime(anim, f);
+    return sum;
+}
+
+TEST_F(ShippedAnimations, TimingStrikesTroopsOnTheirFramesAtTheirAttackSpeed) {
+    for (const StrikeFrames& f : kTroopFrames) {
+        SCOPED_TRACE(f.type);
+        const auto type = static_cast<Game::UnitType>(f.type);
+        EXPECT_EQ(AnimationTiming::troopFrames(type), (AttackFrames{f.hit, f.rearm, f.ready}));
+        for (int level = 1; const Game::CharacterEntry* row = Game::findCharacter(f.type, static_cast<uint8_t>(level));
+             ++level) {
+            SCOPED_TRACE(level);
+            const SheetTiming* t = timingOf(manager->getAsprite(type, level));
+            ASSERT_NE(t, nullptr);
+            for (int anim = 0; anim < 3; ++anim) {  // the attack in each y-direction
+                EXPECT_EQ(AnimationTiming::ticksUntilFrame(*t, anim, f.hit), timeBefore(*t, anim, f.hit));
+                EXPECT_GE(AnimationTiming::ticksUntilFrame(*t, anim, f.rearm), 0);
+                EXPECT_EQ(AnimationTiming::passTicks(*t, anim), attackUnits(row->AttackSpeed));
+            }
+        }
+    }
+    // The kinds that strike without frames.
+    for (Game::UnitType type : {Game::kUnitGoblin, Game::kUnitWallBreaker, Game::kUnitBalloonGoblin,
+                                Game::kUnitBuilder, Game::kUnitFarmer}) {
+        EXPECT_FALSE(AnimationTiming::troopFrames(type).strikesOnFrames()) << type;
+    }
+    // The barbarian strikes as its third frame shows; haste takes a unit off every frame.
+    const SheetTiming* barbarian = timingOf(manager->getAsprite(Game::kUnitBarbarian, 1));
+    ASSERT_NE(barbarian, nullptr);
+    const int fire = AnimationTiming::ticksUntilFrame(*barbarian, 0, 2);
+    EXPECT_EQ(fire, barbarian->frameTime(0, 0) + barbarian->frameTime(0, 1));
+    EXPECT_EQ(AnimationTiming::ticksUntilFrame(*barbarian, 0, 2, 1), fire - 2);
+    EXPECT_EQ(AnimationTiming::passTicks(*barbarian, 0, 1), AnimationTiming::passTicks(*barbarian, 0) - 4);
+    EXPECT_EQ(AnimationTiming::ticksUntilFrame(*barbarian, 0, 99), -1);
+}
+
+TEST_F(ShippedAnimations, TimingStrikesHeroesReArmsAndWindsUpOnTheirFrames) {
+    for (const StrikeFrames& f : kHeroFrames) {
+        SCOPED_TRACE(f.type);
+        const auto type = static_cast<Game::HeroType>(f.type);
+        EXPECT_EQ(AnimationTiming::heroFrames(type), (AttackFrames{f.hit, f.rearm, f.ready}));
+        for (int level = 1; const Game::HeroEntry* row = Game::findHero(static_cast<uint8_t>(f.type),
+                                                                         static_cast<uint8_t>(level));
+             ++level) {
+            SCOPED_TRACE(level);
+            const SheetTiming* t = timingOf(manager->getAsprite(type, level));
+            ASSERT_NE(t, nullptr);
+            const int fire = AnimationTiming::ticksUntilFrame(*t, 0, f.hit);
+            EXPECT_EQ(fire, timeBefore(*t, 0, f.hit));
+            if (f.ready >= 0) {
+                const int windUp = AnimationTiming::ticksUntilFrame(*t, 0, f.ready);
+                EXPECT_GT(windUp, 0);
+                EXPECT_LT(windUp, fire);
+            }
+            EXPECT_EQ(AnimationTiming::passTicks(*t, 0), attackUnits(row->AttackSpeed));
+        }
+    }
+    EXPECT_EQ(AnimationTiming::heroFrames(static_cast<Game::HeroType>(9)), AttackFrames{});
+}
+
+TEST_F(ShippedAnimations, TimingFiresTowersOnTheirTopTroopsFireFrame) {
+    struct Case {
+        Game::BuildingType tower;
+        Game::UnitType unit;
+        int fire;
+    };
+    const Case cases[] = {{Game::kBuildingArcherTower, Game::kUnitArcher, 3},
+                          {Game::kBuildingWizardTower, Game::kUnitWizard, 4},
+                          {Game::kBuildingCannon, Game::UnitType{}, -1},
+                          {Game::kBuildingTeslaTower, Game::UnitType{}, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tower);
+        const Game::TowerTop top = AnimationTiming::towerTop(c.tower);
+        EXPECT_EQ(top.unit, c.unit);
+        EXPECT_EQ(top.frames.fire, c.fire);
+        EXPECT_EQ(top.frames.rearm, -1) << "re-armed when the attack animation is over";
+        if (c.fire < 0) continue;
+        // The troop on top is of the tower row's UnitOnTopLevel; its sheet holds the fire frame.
+        for (int level = 1; const Game::BuildingEntry* row = Game::findBuilding(c.tower, level); ++level) {
+            const SheetTiming* t = timingOf(manager->getAsprite(c.unit, std::max(static_cast<int>(row->UnitOnTopLevel), 1)));
+            ASSERT_NE(t, nullptr) << level;
+            EXPECT_GT(AnimationTiming::ticksUntilFrame(*t, 0, c.fire), 0) << level;
+        }
+    }
+}
+
+TEST_F(ShippedAnimations, TimingTurnsTheCannonOverItsSheetsDirections) {
+    struct Case {
+        int current, target;
+        bool attack;
+        std::vector<int> plan;
+    };
+    const std::vector<Case> cases = {
+        {3, 20, true, {3, 2, 1, 23, 22, 21, 20}},
+        {20, 2, true, {20, 21, 22, 23, 0, 1}},
+        {2, 5, true, {3, 4, 5}},
+        {2, 5, false, {2, 3, 4, 5}},
+        {7, 4, true, {6, 5, 4}},
+        {7, 4, false, {7, 6, 5, 4}},
+        {6, 6, true, {}},
+        {6, 6, false, {6}},
+        {0, 12, true, {23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12}},
+        {14, 0, false, {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 0}},
+        {14, 0, true, {14, 15, 16, 17, 18, 19, 20, 21, 22, 23}},
+        {24, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AnimationTiming::cannonTurnPlan(c.current, c.target, c.attack), c.plan)
+            << c.current << " to " << c.target << (c.attack ? " aiming" : " idle");
+    }
+    struct Angle {
+        float degrees;
+        int direction;
+    };
+    for (const Angle& a : {Angle{0, 1}, Angle{14.99f, 1}, Angle{89.9f, 6}, Angle{90, 6}, Angle{104.9f, 6},
+                           Angle{105, 7}, Angle{359, 23}}) {
+        EXPECT_EQ(AnimationTiming::cannonDirection(a.degrees), a.direction) << a.degrees;
+    }
+    // Every direction and every shot is an animation of the shipped cannon sheets.
+    for (int level = 1; Game::findBuilding(Game::kBuildingCannon, level); ++level) {
+        const SheetTiming* t = timingOf(manager->getAsprite(Game::kBuildingCannon, level));
+        ASSERT_NE(t, nullptr) << level;
+        EXPECT_GT(t->frameCount(AnimationTiming::kCannonDirections - 1), 0);
+        EXPECT_GT(t->frameCount(AnimationTiming::cannonShotAnimation(23)), 0);
+        EXPECT_EQ(t->animationCount(), 2 * AnimationTiming::kCannonDirections);
+    }
+    // One direction per animation tick idle, one per 0.025 s aiming (master ticks of 1/120 s).
+    EXPECT_EQ(AnimationTiming::kCannonIdleTurnTicks, 5);
+    EXPECT_EQ(AnimationTiming::kCannonAttackTurnTicks, 3);
+}
+
+TEST(AnimationTimingSpans, TeslaBoltAndFlyerRiseOnTheAnimationTick) {
+    // 0.3 s is 7.2 ticks: both are over on the eighth.
+    EXPECT_EQ(AnimationTiming::teslaBoltTicks(), 8);
+    EXPECT_EQ(AnimationTiming::riseTicks(), 8);
+    EXPECT_EQ(AnimationTiming::ticksFor(1000), 24);
+    EXPECT_EQ(AnimationTiming::ticksFor(0), 0);
+    EXPECT_EQ(AnimationTiming::ticksFor(-5), 0);
+    EXPECT_EQ(AnimationTiming::ticksFor(42), 2);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "engine/progress_node.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/test/assets.h"
 #include "engine/test/host.h"
+#include "engine/texture.h"
 
 namespace fx = engine::fx;
 
@@ -116,3 +118,27 @@ TEST(DrawList, GreyTintingOfANodeAloneOrWithItsChildren) {
 }
 
 }  // namespace
+
+// An image file read into a 16-bit format is drawn at that format's depth per channel.
+TEST(DrawList, SixteenBitTexturesKeepTheirDepth) {
+    engine::test::TestHost host;
+    const std::string file = host.writableDir() + "depth.png";
+    ASSERT_TRUE(engine::test::writePngPixels(file, 1, 1, {200, 100, 50, 255}));
+    struct Case {
+        engine::PixelFormat format;
+        engine::fx::Pixel shown;
+    };
+    const Case cases[] = {
+        {engine::PixelFormat::RGBA8888, {200, 100, 50, 255}},
+        {engine::PixelFormat::RGBA4444, {204, 102, 51, 255}},
+        {engine::PixelFormat::RGB565, {197, 101, 49, 255}},
+    };
+    for (const Case& c : cases) {
+        engine::textures().removeAllTextures();
+        engine::Texture2D::setDefaultPixelFormat(c.format);
+        engine::Texture2D* t = engine::textures().addImage(file);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(engine::fx::imageOfTexture(*t)->at(0, 0), c.shown) << engine::pixelFormatName(c.format);
+    }
+    engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
+}

@@ -330,7 +330,12 @@ TEST_F(LoadingFlow, FromLaunchToTheStartOfTheGame) {
     const ASprite* cannon = AspriteManager::getInstance()->getAsprite("Cannon_01.bin");
     ASSERT_NE(cannon, nullptr);
     EXPECT_EQ(cannon->GetNbAnims(), 48);
-    EXPECT_NE(engine::textures().textureForKey("spriteBin/Cannon_01.png"), nullptr);
+    for (const auto& [file, image] : AspriteManager::spriteDataList())
+        EXPECT_NE(engine::textures().textureForKey(AspriteManager::kDirectory + image), nullptr) << image;
+    // The model's animation timing holds what the sheets give.
+    const Game::SheetTiming* cannonTiming = Game::AnimationTiming::instance().sheet("Cannon_01.bin");
+    ASSERT_NE(cannonTiming, nullptr);
+    EXPECT_EQ(*cannonTiming, cannon->timing());
 
     // Heartbeats every third second on the live connection.
     const size_t before = servers.shardFrames().size();

@@ -129,23 +129,27 @@ def animations_of(base, tables):
 
 # --- the file format -----------------------------------------------------------------------------
 
-def encode(anims, body, marker):
-    """An animation file: module 0 the body, module 1 a marker; one frame per animation frame."""
-    (w, h), (mx, my, mw, mh) = body, marker
+def encode(anims, body, region, poses, pose_of, marker_of):
+    """An animation file over its own region of the sheet image: modules 0..n-1 the poses (side
+    by side), module n the marker; one frame per animation frame: the animation's pose standing
+    on the origin, centred, and the marker where `marker_of(anim, frame)` puts it."""
+    (w, h), (rx, ry) = body, region
+    mw, mh = marker_size(body)
     out = bytearray(struct.pack("<HI", 0, FLAGS))
-    out += struct.pack("<H", 2)
-    out += struct.pack("<BHHHH", 0, 0, 0, w, h)
-    out += struct.pack("<BHHHH", 0, mx, my, mw, mh)
+    out += struct.pack("<H", poses + 1)
+    for p in range(poses):
+        out += struct.pack("<BHHHH", 0, rx + p * w, ry, w, h)
+    out += struct.pack("<BHHHH", 0, rx + poses * w, ry, mw, mh)
     steps = [(a, i, t) for a, times in enumerate(anims) for i, t in enumerate(times)]
     if len(steps) > 1024:
         raise ValueError("more than 1024 frames")
-    # The body stands on the origin, centred; the marker points the animation's way.
     fmodules = bytearray()
     for a, i, _ in steps:
-        dx, dy = DIRECTIONS[a % len(DIRECTIONS)]
-        ox = dx * (w // 4) - mw // 2 + (i % 3) * 2
-        oy = -h // 2 + dy * (h // 4) - mh // 2
-        fmodules += struct.pack("<BhhB", 0, -(w // 2), -h, 0) + struct.pack("<BhhB", 1, ox, oy, 0)
+        ox, oy = marker_of(a, i)
+        # Every other frame of a moving animation lifts the body a little.
+        bob = -2 * (i % 2) if len(anims[a]) > 1 else 0
+        fmodules += struct.pack("<BhhB", pose_of(a), -(w // 2), -h + bob, 0)
+        fmodules += struct.pack("<BhhB", poses, ox, oy + bob, 0)
     out += struct.pack("<H", 2 * len(steps)) + fmodules
     out += struct.pack("<H", len(steps))
     for k in range(len(steps)):
@@ -166,29 +170,213 @@ def encode(anims, body, marker):
     return bytes(out)
 
 
+def marker_size(body):
+    w, h = body
+    return max(4, w // 6) & ~1, max(4, h // 6) & ~1
+
+
+# --- the pictures ------------------------------------------------------------------------------
+
 def colour_of(name):
     c = zlib.crc32(name.encode("utf-8"))
     return (64 + (c & 0x7F), 64 + ((c >> 8) & 0x7F), 64 + ((c >> 16) & 0x7F))
 
 
+def shade(colour, factor):
+    return tuple(max(0, min(255, int(c * factor))) for c in colour[:3]) + (255,)
+
+
+class Picture:
+    """Drawing into one w x h box of a canvas (rows of RGBA bytes), y down."""
+
+    def __init__(self, canvas, x, y, w, h):
+        self.rows, self.x, self.y, self.w, self.h = canvas.pixels, x, y, w, h
+
+    def span(self, y, x0, x1, colour):
+        y, x0, x1 = int(y), max(0, int(x0)), min(self.w, int(x1))
+        if 0 <= y < self.h and x0 < x1:
+            row = self.rows[self.y + y]
+            row[(self.x + x0) * 4:(self.x + x1) * 4] = bytes(shade(colour, 1)) * (x1 - x0)
+
+    def rect(self, x, y, w, h, colour, border=None):
+        for yy in range(int(y), int(y + h)):
+            self.span(yy, x, x + w, colour)
+        if border is not None and w > 2 and h > 2:
+            for yy in (int(y), int(y + h) - 1):
+                self.span(yy, x, x + w, border)
+            for yy in range(int(y), int(y + h)):
+                self.span(yy, x, x + 1, border)
+                self.span(yy, x + w - 1, x + w, border)
+
+    def ellipse(self, cx, cy, rx, ry, colour):
+        for yy in range(int(cy - ry), int(cy + ry) + 1):
+            d = (yy + 0.5 - cy) / ry
+            if abs(d) < 1:
+                half = rx * (1 - d * d) ** 0.5
+                self.span(yy, cx - half, cx + half, colour)
+
+    def block(self, x, y, w, h, colour, hatch=False):
+        """A raised isometric block filling (x, y, w, h): a top diamond w wide and w / 2 high,
+        a lit left face and a shaded right face below it."""
+        top, raise_ = w // 4, h - w // 2
+        left, right, lid = shade(colour, 1.0), shade(colour, 0.7), shade(colour, 1.25)
+        for yy in range(h):
+            # Faces: the columns whose face (from y = top + c / 2 down by raise_) covers yy.
+            a, b = max(0, 2 * (yy - top - raise_)), min(w // 2, 2 * (yy - top) + 2)
+            if a < b:
+                self.span(y + yy, x + a, x + b, left)
+                self.span(y + yy, x + w - b, x + w - a, right)
+            d = abs(yy + 0.5 - top)
+            if d < top:
+                half = (w / 2) * (1 - d / top)
+                self.span(y + yy, x + w / 2 - half, x + w / 2 + half, lid)
+        if hatch:
+            dark = shade(colour, 0.35)
+            for yy in range(h):
+                row = self.rows[self.y + y + yy]
+                for xx in range(w):
+                    o = (self.x + x + xx) * 4
+                    if row[o + 3] and (xx + yy) % 8 < 2:
+                        row[o:o + 4] = bytes(dark)
+
+    def pips(self, cx, cy, count, colour):
+        """The level mark: `count` small squares in a row centred on (cx, cy)."""
+        size, gap = 4, 2
+        x = cx - (count * (size + gap) - gap) / 2
+        for _ in range(count):
+            self.rect(x, cy - size / 2, size, size, colour, shade(colour, 0.4))
+            x += size + gap
+
+
+def draw_building(pic, w, h, colour, level, pose, family):
+    if family == "Wall":
+        # A post; shape bit 0 joins it toward map +x (down-right), bit 1 toward +y (up-right).
+        cx, cy = w // 2, h - w // 4
+        for bit, (dx, dy) in ((1, (1, 0.5)), (2, (1, -0.5))):
+            if pose & bit:
+                for t in range(0, w // 2, 2):
+                    pic.block(int(cx + dx * t) - 8, int(cy + dy * t) - 26, 16, 24, shade(colour, 0.85))
+        pic.block(cx - 12, cy - 40, 24, 40, colour)
+        # The level mark: one short stripe per level down the post's lit face.
+        for k in range(level):
+            pic.rect(cx - 10, cy - 40 + 9 + 3 * k, 8, 2, (250, 250, 250))
+        return
+    pic.block(0, 0, w, h, colour, hatch=family == "Falsework")
+    if family in ("GoldStorage", "ElixirStorage"):
+        # Fill level: a band on the lid per quarter.
+        for q in range(pose):
+            pic.rect(w // 2 - w // 6, w // 8 + 4 * q, w // 3, 3, shade(colour, 0.5))
+    if level:
+        pic.pips(w // 2, w // 4, level, (250, 250, 250))
+
+
+def draw_figure(pic, w, h, colour, hero):
+    """A small standing figure: legs, a body and a head; a hero wears a crown."""
+    pic.rect(w * 3 // 8, h * 3 // 4, w // 10 + 1, h // 4, shade(colour, 0.6))
+    pic.rect(w * 5 // 8 - w // 10 - 1, h * 3 // 4, w // 10 + 1, h // 4, shade(colour, 0.6))
+    pic.ellipse(w / 2, h * 0.56, w * 0.3, h * 0.24, colour)
+    pic.ellipse(w / 2, h * 0.22, w * 0.18, h * 0.15, shade(colour, 1.3))
+    if hero:
+        pic.rect(w * 0.36, h * 0.02, w * 0.28, h * 0.08, (240, 200, 40), (150, 110, 10))
+
+
+def draw_obstacle(pic, w, h, family, level):
+    if family == "ObstacleTree":
+        pic.rect(w // 2 - w // 16, h // 2, w // 8, h // 2, (110, 70, 40))
+        pic.ellipse(w / 2, h * 0.38, w * (0.26 + 0.04 * level), h * 0.34, (50, 140 + 15 * level, 60))
+    else:
+        pic.ellipse(w / 2, h * 0.64, w * (0.3 + 0.05 * level), h * 0.3, (128, 128, 136))
+        pic.ellipse(w * 0.44, h * 0.56, w * 0.16, h * 0.12, (168, 168, 176))
+
+
+class Sheet:
+    """What one animation file shows: its poses and where its marker sits."""
+
+    def __init__(self, base, tables):
+        self.base = base
+        self.family, _, suffix = base.rpartition("_")
+        if not self.family or not suffix.isdigit():
+            self.family, suffix = base, ""
+        self.level = int(suffix) if suffix else 0
+        self.anims, self.body = animations_of(base, tables)
+        self.figure = base in tables.troops or base in tables.heroes
+        self.hero = base in tables.heroes
+        self.poses = D.POSES.get(self.family, 1)
+
+    def pose_of(self, anim):
+        return anim % self.poses
+
+    def marker_of(self, anim, frame):
+        w, h = self.body
+        mw, mh = marker_size(self.body)
+        if self.figure:
+            # Faces right as drawn (x-direction 1); the row of the animation tilts the mark.
+            dx, dy = 1, (-1, 0, 1)[anim % 3] if anim < 9 else 0
+        else:
+            dx, dy = DIRECTIONS[anim % len(DIRECTIONS)]
+        return dx * (w // 3) - mw // 2 + 3 * (frame % 3), -h // 2 + dy * (h // 4) - mh // 2
+
+    def draw(self, canvas, x, y):
+        w, h = self.body
+        for p in range(self.poses):
+            pic = Picture(canvas, x + p * w, y, w, h)
+            if self.figure:
+                draw_figure(pic, w, h, D.TROOP_COLOURS.get(self.family, colour_of(self.family)), self.hero)
+            elif self.family in ("ObstacleTree", "ObstacleStone"):
+                draw_obstacle(pic, w, h, self.family, self.level)
+            elif self.family in D.BUILDING_COLOURS or self.family == "Falsework":
+                colour = D.BUILDING_COLOURS.get(self.family, D.SCAFFOLD_COLOUR)
+                draw_building(pic, w, h, colour, self.level, p, self.family)
+            else:
+                pic.block(0, 0, w, h, colour_of(self.family))
+        mw, mh = marker_size(self.body)
+        Picture(canvas, x + self.poses * w, y, mw, mh).rect(0, 0, mw, mh, (250, 250, 250), (40, 40, 40))
+
+    def region_size(self):
+        w, h = self.body
+        mw, mh = marker_size(self.body)
+        return self.poses * w + mw, max(h, mh)
+
+
+def pack(sizes, limit):
+    """Shelf packing in list order: the corner of each region and the canvas size."""
+    placed, x, y, shelf, width = [], 0, 0, 0, 0
+    for w, h in sizes:
+        if x and x + w > limit:
+            x, y, shelf = 0, y + shelf + D.REGION_PADDING, 0
+        placed.append((x, y))
+        width, shelf = max(width, x + w), max(shelf, h)
+        x += w + D.REGION_PADDING
+    return placed, width, y + shelf
+
+
+def png(canvas):
+    """8-bit RGBA, rows unfiltered: the art is flat, so zlib packs it well, and fast."""
+    raw = b"".join(b"\x00" + bytes(r) for r in canvas.pixels)
+    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6, 0, 0, 0)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
 def generate():
     """Relative path (with "/") -> bytes, for every generated file."""
     tables = Tables()
-    sheets = {}  # image -> [(file, animations, body size)]
+    sheets = {}  # image -> [(file, Sheet)], in list order
     for file, image in sprite_data_list():
-        anims, body = animations_of(file[:-len(".bin")], tables)
-        sheets.setdefault(image, []).append((file, anims, body))
+        sheets.setdefault(image, []).append((file, Sheet(file[:-len(".bin")], tables)))
     files = {}
     for image, members in sheets.items():
-        width = max(b[0] for _, _, b in members)
-        height = max(b[1] for _, _, b in members)
-        marker = (width, 0, max(4, width // 4), max(4, height // 4))
-        for file, anims, body in members:
-            files[DIRECTORY + file] = encode(anims, body, marker)
-        canvas = Canvas(width + marker[2], height)
-        canvas.picture(0, 0, width, height, colour_of(image))
-        canvas.picture(marker[0], marker[1], marker[2], marker[3], (240, 240, 240))
-        files[DIRECTORY + image] = canvas.png()
+        # Every file of the image gets a region of its own.
+        placed, width, height = pack([m.region_size() for _, m in members], D.SHEET_MAX_WIDTH)
+        canvas = Canvas(width, height)
+        for (file, sheet), (x, y) in zip(members, placed):
+            sheet.draw(canvas, x, y)
+            files[DIRECTORY + file] = encode(sheet.anims, sheet.body, (x, y), sheet.poses, sheet.pose_of,
+                                             sheet.marker_of)
+        files[DIRECTORY + image] = png(canvas)
     return files
 
 

@@ -1,6 +1,8 @@
 // The development server: village_devserver [--login-port N] [--shard-port N] [--version V]
-// [--conf DIR] [--content DIR]. Ports 0 (the default) are chosen by the system; the chosen ports
-// are printed. The files of the content directory replace the client's data files that differ.
+// [--conf DIR] [--content DIR] [--new-player] [--seed N] [--hall N] [--tables DIR]. Ports 0 (the
+// default) are chosen by the system; the chosen ports are printed. The files of the content
+// directory replace the client's data files that differ. The home village is the fixture's full
+// village of hall N (9) built with seed N (1) from the tables of DIR, or the new player's.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +40,20 @@ int main(int argc, char** argv) {
             options.contentDir = value();
         else if (a == "--conf")
             conf = value();
+        else if (a == "--new-player")
+            options.newPlayer = true;
+        else if (a == "--seed")
+            options.village.seed = static_cast<uint32_t>(std::strtoul(value(), nullptr, 10));
+        else if (a == "--hall")
+            options.village.hallLevel = static_cast<uint32_t>(std::strtoul(value(), nullptr, 10));
+        else if (a == "--tables")
+            options.tablesDir = value();
         else {
-            std::fprintf(stderr,
-                         "usage: %s [--login-port N] [--shard-port N] [--version V] [--conf DIR] [--content DIR]\n", argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--login-port N] [--shard-port N] [--version V] [--conf DIR] [--content DIR]"
+                " [--new-player] [--seed N] [--hall N] [--tables DIR]\n",
+                argv[0]);
             return 2;
         }
     }

@@ -99,6 +99,25 @@ uint64_t textureKeyOf(const Texture2D* texture) {
     return (reloads << 32) | texture->objectId();
 }
 
+namespace {
+// Channel bits of the formats an image file can be read into (RGBA order); 8 keeps the value.
+void reduceToFormatDepth(std::vector<uint8_t>& rgba, PixelFormat format) {
+    int bits[4];
+    switch (format) {
+        case PixelFormat::RGBA4444: bits[0] = bits[1] = bits[2] = bits[3] = 4; break;
+        case PixelFormat::RGB565: bits[0] = 5, bits[1] = 6, bits[2] = 5, bits[3] = 8; break;
+        case PixelFormat::RGB5A1: bits[0] = bits[1] = bits[2] = 5, bits[3] = 1; break;
+        default: return;
+    }
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        const int b = bits[i % 4];
+        if (b == 8) continue;
+        const int levels = (1 << b) - 1;
+        rgba[i] = static_cast<uint8_t>((rgba[i] * levels + 127) / 255 * 255 / levels);
+    }
+}
+}  // namespace
+
 std::shared_ptr<const Image> imageOfTexture(Texture2D& texture) {
     if (texture.backendPicture()) return std::static_pointer_cast<const Image>(texture.backendPicture());
     auto image = std::make_shared<Image>();
@@ -106,10 +125,16 @@ std::shared_ptr<const Image> imageOfTexture(Texture2D& texture) {
     image->height = texture.pixelsHigh();
     const std::vector<uint8_t>& px = texture.pixels();
     size_t need = static_cast<size_t>(image->width) * image->height * 4;
-    // A file's pixels decode to RGBA8 whatever format it records; raw pixels only in RGBA8888.
-    const bool rgba = texture.pixelFormat() == PixelFormat::RGBA8888 || !texture.path().empty();
-    if (rgba && need > 0 && px.size() >= need)
+    // Raw pixels are RGBA8 only in RGBA8888; a file's decode to RGBA8 in any colour format.
+    const PixelFormat format = texture.pixelFormat();
+    const bool fileColour = !texture.path().empty() &&
+                            (format == PixelFormat::RGBA4444 || format == PixelFormat::RGB565 ||
+                             format == PixelFormat::RGB5A1);
+    if ((format == PixelFormat::RGBA8888 || fileColour) && need > 0 && px.size() >= need) {
         image->rgba.assign(px.begin(), px.begin() + static_cast<long>(need));
+        // An image file read into a 16-bit format keeps only that many bits per channel.
+        reduceToFormatDepth(image->rgba, format);
+    }
     texture.setBackendPicture(image);  // only this file sets it, always to an Image
     return image;
 }

@@ -87,3 +87,31 @@ TILE_HEIGHT = 90
 TROOP_BASE = 36                   # + 4 per housing space, up to 8
 HERO_SIZE = (80, 96)
 DEFAULT_SIZE = (104, 90)          # files no table row names
+
+# --- the pictures (legend in tools/assets/README.md) ---------------------------------------------
+
+# One colour per building type, by sheet family (the spell forge shares the laboratory's sheets,
+# the hero throne is "Hero"). Buildings are raised isometric blocks with one pip per level.
+BUILDING_COLOURS = {
+    "Hall": (200, 60, 50), "Wall": (150, 150, 160), "GoldCollector": (230, 190, 40),
+    "GoldStorage": (250, 220, 90), "ElixirCollector": (190, 60, 200), "ElixirStorage": (230, 120, 240),
+    "Barrack": (150, 90, 40), "Laboratory": (60, 170, 190), "Cannon": (70, 70, 80),
+    "ArcherTower": (60, 150, 60), "ArmyCamp": (180, 150, 100), "WizardTower": (90, 70, 200),
+    "AirDefense": (40, 110, 200), "Mortar": (110, 60, 30), "ClanCastle": (210, 120, 40),
+    "XBow": (120, 30, 90), "TeslaTower": (90, 200, 230), "Hero": (240, 150, 160), "Hut": (120, 180, 90),
+}
+SCAFFOLD_COLOUR = (180, 140, 90)  # hatched
+# One colour per troop type; heroes are larger figures with a crown.
+TROOP_COLOURS = {
+    "Barbarian": (230, 160, 40), "Archer": (230, 80, 160), "Goblin": (60, 200, 60),
+    "Giant": (190, 120, 70), "WallBreaker": (120, 120, 200), "BalloonGoblin": (200, 200, 60),
+    "Wizard": (60, 90, 230), "Healer_01": (250, 240, 200), "Healer": (250, 240, 200),
+    "Tolvak": (150, 40, 40), "Farmer": (160, 200, 120), "Spirite": (200, 230, 250),
+    "HeroPavoLoSet": (220, 60, 60), "HeroNeBoDar": (60, 160, 220), "HeroDoRuVen": (100, 200, 100),
+    "HeroKoTaMir": (180, 100, 220), "HeroFenTor": (230, 170, 60),
+}
+# Sheets whose animations show different pictures: a wall's 4 shapes, a storage's 4 fill levels.
+POSES = {"Wall": 4, "GoldStorage": 4, "ElixirStorage": 4}
+# Regions of the files sharing an image: rows at most this wide, this far apart.
+SHEET_MAX_WIDTH = 2048
+REGION_PADDING = 2

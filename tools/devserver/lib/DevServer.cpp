@@ -2,6 +2,7 @@
 
 #include "ServerRecords.h"
 
+#include "Base/GameTypes.h"
 #include "DataManager/ContentUpdate.h"
 
 #include <poll.h>
@@ -28,7 +29,28 @@ DevServer::~DevServer() {
     for (Client& c : clients_) ::close(c.fd);
 }
 
-bool DevServer::start() { return login_.open(options_.loginPort) && shard_.open(options_.shardPort); }
+bool DevServer::start() {
+    if (options_.homeVillage) prepareVillage();
+    return login_.open(options_.loginPort) && shard_.open(options_.shardPort);
+}
+
+void DevServer::prepareVillage() {
+    village_ = newPlayerVillage(options_.village.name);
+    if (!options_.newPlayer) {
+        FixtureTables tables;
+        std::string missing;
+        if (tables.load(options_.tablesDir.empty() ? DEVSERVER_TABLES_DIR : options_.tablesDir, &missing))
+            village_ = buildVillage(tables, options_.village);
+        else
+            say("cannot read " + missing + ", streaming the new player's village");
+    }
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "village: hall %u, %zu buildings (%zu walls), %zu obstacles, gold %u, elixir %u",
+                  village_.hallLevel, village_.buildings.size(), village_.count(Game::kBuildingWall),
+                  village_.obstacles.size(), village_.gold(), village_.elixir());
+    say(line);
+}
 
 void DevServer::say(const std::string& line) { options_.log(line); }
 
@@ -175,10 +197,10 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                 uint32_t now = options_.serverTime();
                 reply(c, 0x0013, serverTime(now));
                 if (options_.homeVillage) {
-                    // The user record: the device id as sent, the user id, a name.
-                    reply(c, 0x0023, userBase(v.text(8, 64), v.u32(4), "Chief"));
-                    // One building: id 1, a town hall (type 1) of level 1 in the middle.
-                    reply(c, 0x0024, oneBuilding(1, 1, 1, 1, 20, 20));
+                    // The player record carries the device id as sent and the user id.
+                    const StreamOwner owner{v.text(8, 64), v.u32(4)};
+                    for (const StreamFrame& f : villageStream(village_, StreamRole::Home, owner, now, false))
+                        reply(c, f.id, f.payload);
                 }
                 reply(c, 0x00FF, endOfStream(now));
                 std::snprintf(line, sizeof line, "shard: user %u entered, end of stream", v.u32(4));
@@ -187,6 +209,13 @@ void DevServer::handle(Client& c, const Bytes& frame) {
             }
             default:
                 break;
+        }
+    }
+    if (c.role == Role::Shard) {
+        const std::string request = constructionRequestLine(frame);
+        if (!request.empty()) {
+            say(request);
+            return;
         }
     }
     std::snprintf(line, sizeof line, "%s: unhandled msg 0x%04x (%u bytes)", c.role == Role::Login ? "login" : "shard",

@@ -3,8 +3,8 @@
 // read holds only its own replies back.
 //   login: 0x001F -> 0x0016 (user id, shard 127.0.0.1:<shard port>, newest version)
 //   shard: 0x0BA0 -> [0x0BA1 per file of the content directory that differs,] 0x0BA2; 0x0B50 -> 0x0B51 (result 0, channel uid, flag 0);
-//          0x0020 -> 0x0013 (server time), [0x0023 user record, 0x0024 a town hall,]
-//          0x00FF (server time)
+//          0x0020 -> 0x0013 (server time), [the home village's stream from the village fixture,]
+//          0x00FF (server time); construction requests (0x0103-0x010E) are logged, a line each
 //   both ignore heartbeats (0x0011) and log anything else.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "LoopbackPeer.h"
+#include "VillageFixture.h"
 
 namespace devserver {
 
@@ -26,8 +27,13 @@ struct DevServerOptions {
     uint32_t firstUserId = 10001;
     uint32_t channelUid = 777;
     std::string version = "1.0.0";
-    // Streams a minimal home village on 0x0020 (the user record, a town hall) before 0x00FF.
+    // Streams a home village on 0x0020 before 0x00FF: the fixture's full village, or with
+    // `newPlayer` the new player's lone town hall.
     bool homeVillage = false;
+    bool newPlayer = false;
+    VillageFixtureOptions village;
+    // The CSV directory the full village is built from; empty: the source tree's Resources/CSV.
+    std::string tablesDir;
     // A data directory whose files replace the client's (0x0BA1) when their digests differ;
     // empty: nothing is replaced.
     std::string contentDir;
@@ -77,6 +83,7 @@ private:
     void reply(Client& c, uint16_t id, const Bytes& payload);
     bool flush(Client& c);  // false: drop the client
     void say(const std::string& line);
+    void prepareVillage();
 
     DevServerOptions options_;
     Listener login_;
@@ -85,6 +92,7 @@ private:
     uint32_t nextUserId_;
     mutable std::mutex mutex_;
     std::deque<Received> received_;
+    FixtureVillage village_;
 };
 
 }  // namespace devserver

@@ -1,25 +1,141 @@
 #include "ServerRecords.h"
 
+#include <cstdio>
+
 namespace devserver {
 
 Bytes serverTime(uint32_t now) { return Payload().u32(now); }
 
 Bytes userBase(const std::string& uuid, uint32_t uid, const std::string& name) {
-    // uuid[64], uid, name[25], level; the rest of the 276 bytes zero.
+    UserFields u;
+    u.uuid = uuid;
+    u.uid = uid;
+    u.name = name;
+    return userBase(u);
+}
+
+Bytes userBase(const UserFields& u) {
     Payload p;
-    p.text(uuid, 64).u32(uid).text(name, 25).u8(1);
-    p.zeros(276 - 94);
+    p.text(u.uuid, 64).u32(u.uid).text(u.name, 25).u8(u.level).u8(u.gender).u16(u.exp);
+    p.u32(static_cast<uint32_t>(u.trophies)).u32(static_cast<uint32_t>(u.gems)).u32(u.shieldEnd);
+    p.u8(u.totalBuilders).u8(u.idleBuilders).zeros(49);
+    p.u32(u.loginTime).u32(u.logoutTime).zeros(8);
+    p.zeros(96);  // passport: none bound
+    p.u32(u.flags);
     return p.bytes();
 }
 
-Bytes oneBuilding(uint16_t id, uint16_t type, uint8_t level, uint8_t state, uint8_t x, uint8_t y) {
-    return Payload().u16(id).u16(type).u8(level).u8(state).u8(x).u8(y);
+namespace {
+
+// The 16-bit count of an array message, then `put` for each record.
+template <class R, class Put>
+Bytes arrayOf(const std::vector<R>& records, Put&& put) {
+    Payload p;
+    p.u16(static_cast<uint16_t>(records.size()));
+    for (const R& r : records) put(p, r);
+    return p.bytes();
+}
+
+uint8_t signedByte(int8_t v) { return static_cast<uint8_t>(v); }
+
+}  // namespace
+
+Bytes buildingList(const std::vector<BuildingRecord>& records) {
+    return arrayOf(records, [](Payload& p, const BuildingRecord& r) {
+        p.u16(r.id).u8(r.type).u8(r.level).u8(signedByte(r.x)).u8(signedByte(r.y));
+    });
+}
+
+Bytes obstacleList(const std::vector<ObstacleRecord>& records) {
+    return arrayOf(records, [](Payload& p, const ObstacleRecord& r) {
+        p.u16(r.id).u8(r.type).u8(signedByte(r.x)).u8(signedByte(r.y));
+    });
+}
+
+Bytes buildingValueList(const std::vector<BuildingValue>& records) {
+    return arrayOf(records, [](Payload& p, const BuildingValue& r) { p.u16(r.id).u32(r.value); });
+}
+
+Bytes troopList(const std::vector<TroopRecord>& records) {
+    return arrayOf(records, [](Payload& p, const TroopRecord& r) { p.u8(r.type).u8(r.level).u16(r.count); });
+}
+
+Bytes troopLevelList(const std::vector<TroopLevel>& records) {
+    return arrayOf(records, [](Payload& p, const TroopLevel& r) { p.u8(r.type).u8(r.level); });
+}
+
+Bytes heroList(const std::vector<HeroRecord>& records) {
+    return arrayOf(records, [](Payload& p, const HeroRecord& r) {
+        p.u32(r.type).u32(r.level).u32(r.exp).u32(r.hitPoints).u32(r.extraHitPoints).u32(r.extraDamage);
+        p.u32(r.extraDamageDefence).u32(r.extraDamageResource).u32(r.extraDamageHero).u32(r.throne);
+    });
 }
 
 Bytes endOfStream(uint32_t serverTime) { return Payload().u32(serverTime); }
 
 Bytes tokenLoginReply(uint32_t result, uint32_t uid, uint32_t relogin) {
     return Payload().u32(result).u32(uid).zeros(64).u32(relogin);
+}
+
+namespace {
+
+// The construction requests' fields, as the client lays them out after the header.
+struct RequestField {
+    const char* name;
+    uint8_t offset;
+    enum Kind : uint8_t { U8, S8, U16, U32 } kind;
+};
+struct Request {
+    uint16_t id;
+    const char* what;
+    RequestField fields[4];
+};
+constexpr Request kRequests[] = {
+    {0x0103, "move", {{"building", 4, RequestField::U16}, {"x", 6, RequestField::S8}, {"y", 7, RequestField::S8}}},
+    {0x0104,
+     "construct",
+     {{"building", 4, RequestField::U16},
+      {"type", 6, RequestField::U8},
+      {"x", 7, RequestField::S8},
+      {"y", 8, RequestField::S8}}},
+    {0x0105, "upgrade", {{"building", 4, RequestField::U16}}},
+    {0x0106, "remove obstacle", {{"obstacle", 4, RequestField::U16}}},
+    {0x0107, "collect", {{"building", 4, RequestField::U16}, {"amount", 6, RequestField::U32}}},
+    {0x0109, "train troop", {{"barrack", 4, RequestField::U16}, {"troop", 6, RequestField::U8}}},
+    {0x010A, "untrain troop", {{"barrack", 4, RequestField::U16}, {"troop", 6, RequestField::U8}}},
+    {0x010B, "cancel upgrade", {{"building", 4, RequestField::U16}}},
+    {0x010C, "upgrade finished", {{"building", 4, RequestField::U16}}},
+    {0x010D, "research troop", {{"laboratory", 4, RequestField::U16}, {"troop", 6, RequestField::U8}}},
+    {0x010E, "gem finish", {{"building", 4, RequestField::U16}, {"gems", 6, RequestField::U32}}},
+};
+
+}  // namespace
+
+std::string constructionRequestLine(const Bytes& frame) {
+    FrameView v{&frame};
+    const unsigned id = v.id();
+    if (id < 0x0103 || id > 0x010E) return {};
+    char part[48];
+    std::snprintf(part, sizeof part, "shard: request 0x%04x", id);
+    std::string line = part;
+    for (const Request& r : kRequests) {
+        if (r.id != id) continue;
+        line = std::string("shard: ") + r.what;
+        const char* separator = ": ";
+        for (const RequestField& f : r.fields) {
+            if (!f.name) break;
+            long value = f.kind == RequestField::U8    ? v.u8(f.offset)
+                         : f.kind == RequestField::S8  ? static_cast<int8_t>(v.u8(f.offset))
+                         : f.kind == RequestField::U16 ? v.u16(f.offset)
+                                                       : static_cast<long>(v.u32(f.offset));
+            std::snprintf(part, sizeof part, "%s%s %ld", separator, f.name, value);
+            line += part;
+            separator = ", ";
+        }
+    }
+    // Fields past a short frame's end read as zeros; the length tells.
+    std::snprintf(part, sizeof part, " (%u bytes)", v.length());
+    return line + part;
 }
 
 Bytes contentFile(const std::string& name, const Bytes& data) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "LoopbackPeer.h"
 
@@ -14,8 +15,73 @@ namespace devserver {
 Bytes serverTime(uint32_t now);
 // 0x0023 (and every user base): the 276-byte player record with the device id, user id and name.
 Bytes userBase(const std::string& uuid, uint32_t uid, const std::string& name);
-// 0x0024: one building (id, type, level, state, x, y).
-Bytes oneBuilding(uint16_t id, uint16_t type, uint8_t level, uint8_t state, uint8_t x, uint8_t y);
+
+// The player record's fields the servers fill; what is not named here stays zero.
+struct UserFields {
+    std::string uuid;
+    uint32_t uid = 0;
+    std::string name;
+    uint8_t level = 1;
+    uint8_t gender = 0;
+    uint16_t exp = 0;
+    int32_t trophies = 0;
+    int32_t gems = 0;
+    uint32_t shieldEnd = 0;  // server seconds; 0: no shield
+    uint8_t totalBuilders = 0;
+    uint8_t idleBuilders = 0;
+    uint32_t loginTime = 0;
+    uint32_t logoutTime = 0;
+    uint32_t flags = 0;  // bit 0 laboratory unlocked, 1 guide finished, 4 opening cut-scene played
+};
+Bytes userBase(const UserFields& u);
+
+// Array messages: a 16-bit count, then the packed records.
+struct BuildingRecord {
+    uint16_t id;
+    uint8_t type;
+    uint8_t level;  // 0: under construction
+    int8_t x, y;    // tile position
+};
+// 0x0024, 0x0303, 0x030B, 0x0402, 0x0602: 6 bytes a building.
+Bytes buildingList(const std::vector<BuildingRecord>& records);
+struct ObstacleRecord {
+    uint16_t id;
+    uint8_t type;
+    int8_t x, y;
+};
+// 0x0025, 0x0304, 0x0403, 0x0603: 5 bytes an obstacle.
+Bytes obstacleList(const std::vector<ObstacleRecord>& records);
+// A building id and a 32-bit value: a start time or seconds left (0x0026, 0x0027 and their
+// kin) or a stored amount (0x0028 and its kin); 6 bytes each.
+struct BuildingValue {
+    uint16_t id;
+    uint32_t value;
+};
+Bytes buildingValueList(const std::vector<BuildingValue>& records);
+struct TroopRecord {
+    uint8_t type;
+    uint8_t level;
+    uint16_t count;
+};
+// 0x0029, 0x0607: 4 bytes a troop kind.
+Bytes troopList(const std::vector<TroopRecord>& records);
+struct TroopLevel {
+    uint8_t type;
+    uint8_t level;
+};
+// 0x002B, 0x0608: 2 bytes a troop type.
+Bytes troopLevelList(const std::vector<TroopLevel>& records);
+struct HeroRecord {
+    uint32_t type, level, exp, hitPoints, extraHitPoints, extraDamage;
+    uint32_t extraDamageDefence, extraDamageResource, extraDamageHero;
+    uint32_t throne;  // the guarded hero throne's building id; 0: none
+};
+// 0x0044, 0x030C, 0x030D, 0x0408, 0x0609: 40 bytes a hero.
+Bytes heroList(const std::vector<HeroRecord>& records);
+
+// A line for the construction requests (0x0103-0x010E) with their fields; empty for any other id.
+std::string constructionRequestLine(const Bytes& frame);
+
 // 0x00FF: the end of the home village's stream.
 Bytes endOfStream(uint32_t serverTime);
 // 0x0B51 (and 0x0B31, 0x0B61): result, channel user id, 64 unread bytes, relogin flag.

@@ -97,8 +97,10 @@ DrawList buildDrawList(Node& root);
 // The draw context of a visit, when it fills a draw list (null for headless visits).
 inline DrawListContext* drawListOf(DrawContext& ctx) { return dynamic_cast<DrawListContext*>(&ctx); }
 
-// The draw-list picture of an engine texture: its RGBA pixels (a file's whatever pixel format it
-// records, raw pixels in RGBA8888), or only its size (drawn as plain colour) without them. Made once per texture and reload and kept on the
+// The draw-list picture of an engine texture: its RGBA8888 pixels (raw pixels in RGBA8888, or an
+// image file read into RGBA8888, RGBA4444, RGB565 or RGB5A1 at that format's depth per channel),
+// or only its size (drawn as plain colour) when it has no such pixels. Made once per texture and
+// reload and kept on the
 // texture, so every frame shares it.
 std::shared_ptr<const Image> imageOfTexture(Texture2D& texture);
 

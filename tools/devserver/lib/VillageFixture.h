@@ -1,0 +1,160 @@
+// Villages for the development server, the tests and the benchmarks: a seeded builder of a full
+// village that keeps to the shipped tables (town-hall quotas, footprints, levels the hall allows,
+// capacities, build times), the new player's village, and the frames of the login stream of
+// either under the message ids of each role.
+//
+// The tables are read from the CSV files with the server's own small column sets, not through
+// the client's global tables: the server runs beside the client in the tests, in another thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ServerRecords.h"
+
+namespace devserver {
+
+// The facts of the shipped tables a village is built from.
+struct FixtureTables {
+    struct Level {
+        uint8_t level = 0;
+        uint8_t hallLevel = 0;  // "TownHallLevel": the hall level the row needs
+        uint8_t width = 0, height = 0;
+        uint32_t buildSeconds = 0;
+        uint32_t maxGold = 0, maxElixir = 0, resourceMax = 0, ammo = 0;
+        uint8_t housing = 0;
+    };
+    struct Obstacle {
+        uint8_t type = 0;
+        uint8_t width = 0, height = 0;
+    };
+    struct Troop {
+        uint8_t type = 0;
+        uint8_t level = 0;
+        uint8_t housing = 0;
+        uint8_t barrackLevel = 0;
+        uint8_t laboratoryLevel = 0;
+    };
+    struct Hero {
+        uint8_t type = 0;
+        uint8_t level = 0;
+        uint32_t maxHp = 0;
+    };
+
+    std::map<uint8_t, std::vector<Level>> buildings;         // building type -> rows by ascending level
+    std::map<uint32_t, std::map<uint8_t, uint32_t>> quotas;  // hall level -> building type -> count
+    std::vector<Obstacle> obstacles;                         // the ordinary ones (no date window)
+    std::vector<Troop> troops;
+    std::vector<Hero> heroes;
+
+    // Reads buildings.csv, townhall_levels.csv, obstacles.csv, characters.csv and hero.csv from
+    // `csvDir`; false, with `error` naming the file, when one is missing or gives no row.
+    bool load(const std::string& csvDir, std::string* error = nullptr);
+
+    const Level* building(uint8_t type, uint8_t level) const;  // null when the table has no row
+    // How many buildings of `type` the hall level allows (1 town hall; 0 for a type not listed).
+    uint32_t quota(uint32_t hallLevel, uint8_t type) const;
+    // The highest level of `type` a hall of `hallLevel` allows; 0 when none.
+    uint8_t topLevel(uint8_t type, uint32_t hallLevel) const;
+    uint32_t topHallLevel() const { return quotas.empty() ? 0 : quotas.rbegin()->first; }
+};
+
+struct FixtureBuilding {
+    uint16_t id = 0;
+    uint8_t type = 0;
+    uint8_t level = 0;  // 0: under construction
+    int8_t x = 0, y = 0;
+    uint8_t width = 0, height = 0;
+    bool hasValue = false;  // a stored amount goes out for it (0x0028)
+    uint32_t value = 0;     // stored amount: gold, elixir, the town hall's pair, bullets
+};
+
+struct FixtureObstacle {
+    uint16_t id = 0;
+    uint8_t type = 0;
+    int8_t x = 0, y = 0;
+    uint8_t width = 0, height = 0;
+};
+
+// A running construction or upgrade.
+struct FixtureTimer {
+    uint16_t building = 0;
+    uint32_t total = 0;  // seconds the whole construction or upgrade takes
+    uint32_t left = 0;   // seconds still to run
+};
+
+// One village, independent of who receives it.
+struct FixtureVillage {
+    uint32_t hallLevel = 1;
+    // The player record but for what the stream fills: the owner's ids, the shield's end and
+    // the login times, which follow from the two durations below and the stream's time.
+    UserFields player;
+    uint32_t shieldLeft = 0;   // seconds of shield left; 0: none
+    uint32_t awaySeconds = 0;  // since the last logout; 0: never logged in (login times 0)
+    std::vector<FixtureBuilding> buildings;  // by ascending id, the town hall first
+    std::vector<FixtureObstacle> obstacles;  // by ascending id
+    std::vector<FixtureTimer> constructions;
+    std::vector<FixtureTimer> upgrades;
+    std::vector<TroopRecord> troops;
+    std::vector<TroopLevel> troopLevels;
+    std::vector<HeroRecord> heroes;
+
+    const FixtureBuilding* building(uint16_t id) const;
+    size_t count(uint8_t type) const;  // buildings of that type
+    uint32_t gold() const;             // held in the town hall and the gold storages
+    uint32_t elixir() const;
+};
+
+struct VillageFixtureOptions {
+    uint32_t seed = 1;
+    uint32_t hallLevel = 9;  // the shipped tables' hall 9 allows every kind; capped to the tables
+    std::string name = "Chief";
+};
+
+// A full village: every kind the hall level allows up to its quota, walls in runs (rings round
+// the town hall, then loose runs), obstacles, one construction and one upgrade running, stored
+// amounts, an army in the camps and heroes; the same village for the same tables and options.
+FixtureVillage buildVillage(const FixtureTables& tables, const VillageFixtureOptions& options);
+// The new player's village: a level-1 town hall in the middle and nothing else; the guide is
+// still to be played.
+FixtureVillage newPlayerVillage(const std::string& name = "Chief");
+
+// The village's roles in the streams.
+enum class StreamRole { Home, Match, ReplayDefender, ReplayAttacker, Visit };
+
+// The message ids of a role's stream; 0 where the role has no such message.
+struct StreamIds {
+    uint16_t userBase, buildings, obstacles, constructs, upgrades, values, troops, troopLevels, heroes, end;
+};
+const StreamIds& streamIds(StreamRole role);
+
+// Who receives the village's player record.
+struct StreamOwner {
+    std::string uuid;
+    uint32_t uid = 0;
+};
+
+struct StreamFrame {
+    uint16_t id;
+    Bytes payload;
+};
+
+// The village's stream in the order the client reads it: the player record, the buildings,
+// obstacles, constructions, upgrades, stored amounts, troops, troop levels, heroes and, with
+// `withEnd`, the role's end (0x00FF with `now` for the home village, header only for the
+// others). Empty lists are left out, but for the building list. The home village's running
+// constructions and upgrades carry their start times (server seconds), the others' the seconds
+// left. The roles' messages carry what the client's handlers of that role read (a replay's
+// attacker only its record, buildings and heroes).
+// PENDING: spells, the clan castle's troops (0x003D, 0x0308, 0x0407) and the replay's tape
+// (0x0309) join the streams with the features that read them.
+std::vector<StreamFrame> villageStream(const FixtureVillage& village, StreamRole role,
+                                       const StreamOwner& owner, uint32_t now, bool withEnd = true);
+// A replay's two villages: the defender's stream, the attacker's, then 0x030F.
+std::vector<StreamFrame> replayStream(const FixtureVillage& defender, const StreamOwner& defenderOwner,
+                                      const FixtureVillage& attacker, const StreamOwner& attackerOwner,
+                                      uint32_t now);
+
+}  // namespace devserver
