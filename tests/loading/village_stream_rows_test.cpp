@@ -1,12 +1,14 @@
 // The village streams through the dispatcher: the same records fill the home, opponent, replay
 // challenger and visited villages; a frame whose count runs past its end is dropped whole; the
 // end of the home stream converts the start times before the login ends.
+#include <string>
 #include <vector>
 
 #include "DataManager/BuildingTable.h"
 #include "DataManager/MapObjectTable.h"
 #include "Village/Building/Building.h"
 #include "Village/Village.h"
+#include "VillageFixture.h"
 #include "fixture.h"
 
 using devserver::Payload;
@@ -140,6 +142,73 @@ TEST_F(StreamRows, TheEndOfTheHomeStreamConvertsBeforeTheLoginEnds) {
     dispatch(0x00FF, Payload().u32(now));
     EXPECT_EQ(v->getTownHall()->getUpgradeCountdown(), total - 10);
     EXPECT_TRUE(logged("convert building:"));
+}
+
+TEST_F(StreamRows, AFullFixtureVillageFillsEveryRole) {
+    devserver::FixtureTables tables;
+    std::string missing;
+    ASSERT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV", &missing)) << missing;
+    const devserver::FixtureVillage fixture = devserver::buildVillage(tables, devserver::VillageFixtureOptions());
+    ASSERT_GE(fixture.buildings.size(), 60u);
+    const uint32_t now = 3'000'000;
+    struct RoleOf {
+        devserver::StreamRole role;
+        const Role& ours;
+    };
+    const RoleOf roles[] = {{devserver::StreamRole::Home, kRoles[0]},
+                            {devserver::StreamRole::Match, kRoles[1]},
+                            {devserver::StreamRole::ReplayDefender, kRoles[2]},
+                            {devserver::StreamRole::ReplayAttacker, kRoles[3]},
+                            {devserver::StreamRole::Visit, kRoles[4]}};
+    for (const RoleOf& r : roles) {
+        SCOPED_TRACE(r.ours.name);
+        auto* v = new Game::Village();
+        (villages()->*r.ours.set)(v);
+        host.log().clear();
+        for (const devserver::StreamFrame& f : devserver::villageStream(fixture, r.role, {"uuid", 77}, now, false)) {
+            dispatch(f.id, f.payload);
+        }
+        EXPECT_FALSE(logged("short msg"));
+        EXPECT_FALSE(logged("duplicate building"));
+        EXPECT_FALSE(logged("building out of area"));
+        EXPECT_EQ(v->getUID(), 77u);
+        // Every building where the fixture put it, filed in its class maps.
+        ASSERT_EQ(v->buildings().size(), fixture.buildings.size());
+        for (const devserver::FixtureBuilding& b : fixture.buildings) {
+            const Game::Building* ours = v->getBuilding(b.id);
+            ASSERT_NE(ours, nullptr) << b.id;
+            EXPECT_EQ(ours->getType(), b.type);
+            EXPECT_EQ(ours->getTilePos().x, b.x);
+            EXPECT_EQ(ours->getTilePos().y, b.y);
+            EXPECT_EQ(v->getSmallTile(2 * b.x, 2 * b.y)->id, b.id);
+        }
+        EXPECT_EQ(v->wallBuildingArray().size(), fixture.count(Game::kBuildingWall));
+        EXPECT_EQ(v->workerBuildingArray().size(), fixture.count(Game::kBuildingBuilderHut));
+        EXPECT_EQ(v->nonWallBuildingArray().size(), fixture.buildings.size() - fixture.count(Game::kBuildingWall));
+        ASSERT_NE(v->getTownHall(), nullptr);
+        EXPECT_EQ(static_cast<uint32_t>(v->getTownHall()->getLevel()), fixture.hallLevel);
+        EXPECT_EQ(v->getClanCastle() != nullptr, fixture.count(Game::kBuildingClanCastle) > 0);
+        if (r.ours.obstacles) {
+            EXPECT_EQ(v->obstacles().size(), fixture.obstacles.size());
+        }
+        if (r.ours.upgrades) {
+            for (const devserver::FixtureTimer& t : fixture.upgrades) {
+                EXPECT_TRUE(v->getBuilding(t.building)->getUpgradeTag());
+            }
+        }
+    }
+    // The home village's end of the stream: the running count-downs, then the totals at login.
+    Game::Village* home = villages()->getHomeVillage();
+    dispatch(0x00FF, Payload().u32(now));
+    for (const devserver::FixtureTimer& t : fixture.constructions) {
+        EXPECT_EQ(home->getBuilding(t.building)->getUpgradeCountdown(), t.left);
+    }
+    for (const devserver::FixtureTimer& t : fixture.upgrades) {
+        EXPECT_EQ(home->getBuilding(t.building)->getUpgradeCountdown(), t.left);
+    }
+    home->endLogin();
+    EXPECT_EQ(home->getGoldCurrent(), fixture.gold());
+    EXPECT_EQ(home->getElixirCurrent(), fixture.elixir());
 }
 
 }  // namespace
