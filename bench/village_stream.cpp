@@ -26,13 +26,14 @@ using Bytes = std::vector<uint8_t>;
 std::vector<Bytes> homeStream(uint32_t now) {
     devserver::FixtureTables tables;
     tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV");
-    const devserver::FixtureVillage village = devserver::buildVillage(tables, devserver::VillageFixtureOptions());
+    const devserver::FixtureVillage village =
+        devserver::buildVillage(tables, devserver::VillageFixtureOptions());
     std::vector<Bytes> frames;
     for (const devserver::StreamFrame& f :
          devserver::villageStream(village, devserver::StreamRole::Home, {"bench", 42}, now)) {
         const size_t length = 4 + f.payload.size();
-        Bytes b = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(f.id),
-                   static_cast<uint8_t>(f.id >> 8)};
+        Bytes b = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                   static_cast<uint8_t>(f.id), static_cast<uint8_t>(f.id >> 8)};
         b.insert(b.end(), f.payload.begin(), f.payload.end());
         frames.push_back(std::move(b));
     }

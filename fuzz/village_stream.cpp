@@ -18,8 +18,8 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/MapObjectTable.h"
 #include "NetManager/MessageParser.h"
-#include "villages.h"
 #include "Village/SpriteDelegates.h"
+#include "villages.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ class NoViews final : public Game::IBuildingSpriteDelegate,
                       public Game::IHeroSpriteDelegate,
                       public Game::IObstacleSpriteDelegate {
 public:
-    Game::IBuildingObserver* loadBuildingSprite(int, Game::BuildingType, int, int, const engine::Vec2&) override {
+    Game::IBuildingObserver* loadBuildingSprite(int, Game::BuildingType, int, int,
+                                                const engine::Vec2&) override {
         return nullptr;
     }
     Game::IUnitObserver* loadUnitSprite(Game::UnitType, int, const engine::Vec2&, float, bool) override {
@@ -89,8 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (n >= 4) std::memcpy(&lastWord, data + at + n - 4, 4);
         at += n;
     }
-    const uint8_t end[8] = {8, 0, 0xFF, 0, static_cast<uint8_t>(lastWord), static_cast<uint8_t>(lastWord >> 8),
-                            static_cast<uint8_t>(lastWord >> 16), static_cast<uint8_t>(lastWord >> 24)};
+    const uint8_t end[8] = {8,
+                            0,
+                            0xFF,
+                            0,
+                            static_cast<uint8_t>(lastWord),
+                            static_cast<uint8_t>(lastWord >> 8),
+                            static_cast<uint8_t>(lastWord >> 16),
+                            static_cast<uint8_t>(lastWord >> 24)};
     dispatch(end, sizeof end);
     // A handler may have replaced a village (a relogin makes a new home): ask the manager again.
     Game::VillageManager* vm = fuzzvillages::villages();

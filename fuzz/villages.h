@@ -24,8 +24,8 @@ inline void giveEveryRoleAVillage() {
 
 inline void releaseEveryRoleVillage() {
     Game::VillageManager* vm = villages();
-    for (Game::Village* v :
-         {vm->getHomeVillage(), vm->getOpponentVillage(), vm->getChallengerVillage(), vm->getPlayerVillage()}) {
+    for (Game::Village* v : {vm->getHomeVillage(), vm->getOpponentVillage(), vm->getChallengerVillage(),
+                             vm->getPlayerVillage()}) {
         delete v;
     }
     vm->setHomeVillage(nullptr);

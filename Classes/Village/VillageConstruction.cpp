@@ -76,8 +76,8 @@ static const BuildingEntry* constructionRow(Village& v, BuildingType type, const
         Village::showPrompt(uiLabelFind("WARNNING_IDLE_BUILDER_NOT_ENOUGH"));
         return nullptr;
     }
-    const BuildingExhibit* exhibit =
-        Village::findBuildingExhibit(static_cast<uint8_t>(type), v.getBuildingExhibit(shopGroupOf(type, *row)));
+    const BuildingExhibit* exhibit = Village::findBuildingExhibit(
+        static_cast<uint8_t>(type), v.getBuildingExhibit(shopGroupOf(type, *row)));
     if (exhibit && exhibit->count >= exhibit->quota) {
         Village::showPrompt(uiLabelFind("WARNNING_QUOTA_NOT_ENOUGH"), row->getName());
         return nullptr;
@@ -94,9 +94,9 @@ Building* Village::constructBuilding(BuildingType type, const Base::IntPoint2D& 
     if (!spendResource(row->BuildResource, price, true)) return nullptr;
 
     const uint16_t id = allocateBuildingId(this);
-    Building* building = id ? Building::create(this, id, type, 0, static_cast<short>(tile.x),
-                                               static_cast<short>(tile.y))
-                            : nullptr;
+    Building* building =
+        id ? Building::create(this, id, type, 0, static_cast<short>(tile.x), static_cast<short>(tile.y))
+           : nullptr;
     if (!building || !addBuildingToTile(this, building) || !addBuilding(building)) {
         // Paid but not placed: the payment goes back rather than being lost.
         engine::log("construct building:%d at (%d,%d) failure\n", type, tile.x, tile.y);
@@ -116,8 +116,10 @@ Building* Village::constructBuilding(BuildingType type, const Base::IntPoint2D& 
         }
         return nullptr;
     }
-    sendRecord(protocol::construct_building_request{{4, protocol::MSG_CONSTRUCT_BUILDING}, id,
-                                                    static_cast<uint8_t>(type), static_cast<int8_t>(tile.x),
+    sendRecord(protocol::construct_building_request{{4, protocol::MSG_CONSTRUCT_BUILDING},
+                                                    id,
+                                                    static_cast<uint8_t>(type),
+                                                    static_cast<int8_t>(tile.x),
                                                     static_cast<int8_t>(tile.y)});
     if (needBuilder) {
         // PENDING: the first idle builder unit starts working on it (BuilderUnit::work) with the units.
@@ -177,8 +179,10 @@ void Village::moveBuilding(Building* building, const Base::IntPoint2D& tile, boo
     addBuildingToTile(this, building);
     updateWallArroundShape(old);
     updateWallArroundShape(tile);
-    sendRecord(protocol::move_building_request{{4, protocol::MSG_MOVE_BUILDING}, building->getId(),
-                                               static_cast<int8_t>(tile.x), static_cast<int8_t>(tile.y)});
+    sendRecord(protocol::move_building_request{{4, protocol::MSG_MOVE_BUILDING},
+                                               building->getId(),
+                                               static_cast<int8_t>(tile.x),
+                                               static_cast<int8_t>(tile.y)});
     // PENDING: the builder unit working on it walks to the new place (setActionStateForBuilder(1)).
 }
 
@@ -282,8 +286,8 @@ bool Village::isCanUpdateBuildingAboutHallLevel(Building* building) const {
 uint32_t Village::getNextHallLevelForBuilding(uint32_t type) const {
     if (type == kBuildingTownHall) return 0;
     const uint32_t count = static_cast<uint32_t>(getBuildingCount(static_cast<uint8_t>(type)));
-    for (uint32_t level = static_cast<uint32_t>(hallLevelOf(*this)); const HallLevelEntry* row = findHallLevel(level);
-         ++level) {
+    for (uint32_t level = static_cast<uint32_t>(hallLevelOf(*this));
+         const HallLevelEntry* row = findHallLevel(level); ++level) {
         if (type == 20 || type == 0 || type > kBuildingBuilderHut) {
             engine::log("unknown building type:%d\n", type);
             continue;
@@ -419,8 +423,8 @@ void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBu
     }
     if (report) sendBuilding(protocol::MSG_FINISH_UPGRADE, building->getId());
     villagePlatform().reportEvent(Event::Upgrade, building->getName(), level);
-    engine::log("finish upgrade building:%d, %s, level:%d time:%d\n", building->getId(), building->getName(), level,
-                static_cast<int>(nowtime()));
+    engine::log("finish upgrade building:%d, %s, level:%d time:%d\n", building->getId(), building->getName(),
+                level, static_cast<int>(nowtime()));
 }
 
 uint32_t Village::getMinCostBuilder() const {

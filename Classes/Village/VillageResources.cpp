@@ -235,7 +235,8 @@ bool Village::collectResource(Building* building) {
         showPrompt(uiLabelFind(gold ? "HINT_GOLD_CAPACITY_NOT_ENOUGH" : "HINT_ELIXIR_CAPACITY_NOT_ENOUGH"));
     } else {
         building->notifyCollectResource(v - now);
-        sendRecord(protocol::collect_resource_request{{4, protocol::MSG_COLLECT_RESOURCE}, building->getId(), v - now});
+        sendRecord(protocol::collect_resource_request{
+            {4, protocol::MSG_COLLECT_RESOURCE}, building->getId(), v - now});
     }
     return true;
 }

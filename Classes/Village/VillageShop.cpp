@@ -14,26 +14,46 @@ namespace {
 // The hall-level column of a building type; null for a type without one.
 const uint32_t* hallColumn(const HallLevelEntry& row, uint32_t type) {
     switch (type) {
-        case kBuildingWall: return &row.Wall;
-        case kBuildingGoldCollector: return &row.GoldCollector;
-        case kBuildingGoldStorage: return &row.GoldStorage;
-        case kBuildingElixirCollector: return &row.ElixirCollector;
-        case kBuildingElixirStorage: return &row.ElixirStorage;
-        case kBuildingBarrack: return &row.Barrack;
-        case kBuildingLaboratory: return &row.Laboratory;
-        case kBuildingCannon: return &row.Cannon;
-        case kBuildingArcherTower: return &row.ArcherTower;
-        case kBuildingArmyCamp: return &row.TroopHousing;
-        case kBuildingWizardTower: return &row.WizardTower;
-        case kBuildingAirDefense: return &row.AirDefense;
-        case kBuildingMortar: return &row.Mortar;
-        case kBuildingClanCastle: return &row.AllianceCastle;
-        case kBuildingSpellForge: return &row.SpellForge;
-        case kBuildingXBow: return &row.Bow;
-        case kBuildingTeslaTower: return &row.TeslaTower;
-        case kBuildingHeroThrone: return &row.HeroThrone;
-        case kBuildingBuilderHut: return &row.WorkerBuilding;
-        default: return nullptr;
+        case kBuildingWall:
+            return &row.Wall;
+        case kBuildingGoldCollector:
+            return &row.GoldCollector;
+        case kBuildingGoldStorage:
+            return &row.GoldStorage;
+        case kBuildingElixirCollector:
+            return &row.ElixirCollector;
+        case kBuildingElixirStorage:
+            return &row.ElixirStorage;
+        case kBuildingBarrack:
+            return &row.Barrack;
+        case kBuildingLaboratory:
+            return &row.Laboratory;
+        case kBuildingCannon:
+            return &row.Cannon;
+        case kBuildingArcherTower:
+            return &row.ArcherTower;
+        case kBuildingArmyCamp:
+            return &row.TroopHousing;
+        case kBuildingWizardTower:
+            return &row.WizardTower;
+        case kBuildingAirDefense:
+            return &row.AirDefense;
+        case kBuildingMortar:
+            return &row.Mortar;
+        case kBuildingClanCastle:
+            return &row.AllianceCastle;
+        case kBuildingSpellForge:
+            return &row.SpellForge;
+        case kBuildingXBow:
+            return &row.Bow;
+        case kBuildingTeslaTower:
+            return &row.TeslaTower;
+        case kBuildingHeroThrone:
+            return &row.HeroThrone;
+        case kBuildingBuilderHut:
+            return &row.WorkerBuilding;
+        default:
+            return nullptr;
     }
 }
 
@@ -108,7 +128,8 @@ uint32_t Village::openBuildingNumber() {
 }
 
 uint32_t Village::openBuildingNumber(uint8_t group) const {
-    if (group != kBuildingClassArmy && group != kBuildingClassResource && group != kBuildingClassDefense) return 0;
+    if (group != kBuildingClassArmy && group != kBuildingClassResource && group != kBuildingClassDefense)
+        return 0;
     auto it = buildableCounts_.find(group);
     return it == buildableCounts_.end() ? 0 : it->second;
 }
@@ -138,7 +159,8 @@ BuildingExhibitList& Village::getNextLevelBuildingExhibit() {
         const uint32_t now = cur ? hallLevelQuota(*cur, t) : 0;
         // A level that allows fewer than the last adds none.
         const uint32_t increase = *nextColumn != 0 && *nextColumn > now ? *nextColumn - now : 0;
-        nextLevelExhibits_.push_back({entry, static_cast<uint32_t>(getBuildingCount(static_cast<uint8_t>(t))), increase});
+        nextLevelExhibits_.push_back(
+            {entry, static_cast<uint32_t>(getBuildingCount(static_cast<uint8_t>(t))), increase});
     }
 }
 

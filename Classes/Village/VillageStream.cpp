@@ -33,6 +33,25 @@ bool inBuildingArea(const Base::IntPoint2D& tile, int width, int height) {
            2 * tile.y >= kBuildingAreaMin && 2 * (tile.y + height) - 1 <= kBuildingAreaMax;
 }
 
+// The running constructions or upgrades of the stream: each known building's count-down (a start
+// time for the home village until the end of the stream).
+void applyCountdowns(Village& v, const protocol::building_construct_record_entry* records, uint32_t count,
+                     bool upgrade) {
+    const char* what = upgrade ? "upgrade" : "construct";
+    for (uint32_t i = 0; i < count; ++i) {
+        Building* b = v.getBuilding(records[i].id);
+        if (!b) {
+            engine::log("not exist %s building:%d\n", what, records[i].id);
+            continue;
+        }
+        b->setUpgradeCountdown(records[i].time);
+        if (upgrade) b->setUpgradeTag(true);
+        b->notifyVisiableOnUpgrade(static_cast<int>(records[i].time));
+    }
+    engine::log("village:%d,%s unserialize %s building:%d\n", v.getUID(), v.getName(), what,
+                static_cast<int>(count));
+}
+
 }  // namespace
 
 void Village::unserializeUserBase(const protocol::user_record_entry& user) { record_ = user; }
@@ -102,30 +121,12 @@ void Village::unserializeObstacle(const protocol::obstacle_record_entry* records
 
 void Village::unserializeBuildingConstruct(const protocol::building_construct_record_entry* records,
                                            uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
-        Building* b = getBuilding(records[i].id);
-        if (!b) {
-            engine::log("not exist construct building:%d\n", records[i].id);
-            continue;
-        }
-        b->setUpgradeCountdown(records[i].time);
-        b->notifyVisiableOnUpgrade(static_cast<int>(records[i].time));
-    }
-    engine::log("village:%d,%s unserialize construct building:%d\n", getUID(), getName(), static_cast<int>(count));
+    applyCountdowns(*this, records, count, false);
 }
 
-void Village::unserializeBuildingUpgrade(const protocol::building_upgrade_record_entry* records, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
-        Building* b = getBuilding(records[i].id);
-        if (!b) {
-            engine::log("not exist upgrade building:%d\n", records[i].id);
-            continue;
-        }
-        b->setUpgradeCountdown(records[i].time);
-        b->setUpgradeTag(true);
-        b->notifyVisiableOnUpgrade(static_cast<int>(records[i].time));
-    }
-    engine::log("village:%d,%s unserialize upgrade building:%d\n", getUID(), getName(), static_cast<int>(count));
+void Village::unserializeBuildingUpgrade(const protocol::building_upgrade_record_entry* records,
+                                         uint32_t count) {
+    applyCountdowns(*this, records, count, true);
 }
 
 void Village::unserializeBuildingCurrentValue(const protocol::building_current_value_record_entry* records,
@@ -137,7 +138,8 @@ void Village::unserializeBuildingCurrentValue(const protocol::building_current_v
             continue;
         }
         b->setCurrentValue(records[i].value);
-        engine::log("unserialize building:%s current value:%d", b->getName(), static_cast<int>(records[i].value));
+        engine::log("unserialize building:%s current value:%d", b->getName(),
+                    static_cast<int>(records[i].value));
     }
     engine::log("village:%d,%s unserialize building current value:%d\n", getUID(), getName(),
                 static_cast<int>(count));
@@ -172,12 +174,14 @@ void Village::convertElapseTime(uint32_t now) {
 }
 
 void Village::endLogin() {
-    engine::log("dump user:%d, name:%s, level:%d, gender:%d, total builder:%d, idle builder:%d, login time:%d",
-                getUID(), getName(), getLevel(), getGender(), getTotalBuilder(), getIdleBuilder(),
-                static_cast<int>(getLogoutTime()));
+    engine::log(
+        "dump user:%d, name:%s, level:%d, gender:%d, total builder:%d, idle builder:%d, login time:%d",
+        getUID(), getName(), getLevel(), getGender(), getTotalBuilder(), getIdleBuilder(),
+        static_cast<int>(getLogoutTime()));
     for (const auto& [id, b] : buildings_) {
         if (b->getUpgradeCountdown() != 0) {
-            engine::log("dump building:%d,%s countdown:%d", id, b->getName(), static_cast<int>(b->getUpgradeCountdown()));
+            engine::log("dump building:%d,%s countdown:%d", id, b->getName(),
+                        static_cast<int>(b->getUpgradeCountdown()));
         }
         if (b->getCurrentValue() != 0) {
             engine::log("dump building:%d,%s current value:%d", id, b->getName(),
@@ -198,15 +202,17 @@ void Village::loadBuildingSprites(IBuildingSpriteDelegate* delegate) {
     engine::log("load building sprites");
     for (const auto& [id, b] : buildings_) {
         const int level = b->isConstructBuilding() ? 0 : b->getLevel();
-        b->setBuildingObserver(delegate->loadBuildingSprite(id, static_cast<BuildingType>(b->getBuildingType()),
+        b->setBuildingObserver(delegate->loadBuildingSprite(id,
+                                                            static_cast<BuildingType>(b->getBuildingType()),
                                                             b->getEntry()->Width, level, b->getMapPos()));
-        engine::log("load building sprite, id:%d, name:%s, type:%d, pos:(%d,%d)\n", id, b->getName(), b->getType(),
-                    b->getTilePos().x, b->getTilePos().y);
+        engine::log("load building sprite, id:%d, name:%s, type:%d, pos:(%d,%d)\n", id, b->getName(),
+                    b->getType(), b->getTilePos().x, b->getTilePos().y);
     }
     // PENDING: the camps' full sign reads the army's housing space, which comes with the army.
     for (const auto& [id, b] : buildings_) {
         b->notifyShape(getWallBuildingShape(b));
-        if (b->getUpgradeCountdown() != 0) b->notifyVisiableOnUpgrade(static_cast<int>(b->getUpgradeCountdown()));
+        if (b->getUpgradeCountdown() != 0)
+            b->notifyVisiableOnUpgrade(static_cast<int>(b->getUpgradeCountdown()));
         if (b == clanCastle_ && b->getDonationCountdown() != 0) {
             b->notifyVisibleOnDonation(static_cast<int>(b->getDonationCountdown()));
         }
@@ -242,7 +248,8 @@ void Village::loadUnitTombStoneSprites(IUnitSpriteDelegate* delegate) {
     for (int y = -22; y <= 21; ++y) {
         for (int x = -22; x <= 21; ++x) {
             const Base::IntPoint2D tile(x, y);
-            if (hasTomb(tile)) delegate->loadUnitTombStoneSprite(engine::Vec2(100.0f * x + 50.0f, 100.0f * y + 50.0f));
+            if (hasTomb(tile))
+                delegate->loadUnitTombStoneSprite(engine::Vec2(100.0f * x + 50.0f, 100.0f * y + 50.0f));
         }
     }
 }

@@ -27,8 +27,8 @@ const Role kRoles[] = {
      &Game::VillageManager::setHomeVillage},
     {"opponent", 0x0401, 0x0402, 0x0403, 0x0404, 0x0405, 0x0406, &Game::VillageManager::getOpponentVillage,
      &Game::VillageManager::setOpponentVillage},
-    {"replay defender", 0x0302, 0x0303, 0x0304, 0x0305, 0x0306, 0x0307, &Game::VillageManager::getOpponentVillage,
-     &Game::VillageManager::setOpponentVillage},
+    {"replay defender", 0x0302, 0x0303, 0x0304, 0x0305, 0x0306, 0x0307,
+     &Game::VillageManager::getOpponentVillage, &Game::VillageManager::setOpponentVillage},
     {"replay challenger", 0x030A, 0x030B, 0, 0, 0, 0, &Game::VillageManager::getChallengerVillage,
      &Game::VillageManager::setChallengerVillage},
     {"visited", 0x0601, 0x0602, 0x0603, 0x0604, 0x0605, 0x0606, &Game::VillageManager::getPlayerVillage,
@@ -61,11 +61,11 @@ protected:
         user.zeros(64).u32(4242).text("Mara", 25).zeros(276 - 64 - 4 - 25);
         dispatch(r.user, user);
         Payload b = Payload().u16(5);
-        b = building(b, 1, 1, 2, -2, -2);                // town hall level 2
-        b = building(b, 2, 9, 1, 6, 6);                  // cannon
-        b = building(b, 3, 9, 1, 6, 6);                  // on the same cells: moved
-        b = building(b, 2, 4, 1, 10, -10);               // duplicate id: released
-        b = building(b, 4, 4, 1, -10, 10);               // gold storage
+        b = building(b, 1, 1, 2, -2, -2);   // town hall level 2
+        b = building(b, 2, 9, 1, 6, 6);     // cannon
+        b = building(b, 3, 9, 1, 6, 6);     // on the same cells: moved
+        b = building(b, 2, 4, 1, 10, -10);  // duplicate id: released
+        b = building(b, 4, 4, 1, -10, 10);  // gold storage
         dispatch(r.buildings, b);
         if (r.obstacles) dispatch(r.obstacles, Payload().u16(1).u16(1000).u8(tree).u8(14).u8(14));
         if (r.constructs) dispatch(r.constructs, Payload().u16(2).u16(2).u32(100).u16(99).u32(5));
@@ -148,7 +148,8 @@ TEST_F(StreamRows, AFullFixtureVillageFillsEveryRole) {
     devserver::FixtureTables tables;
     std::string missing;
     ASSERT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV", &missing)) << missing;
-    const devserver::FixtureVillage fixture = devserver::buildVillage(tables, devserver::VillageFixtureOptions());
+    const devserver::FixtureVillage fixture =
+        devserver::buildVillage(tables, devserver::VillageFixtureOptions());
     ASSERT_GE(fixture.buildings.size(), 60u);
     const uint32_t now = 3'000'000;
     struct RoleOf {
@@ -165,7 +166,8 @@ TEST_F(StreamRows, AFullFixtureVillageFillsEveryRole) {
         auto* v = new Game::Village();
         (villages()->*r.ours.set)(v);
         host.log().clear();
-        for (const devserver::StreamFrame& f : devserver::villageStream(fixture, r.role, {"uuid", 77}, now, false)) {
+        for (const devserver::StreamFrame& f :
+             devserver::villageStream(fixture, r.role, {"uuid", 77}, now, false)) {
             dispatch(f.id, f.payload);
         }
         EXPECT_FALSE(logged("short msg"));
@@ -184,7 +186,8 @@ TEST_F(StreamRows, AFullFixtureVillageFillsEveryRole) {
         }
         EXPECT_EQ(v->wallBuildingArray().size(), fixture.count(Game::kBuildingWall));
         EXPECT_EQ(v->workerBuildingArray().size(), fixture.count(Game::kBuildingBuilderHut));
-        EXPECT_EQ(v->nonWallBuildingArray().size(), fixture.buildings.size() - fixture.count(Game::kBuildingWall));
+        EXPECT_EQ(v->nonWallBuildingArray().size(),
+                  fixture.buildings.size() - fixture.count(Game::kBuildingWall));
         ASSERT_NE(v->getTownHall(), nullptr);
         EXPECT_EQ(static_cast<uint32_t>(v->getTownHall()->getLevel()), fixture.hallLevel);
         EXPECT_EQ(v->getClanCastle() != nullptr, fixture.count(Game::kBuildingClanCastle) > 0);

@@ -65,13 +65,13 @@ protected:
 };
 
 TEST(GemPrices, TimeAndResourcesAtTheirBoundaries) {
-    const std::vector<std::pair<uint32_t, uint32_t>> time = {{0, 0},       {60, 1},       {61, 1},      {246, 2},
-                                                             {3600, 20},   {3601, 20},    {86400, 260}, {86401, 260},
-                                                             {87100, 261}, {UINT32_MAX, 6135804}};
+    const std::vector<std::pair<uint32_t, uint32_t>> time = {
+        {0, 0},     {60, 1},      {61, 1},      {246, 2},     {3600, 20},
+        {3601, 20}, {86400, 260}, {86401, 260}, {87100, 261}, {UINT32_MAX, 6135804}};
     for (const auto& [s, gems] : time) EXPECT_EQ(Game::Village::convertTimeToGem(s), gems) << s;
-    const std::vector<std::pair<uint32_t, uint32_t>> res = {{0, 1},         {100, 1},      {101, 1},    {325, 2},
-                                                            {1000, 5},      {1001, 5},     {10000, 25}, {100000, 125},
-                                                            {1000000, 600}, {1003750, 601}};
+    const std::vector<std::pair<uint32_t, uint32_t>> res = {
+        {0, 1},    {100, 1},    {101, 1},      {325, 2},       {1000, 5},
+        {1001, 5}, {10000, 25}, {100000, 125}, {1000000, 600}, {1003750, 601}};
     for (const auto& [a, gems] : res) EXPECT_EQ(Game::Village::convertResToGem(a), gems) << a;
 }
 
@@ -180,12 +180,14 @@ TEST_F(Economy, ExhibitsCountWhatTheHallLevelAllows) {
     add(Game::kBuildingCannon, 4, 4);
     add(Game::kBuildingBuilderHut, 10, 10);
     home.makeBuildingExhibit();
-    Game::BuildingExhibit* cannon = Game::Village::findBuildingExhibit(Game::kBuildingCannon, home.getBuildingExhibit(4));
+    Game::BuildingExhibit* cannon =
+        Game::Village::findBuildingExhibit(Game::kBuildingCannon, home.getBuildingExhibit(4));
     ASSERT_NE(cannon, nullptr);
     EXPECT_EQ(cannon->count, 1u);
     EXPECT_EQ(cannon->quota, 2u);
     ASSERT_NE(Game::Village::findBuildingExhibit(Game::kBuildingWall, home.getBuildingExhibit(4)), nullptr);
-    ASSERT_NE(Game::Village::findBuildingExhibit(Game::kBuildingBuilderHut, home.getBuildingExhibit(3)), nullptr);
+    ASSERT_NE(Game::Village::findBuildingExhibit(Game::kBuildingBuilderHut, home.getBuildingExhibit(3)),
+              nullptr);
     // Group 1: camp 1, barrack 1, castle none (no exhibit), throne 1; group 3: mine 1, vault 2,
     // tank 1, huts never; group 4: cannon 1, walls 2.
     EXPECT_EQ(home.openBuildingNumber(), 3u + 4u + 3u);
@@ -294,7 +296,8 @@ TEST_F(Economy, AConstructionPaysStampsAndStartsItsCountDown) {
     for (uint8_t b : le16(cannon->getId())) construct.push_back(b);
     construct.insert(construct.end(), {9, 5, 5});
     EXPECT_EQ(requests(sink), std::vector<Bytes>{construct});
-    EXPECT_EQ(Game::Village::findBuildingExhibit(Game::kBuildingCannon, home.getBuildingExhibit(4))->count, 1u);
+    EXPECT_EQ(Game::Village::findBuildingExhibit(Game::kBuildingCannon, home.getBuildingExhibit(4))->count,
+              1u);
 
     // Moved: its cells follow, 0x0103 tells the server; a place that does not fit changes nothing.
     sink.sent.clear();

@@ -18,10 +18,10 @@
 
 namespace {
 
+using protocol::building_record_entry;
 using villagetest::Bytes;
 using villagetest::RecordingBuildingView;
 using villagetest::VillageTest;
-using protocol::building_record_entry;
 
 building_record_entry rec(uint16_t id, Game::BuildingType type, uint8_t level, int x, int y) {
     return {id, static_cast<uint8_t>(type), level, static_cast<int8_t>(x), static_cast<int8_t>(y)};
@@ -162,13 +162,14 @@ class RecordingDelegates final : public Game::IBuildingSpriteDelegate,
 public:
     Game::IBuildingObserver* loadBuildingSprite(int id, Game::BuildingType type, int width, int level,
                                                 const engine::Vec2& pos) override {
-        calls.push_back("building " + std::to_string(id) + " " + std::to_string(type) + " " + std::to_string(width) +
-                        " " + std::to_string(level) + " " + std::to_string(int(pos.x)) + "," +
-                        std::to_string(int(pos.y)));
+        calls.push_back("building " + std::to_string(id) + " " + std::to_string(type) + " " +
+                        std::to_string(width) + " " + std::to_string(level) + " " +
+                        std::to_string(int(pos.x)) + "," + std::to_string(int(pos.y)));
         views.emplace_back();
         return &views.back();
     }
-    Game::IObstacleObserver* loadObstacleSprite(int id, unsigned char, int width, const engine::Vec2& pos) override {
+    Game::IObstacleObserver* loadObstacleSprite(int id, unsigned char, int width,
+                                                const engine::Vec2& pos) override {
         calls.push_back("obstacle " + std::to_string(id) + " " + std::to_string(width) + " " +
                         std::to_string(int(pos.x)) + "," + std::to_string(int(pos.y)));
         return nullptr;
@@ -221,7 +222,9 @@ TEST_F(Stream, EndLoginRecomputesTheTotalsAndTheShop) {
     EXPECT_EQ(home.getGoldCurrent(), 1000u);
     EXPECT_EQ(home.getElixirCapacity(), 1000u);
     EXPECT_EQ(home.getElixirCurrent(), 200u);
-    EXPECT_EQ(Game::Village::findBuildingExhibit(Game::kBuildingGoldStorage, home.getBuildingExhibit(3))->count, 1u);
+    EXPECT_EQ(
+        Game::Village::findBuildingExhibit(Game::kBuildingGoldStorage, home.getBuildingExhibit(3))->count,
+        1u);
 }
 
 TEST_F(Stream, TheDailyDialogsFollowTheCalendarDay) {

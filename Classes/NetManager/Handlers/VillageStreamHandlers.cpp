@@ -32,6 +32,14 @@ bool hasVillage(FrameReader& f, Village* village) {
     return village != nullptr;
 }
 
+// The frame's records handed to the village's operation for them.
+template <class Record>
+void readInto(FrameReader& f, Village* village, void (Village::*apply)(const Record*, uint32_t)) {
+    if (!hasVillage(f, village)) return;
+    const std::vector<Record> r = readRecords<Record>(f);
+    (village->*apply)(r.data(), static_cast<uint32_t>(r.size()));
+}
+
 }  // namespace
 
 void readUserBase(FrameReader& f, Village* village) {
@@ -40,34 +48,20 @@ void readUserBase(FrameReader& f, Village* village) {
     if (f.record(base)) village->unserializeUserBase(base.user);
 }
 
-void readBuildings(FrameReader& f, Village* village) {
-    if (!hasVillage(f, village)) return;
-    const auto r = readRecords<protocol::building_record_entry>(f);
-    village->unserializeBuilding(r.data(), static_cast<uint32_t>(r.size()));
-}
+void readBuildings(FrameReader& f, Village* village) { readInto(f, village, &Village::unserializeBuilding); }
 
-void readObstacles(FrameReader& f, Village* village) {
-    if (!hasVillage(f, village)) return;
-    const auto r = readRecords<protocol::obstacle_record_entry>(f);
-    village->unserializeObstacle(r.data(), static_cast<uint32_t>(r.size()));
-}
+void readObstacles(FrameReader& f, Village* village) { readInto(f, village, &Village::unserializeObstacle); }
 
 void readConstructs(FrameReader& f, Village* village) {
-    if (!hasVillage(f, village)) return;
-    const auto r = readRecords<protocol::building_construct_record_entry>(f);
-    village->unserializeBuildingConstruct(r.data(), static_cast<uint32_t>(r.size()));
+    readInto(f, village, &Village::unserializeBuildingConstruct);
 }
 
 void readUpgrades(FrameReader& f, Village* village) {
-    if (!hasVillage(f, village)) return;
-    const auto r = readRecords<protocol::building_upgrade_record_entry>(f);
-    village->unserializeBuildingUpgrade(r.data(), static_cast<uint32_t>(r.size()));
+    readInto(f, village, &Village::unserializeBuildingUpgrade);
 }
 
 void readCurrentValues(FrameReader& f, Village* village) {
-    if (!hasVillage(f, village)) return;
-    const auto r = readRecords<protocol::building_current_value_record_entry>(f);
-    village->unserializeBuildingCurrentValue(r.data(), static_cast<uint32_t>(r.size()));
+    readInto(f, village, &Village::unserializeBuildingCurrentValue);
 }
 
 }  // namespace Game::handlers
