@@ -97,13 +97,12 @@ Building* Village::constructBuilding(BuildingType type, const Base::IntPoint2D& 
     Building* building =
         id ? Building::create(this, id, type, 0, static_cast<short>(tile.x), static_cast<short>(tile.y))
            : nullptr;
-    if (!building || !addBuildingToTile(this, building) || !addBuilding(building)) {
+    const bool stamped = building && addBuildingToTile(this, building);
+    if (!stamped || !addBuilding(building)) {
         // Paid but not placed: the payment goes back rather than being lost.
         engine::log("construct building:%d at (%d,%d) failure\n", type, tile.x, tile.y);
-        if (building) {
-            removeBuildingFromTile(this, building);
-            Building::destroy(building);
-        }
+        if (stamped) removeBuildingFromTile(this, building);
+        if (building) Building::destroy(building);
         if (row->BuildResource == kResourceGem) {
             addGem(static_cast<int>(price));
             notifyChangeGem();

@@ -82,7 +82,11 @@ void Village::unserializeBuilding(const protocol::building_record_entry* records
             }
             b->setTilePos(Base::IntPoint2D(x, y));
         }
-        if (!addBuildingToTile(this, b) || !addBuilding(b)) {
+        if (!addBuildingToTile(this, b)) {
+            Building::destroy(b);
+            continue;
+        }
+        if (!addBuilding(b)) {
             removeBuildingFromTile(this, b);
             Building::destroy(b);
             continue;
