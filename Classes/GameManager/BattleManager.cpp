@@ -1,6 +1,7 @@
 #include "GameManager/BattleManager.h"
 
 #include "Asprite/GameEnginePlayerManager.h"
+#include "Village/Battle/BattleWorld.h"
 
 namespace Game {
 
@@ -14,14 +15,24 @@ void BattleManager::updateBattleFrame() {
 
 void BattleManager::updateAnimationState() { GameEnginePlayerManager::getInstance()->step(); }
 
-// PENDING: the projectiles, troops, defences and heroes come with the battle simulation.
+// PENDING: the projectiles, defences and heroes come with the battle simulation.
 void BattleManager::updateProjectileState(float) {}
-void BattleManager::updateOffenceUnitState(float) {}
+// The fixed 1/60 s step of the battle clock comes in as dt.
+void BattleManager::updateOffenceUnitState(float dt) {
+    if (began_ && !ended_) battleWorld().updateOffenceUnitState(dt);
+}
 void BattleManager::updateDefenceBuildingState(float) {}
 void BattleManager::updateOffenceHeroState(float) {}
 void BattleManager::updateDefensiveHeroState(float) {}
 
+int BattleManager::getupdateUnitNum() const { return battleWorld().getupdateUnitNum(); }
+void BattleManager::setupdateUnitNum(int n) { battleWorld().setupdateUnitNum(n); }
+std::vector<Unit*>& BattleManager::fetchOffensiveUnit(uint8_t type) { return battleWorld().fetchOffensiveUnit(type); }
+std::vector<Hero*>& BattleManager::fetchOffensiveHero() { return battleWorld().fetchOffensiveHero(); }
+int BattleManager::fetchOffensiveCount() const { return battleWorld().fetchOffensiveCount(); }
+
 void BattleManager::clear() {
+    battleWorld().clear();
     began_ = false;
     ended_ = false;
     playback_ = false;

@@ -3,11 +3,17 @@
 // feeds); its update*State steps run only from the clock, on the clock's fixed dt.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "Base/Common/SingletonManager.h"
 #include "GameManager/GameModeSpecificManager.h"
 #include "Village/Battle/BattleClock.h"
 
 namespace Game {
+
+class Unit;
+class Hero;
 
 class BattleManager : public Base::Singleton<BattleManager>, public GameModeSpecificManager, public BattleSteps {
 public:
@@ -32,8 +38,12 @@ public:
     void setBattleBegan(bool on) { began_ = on; }
     bool getBattleBegan() const override { return began_; }
     bool getBattleEnded() const { return ended_; }
-    int getupdateUnitNum() const { return updateUnitNum_; }
-    void setupdateUnitNum(int n) { updateUnitNum_ = n; }
+    // The battle's world in the model holds the deployed troops and heroes and the idle counter.
+    int getupdateUnitNum() const;
+    void setupdateUnitNum(int n);
+    std::vector<Unit*>& fetchOffensiveUnit(uint8_t type);
+    std::vector<Hero*>& fetchOffensiveHero();
+    int fetchOffensiveCount() const;
     unsigned battleFrame() const { return battleFrame_; }
 
 private:
@@ -41,7 +51,6 @@ private:
     bool playback_ = false;
     bool began_ = false;
     bool ended_ = false;
-    int updateUnitNum_ = 0;
     unsigned battleFrame_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "Base/ObserverList.h"
 #include "DataManager/LabelFormat.h"
 #include "Protocol/Clan.h"
+#include "Village/AStar.h"
 #include "Village/IVillageObserver.h"
 #include "Protocol/Home.h"
 #include "Village/BuildingExhibit.h"
@@ -29,14 +30,15 @@ namespace Game {
 class Building;
 class Obstacle;
 class Unit;
+class ITargetObject;
 class Hero;
 
 // Buildings, units and obstacles by id; the class maps hold buildings that the maps own.
 using BuildingMap = std::map<uint16_t, Building*>;
 
-// PENDING: the path finder's base (its open list and nodes) comes with the path finder, whose
-// virtual moveable and getSmallTile the grid below already answers.
-class Village {
+// The path finder's nodes and open list are the village's own; the grid below answers its
+// moveable and getSmallTile.
+class Village : public AStar<Village> {
 public:
     Village();
     ~Village();
@@ -114,7 +116,9 @@ public:
     int getThroneBuildingNumber() const { return getBuildingCount(kBuildingHeroThrone); }
     // The builder hut whose builder is the unit.
     Building* getBuilderBuilding(uint32_t unitId) const;
-    // PENDING: getBuilderUnit and getBuilderUnit(Building*) come with the builder units.
+    // The builder unit whose job the building is, or null.
+    Unit* getBuilderUnit(const Building* building) const;
+    // PENDING: getBuilderUnit() (an idle builder) comes with construction.
     uint32_t getHeroFiveBought() const { return heroFiveBought_; }
     void setHeroFiveBought(uint32_t v) { heroFiveBought_ = v; }
 
@@ -326,6 +330,40 @@ public:
     // Whether a troop, spell or hero may be dropped at a map position.
     bool canDeployUnit(const engine::Vec2& mapPos) const;
 
+    // ---- units and heroes (VillageUnits.cpp) ----
+    // Takes a unit into the units map (owned from now on); false, and nothing taken, when its id
+    // is already held.
+    bool addUnit(Unit* unit);
+    Unit* getUnit(uint16_t id) const;
+    const std::map<uint16_t, Unit*>& units() const { return units_; }
+    // The builders and farmers of the home village (owned).
+    bool addBuilderUnit(Unit* builder);
+    bool addFarmerUnit(Unit* farmer);
+    const std::map<uint16_t, Unit*>& builderUnits() const { return builderUnits_; }
+    const std::map<uint16_t, Unit*>& farmerUnits() const { return farmerUnits_; }
+    // Takes a hero into the heroes map, keyed by its type (owned); false when the type is held.
+    bool addHero(Hero* hero);
+    const std::map<uint16_t, Hero*>& heroes() const { return heroes_; }
+
+    // ---- paths (VillagePaths.cpp) ----
+    // Plans the walker's walk from its cell to the goal: true with the path (first step first,
+    // neither the start nor the cell where the search stopped), false with the path untouched.
+    bool findPath(ITargetObject* walker, Base::IntPoint2D goal, std::vector<Base::IntPoint2D>& path,
+                  bool walkMode, bool exact);
+    // A ground walker's walk to its target, cut before the first standing wall on it, which then
+    // becomes the target (a defending hero's path is not cut).
+    bool findPathForGroundUnit(ITargetObject* walker, ITargetObject*& target, std::vector<Base::IntPoint2D>& path,
+                               bool walkMode);
+    // The buildings no ground troop reaches from the grid's corner (opponent and challenger only).
+    void regenerateWallBlockBuilding();
+
+    // ---- targets (VillageTargets.cpp) ----
+    ITargetObject* findTargetForAttackUnit(ITargetObject* attacker);
+    ITargetObject* findTargetForDefenseUnit(ITargetObject* defender);
+    ITargetObject* findTargetForBuild(ITargetObject* walker);
+    Building* findNearestBuildingInSet(ITargetObject* attacker, const BuildingMap& set) const;
+    ITargetObject* findNearestDamagedFriendlyUnit(ITargetObject* healer) const;
+
     // ---- dialogs (format a localised text and show it through the installed UI port) ----
     static void showMessageDlgText(engine::RefCounted* target, DialogCallback callback, void* data,
                                    const std::string& text);
@@ -378,6 +416,8 @@ public:
 
 private:
     size_t cellIndex(int x, int y) const;
+    // Units, builders and farmers go back to their pool, heroes are deleted; the maps are emptied.
+    void releaseUnitsAndHeroes();
     bool tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const;
 
     static inline bool gemDialogShowed_ = false;
@@ -419,7 +459,9 @@ private:
     Building* townHall_ = nullptr;
     Building* clanCastle_ = nullptr;
     Base::ObserverList<IVillageObserver> observers_;
-    // PENDING: builder and farmer units come with the units.
+    std::map<uint16_t, Unit*> builderUnits_;
+    std::map<uint16_t, Unit*> farmerUnits_;
+    std::vector<Base::IntPoint2D> pathScratch_;
     uint8_t revenge_ = 0;
     uint32_t heroFiveBought_ = 0;
     uint32_t heroFiveTag_ = 0;
@@ -431,5 +473,29 @@ private:
     unsigned secondsUpdated_ = 0;
     bool loginEnded_ = false;
 };
+
+inline size_t Village::cellIndex(int x, int y) const {
+    return static_cast<size_t>((y - kGridMin) * kGridSize + (x - kGridMin));
+}
+
+inline SmallTile* Village::getSmallTile(int x, int y) {
+    const bool onGrid = x >= kGridMin && x <= kGridMax && y >= kGridMin && y <= kGridMax;
+    return onGrid ? &grid_[cellIndex(x, y)] : nullptr;
+}
+
+inline const SmallTile* Village::getSmallTile(int x, int y) const {
+    const bool onGrid = x >= kGridMin && x <= kGridMax && y >= kGridMin && y <= kGridMax;
+    return onGrid ? &grid_[cellIndex(x, y)] : nullptr;
+}
+
+inline bool Village::moveable(int x, int y, unsigned mode) const {
+    const SmallTile* cell = getSmallTile(x, y);
+    if (!cell) return false;
+    return cell->kind != SmallTile::kCore || mode == 2;
+}
+
+inline bool Village::moveable(const Base::IntPoint2D& cell, unsigned mode) const {
+    return moveable(cell.x, cell.y, mode);
+}
 
 }  // namespace Game

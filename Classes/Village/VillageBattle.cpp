@@ -9,6 +9,7 @@ void VillageBattle::matchBegin() {
     matched_ = false;
     playbackTime_ = 0;
     elapsed_ = 0;
+    stage_ = 0;
 }
 
 void VillageBattle::matchEnd(Village* attacker, Village* defender, bool playback, uint32_t seconds) {

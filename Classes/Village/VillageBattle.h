@@ -23,6 +23,11 @@ public:
     uint32_t getPlaybackTime() const { return playbackTime_; }
     bool isMatched() const { return matched_; }
     unsigned secondsElapsed() const { return elapsed_; }
+    // 1 waiting for the first deployment, 2 fighting, 3 ended; 0 before a match.
+    // PENDING: the stages' flow (waiting, fighting, ended) comes with the battle flow; until then
+    // only a test sets the stage.
+    int getBattleStage() const { return stage_; }
+    void setBattleStage(int stage) { stage_ = stage; }
 
 private:
     Village* attacker_ = nullptr;
@@ -31,6 +36,7 @@ private:
     bool matched_ = false;
     uint32_t playbackTime_ = 0;
     unsigned elapsed_ = 0;
+    int stage_ = 0;
 };
 
 }  // namespace Game

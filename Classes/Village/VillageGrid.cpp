@@ -68,23 +68,8 @@ void rewriteFootprint(Village* village, const Base::IntPoint2D& tile, int w, int
 
 // ---- cells ----
 
-size_t Village::cellIndex(int x, int y) const {
-    return static_cast<size_t>((y - kGridMin) * kGridSize + (x - kGridMin));
-}
-
-SmallTile* Village::getSmallTile(int x, int y) { return onGrid(x, y) ? &grid_[cellIndex(x, y)] : nullptr; }
-
-const SmallTile* Village::getSmallTile(int x, int y) const {
-    return onGrid(x, y) ? &grid_[cellIndex(x, y)] : nullptr;
-}
-
-bool Village::moveable(const Base::IntPoint2D& cell, unsigned mode) const { return moveable(cell.x, cell.y, mode); }
-
-bool Village::moveable(int x, int y, unsigned mode) const {
-    const SmallTile* cell = getSmallTile(x, y);
-    if (!cell) return false;
-    return cell->kind != SmallTile::kCore || mode == 2;
-}
+// The cell lookups and moveable are inline in Village.h: the path finder asks them for every
+// neighbour it looks at.
 
 bool Village::tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const {
     const int x = 2 * tile.x;

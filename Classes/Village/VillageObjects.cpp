@@ -44,7 +44,7 @@ bool Village::addBuilding(Building* building) {
         nonWallBuildingArray_[id] = building;
     }
     if (type == kBuildingBuilderHut) workerBuildingArray_[id] = building;
-    // PENDING: wallBlockBuildingArray is filled by the target selection.
+    // wallBlockBuildingArray is filled by regenerateWallBlockBuilding.
     if (type == kBuildingTownHall && !townHall_) townHall_ = building;
     if (type == kBuildingClanCastle && !clanCastle_) clanCastle_ = building;
     return true;
@@ -117,7 +117,7 @@ void Village::setThereIsBuildingLifted(bool lifted) {
 void Village::clean() {
     for (const auto& [id, b] : buildings_) Building::destroy(b);
     for (const auto& [id, o] : obstacles_) delete o;
-    // PENDING: units, builder and farmer units and heroes go back to their pools with the units.
+    releaseUnitsAndHeroes();
     buildings_.clear();
     units_.clear();
     obstacles_.clear();

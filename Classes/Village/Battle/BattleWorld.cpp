@@ -1,0 +1,100 @@
+#include "Village/Battle/BattleWorld.h"
+
+#include "Village/Battle/BattleRules.h"
+#include "Village/Hero/Hero.h"
+#include "Village/Unit/Unit.h"
+#include "engine/log.h"
+
+namespace Game {
+
+namespace {
+
+BattleRules* installedRules = nullptr;
+
+}  // namespace
+
+// PENDING: the damage resolution comes with the battle's rules; until then a strike is logged.
+void BattleRules::attackBuildingByUnit(Building*, UnitType type, int level, float) {
+    engine::log("battle rules: a strike of unit %d level %d on a building is not resolved\n", type, level);
+}
+void BattleRules::attackUnitByUnit(Unit*, UnitType type, int level) {
+    engine::log("battle rules: a strike of unit %d level %d on a unit is not resolved\n", type, level);
+}
+void BattleRules::attackHeroByUnit(Hero*, UnitType type, int level) {
+    engine::log("battle rules: a strike of unit %d level %d on a hero is not resolved\n", type, level);
+}
+void BattleRules::damageBuilding(Building*, int damage, int) {
+    engine::log("battle rules: damage %d to a building is not resolved\n", damage);
+}
+void BattleRules::damageUnit(Unit*, int damage) {
+    engine::log("battle rules: damage %d to a unit is not resolved\n", damage);
+}
+void BattleRules::damageHero(Hero*, int damage) {
+    engine::log("battle rules: damage %d to a hero is not resolved\n", damage);
+}
+
+BattleRules& battleRules() {
+    static BattleRules unresolved;
+    return installedRules ? *installedRules : unresolved;
+}
+void setBattleRules(BattleRules* rules) { installedRules = rules; }
+
+BattleWorld& battleWorld() {
+    // Never destroyed: units still listed at exit keep valid pool slots.
+    static BattleWorld* world = new BattleWorld();
+    return *world;
+}
+
+BattleWorld::~BattleWorld() { clear(); }
+
+std::vector<Unit*>& BattleWorld::fetchOffensiveUnit(uint8_t type) {
+    if (type == 0 || type > kUnitLists) {
+        none_.clear();
+        return none_;
+    }
+    return units_[type];
+}
+
+int BattleWorld::fetchOffensiveCount() const {
+    int n = 0;
+    for (const auto& list : units_) {
+        for (const Unit* u : list) n += !u->isDestroyed();
+    }
+    for (const Hero* h : heroes_) n += !h->isDestroyed();
+    return n;
+}
+
+void BattleWorld::addOffensiveUnit(Unit* unit) {
+    if (!unit) return;
+    const int type = unit->getType();
+    if (type <= 0 || type > kUnitLists) {
+        engine::log("addOffensiveUnit: unit type %d has no list\n", type);
+        return;
+    }
+    units_[static_cast<size_t>(type)].push_back(unit);
+}
+
+void BattleWorld::addOffensiveHero(Hero* hero) {
+    if (hero) heroes_.push_back(hero);
+}
+
+void BattleWorld::updateOffenceUnitState(float dt) {
+    for (auto& list : units_) {
+        // By index: a tick may deploy (append) but never removes.
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]->isDestroyed()) list[i]->updateStateForBattle(dt);
+        }
+    }
+}
+
+void BattleWorld::clear() {
+    for (auto& list : units_) {
+        for (Unit* u : list) Unit::destroy(u);
+        list.clear();
+    }
+    for (Hero* h : heroes_) delete h;
+    heroes_.clear();
+    updateUnitNum_ = 0;
+}
+
+}  // namespace Game

@@ -1,0 +1,34 @@
+#include "Village/Hero/Hero.h"
+
+#include "DataManager/CharacterTable.h"
+#include "Village/VillageManager.h"
+#include "engine/log.h"
+
+namespace Game {
+
+Hero* Hero::create(Village* village, HeroType type, int level, engine::Vec2 mapPos) {
+    HeroEntry* entry = findHero(static_cast<uint8_t>(type), static_cast<uint8_t>(level));
+    if (!entry) {
+        engine::log("Hero::create: no row for hero %d level %d\n", static_cast<int>(type), level);
+        return nullptr;
+    }
+    Hero* hero = new Hero();
+    hero->village_ = village;
+    hero->type_ = type;
+    hero->level_ = static_cast<uint8_t>(level);
+    hero->entry_ = entry;
+    hero->mapPos_ = mapPos;
+    hero->currentHP_ = entry->Maxhp > 0 ? static_cast<unsigned>(entry->Maxhp) : 0;
+    return hero;
+}
+
+unsigned Hero::getMaxHP() const {
+    const int rowMax = entry_ && entry_->Maxhp > 0 ? entry_->Maxhp : 0;
+    return extraHP_ + static_cast<unsigned>(rowMax);
+}
+
+bool Hero::getIsFlying() const { return entry_ && entry_->IsFlying; }
+
+bool Hero::isOffensiveHero() const { return village_ && village_ == homeVillage; }
+
+}  // namespace Game

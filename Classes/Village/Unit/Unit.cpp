@@ -1,0 +1,279 @@
+#include "Village/Unit/Unit.h"
+
+#include <cmath>
+
+#include "DataManager/CharacterTable.h"
+#include "Village/Building/Building.h"
+#include "DataManager/BuildingTable.h"
+#include "Village/Hero/Hero.h"
+#include "Village/IdCounter.h"
+#include "Village/Unit/UnitKinds.h"
+#include "Village/Unit/WorkerUnits.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
+#include "engine/log.h"
+
+namespace Game {
+
+namespace {
+
+constexpr const char* kSourcePath = "jni/../../Classes/Village/Unit/Unit.cpp";
+
+IdCounter unitIds("Unit::create", 1);
+
+template <class T>
+Unit* make(UnitPool* pool) {
+    static_assert(sizeof(T) <= kUnitSlotSize, "a unit kind does not fit the unit pool's slot");
+    return pool->alloc<T>();
+}
+
+}  // namespace
+
+UnitPool* UnitPool::getInstance() {
+    static UnitPool* pool = new UnitPool();
+    return pool;
+}
+
+uint16_t nextUnitId() { return unitIds.next(); }
+
+Unit* Unit::create(Village* village, UnitType type, int level, engine::Vec2 mapPos) {
+    UnitPool* pool = UnitPool::getInstance();
+    Unit* u = nullptr;
+    switch (type) {
+        case kUnitBarbarian: u = make<BarbarianUnit>(pool); break;
+        case kUnitArcher: u = make<ArcherUnit>(pool); break;
+        case kUnitGoblin: u = make<GoblinUnit>(pool); break;
+        case kUnitGiant: u = make<GiantUnit>(pool); break;
+        case kUnitWallBreaker: u = make<WallBreakerUnit>(pool); break;
+        case kUnitBalloonGoblin: u = make<BalloonGoblinUnit>(pool); break;
+        case kUnitWizard: u = make<WizardUnit>(pool); break;
+        case kUnitHealer: u = make<HealerUnit>(pool); break;
+        case kUnitTolvak: u = make<TolvakUnit>(pool); break;
+        case kUnitDragon: u = make<DragonUnit>(pool); break;
+        case kUnitBuilder: u = make<BuilderUnit>(pool); break;
+        case kUnitFarmer: u = make<FarmerUnit>(pool); break;
+        default:
+            engine::log("Unit::create: no unit of type %d\n", static_cast<int>(type));
+            return nullptr;
+    }
+    if (!u->init(village, type, static_cast<uint8_t>(level), mapPos)) {
+        pool->release(u);
+        return nullptr;
+    }
+    return u;
+}
+
+void Unit::destroy(Unit* unit) { UnitPool::getInstance()->release(unit); }
+
+bool Unit::init(Village* village, UnitType type, uint8_t level, engine::Vec2 mapPos) {
+    entry_ = findCharacter(static_cast<uint32_t>(type), level);
+    if (!entry_) {
+        engine::log("Unit::init: no row for unit %d level %u\n", static_cast<int>(type), static_cast<unsigned>(level));
+        engine::failedCheck(kSourcePath, "init", __LINE__);
+        return false;
+    }
+    village_ = village;
+    type_ = type;
+    level_ = level;
+    mapPos_ = mapPos;
+    id_ = unitIds.allocate([village](uint16_t id) { return village && village->getUnit(id); });
+    currentHP_ = entry_->Hitpoints > 0 ? static_cast<unsigned>(entry_->Hitpoints) : 0;
+    attackInterval_ = static_cast<float>(static_cast<uint16_t>(entry_->AttackSpeed)) / 1000.0f;
+    switch (type) {
+        case kUnitBarbarian: pushStrength_ = 140; break;
+        case kUnitArcher: pushStrength_ = 30; break;
+        case kUnitGoblin: pushStrength_ = 35; break;
+        case kUnitWallBreaker: pushStrength_ = 40; break;
+        case kUnitWizard: pushStrength_ = 30; break;
+        default: pushStrength_ = 0; break;
+    }
+    return true;
+}
+
+const char* Unit::getName() const { return entry_ ? entry_->getName() : ""; }
+
+void Unit::addLevel() {
+    ++level_;
+    CharacterEntry* next = findCharacter(static_cast<uint32_t>(type_), level_);
+    if (next) {
+        entry_ = next;
+    } else {
+        engine::failedCheck(kSourcePath, "addLevel", __LINE__);
+    }
+    if (observer_) observer_->onChangeLevel(level_, level_ - 1);
+}
+
+int Unit::getDamageOfOneHit() const {
+    if (!entry_) return 0;
+    return static_cast<int>(static_cast<int64_t>(static_cast<uint16_t>(entry_->AttackSpeed)) *
+                            static_cast<int32_t>(entry_->Damage) / 1000);
+}
+
+bool Unit::getIsFlying() const { return entry_ && entry_->IsFlying; }
+
+bool Unit::getIsFullHP() const { return entry_ && static_cast<int>(currentHP_) >= entry_->Hitpoints; }
+
+bool Unit::isTargetFullHP() const {
+    if (!target_) return false;
+    if (Building* b = target_->asBuilding()) return b->getEntry() && b->getCurrentHP() == b->getEntry()->HitPoints;
+    if (Unit* u = target_->asUnit()) return u->getIsFullHP();
+    if (Hero* h = target_->asHero()) return h->getIsFullHP();
+    return true;
+}
+
+bool Unit::isOffensiveUnit() const { return village_ && village_ == homeVillage; }
+
+void Unit::setCurrentHP(unsigned hp) {
+    const unsigned maxHp = entry_ && entry_->Hitpoints > 0 ? static_cast<unsigned>(entry_->Hitpoints) : 0;
+    if (hp > maxHp) hp = maxHp;
+    if (observer_) {
+        if (hp != 0) {
+            observer_->onChangeHitPoint(static_cast<int>(hp), static_cast<int>(maxHp));
+        } else {
+            observer_->onSacrifice(mapPos_, type_);
+        }
+    }
+    currentHP_ = hp;
+    if (isDestroyed() && observer_) {
+        observer_->onRemove();
+        observer_ = nullptr;
+    }
+}
+
+void Unit::setMapPos(engine::Vec2 p) {
+    if (observer_) observer_->onChangeMapPos(p, height_, getIsFlying());
+    mapPos_ = p;
+}
+
+void Unit::setMapPos(engine::Vec2 p, float height) {
+    if (observer_) observer_->onChangeMapPos(p, height);
+    mapPos_ = p;
+    height_ = height;
+}
+
+void Unit::setActionState(ActionState state) {
+    const ActionState previous = actionState_;
+    actionState_ = state;
+    if (state != previous) notifyState();
+}
+
+void Unit::notifyState() {
+    if (observer_) observer_->onChangeState(directionX_, directionY_, actionState_);
+}
+
+void Unit::setDirection(DirectionX x, DirectionY y) {
+    directionX_ = x;
+    directionY_ = y;
+    if (type_ == kUnitBuilder) {
+        static_cast<BuilderUnit*>(this)->notifyStateForBuilder();
+    } else if (type_ == kUnitFarmer) {
+        static_cast<FarmerUnit*>(this)->notifyStateForFarmer();
+    } else {
+        notifyState();
+    }
+}
+
+void Unit::setDirectionX(DirectionX x) {
+    directionX_ = x;
+    notifyState();
+}
+
+void Unit::setDirectionY(DirectionY y) {
+    directionY_ = y;
+    notifyState();
+}
+
+bool Unit::isTargetDestroyed() {
+    if (!target_) return true;
+    if (target_->isDestroyed()) {
+        target_ = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void Unit::resetTarget() {
+    target_ = nullptr;
+    setActionState(ACTION_STATE_IDLE);
+}
+
+bool Unit::onSpellChecked(ProjectileType type) const {
+    switch (type) {
+        case kProjectileHeal: return (spelledState_ & SPELLED_HEAL) != 0;
+        case kProjectileHaste: return (spelledState_ & SPELLED_HASTE) != 0;
+        case kProjectileJump: return (spelledState_ & SPELLED_JUMP) != 0;
+        default: return false;
+    }
+}
+
+void Unit::onSpelledEnded(ProjectileType type) {
+    uint16_t bit = 0;
+    switch (type) {
+        case kProjectileHeal: bit = SPELLED_HEAL; break;
+        case kProjectileHaste: bit = SPELLED_HASTE; break;
+        case kProjectileJump: bit = SPELLED_JUMP; break;
+        default: engine::log("This unit is not spelled"); return;
+    }
+    if ((spelledState_ & bit) == 0) return;
+    spelledState_ = static_cast<uint16_t>(spelledState_ & ~bit);
+    if (bit == SPELLED_HASTE) {
+        hasteSpeedBoost_ = 0;
+        hasteDamageBoost_ = 0;
+    }
+    if (observer_) observer_->onSpelledEnd();
+}
+
+bool Unit::isElevationFinished() const {
+    // Sums of 1/60 s steps land a hair off 0.3 s; the rise ends on the step that reaches it.
+    return !getIsFlying() || elevationElapsed_ >= kElevationSeconds - 1e-4f;
+}
+
+float COST(engine::Vec2 a, engine::Vec2 b) { return a.distance(b); }
+
+float COST(const Base::IntPoint2D& a, const Base::IntPoint2D& b) {
+    const float dx = static_cast<float>(a.x - b.x);
+    const float dy = static_cast<float>(a.y - b.y);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+void caculateDirection(const Base::IntPoint2D& delta, DirectionX& x, DirectionY& y) {
+    if (delta.x > 0) {
+        x = DIRECTION_X_RIGHT;
+        y = delta.y > 0 ? DIRECTION_Y_MIDDLE : DIRECTION_Y_DOWN;
+    } else if (delta.x == 0) {
+        if (delta.y < 0) {
+            x = DIRECTION_X_LEFT;
+            y = DIRECTION_Y_DOWN;
+        } else if (delta.y > 0) {
+            x = DIRECTION_X_RIGHT;
+            y = DIRECTION_Y_UP;
+        } else {
+            engine::log("unit or hero caculate wrong direction");
+        }
+    } else {
+        if (delta.y < 0) {
+            x = DIRECTION_X_LEFT;
+            y = DIRECTION_Y_MIDDLE;
+        } else if (delta.y == 0) {
+            x = DIRECTION_X_LEFT;
+            y = DIRECTION_Y_UP;
+        } else {
+            x = DIRECTION_X_RIGHT;
+            y = DIRECTION_Y_UP;
+        }
+    }
+}
+
+double caculateRotateAngle(engine::Vec2 a, engine::Vec2 b) {
+    const double la = std::sqrt(static_cast<double>(a.x) * a.x + static_cast<double>(a.y) * a.y);
+    const double lb = std::sqrt(static_cast<double>(b.x) * b.x + static_cast<double>(b.y) * b.y);
+    if (la == 0 || lb == 0) return 0;
+    const double cosine = (static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y) / (la * lb);
+    if (std::fabs(cosine - 1.0) < 1e-6) return 0;
+    if (std::fabs(cosine + 1.0) < 1e-6) return 180;
+    const double angle = std::acos(cosine) * 180.0 / M_PI;
+    const double cross = static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    return cross < 0 ? 360.0 - angle : angle;
+}
+
+}  // namespace Game

@@ -1,0 +1,522 @@
+// The state machine of a troop: target and path search, walking cell by cell, wall jumps,
+// facing, push-back, spell reactions, home wandering and camp standing. Every update is given its
+// step; a battle gives the fixed 1/60 s step, so its moves do not depend on the frame rate.
+#include <algorithm>
+#include <cmath>
+
+#include "Base/Coordinates.h"
+#include "DataManager/CharacterTable.h"
+#include "Misc/Singleton.h"
+#include "Village/Battle/BattleRules.h"
+#include "Village/Battle/BattleWorld.h"
+#include "Village/Building/Building.h"
+#include "Village/Hero/Hero.h"
+#include "Village/Obstacle/Obstacle.h"
+#include "Village/Ports/GameManagerQuestions.h"
+#include "Village/Unit/Unit.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
+#include "engine/log.h"
+
+namespace Game {
+
+namespace {
+
+constexpr const char* kSourcePath = "jni/../../Classes/Village/Unit/Unit.cpp";
+constexpr float kPushSeconds = 0.8f;
+constexpr float kRetargetSeconds = 0.5f;
+constexpr float kFlyerWaitSeconds = 1.0f;
+constexpr float kHomeJumpSpeed = 400.0f;
+
+Base::IntPoint2D cellOf(engine::Vec2 p) { return transformMapPosToSmallTilePos(p); }
+
+bool isMoving(ITargetObject* t) {
+    if (Unit* u = t->asUnit()) return u->getActionState() == ACTION_STATE_WALK;
+    if (Hero* h = t->asHero()) return h->getActionState() == ACTION_STATE_WALK;
+    return false;
+}
+
+Village* shownVillage() { return gameManagerQuestions().villageInScene(); }
+
+// A standing wall of the village on the cell.
+bool standingWall(Village* v, const Base::IntPoint2D& cell) {
+    Building* b = v ? v->getBuilding(cell.x, cell.y) : nullptr;
+    return b && b->getBuildingType() == kBuildingWall && !b->isDestroyed();
+}
+
+// Where a jumping troop may land (kind 16 counted as the jump rules count it).
+bool landable(Village* v, const Base::IntPoint2D& cell) {
+    const SmallTile* t = v ? v->getSmallTile(cell.x, cell.y) : nullptr;
+    return t && (t->kind < SmallTile::kCore || t->kind == 16);
+}
+
+}  // namespace
+
+// ---- battle tick ----
+
+void Unit::updateStateForBattle(float dt) {
+    attackTimer_ += dt;
+    if (getIsFlying() && elevationElapsed_ < kElevationSeconds) elevationElapsed_ += dt;
+    switch (actionState_) {
+        case ACTION_STATE_IDLE:
+            if (pathfindWaitTime_ > 0) {
+                pathfindWaitTime_ -= dt;
+            } else {
+                BattleWorld& world = battleWorld();
+                if (world.getupdateUnitNum() > 9) {
+                    world.setupdateUnitNum(0);
+                } else {
+                    updateStateIdleForBattle(dt);
+                    world.setupdateUnitNum(world.getupdateUnitNum() + 1);
+                }
+            }
+            break;
+        case ACTION_STATE_WALK: updateStateWalkForBattle(dt); break;
+        case ACTION_STATE_ATTACK_STANDBY: updateStateAttackStandByForBattle(dt); break;
+        case ACTION_STATE_ATTACK: updateStateAttack(dt); break;
+        case ACTION_STATE_SHAKE_MOVE: updateStateShakeMove(dt); break;
+        case ACTION_STATE_STAND: break;
+        case ACTION_STATE_JUMP: updateStateJump(dt); break;
+    }
+    ++battleUpdateCount_;
+}
+
+// ---- target and path search ----
+
+bool Unit::findTarget() {
+    Village* shown = shownVillage();
+    if (!shown) {
+        engine::failedCheck(kSourcePath, "findTarget", __LINE__);
+        return false;
+    }
+    const auto* vm = Misc::Singleton<VillageManager>::Instance();
+    if (shown == homeVillage || shown == vm->getPlayerVillage()) return findTargetForBuild();
+    return findTargetForBattle();
+}
+
+bool Unit::findTargetForBattle() {
+    Village* shown = shownVillage();
+    if (!shown) {
+        engine::failedCheck(kSourcePath, "findTargetForBattle", __LINE__);
+        return false;
+    }
+    target_ = nullptr;
+    target_ = shown == village_ ? shown->findTargetForDefenseUnit(this) : shown->findTargetForAttackUnit(this);
+    return target_ ? findPathForBattle() : false;
+}
+
+bool Unit::findTargetForBuild() {
+    Village* shown = shownVillage();
+    if (!shown) {
+        engine::failedCheck(kSourcePath, "findTargetForBuild", __LINE__);
+        return false;
+    }
+    target_ = shown->findTargetForBuild(this);
+    return target_ ? findPathForBuild() : false;
+}
+
+bool Unit::findPathForBattle() {
+    Village* shown = shownVillage();
+    if (!target_ || !shown) return false;
+    if (getIsFlying()) {
+        const Base::IntPoint2D own = cellOf(mapPos_);
+        Base::IntPoint2D goal = cellOf(target_->getMapPos());
+        if (Building* b = target_->asBuilding()) {
+            goal = type_ == kUnitBalloonGoblin ? b->getSmallTilePosOfCenter() : b->getSmallTilePosSurround(own);
+        }
+        if (!shown->findPath(this, goal, path_, false, false)) {
+            pathfindWaitTime_ = kFlyerWaitSeconds;
+            return false;
+        }
+    } else if (!shown->findPathForGroundUnit(this, target_, path_, shown == village_)) {
+        return false;
+    }
+    return pathFound();
+}
+
+bool Unit::findPathForBuild() {
+    Village* shown = shownVillage();
+    if (!target_ || !shown) return false;
+    Base::IntPoint2D goal = cellOf(target_->getMapPos());
+    if (Building* b = target_->asBuilding()) goal = b->getSmallTilePosSurround();
+    if (!shown->findPath(this, goal, path_, false, false)) {
+        pathfindWaitTime_ = kFlyerWaitSeconds;
+        return false;
+    }
+    return pathFound();
+}
+
+bool Unit::pathFound() {
+    if (!targetMarked_) {
+        targetMarked_ = true;
+        onTouchFindTarget();
+    }
+    currentCell_ = cellOf(mapPos_);
+    return true;
+}
+
+void Unit::onTouchFindTarget() {
+    if (!target_) {
+        engine::log("attack target should not null");
+        engine::failedCheck(kSourcePath, "onTouchFindTarget", __LINE__);
+        return;
+    }
+    if (Building* b = target_->asBuilding()) b->onTouchFindTarget();
+}
+
+void Unit::onTouchUnitCamp() {
+    if (actionState_ == ACTION_STATE_STAND && observer_) observer_->onChangeUnitAnimationInCamp(UNIT_ANIM_CAMP_TOUCHED);
+}
+
+// ---- walking ----
+
+void Unit::faceCellDelta(const Base::IntPoint2D& delta, bool notify) {
+    DirectionX x = directionX_;
+    DirectionY y = directionY_;
+    caculateDirection(delta, x, y);
+    if (x == directionX_ && y == directionY_) return;
+    if (notify) {
+        setDirection(x, y);
+    } else {
+        directionX_ = x;
+        directionY_ = y;
+    }
+}
+
+void Unit::planWalkStepsToTarget() {
+    stepElapsed_ = 0;
+    stepDuration_ = 0;
+    if (pathIndex_ < 0 || pathIndex_ >= static_cast<int>(path_.size())) {
+        engine::log("Unit:%d planWalkStepsToTarget: step %d of a path of %zu\n", id_, pathIndex_, path_.size());
+        return;
+    }
+    const Base::IntPoint2D next = path_[static_cast<size_t>(pathIndex_)];
+    const Base::IntPoint2D delta = next - currentCell_;
+    currentCell_ = next;
+    faceCellDelta(delta, true);
+    stepStart_ = mapPos_;
+    stepEnd_ = getMapPosOfSmallTileCenter(next);
+    const float speed = static_cast<float>((entry_ ? entry_->Speed : 0) + hasteSpeedBoost_);
+    stepDuration_ = speed > 0 ? stepStart_.distance(stepEnd_) / speed : 0;
+}
+
+void Unit::takeStep(float dt) {
+    engine::Vec2 p = stepEnd_;
+    if (stepDuration_ > 0 && !(stepElapsed_ > stepDuration_)) {
+        p = stepStart_ + (stepEnd_ - stepStart_) * (stepElapsed_ / stepDuration_);
+    }
+    setMapPos(p);
+    stepElapsed_ += dt;
+}
+
+// After a search: the walk starts, or with nothing to walk the unit turns to its target and
+// waits for its blow (a spell's reaction strikes at once).
+void Unit::goForTarget(bool strikeAtOnce) {
+    if (!path_.empty()) {
+        startPath();
+    } else if (strikeAtOnce) {
+        planDirectionWithTarget();
+        setActionState(ACTION_STATE_ATTACK);
+    } else {
+        caculateAttackDirection();
+        setActionState(ACTION_STATE_ATTACK_STANDBY);
+    }
+}
+
+void Unit::startPath() {
+    pathIndex_ = 0;
+    planWalkStepsToTarget();
+    setActionState(ACTION_STATE_WALK);
+}
+
+// At the end of a step with cells left: over a standing wall of `wallVillage` to the first cell
+// `passVillage` lets it land on (the path's last cell when none is left), else the next step.
+void Unit::startJumpOrStep(Village* wallVillage, Village* passVillage, float jumpSpeed) {
+    const Base::IntPoint2D next = path_[static_cast<size_t>(pathIndex_)];
+    if (!getIsFlying() && standingWall(wallVillage, next)) {
+        jumpStart_ = mapPos_;
+        size_t i = static_cast<size_t>(pathIndex_) + 1;
+        while (i < path_.size() && !landable(passVillage, path_[i])) ++i;
+        if (i >= path_.size()) i = path_.size() - 1;
+        pathIndex_ = static_cast<int>(i);
+        currentCell_ = path_[i];
+        jumpEnd_ = getMapPosOfSmallTileCenter(path_[i]);
+        setJumpStartAndEnd(jumpSpeed, 0, 0);
+        setActionState(ACTION_STATE_JUMP);
+        return;
+    }
+    planWalkStepsToTarget();
+}
+
+void Unit::updateStateWalkForBattle(float dt) {
+    if (target_ && (target_->asUnit() || target_->asHero())) {
+        if (isTargetDestroyed()) {
+            retargetTimer_ = 0;
+            setActionState(ACTION_STATE_IDLE);
+            return;
+        }
+        retargetTimer_ += dt;
+    } else if (target_ && target_->asBuilding() && isTargetDestroyed()) {
+        setActionState(ACTION_STATE_IDLE);
+        return;
+    }
+    if (stepFinished()) {
+        ++pathIndex_;
+        if (pathIndex_ >= static_cast<int>(path_.size())) {
+            caculateAttackDirection();
+            setActionState(ACTION_STATE_ATTACK_STANDBY);
+            const Base::IntPoint2D own = cellOf(mapPos_);
+            const Base::IntPoint2D aim = target_ ? cellOf(target_->getMapPos()) : Base::IntPoint2D();
+            engine::log("Unit:%d(%s) move the last point:(%d,%d), target:(%d,%d)", id_, getName(), own.x, own.y,
+                        aim.x, aim.y);
+            return;
+        }
+        if (!isOffensiveUnit() || (spelledState_ & SPELLED_JUMP)) {
+            Village* attacked = Misc::Singleton<VillageManager>::Instance()->getOpponentVillage();
+            startJumpOrStep(attacked, attacked, static_cast<float>(entry_->Speed));
+            if (actionState_ == ACTION_STATE_JUMP) return;
+        } else {
+            planWalkStepsToTarget();
+        }
+    }
+    if (isOffensiveUnit() && target_ && (target_->asUnit() || target_->asHero()) && retargetTimer_ > kRetargetSeconds) {
+        retargetTimer_ = 0;
+        if (findPathForBattle()) {
+            if (path_.empty()) {
+                caculateAttackDirection();
+                setActionState(ACTION_STATE_ATTACK_STANDBY);
+                return;
+            }
+            pathIndex_ = 0;
+            planWalkStepsToTarget();
+        }
+    }
+    takeStep(dt);
+}
+
+void Unit::updateStateIdleForBattle(float) {
+    if (!isElevationFinished()) return;
+    if (!findTarget()) return;
+    goForTarget(false);
+}
+
+void Unit::updateStateAttack(float) {
+    if (isTargetDestroyed()) {
+        setActionState(ACTION_STATE_IDLE);
+        return;
+    }
+    if (attackTimer_ >= attackInterval_) {
+        attackTarget();
+        attackTimer_ = 0;
+    }
+}
+
+void Unit::attackTarget() {
+    if (!target_) return;
+    if (Building* b = target_->asBuilding()) {
+        const float boost = attachedSpell_ ? static_cast<float>(attachedSpell_->DamageBoostPercent) : 0.0f;
+        battleRules().attackBuildingByUnit(b, type_, level_, boost);
+    } else if (Unit* u = target_->asUnit()) {
+        battleRules().attackUnitByUnit(u, type_, level_);
+    } else if (Hero* h = target_->asHero()) {
+        battleRules().attackHeroByUnit(h, type_, level_);
+    }
+}
+
+// ---- facing ----
+
+void Unit::caculateAttackDirection() {
+    if (!target_) return;
+    const double angle = caculateRotateAngle(engine::Vec2(1, 0), target_->getMapPos() - mapPos_);
+    if (angle >= 35 && angle <= 55) {
+        directionX_ = DIRECTION_X_RIGHT, directionY_ = DIRECTION_Y_MIDDLE;
+    } else if (angle > 55 && angle <= 135) {
+        directionX_ = DIRECTION_X_RIGHT, directionY_ = DIRECTION_Y_UP;
+    } else if (angle > 135 && angle <= 215) {
+        directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_UP;
+    } else if (angle > 215 && angle <= 235) {
+        directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_MIDDLE;
+    } else if (angle > 235 && angle <= 315) {
+        directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_DOWN;
+    } else {
+        directionX_ = DIRECTION_X_RIGHT, directionY_ = DIRECTION_Y_DOWN;
+    }
+}
+
+void Unit::planDirectionWithTarget() {
+    if (target_) faceCellDelta(cellOf(target_->getMapPos()) - cellOf(mapPos_), false);
+}
+
+bool Unit::checkAttackRange(engine::Vec2 p) const {
+    const int r = std::max(1, (entry_ ? entry_->AttackRange : 0) / 50);
+    const Base::IntPoint2D a = cellOf(mapPos_);
+    const Base::IntPoint2D b = cellOf(p);
+    return std::abs(a.x - b.x) <= r && std::abs(a.y - b.y) <= r;
+}
+
+void Unit::caculateDistanceToHeroUnit() {
+    if (!target_ || !(target_->asUnit() || target_->asHero()) || !isMoving(target_)) return;
+    if (checkAttackRange(target_->getMapPos())) return;
+    findPathForBattle();
+    goForTarget(false);
+}
+
+// ---- jumps ----
+
+void Unit::setJumpStartAndEnd(float speed, float startHeight, float endHeight) {
+    jumpSpeed_ = speed;
+    jumpStartHeight_ = startHeight;
+    jumpEndHeight_ = endHeight;
+    const engine::Vec2 d = jumpEnd_ - jumpStart_;
+    jumpDistance_ = d.length();
+    jumpDirection_ = jumpDistance_ < 0.02f ? engine::Vec2(1, 0) : d / jumpDistance_;
+    jumpDuration_ = speed > 0 ? jumpDistance_ / speed : 0;
+    jumpLift_ = jumpDuration_ > 0 ? (endHeight - startHeight) / jumpDuration_ + 4000.0f * jumpDuration_ : 0;
+    jumpStepCount_ = static_cast<int>(30.0f * jumpDuration_);
+    jumpStepIndex_ = 1;
+    if (observer_) {
+        observer_->onStopJumpScale();
+        observer_->onJumpScale(jumpDuration_);
+    }
+}
+
+void Unit::takeJumpStep() {
+    if (jumpStepCount_ < jumpStepIndex_) {
+        setMapPos(jumpEnd_, 0);
+        return;
+    }
+    const float f = static_cast<float>(jumpStepIndex_) / static_cast<float>(jumpStepCount_);
+    const float t = jumpDuration_;
+    const engine::Vec2 p = jumpStart_ + (jumpEnd_ - jumpStart_) * f;
+    const float h = f * t * (jumpLift_ - 4000.0f * f * t) + jumpStartHeight_;
+    setMapPos(p, h);
+    ++jumpStepIndex_;
+}
+
+void Unit::updateStateJump(float) {
+    if (actionState_ != ACTION_STATE_JUMP) return;
+    if (jumpStepCount_ >= jumpStepIndex_) {
+        takeJumpStep();
+        return;
+    }
+    if (pathIndex_ >= static_cast<int>(path_.size())) {
+        directionX_ = DIRECTION_X_RIGHT;
+        directionY_ = DIRECTION_Y_DOWN;
+        setActionState(ACTION_STATE_STAND);
+    } else {
+        setActionState(ACTION_STATE_WALK);
+    }
+}
+
+// ---- push-back ----
+
+void Unit::pushBack(engine::Vec2 source) {
+    pushOrigin_ = mapPos_;
+    pushSource_ = source;
+    if (pushStrength_ <= 0) return;
+    pushElapsed_ = 0;
+    stateBeforePush_ = actionState_;
+    setActionState(ACTION_STATE_SHAKE_MOVE);
+}
+
+void Unit::setUnitPositionAfterShake(float dt) {
+    pushElapsed_ += dt;
+    if (pushElapsed_ >= kPushSeconds) {
+        pushElapsed_ = 0;
+        setActionState(ACTION_STATE_IDLE);
+        return;
+    }
+    const float e = pushElapsed_;
+    const float d = (e * pushStrength_ - 80.0f * e * e) / 1.41f;
+    if (d <= 0) return;
+    engine::Vec2 p = pushOrigin_;
+    p.x = directionX_ == DIRECTION_X_LEFT ? pushOrigin_.x + d : pushOrigin_.x - d;
+    if (directionY_ == DIRECTION_Y_UP) p.y = pushOrigin_.y - d;
+    if (directionY_ == DIRECTION_Y_DOWN) p.y = pushOrigin_.y + d;
+    setMapPos(p);
+}
+
+// ---- spells ----
+
+void Unit::onSpellHealed() {
+    if ((spelledState_ & SPELLED_HEAL) && observer_) observer_->onHealed();
+}
+
+void Unit::onSpellHasted() {
+    if (!(spelledState_ & SPELLED_HASTE) || isDestroyed() || !attachedSpell_) return;
+    hasteSpeedBoost_ = attachedSpell_->SpeedBoost;
+    hasteDamageBoost_ = attachedSpell_->DamageBoostPercent;
+    if (actionState_ != ACTION_STATE_ATTACK) {
+        if (!isElevationFinished()) return;
+        if (!findTarget()) return;
+        goForTarget(true);
+    }
+    if (observer_) observer_->onHasted(attachedSpell_->Level);
+}
+
+void Unit::onSpellJumped() {
+    if (!(spelledState_ & SPELLED_JUMP) || getIsFlying()) return;
+    if (!findTarget()) return;
+    goForTarget(true);
+}
+
+// ---- home ----
+
+void Unit::updateStateForBuild(float dt) {
+    switch (actionState_) {
+        case ACTION_STATE_IDLE: updateStateIdleForBuild(dt); break;
+        case ACTION_STATE_WALK: updateStateWalkForBuild(dt); break;
+        case ACTION_STATE_STAND: updateStateStand(dt); break;
+        case ACTION_STATE_JUMP: updateStateJump(dt); break;
+        default: break;
+    }
+}
+
+void Unit::updateStateIdleForBuild(float) {
+    if (!findTarget()) return;
+    stepElapsed_ = 0;
+    stepDuration_ = 0;
+    if (path_.empty()) {
+        setActionState(ACTION_STATE_STAND);
+    } else {
+        startPath();
+    }
+}
+
+Unit::Walk Unit::walkStep(float dt) {
+    if (!stepFinished()) {
+        takeStep(dt);
+        return Walk::kStepping;
+    }
+    ++pathIndex_;
+    return pathIndex_ >= static_cast<int>(path_.size()) ? Walk::kPathEnded : Walk::kNextCell;
+}
+
+void Unit::updateStateWalkForBuild(float dt) {
+    switch (walkStep(dt)) {
+        case Walk::kStepping: return;
+        case Walk::kPathEnded:
+            directionX_ = DIRECTION_X_RIGHT;
+            directionY_ = DIRECTION_Y_DOWN;
+            setActionState(ACTION_STATE_STAND);
+            return;
+        case Walk::kNextCell: startJumpOrStep(shownVillage(), homeVillage, kHomeJumpSpeed); return;
+    }
+}
+
+void Unit::updateStateStand(float) {
+    if (standCounter_ >= 200) {
+        standCounter_ = 0;
+        setActionState(ACTION_STATE_IDLE);
+    } else if (standCounter_ >= 100 && standCounter_ <= 150) {
+        ++standCounter_;
+        if (observer_) observer_->onChangeUnitAnimationInCamp(UNIT_ANIM_CAMP_IDLE);
+    } else {
+        directionX_ = DIRECTION_X_RIGHT;
+        directionY_ = DIRECTION_Y_DOWN;
+        ++standCounter_;
+        setActionState(ACTION_STATE_STAND);
+    }
+}
+
+}  // namespace Game

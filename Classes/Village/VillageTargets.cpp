@@ -1,0 +1,280 @@
+// What a troop or hero goes for: the attackers' favourite buildings and the guarding heroes, the
+// defenders' nearest attacker, and the home village's jobs, camps and farm spots. Distances are
+// truncated to whole numbers and ties go to the candidate met first in its container.
+#include <cmath>
+#include <limits>
+
+#include "Base/Coordinates.h"
+#include "DataManager/BuildingTable.h"
+#include "DataManager/CharacterTable.h"
+#include "Misc/Singleton.h"
+#include "Village/Battle/BattleWorld.h"
+#include "Village/Building/Building.h"
+#include "Village/CosmeticRandom.h"
+#include "Village/Hero/Hero.h"
+#include "Village/Obstacle/Obstacle.h"
+#include "Village/Unit/Unit.h"
+#include "Village/Village.h"
+#include "Village/VillageBattle.h"
+#include "engine/log.h"
+
+namespace Game {
+
+namespace {
+
+constexpr int kStageFighting = 2;
+constexpr unsigned kFar = std::numeric_limits<unsigned>::max();
+
+Base::IntPoint2D cellOf(const ITargetObject* t) { return transformMapPosToSmallTilePos(t->getMapPos()); }
+unsigned cellDistance(const Base::IntPoint2D& a, const Base::IntPoint2D& b) {
+    return static_cast<unsigned>(COST(a, b));
+}
+unsigned mapDistance(engine::Vec2 a, engine::Vec2 b) { return static_cast<unsigned>(COST(a, b)); }
+
+bool fighting() { return Misc::Singleton<VillageBattle>::Instance()->getBattleStage() == kStageFighting; }
+
+bool guarding(const Hero* h) { return !h->isDestroyed() && h->getThroneID() != 0; }
+bool rowFlies(const Hero* h) { return h->getIsFlying(); }
+uint8_t buildingClass(const Building* b) { return b->getEntry() ? b->getEntry()->BuildingClass : 0; }
+
+// The nearest building of the first set, or of the second when the first gives none.
+Building* nearestOf(const Village& v, ITargetObject* a, const BuildingMap& first, const BuildingMap& second) {
+    Building* b = first.empty() ? nullptr : v.findNearestBuildingInSet(a, first);
+    return b ? b : v.findNearestBuildingInSet(a, second);
+}
+
+}  // namespace
+
+Building* Village::findNearestBuildingInSet(ITargetObject* attacker, const BuildingMap& set) const {
+    const Base::IntPoint2D from = cellOf(attacker);
+    Building* best = nullptr;
+    unsigned bestDistance = kFar;
+    for (const auto& [id, b] : set) {
+        if (b->isDestroyed()) continue;
+        const unsigned d = cellDistance(from, b->getSmallTilePosOfCenter());
+        if (!best || d < bestDistance) {
+            best = b;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+ITargetObject* Village::findNearestDamagedFriendlyUnit(ITargetObject* healer) const {
+    BattleWorld& world = battleWorld();
+    const engine::Vec2 from = healer->getMapPos();
+    ITargetObject* best = nullptr;
+    unsigned bestDistance = kFar;
+    auto consider = [&](ITargetObject* t) {
+        const unsigned d = mapDistance(from, t->getMapPos());
+        if (!best || d < bestDistance) {
+            best = t;
+            bestDistance = d;
+        }
+    };
+    for (uint8_t type = kUnitBarbarian; type <= kUnitTolvak; ++type) {
+        for (Unit* u : world.fetchOffensiveUnit(type)) {
+            if (u->isDestroyed() || u->getIsFlying() || !u->getEntry()) continue;
+            if (static_cast<int>(u->getCurrentHP()) != u->getEntry()->Hitpoints) consider(u);
+        }
+    }
+    for (Hero* h : world.fetchOffensiveHero()) {
+        if (h->isDestroyed() || h->getIsFlying()) continue;
+        if (h->getCurrentHP() != h->getMaxHP()) consider(h);
+    }
+    return best;
+}
+
+ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
+    if (!attacker || !fighting() || nonWallBuildingArray_.empty()) return nullptr;
+    Unit* unit = attacker->asUnit();
+    Hero* hero = attacker->asHero();
+    Building* choice = nullptr;
+    if (unit) {
+        switch (unit->getType()) {
+            case kUnitBarbarian:
+            case kUnitArcher:
+            case kUnitWizard:
+            case kUnitTolvak:
+            case kUnitDragon: choice = findNearestBuildingInSet(attacker, nonWallBuildingArray_); break;
+            case kUnitGoblin: choice = nearestOf(*this, attacker, resBuildingArray_, nonWallBuildingArray_); break;
+            case kUnitGiant:
+            case kUnitBalloonGoblin:
+                choice = nearestOf(*this, attacker, defenseBuildingArray_, nonWallBuildingArray_);
+                break;
+            case kUnitWallBreaker: {
+                std::vector<Base::IntPoint2D> scratch;
+                while (!wallBlockBuildingArray_.empty()) {
+                    Building* blocked = findNearestBuildingInSet(attacker, wallBlockBuildingArray_);
+                    if (!blocked) break;
+                    if (!findPath(attacker, blocked->getSmallTilePosSurround(cellOf(attacker)), scratch, false, false))
+                        break;
+                    wallBlockBuildingArray_.erase(blocked->getId());
+                }
+                choice = wallBuildingArray_.empty() ? findNearestBuildingInSet(attacker, buildings_)
+                                                    : nearestOf(*this, attacker, wallBuildingArray_, buildings_);
+                break;
+            }
+            case kUnitHealer: return findNearestDamagedFriendlyUnit(attacker);
+            case kUnitBuilder: choice = getBuilderBuilding(unit->getId()); break;
+            case kUnitFarmer: choice = townHall_; break;
+            default: engine::log("illegal unit type:%d\n", static_cast<int>(unit->getType())); break;
+        }
+    } else if (hero) {
+        switch (hero->getType()) {
+            case kHeroPavoLoSet:
+            case kHeroKoTaMir: choice = findNearestBuildingInSet(attacker, nonWallBuildingArray_); break;
+            case kHeroNeBoDar: choice = nearestOf(*this, attacker, defenseBuildingArray_, nonWallBuildingArray_); break;
+            case kHeroDoRuVen: return findNearestDamagedFriendlyUnit(attacker);
+            case kHeroFenTor: return nearestOf(*this, attacker, resBuildingArray_, nonWallBuildingArray_);
+            default: break;
+        }
+    }
+
+    const Base::IntPoint2D from = cellOf(attacker);
+    bool air = false;
+    if (unit && unit->getEntry()) air = unit->getEntry()->AirTargets;
+    if (hero && hero->getEntry()) air = hero->getEntry()->AttackAirTargets;
+
+    if (choice) {
+        const unsigned d = cellDistance(from, cellOf(choice));
+        if (unit) {
+            const UnitType type = unit->getType();
+            if ((type == kUnitGoblin && buildingClass(choice) == 3) || (type == kUnitGiant && buildingClass(choice) == 4))
+                return choice;
+            switch (type) {
+                case kUnitBarbarian:
+                case kUnitTolvak:
+                case kUnitGoblin:
+                case kUnitGiant: break;
+                case kUnitArcher:
+                case kUnitWizard: air = true; break;
+                default: return choice;
+            }
+            ITargetObject* best = choice;
+            unsigned bestDistance = d;
+            for (const auto& [type, h] : heroes_) {
+                if (!guarding(h) || (h->getType() == kHeroDoRuVen && !air)) continue;
+                const unsigned dh = cellDistance(from, cellOf(h));
+                if (dh < bestDistance) {
+                    best = h;
+                    bestDistance = dh;
+                }
+            }
+            return best;
+        }
+        for (const auto& [type, h] : heroes_) {
+            if (!guarding(h) || (rowFlies(h) && !air)) continue;
+            if (cellDistance(from, cellOf(h)) < d) return h;
+        }
+        return choice;
+    }
+
+    ITargetObject* best = nullptr;
+    unsigned bestDistance = kFar;
+    for (const auto& [type, h] : heroes_) {
+        if (!guarding(h) || (rowFlies(h) && !air)) continue;
+        const unsigned dh = cellDistance(from, cellOf(h));
+        if (!best || dh < bestDistance) {
+            best = h;
+            bestDistance = dh;
+        }
+    }
+    return best;
+}
+
+ITargetObject* Village::findTargetForDefenseUnit(ITargetObject* defender) {
+    if (!defender || !fighting()) return nullptr;
+    Hero* hero = defender->asHero();
+    Unit* unit = defender->asUnit();
+    engine::Vec2 reference;
+    bool air = false;
+    unsigned guardRange = 0;
+    if (hero) {
+        Building* throne = getBuilding(hero->getThroneID());
+        if (!throne || !throne->getEntry()) {
+            // The throne is gone: the hero guards nothing.
+            engine::log("findTargetForDefenseUnit: hero %d has no throne %u\n", static_cast<int>(hero->getType()),
+                        static_cast<unsigned>(hero->getThroneID()));
+            engine::failedCheck(__FILE__, "findTargetForDefenseUnit", __LINE__);
+            return nullptr;
+        }
+        reference = throne->getMapPos();
+        air = hero->getEntry() && hero->getEntry()->AttackAirTargets;
+        guardRange = throne->getEntry()->AttackRange;
+        if (hero->getType() == kHeroDoRuVen) {
+            for (const auto& [type, h] : heroes_) {
+                if (guarding(h) && !h->getIsFullHP() && h->getType() != kHeroDoRuVen) return h;
+            }
+            return nullptr;
+        }
+    } else if (unit) {
+        reference = unit->getMapPos();
+        air = unit->getEntry() && unit->getEntry()->AirTargets;
+    } else {
+        return nullptr;
+    }
+
+    ITargetObject* best = nullptr;
+    unsigned bestDistance = kFar;
+    auto consider = [&](ITargetObject* t, bool flies) {
+        if (t->isDestroyed() || (flies && !air)) return;
+        unsigned d = mapDistance(reference, t->getMapPos());
+        if (hero) {
+            if (d > guardRange) return;
+            d = mapDistance(hero->getMapPos(), t->getMapPos());
+        }
+        if (!best || d < bestDistance) {
+            best = t;
+            bestDistance = d;
+        }
+    };
+    BattleWorld& world = battleWorld();
+    for (uint8_t type = kUnitBarbarian; type <= kUnitTolvak; ++type) {
+        for (Unit* u : world.fetchOffensiveUnit(type)) consider(u, u->getIsFlying());
+    }
+    for (Hero* h : world.fetchOffensiveHero()) consider(h, h->getIsFlying());
+    return best;
+}
+
+ITargetObject* Village::findTargetForBuild(ITargetObject* walker) {
+    if (!walker) return nullptr;
+    if (Unit* unit = walker->asUnit()) {
+        if (unit->getType() == kUnitBuilder) {
+            for (const auto& [id, b] : buildings_) {
+                if (b->getBuildingType() != kBuildingBuilderHut && getBuilderUnit(b) == unit) return b;
+            }
+            Building* hut = getBuilderBuilding(unit->getId());
+            if (!hut) engine::failedCheck(__FILE__, "findTargetForBuild", __LINE__);
+            return hut;
+        }
+        if (unit->getType() == kUnitFarmer) {
+            const double r1 = cosmeticRandom().fraction();
+            const double r2 = cosmeticRandom().fraction();
+            auto pick = [r2](const auto& map) -> ITargetObject* {
+                if (map.empty()) return nullptr;
+                auto it = map.begin();
+                std::advance(it, static_cast<long>(std::floor(static_cast<double>(map.size()) * r2)));
+                return it->second;
+            };
+            ITargetObject* choice = nullptr;
+            if (obstacles_.empty()) {
+                choice = pick(buildings_);
+            } else if (r1 > 0.2) {
+                choice = pick(obstacles_);
+            } else {
+                choice = pick(resBuildingArray_);
+            }
+            if (!choice) {
+                engine::log("can't find farmer target ");
+                return townHall_;
+            }
+            return choice;
+        }
+        return getBuilding(unit->getArmyCampId());
+    }
+    if (Hero* hero = walker->asHero()) return getBuilding(hero->getThroneID());
+    return nullptr;
+}
+
+}  // namespace Game
