@@ -118,7 +118,8 @@ public:
     Building* getBuilderBuilding(uint32_t unitId) const;
     // The builder unit whose job the building is, or null.
     Unit* getBuilderUnit(const Building* building) const;
-    // PENDING: getBuilderUnit() (an idle builder) comes with construction.
+    // The first builder unit in id order without a job, or null.
+    Unit* getBuilderUnit() const;
     uint32_t getHeroFiveBought() const { return heroFiveBought_; }
     void setHeroFiveBought(uint32_t v) { heroFiveBought_ = v; }
 

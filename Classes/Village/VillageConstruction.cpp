@@ -15,6 +15,7 @@
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/Ports/VillageScenePort.h"
+#include "Village/Unit/WorkerUnits.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "engine/log.h"
@@ -36,6 +37,21 @@ void sendBuilding(protocol::MessageId id, uint16_t buildingId) {
 }
 
 int hallLevelOf(const Village& v) { return v.getTownHall() ? v.getTownHall()->getLevel() : 0; }
+
+// An idle builder unit starts on the building. Before the village has made its builder units
+// there is none to send, and that is no fault.
+void sendBuilderTo(Village& v, Building* building) {
+    if (auto* builder = dynamic_cast<BuilderUnit*>(v.getBuilderUnit())) {
+        builder->work(building);
+    } else if (!v.builderUnits().empty()) {
+        engine::failedCheck(__FILE__, __func__, __LINE__);
+    }
+}
+
+// The builder unit working on the building goes home.
+void sendBuilderHome(Village& v, Building* building) {
+    if (auto* builder = dynamic_cast<BuilderUnit*>(v.getBuilderUnit(building))) builder->finish(building);
+}
 
 }  // namespace
 
@@ -121,7 +137,7 @@ Building* Village::constructBuilding(BuildingType type, const Base::IntPoint2D& 
                                                     static_cast<int8_t>(tile.x),
                                                     static_cast<int8_t>(tile.y)});
     if (needBuilder) {
-        // PENDING: the first idle builder unit starts working on it (BuilderUnit::work) with the units.
+        sendBuilderTo(*this, building);
         allocateBuilder();
     }
     const uint32_t duration = durationOf(row);
@@ -182,7 +198,8 @@ void Village::moveBuilding(Building* building, const Base::IntPoint2D& tile, boo
                                                building->getId(),
                                                static_cast<int8_t>(tile.x),
                                                static_cast<int8_t>(tile.y)});
-    // PENDING: the builder unit working on it walks to the new place (setActionStateForBuilder(1)).
+    auto* builder = dynamic_cast<BuilderUnit*>(getBuilderUnit(building));
+    if (builder && builder->getObserver()) builder->setActionStateForBuilder(BUILDER_STATE_WAKEUP);
 }
 
 bool Village::upgradeBuilding(Building* building) {
@@ -210,7 +227,7 @@ bool Village::upgradeBuilding(Building* building) {
         building->setUpgradeTag(true);
         building->setUpgradeCountdown(duration);
         building->notifyVisiableOnUpgrade(static_cast<int>(duration));
-        // PENDING: the first idle builder unit starts working on it (BuilderUnit::work) with the units.
+        sendBuilderTo(*this, building);
         allocateBuilder();
         notifyChangeIdleBuilder();
     } else {
@@ -315,7 +332,7 @@ bool Village::cancelUpgradeBuilding(Building* building) {
     building->setUpgradeTag(false);
     releaseBuilder();
     notifyChangeIdleBuilder();
-    // PENDING: the builder unit working on it goes home (BuilderUnit::finish) with the units.
+    sendBuilderHome(*this, building);
     sendBuilding(protocol::MSG_CANCEL_UPGRADE, building->getId());
     if (construction) {
         deleteBuilding(building);
@@ -368,7 +385,7 @@ void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBu
     if (freeBuilder) {
         releaseBuilder();
         notifyChangeIdleBuilder();
-        // PENDING: the builder unit working on it goes home (BuilderUnit::finish) with the units.
+        sendBuilderHome(*this, building);
     }
     building->incLevel();
     building->setUpgradeTag(false);
@@ -424,6 +441,14 @@ void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBu
     villagePlatform().reportEvent(Event::Upgrade, building->getName(), level);
     engine::log("finish upgrade building:%d, %s, level:%d time:%d\n", building->getId(), building->getName(),
                 level, static_cast<int>(nowtime()));
+}
+
+Unit* Village::getBuilderUnit() const {
+    for (const auto& [id, unit] : builderUnits_) {
+        const auto* builder = dynamic_cast<const BuilderUnit*>(unit);
+        if (builder && !builder->isWorking()) return unit;
+    }
+    return nullptr;
 }
 
 uint32_t Village::getMinCostBuilder() const {

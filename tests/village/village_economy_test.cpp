@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "DataManager/CharacterTable.h"
 #include "Village/Building/Building.h"
 #include "Village/Obstacle/Obstacle.h"
+#include "Village/Unit/WorkerUnits.h"
 #include "engine/log.h"
 #include "village_fixture.h"
 
@@ -452,6 +454,30 @@ TEST_F(Economy, NextHallLevelAndCheapestBuilder) {
     EXPECT_TRUE(home.releaseMinCostBuilder());  // a builder is idle
     home.record().idleBuilder = 0;
     EXPECT_FALSE(home.releaseMinCostBuilder());  // nothing runs
+}
+
+TEST_F(Economy, AnIdleBuilderUnitTakesTheJobAndGoesHomeWhenItEnds) {
+    writeRes("CSV/characters.csv",
+             "TID,Level,Hitpoints,Speed\nstring,int,int,int\nfixture\nfixture\nTID_BUILDER,1,100,300\n");
+    ASSERT_TRUE(Game::loadCharacterTable("CSV"));
+    goldIn(1000, {2000});
+    Game::Building* hut = add(Game::kBuildingBuilderHut, 12, -12);
+    auto* builder = dynamic_cast<Game::BuilderUnit*>(Game::Unit::create(&home, Game::kUnitBuilder, 1, {}));
+    ASSERT_NE(builder, nullptr);
+    home.addBuilderUnit(builder);
+    hut->setAssignedBuilder(builder->getId());
+    EXPECT_EQ(home.getBuilderUnit(), builder);
+
+    Game::Building* cannon = add(Game::kBuildingCannon, 5, 5);
+    ASSERT_TRUE(home.upgradeBuilding(cannon));
+    EXPECT_TRUE(builder->isWorking());
+    EXPECT_EQ(builder->getJob(), cannon);
+    EXPECT_EQ(home.getBuilderUnit(cannon), builder);
+    EXPECT_EQ(home.getBuilderUnit(), nullptr);  // no idle one left
+    EXPECT_TRUE(home.cancelUpgradeBuilding(cannon));
+    EXPECT_FALSE(builder->isWorking());
+    EXPECT_EQ(home.getBuilderUnit(), builder);
+    Game::purgeCharacterTable();
 }
 
 }  // namespace
