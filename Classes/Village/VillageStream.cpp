@@ -15,6 +15,9 @@
 #include "Village/Obstacle/Obstacle.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
+#include "Village/Unit/IUnitObserver.h"
+#include "Village/Unit/Unit.h"
+#include "Village/Unit/WorkerUnits.h"
 #include "Village/Village.h"
 #include "engine/log.h"
 
@@ -240,11 +243,38 @@ void Village::removeAllObstacleObservers() {
     for (const auto& [id, o] : obstacles_) o->setObstacleObserver(nullptr);
 }
 
-// PENDING: the units, builders, farmers and heroes get their views with the units and heroes; a
-// dragon then gets no view and stays in the units map.
-void Village::loadUnitSprites(IUnitSpriteDelegate*) {}
-void Village::loadBuilderUnitSprite(IUnitSpriteDelegate*) {}
-void Village::loadFarmerUnitSprite(IUnitSpriteDelegate*) {}
+void Village::loadUnitSprites(IUnitSpriteDelegate* delegate) {
+    if (!delegate) return;
+    for (const auto& [id, u] : units_) {
+        // A dragon has no view here; it stays in the army (and its counts) all the same.
+        if (u->getType() == kUnitDragon) continue;
+        u->setObserver(delegate->loadUnitSprite(u->getType(), u->getLevel(), u->getMapPos(), u->getZ(),
+                                                u->getIsFlying()));
+    }
+}
+
+void Village::loadBuilderUnitSprite(IUnitSpriteDelegate* delegate) {
+    if (!delegate) return;
+    engine::log("load builder unit sprites");
+    for (const auto& [id, u] : builderUnits_) {
+        IUnitObserver* view = delegate->loadUnitSprite(kUnitBuilder, 1, u->getMapPos(), u->getZ(), false);
+        u->setObserver(view);
+        const auto* builder = dynamic_cast<const BuilderUnit*>(u);
+        if (view && builder && builder->getBuilderState() == BUILDER_STATE_SLEEP)
+            view->onSetBuilderInvisible();
+    }
+}
+
+void Village::loadFarmerUnitSprite(IUnitSpriteDelegate* delegate) {
+    if (!delegate) return;
+    engine::log("load farmer unit sprites");
+    for (const auto& [id, u] : farmerUnits_) {
+        u->setObserver(delegate->loadUnitSprite(kUnitFarmer, 1, u->getMapPos(), u->getZ(), u->getIsFlying()));
+        engine::log("farmer unit");
+    }
+}
+
+// PENDING: the heroes get their views with the heroes.
 void Village::loadHeroSprites(IHeroSpriteDelegate*) {}
 
 void Village::loadUnitTombStoneSprites(IUnitSpriteDelegate* delegate) {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "Base/TimeUtil.h"
+#include "DataManager/CharacterTable.h"
 #include "Village/Building/Building.h"
 #include "Village/EmptyFinder.h"
 #include "Village/Obstacle/IObstacleObserver.h"
 #include "Village/Obstacle/Obstacle.h"
 #include "Village/SpriteDelegates.h"
+#include "Village/Unit/Unit.h"
 #include "engine/log.h"
 #include "village_fixture.h"
 
@@ -174,8 +176,10 @@ public:
                         std::to_string(int(pos.x)) + "," + std::to_string(int(pos.y)));
         return nullptr;
     }
-    Game::IUnitObserver* loadUnitSprite(Game::UnitType, int, const engine::Vec2&, float, bool) override {
-        calls.push_back("unit");
+    Game::IUnitObserver* loadUnitSprite(Game::UnitType type, int level, const engine::Vec2&, float,
+                                        bool flying) override {
+        calls.push_back("unit " + std::to_string(type) + " " + std::to_string(level) +
+                        (flying ? " flying" : ""));
         return nullptr;
     }
     void loadUnitTombStoneSprite(const engine::Vec2& pos) override {
@@ -234,6 +238,21 @@ TEST_F(Stream, TheDailyDialogsFollowTheCalendarDay) {
     EXPECT_FALSE(home.showInitDialog());
     home.record().loginTime = Game::nowtime() - 3 * 86400;
     EXPECT_TRUE(home.showInitDialog());
+}
+
+TEST_F(Stream, DragonsGetNoViewAndStayInTheArmy) {
+    writeRes("CSV/characters.csv",
+             "TID,Level,Hitpoints,Speed,IsFlying\nstring,int,int,int,boolean\nfixture\nfixture\n"
+             "TID_BARBARIAN,1,400,200,false\nTID_DRAGON,1,1500,200,true\n");
+    ASSERT_TRUE(Game::loadCharacterTable("CSV"));
+    ASSERT_TRUE(home.addUnit(Game::Unit::create(&home, Game::kUnitDragon, 1, {})));
+    ASSERT_TRUE(home.addUnit(Game::Unit::create(&home, Game::kUnitBarbarian, 1, {})));
+    RecordingDelegates d;
+    home.loadUnitSprites(&d);
+    EXPECT_EQ(d.calls, std::vector<std::string>{"unit 1 1"});
+    EXPECT_EQ(home.units().size(), 2u);
+    home.clean();
+    Game::purgeCharacterTable();
 }
 
 }  // namespace
