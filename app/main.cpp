@@ -10,11 +10,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/NativeEntries.h"
 #include "AppDelegate/UILoadingLayer.h"
+#include "DataManager/BuildingTable.h"
+#include "Village/Building/Building.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -32,6 +37,34 @@ constexpr long kMaxFrames = static_cast<long>(kMaxSeconds) * 60;
 
 // The game cannot show its loading screen: without it the window would stay black for ever.
 bool startFailed() { return !Game::UILoadingLayer::missingFile().empty(); }
+
+// What the server streamed as the home village, for whoever tries the client against the
+// development server: buildings by kind, resources and builders.
+void logHomeVillage() {
+    const Game::Village* home = Game::homeVillage;
+    if (!home || !home->loginEnded()) {
+        engine::log("village: no home village was streamed\n");
+        return;
+    }
+    std::map<int, int> kinds;
+    int running = 0;
+    for (const auto& [id, b] : home->buildings()) {
+        ++kinds[b->getBuildingType()];
+        running += b->getUpgradeCountdown() != 0;
+    }
+    std::string list;
+    for (const auto& [type, n] : kinds) {
+        const Game::BuildingEntry* row = Game::findBuilding(static_cast<uint32_t>(type), 1);
+        list += (list.empty() ? "" : ", ") + std::to_string(n) + " x " +
+                (row && *row->getName() ? row->getName() : "type " + std::to_string(type));
+    }
+    engine::log("village: home village %u \"%s\", level %d: %zu buildings (%s), %zu obstacles, %d running\n",
+                home->getUID(), home->getName(), home->getLevel(), home->buildings().size(), list.c_str(),
+                home->obstacles().size(), running);
+    engine::log("village: gold %u/%u, elixir %u/%u, gems %d, builders %d idle of %d\n", home->getGoldCurrent(),
+                home->getGoldCapacity(), home->getElixirCurrent(), home->getElixirCapacity(), home->getGem(),
+                home->getIdleBuilder(), home->getTotalBuilder());
+}
 
 // Ends the real-time loop as soon as the start fails.
 class StartWatch : public engine::RefCounted {};
@@ -172,6 +205,7 @@ int main(int argc, char** argv) {
                      Game::UILoadingLayer::missingFile().c_str(), resources.c_str());
     else if (!screenshot.empty())
         ok = writeScreenshot(screenshot);
+    if (!startFailed()) logHomeVillage();
     Game::AppDelegate::destroy();
     engine::Director::resetInstance();
     return ok ? 0 : 1;

@@ -18,6 +18,7 @@
 
 #include "Base/Common/SingletonManager.h"
 #include "NetManager/MessageParser.h"
+#include "villages.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ void setUp() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
+    // A village in every role, so that every village's rows reach their handlers.
+    fuzzvillages::giveEveryRoleAVillage();
     size_t at = 0;
     while (at + 2 <= size) {
         size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
@@ -56,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::free(frame);
         at += n;
     }
+    fuzzvillages::releaseEveryRoleVillage();
     // What the end of a frame does: release what the handlers handed to the engine, and deliver
     // what the Java side was asked to answer later (it answers into natives this harness does not
     // register, so nothing of it stays).

@@ -87,6 +87,21 @@ public:
             flurry_expand_capacity_elixir(static_cast<int>(capacity));
         }
     }
+    void reportLogin(uint32_t uid, bool first) override { flurry_login(uid, first); }
+    void reportEvent(Event event, const char* name, int value) override {
+        switch (event) {
+            case Event::GoldReceived: flurry_add_gold(value); break;
+            case Event::ElixirReceived: flurry_add_elixir(value); break;
+            case Event::Construct: flurry_building_construct(name ? name : ""); break;
+            case Event::Upgrade: flurry_building_upgrade(name ? name : "", value); break;
+            case Event::HallLevelUp: flurry_hall_levelup(value); break;
+            case Event::TroopUnlock: flurry_troop_unlock(name ? name : ""); break;
+            case Event::ObstacleRemove: flurry_obstacle_remove(); break;
+            case Event::GemBuyBuilder: flurry_gem_consume_buy_builder(value); break;
+            case Event::GemBuyThrone: flurry_gem_consume_buy_hero_throne(value); break;
+            case Event::GemUpgrade: flurry_gem_consume_upgrade(value); break;
+        }
+    }
     void registerLocalNotification(int seconds, const std::string& text) override {
         ::registerLocalNotification(seconds, text.c_str(), 1);
     }

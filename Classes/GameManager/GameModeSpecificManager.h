@@ -3,15 +3,32 @@
 // model objects (view factory).
 #pragma once
 
+#include "Village/SpriteDelegates.h"
+
 namespace Game {
 
 class MainScene;
 class VillageLayer;
 class Village;
 
-class GameModeSpecificManager {
+class GameModeSpecificManager : public IBuildingSpriteDelegate,
+                                public IUnitSpriteDelegate,
+                                public IHeroSpriteDelegate,
+                                public IObstacleSpriteDelegate {
 public:
-    virtual ~GameModeSpecificManager() = default;
+    ~GameModeSpecificManager() override = default;
+
+    // PENDING: the views of buildings, units, heroes, obstacles and tombs come with the scene's
+    // object views; until then no object gets one.
+    IBuildingObserver* loadBuildingSprite(int, BuildingType, int, int, const engine::Vec2&) override {
+        return nullptr;
+    }
+    IUnitObserver* loadUnitSprite(UnitType, int, const engine::Vec2&, float, bool) override { return nullptr; }
+    void loadUnitTombStoneSprite(const engine::Vec2&) override {}
+    IHeroObserver* loadHeroSprite(HeroType, int, const engine::Vec2&, float, bool) override { return nullptr; }
+    IObstacleObserver* loadObstacleSprite(int, unsigned char, int, const engine::Vec2&) override {
+        return nullptr;
+    }
 
     virtual void setMainScene(MainScene* scene) { mainScene_ = scene; }
     MainScene* getMainScene() const { return mainScene_; }

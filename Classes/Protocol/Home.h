@@ -117,8 +117,72 @@ struct building_value_update {
 };
 static_assert(sizeof(building_value_update) == 10);
 
-// PENDING: the records of the rest of the stream (building arrays, troops, spells, heroes, the billboard)
-// come with the loading of the village model.
+// The head of an array message of the village streams; `count` records follow from offset 6.
+struct record_array_head {
+    nullmsg head;    // 0
+    uint16_t count;  // 4
+};
+static_assert(sizeof(record_array_head) == 6);
+
+// A running construction or upgrade of the streams (0x0026/0x0027 and the other villages' kin).
+struct building_construct_record_entry {
+    uint16_t id;    // 0: building id
+    uint32_t time;  // 2: home: the server time it started; other villages: seconds left
+};
+static_assert(sizeof(building_construct_record_entry) == 6);
+using building_upgrade_record_entry = building_construct_record_entry;
+
+// A stored amount of the streams (0x0028 and kin), as Building::setCurrentValue takes it.
+struct building_current_value_record_entry {
+    uint16_t id;     // 0: building id
+    uint32_t value;  // 2: gold, elixir, the town hall's pair or bullets
+};
+static_assert(sizeof(building_current_value_record_entry) == 6);
+
+// 0x0103 ->, a building moved.
+struct move_building_request {
+    nullmsg head;  // 0
+    uint16_t id;   // 4: building id
+    int8_t x;      // 6: new tile
+    int8_t y;      // 7
+};
+static_assert(sizeof(move_building_request) == 8);
+
+// 0x0104 ->, a construction started.
+struct construct_building_request {
+    nullmsg head;  // 0
+    uint16_t id;   // 4: the new building's id
+    uint8_t type;  // 6: Game::BuildingType
+    int8_t x;      // 7: tile
+    int8_t y;      // 8
+};
+static_assert(sizeof(construct_building_request) == 9);
+
+// 0x0105 upgrade, 0x0106 obstacle removed, 0x010B cancel, 0x010C finished on the client ->.
+struct building_request {
+    nullmsg head;  // 0
+    uint16_t id;   // 4: building id (0x0106: obstacle id)
+};
+static_assert(sizeof(building_request) == 6);
+
+// 0x0107 ->, a collector emptied.
+struct collect_resource_request {
+    nullmsg head;     // 0
+    uint16_t id;      // 4: building id
+    uint32_t amount;  // 6: amount collected
+};
+static_assert(sizeof(collect_resource_request) == 10);
+
+// 0x010E ->, a construction or upgrade finished for gems.
+struct gem_upgrade_request {
+    nullmsg head;   // 0
+    uint16_t id;    // 4: building id
+    uint32_t gems;  // 6: gems paid
+};
+static_assert(sizeof(gem_upgrade_request) == 10);
+
+// PENDING: the records of the rest of the stream (troops, spells, heroes, the billboard) come with
+// their features.
 
 #pragma pack(pop)
 

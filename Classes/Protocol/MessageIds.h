@@ -60,7 +60,16 @@ enum MessageId : uint16_t {
     MSG_AD_SHOW_TAG = 0x004C,    // <- ad_show_tag
     MSG_END_OF_STREAM = 0x00FF,  // <- end_of_stream
     MSG_UPDATE_GEM = 0x0102,  // <- update_gem
+    MSG_MOVE_BUILDING = 0x0103,       // -> move_building_request
+    MSG_CONSTRUCT_BUILDING = 0x0104,  // -> construct_building_request
+    MSG_UPGRADE_BUILDING = 0x0105,    // -> building_request
+    MSG_REMOVE_OBSTACLE = 0x0106,     // -> building_request (the obstacle's id)
+    MSG_COLLECT_RESOURCE = 0x0107,    // -> collect_resource_request
+    MSG_CANCEL_UPGRADE = 0x010B,      // -> building_request
+    MSG_FINISH_UPGRADE = 0x010C,      // -> building_request
+    MSG_GEM_UPGRADE = 0x010E,         // -> gem_upgrade_request
     MSG_BUILDING_VALUE = 0x0111,  // -> building_value_update
+    MSG_SHIELD_END = 0x011B,      // -> header only
     MSG_FINISH_GUIDE = 0x011F,    // -> header only
     MSG_LOOT_GEM = 0x0129,    // <- loot_gem
     MSG_FINISH_CG = 0x012A,   // -> header only

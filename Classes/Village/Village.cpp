@@ -37,8 +37,6 @@ void Village::setFinishPlayCG() {
     sendHeader(0x012A);
 }
 
-void Village::endLogin() { loginEnded_ = true; }
-
 void Village::update(unsigned seconds) { secondsUpdated_ += seconds; }
 
 // PENDING: the local notifications of what finishes while away come with the village's
@@ -60,27 +58,13 @@ void Village::unregisterVillageObserver(IVillageObserver* observer) {
     }
 }
 
-// The first notifications after login: the summary of attacks while away, the quest, shop and
-// mail counts and the daily dialogs.
-// PENDING: each arrives with the model it reads (logs, quests, shop).
-void Village::flushNotification() {}
-
 void Village::notifyChangeGem() {
     observers_.notify(&IVillageObserver::onChangeGem, record_.gem, record_.gem);
 }
 
-// A village that holds no model objects has no view to make or detach.
-// PENDING: the buildings, units, obstacles and heroes come with the login stream; the hit points
-// saved around a replay and the quest dialog with the heroes and the quests.
-void Village::loadBuildingSprites(GameModeSpecificManager*) {}
-void Village::loadUnitSprites(GameModeSpecificManager*) {}
-void Village::loadBuilderUnitSprite(GameModeSpecificManager*) {}
-void Village::loadObstacleSprites(GameModeSpecificManager*) {}
-void Village::loadHeroSprites(GameModeSpecificManager*) {}
-void Village::loadFarmerUnitSprite(GameModeSpecificManager*) {}
-void Village::removeAllBuildingObservers() {}
+// PENDING: the units and heroes, the hit points saved around a replay and the quest dialog come
+// with the units, the heroes and the quests.
 void Village::removeAllUnitObservers() {}
-void Village::removeAllObstacleObservers() {}
 void Village::removeAllHeroObservers() {}
 void Village::createFarmerUnit() {}
 void Village::saveHeroHitPointBefortPlayBack() {}
@@ -108,27 +92,6 @@ void Village::visitUser(uint32_t uid) {
     if (vm->getPlayerVillage()) return;
     vm->setPlayerVillage(new Village());
     sendId(0x0600, uid);
-}
-
-bool Village::spendResource(int type, uint32_t amount, bool notify) {
-    (void)notify;
-    switch (type) {
-        case 100:
-            if (goldCurrent_ < amount) return false;
-            goldCurrent_ -= amount;
-            return true;
-        case 101:
-            if (elixirCurrent_ < amount) return false;
-            elixirCurrent_ -= amount;
-            return true;
-        case 102:
-            if (record_.gem < 0 || static_cast<uint32_t>(record_.gem) < amount) return false;
-            record_.gem -= static_cast<int32_t>(amount);
-            return true;
-        default:
-            engine::log("spendResource: unknown resource type %d\n", type);
-            return false;
-    }
 }
 
 void Village::showMessageDlgText(engine::RefCounted* target, DialogCallback callback, void* data,

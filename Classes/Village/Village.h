@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Base/GameTypes.h"
@@ -18,13 +19,14 @@
 #include "Village/AStar.h"
 #include "Village/IVillageObserver.h"
 #include "Protocol/Home.h"
+#include "Village/BuildingExhibit.h"
 #include "Village/Ports/VillageUIPort.h"
+#include "Village/SpriteDelegates.h"
 #include "Village/VillageGrid.h"
 #include "engine/geometry.h"
 
 namespace Game {
 
-class GameModeSpecificManager;
 class Building;
 class Obstacle;
 class Unit;
@@ -116,7 +118,8 @@ public:
     Building* getBuilderBuilding(uint32_t unitId) const;
     // The builder unit whose job the building is, or null.
     Unit* getBuilderUnit(const Building* building) const;
-    // PENDING: getBuilderUnit() (an idle builder) comes with construction.
+    // The first builder unit in id order without a job, or null.
+    Unit* getBuilderUnit() const;
     uint32_t getHeroFiveBought() const { return heroFiveBought_; }
     void setHeroFiveBought(uint32_t v) { heroFiveBought_ = v; }
 
@@ -160,14 +163,15 @@ public:
     void notifyChangeElixirCurrent();
     void notifyShopUpdate(uint32_t buildable);
 
-    // ---- views ----
+    // ---- views (VillageStream.cpp) ----
     // The views of the model objects, made by the mode manager acting as view factory.
-    void loadBuildingSprites(GameModeSpecificManager* factory);
-    void loadUnitSprites(GameModeSpecificManager* factory);
-    void loadBuilderUnitSprite(GameModeSpecificManager* factory);
-    void loadObstacleSprites(GameModeSpecificManager* factory);
-    void loadHeroSprites(GameModeSpecificManager* factory);
-    void loadFarmerUnitSprite(GameModeSpecificManager* factory);
+    void loadBuildingSprites(IBuildingSpriteDelegate* delegate);
+    void loadUnitSprites(IUnitSpriteDelegate* delegate);
+    void loadBuilderUnitSprite(IUnitSpriteDelegate* delegate);
+    void loadObstacleSprites(IObstacleSpriteDelegate* delegate);
+    void loadHeroSprites(IHeroSpriteDelegate* delegate);
+    void loadFarmerUnitSprite(IUnitSpriteDelegate* delegate);
+    void loadUnitTombStoneSprites(IUnitSpriteDelegate* delegate);
     void removeAllBuildingObservers();
     void removeAllUnitObservers();
     void removeAllObstacleObservers();
@@ -185,9 +189,27 @@ public:
     uint32_t getPlaybackBattleTime() const { return playbackBattleTime_; }
     void setPlaybackBattleTime(uint32_t seconds) { playbackBattleTime_ = seconds; }
 
-    // ---- resources ----
-    // Spends an amount of a resource (100 gold, 101 elixir, 102 gems); false when short.
-    bool spendResource(int type, uint32_t amount, bool notify);
+    // ---- resources (VillageResources.cpp) ----
+    // The village holds at least the amount (100 gold, 101 elixir, 102 gems); only a gem
+    // shortfall prompts, and only when asked to.
+    bool judgeResource(uint8_t type, uint32_t amount, bool prompt) const;
+    // Spends an amount, spreads what is left over the buildings again and notifies; false (and
+    // the resource's prompt when asked for) when short.
+    bool spendResource(uint8_t type, uint32_t amount, bool prompt);
+    // Store an amount in the town hall, then evenly in the storages; the part that does not fit
+    // is returned and not added. The amount held grows; nothing is notified.
+    uint32_t receiveGold(uint32_t amount);
+    uint32_t receiveElixir(uint32_t amount);
+    void reconfigGoldCurrent();
+    void reconfigElixirCurrent();
+    // Both capacities and amounts summed from the buildings, then the four notifications.
+    void recalcResourceCapacity();
+    // Empties a collector into the storages (0x0107); false when there is nothing to collect.
+    bool collectResource(Building* collector);
+    // What an attacker may loot of a building (its stored value becomes that share) or of the
+    // whole village: {gold, elixir}.
+    std::pair<uint32_t, uint32_t> getAvailableLootResource(Building* building, float factor);
+    std::pair<uint32_t, uint32_t> getAvailableLootResource(float factor);
     uint32_t getGoldCurrent() const { return goldCurrent_; }
     void changeGoldCurrent(uint32_t v) { goldCurrent_ = v; }
     uint32_t getElixirCurrent() const { return elixirCurrent_; }
@@ -201,6 +223,54 @@ public:
     void setTownHallLevel(int level) { townHallLevel_ = level; }
     // A building's stored amount to the server (0x0111).
     void syncBuildingCurrentValue(const Building* building);
+
+    // ---- login stream (VillageStream.cpp) ----
+    // The records of the stream; every village role takes the same ones.
+    void unserializeUserBase(const protocol::user_record_entry& user);
+    void unserializeBuilding(const protocol::building_record_entry* records, uint32_t count);
+    void unserializeObstacle(const protocol::obstacle_record_entry* records, uint32_t count);
+    void unserializeBuildingConstruct(const protocol::building_construct_record_entry* records, uint32_t count);
+    void unserializeBuildingUpgrade(const protocol::building_upgrade_record_entry* records, uint32_t count);
+    void unserializeBuildingCurrentValue(const protocol::building_current_value_record_entry* records,
+                                         uint32_t count);
+    // The home village's start times become count-downs, the shield's end time seconds left.
+    void convertElapseTime(uint32_t now);
+    // Refills the class maps from the buildings map (VillageObjects.cpp).
+    void reorderBuilding();
+    // The daily dialogs after login; true when the login-reward dialog may follow.
+    bool showInitDialog();
+
+    // ---- construction and upgrades (VillageConstruction.cpp) ----
+    static uint32_t convertTimeToGem(uint32_t seconds);
+    static uint32_t convertResToGem(uint32_t amount);
+    Building* constructBuilding(BuildingType type, const Base::IntPoint2D& tile, bool needBuilder);
+    bool isNotEnoughResNumberWhenConstructing(BuildingType type, const Base::IntPoint2D& tile, bool needBuilder);
+    // The missing amount of a row's gold or elixir cost (zero or negative when enough is held).
+    int64_t getNeedResNumber(const BuildingEntry* row);
+    void moveBuilding(Building* building, const Base::IntPoint2D& tile, bool onGrid);
+    bool upgradeBuilding(Building* building);
+    int64_t getUpdateNeedResNumber(Building* building);
+    bool isCanUpdateBuildingAboutHallLevel(Building* building) const;
+    uint32_t getNextHallLevelForBuilding(uint32_t type) const;
+    bool cancelUpgradeBuilding(Building* building);
+    bool gemUpgradeBuilding(Building* building);
+    void finishUpgradeBuilding(Building* building, bool report, bool freeBuilder);
+    uint32_t getMinCostBuilder() const;
+    bool releaseMinCostBuilder();
+    void deleteBuilding(Building* building);
+    bool removeObstacle(Obstacle* obstacle);
+
+    // ---- shop exhibits (VillageShop.cpp) ----
+    void makeBuildingExhibit();
+    void makeBuildingExhibit(uint8_t type);
+    BuildingExhibitList& getBuildingExhibit(uint8_t group);
+    static BuildingExhibit* findBuildingExhibit(uint8_t type, BuildingExhibitList& list);
+    uint32_t openBuildingNumber();
+    uint32_t openBuildingNumber(uint8_t group) const;
+    BuildingExhibitList& getNextLevelBuildingExhibit();
+    bool itemCanBuy(uint8_t type);
+    void cacheExhibitBuildingSprite() {}
+    void* getExhibitBuildingSprite(BuildingType) const { return nullptr; }
 
     // ---- buildings and obstacles (VillageObjects.cpp) ----
     // Takes the building into the maps it belongs to (owned from now on); false, and nothing
@@ -376,7 +446,10 @@ private:
     std::map<uint32_t, uint32_t> troops_;
     std::map<uint32_t, uint32_t> clanTroops_;
     std::map<uint32_t, uint32_t> armyTemplate_;
-    // PENDING: shop exhibits, buildable counts and treasure offers come with the shop.
+    std::map<uint8_t, BuildingExhibitList> exhibits_;
+    std::map<uint8_t, uint32_t> buildableCounts_;
+    BuildingExhibitList nextLevelExhibits_;
+    // PENDING: treasure offers come with the shop.
     BuildingMap resBuildingArray_;
     BuildingMap defenseBuildingArray_;
     BuildingMap wallBuildingArray_;

@@ -50,6 +50,25 @@ bool Village::addBuilding(Building* building) {
     return true;
 }
 
+void Village::reorderBuilding() {
+    for (BuildingMap* map : {&resBuildingArray_, &defenseBuildingArray_, &wallBuildingArray_,
+                             &nonWallBuildingArray_, &workerBuildingArray_, &wallBlockBuildingArray_}) {
+        map->clear();
+    }
+    for (const auto& [id, b] : buildings_) {
+        const int type = b->getBuildingType();
+        if (type == kBuildingWall) {
+            wallBuildingArray_[id] = b;
+            continue;
+        }
+        if (isResource(type)) resBuildingArray_[id] = b;
+        if (isDefence(type)) defenseBuildingArray_[id] = b;
+        if (type == kBuildingBuilderHut) workerBuildingArray_[id] = b;
+        nonWallBuildingArray_[id] = b;
+        wallBlockBuildingArray_[id] = b;
+    }
+}
+
 bool Village::addObstacle(Obstacle* obstacle) {
     if (!obstacle) return false;
     if (!obstacles_.emplace(obstacle->getId(), obstacle).second) {
@@ -111,6 +130,9 @@ void Village::clean() {
     nonWallBuildingArray_.clear();
     workerBuildingArray_.clear();
     wallBlockBuildingArray_.clear();
+    exhibits_.clear();
+    buildableCounts_.clear();
+    nextLevelExhibits_.clear();
     record_ = {};
     clan_ = {};
     clanTitle_ = 0;

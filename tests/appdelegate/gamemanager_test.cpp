@@ -430,7 +430,12 @@ TEST_F(GameManagerTest, AnalyticsEventsAfterLoginCarryTheTownHallLevel) {
     flurry_clan_chat();
     home()->setTownHallLevel(6);
     flurry_clan_chat();
-    EXPECT_EQ(ta::recorder().described(),
+    // The login itself reports too (capacities, the login); only the chat events are compared.
+    std::vector<std::string> chats;
+    for (const std::string& e : ta::recorder().described()) {
+        if (e.find("公会说话次数") != std::string::npos) chats.push_back(e);
+    }
+    EXPECT_EQ(chats,
               (std::vector<std::string>{"onEvent 公会说话次数 {神殿等级=0}", "onEvent 公会说话次数 {神殿等级=0}",
                                         "onEvent 公会说话次数 {神殿等级=6}"}));
 }

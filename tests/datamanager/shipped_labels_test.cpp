@@ -19,6 +19,8 @@ const std::map<std::string, std::string> kFormats = {
     {"SECOND", "i"},            {"HINT_BROKEN_FILE", "s"},       {"HINT_CLAN_JOIN_APPROVE", "s"},
     {"HINT_CLAN_JOIN_REJECT", "s"}, {"HINT_LOOT_GEM", "i"},      {"NICKNAME_TOO_LONG", "i"},
     {"NICKNAME_TOO_SHORT", "i"}, {"WARNNING_ACCT_FORBIDDEN", "s"},
+    {"WANRNING_BUILDING_HIGHEST_LEVEL", "s"}, {"WARNNING_HALL_LEVEL_REQUIRE", "i"},
+    {"WARNNING_QUOTA_NOT_ENOUGH", "s"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -36,6 +38,14 @@ const std::vector<std::string> kFoundationKeys = {
     "WARNNING_ANDROID_TREVIX_LOGIN_FAILURE", "WARNNING_ANYONE_HERE", "WARNNING_BYTEORDER_NOT_MATCH",
     "WARNNING_LOGIN_IN_PROGRESS", "WARNNING_LOST_SERVER", "WARNNING_MAINTENANCE_BREAK", "WARNNING_NOT_MATCH_OPPONENT",
     "WARNNING_NOT_SYNCHRONIZED", "WARNNING_UNREACHABLE_SERVER",
+};
+
+// The village model's prompts and dialogs.
+const std::vector<std::string> kVillageKeys = {
+    "ADD_BUILDING_SPACE", "HINT_ELIXIR_CAPACITY_NOT_ENOUGH", "HINT_GOLD_CAPACITY_NOT_ENOUGH", "NO_ENOUGHT_APACE",
+    "WANRNING_BUILDING_HIGHEST_LEVEL", "WARNNING_DATA_LOAD_ERROR", "WARNNING_ELIXIR_NOT_ENOUGH",
+    "WARNNING_GEM_NOT_ENOUGH", "WARNNING_GOLD_NOT_ENOUGH", "WARNNING_HALL_LEVEL_REQUIRE",
+    "WARNNING_IDLE_BUILDER_NOT_ENOUGH", "WARNNING_QUOTA_NOT_ENOUGH", "WARNNING_TILE_CANNOT_CONSTRUCT",
 };
 
 class ShippedLabels : public ::testing::Test {
@@ -56,6 +66,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
     for (Game::LANGUAGE lang : {Game::LANGUAGE_SIMPLIFIED_CHINESE, Game::LANGUAGE_ENGLISH}) {
         currentLanguage = lang;
         for (const std::string& key : kFoundationKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kVillageKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -81,7 +92,7 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 2 * kFoundationKeys.size());
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8), "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A" "8\xE4\xB8\xAA\xE5\xAD\x97\xE3\x80\x82");
 }

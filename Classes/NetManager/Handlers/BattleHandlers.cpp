@@ -3,6 +3,7 @@
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
 #include "Protocol/Battle.h"
+#include "Protocol/Home.h"
 #include "Village/VillageManager.h"
 
 namespace Game {
@@ -16,6 +17,18 @@ void onPlaybackEnd(FrameReader&) {
 }
 
 void onPlaybackError(FrameReader&) { game()->playbackResponseError(); }
+
+Village* opponent() { return villages()->getOpponentVillage(); }
+Village* challenger() { return villages()->getChallengerVillage(); }
+
+void onOpponentUserBase(FrameReader& f) { readUserBase(f, opponent()); }
+void onOpponentBuildings(FrameReader& f) { readBuildings(f, opponent()); }
+void onOpponentObstacles(FrameReader& f) { readObstacles(f, opponent()); }
+void onOpponentConstructs(FrameReader& f) { readConstructs(f, opponent()); }
+void onOpponentUpgrades(FrameReader& f) { readUpgrades(f, opponent()); }
+void onOpponentCurrentValues(FrameReader& f) { readCurrentValues(f, opponent()); }
+void onChallengerUserBase(FrameReader& f) { readUserBase(f, challenger()); }
+void onChallengerBuildings(FrameReader& f) { readBuildings(f, challenger()); }
 
 void onMatchEnd(FrameReader&) {
     endVillageStream(villages()->getOpponentVillage(), &GameManager::matchResponseEnd);
@@ -36,24 +49,24 @@ void addBattleRows(Rows& r) {
         pendingRow(MSG_DEFENSE_LOGS, 6),
         pendingRow(MSG_ATTACK_TAPES, 6),
         pendingRow(MSG_DEFENSE_TAPES, 6),
-        pendingRow(MSG_PLAYBACK_USER_BASE, 4),
-        pendingRow(MSG_PLAYBACK_BUILDINGS, 6),
-        pendingRow(MSG_PLAYBACK_OBSTACLES, 6),
-        pendingRow(MSG_PLAYBACK_CONSTRUCTS, 6),
-        pendingRow(MSG_PLAYBACK_UPGRADES, 6),
-        pendingRow(MSG_PLAYBACK_VALUES, 6),
+        HANDLER_ROW(MSG_PLAYBACK_USER_BASE, sizeof(user_base), onOpponentUserBase),
+        STREAM_ROW(MSG_PLAYBACK_BUILDINGS, building_record_entry, onOpponentBuildings),
+        STREAM_ROW(MSG_PLAYBACK_OBSTACLES, obstacle_record_entry, onOpponentObstacles),
+        STREAM_ROW(MSG_PLAYBACK_CONSTRUCTS, building_construct_record_entry, onOpponentConstructs),
+        STREAM_ROW(MSG_PLAYBACK_UPGRADES, building_upgrade_record_entry, onOpponentUpgrades),
+        STREAM_ROW(MSG_PLAYBACK_VALUES, building_current_value_record_entry, onOpponentCurrentValues),
         pendingRow(MSG_PLAYBACK_CLAN_TROOPS, 6),
         pendingRow(MSG_PLAYBACK_TAPE, 10),
-        pendingRow(MSG_PLAYBACK_CHALLENGER_BASE, 4),
-        pendingRow(MSG_PLAYBACK_CHALLENGER_BUILDINGS, 6),
+        HANDLER_ROW(MSG_PLAYBACK_CHALLENGER_BASE, sizeof(user_base), onChallengerUserBase),
+        STREAM_ROW(MSG_PLAYBACK_CHALLENGER_BUILDINGS, building_record_entry, onChallengerBuildings),
         pendingRow(MSG_PLAYBACK_CHALLENGER_HEROES, 6),
         pendingRow(MSG_PLAYBACK_HEROES, 6),
-        pendingRow(MSG_MATCH_USER_BASE, 4),
-        pendingRow(MSG_MATCH_BUILDINGS, 6),
-        pendingRow(MSG_MATCH_OBSTACLES, 6),
-        pendingRow(MSG_MATCH_CONSTRUCTS, 6),
-        pendingRow(MSG_MATCH_UPGRADES, 6),
-        pendingRow(MSG_MATCH_VALUES, 6),
+        HANDLER_ROW(MSG_MATCH_USER_BASE, sizeof(user_base), onOpponentUserBase),
+        STREAM_ROW(MSG_MATCH_BUILDINGS, building_record_entry, onOpponentBuildings),
+        STREAM_ROW(MSG_MATCH_OBSTACLES, obstacle_record_entry, onOpponentObstacles),
+        STREAM_ROW(MSG_MATCH_CONSTRUCTS, building_construct_record_entry, onOpponentConstructs),
+        STREAM_ROW(MSG_MATCH_UPGRADES, building_upgrade_record_entry, onOpponentUpgrades),
+        STREAM_ROW(MSG_MATCH_VALUES, building_current_value_record_entry, onOpponentCurrentValues),
         pendingRow(MSG_MATCH_CLAN_TROOPS, 6),
         pendingRow(MSG_MATCH_HEROES, 6),
         pendingRow(MSG_REVENGE_CONFIRM, 16),

@@ -34,6 +34,17 @@ void showTerminateBox(const std::string& text);
 // `end` runs; without the village nothing happens.
 void endVillageStream(Village* village, void (GameManager::*end)());
 
+// The records of a village's stream, the same for every role (VillageStreamHandlers.cpp): each
+// reads its frame into the village named; without that village the frame is logged and dropped.
+void readUserBase(FrameReader& frame, Village* village);
+void readBuildings(FrameReader& frame, Village* village);
+void readObstacles(FrameReader& frame, Village* village);
+void readConstructs(FrameReader& frame, Village* village);
+void readUpgrades(FrameReader& frame, Village* village);
+void readCurrentValues(FrameReader& frame, Village* village);
+// Rows of the stream's arrays: a 16-bit count at 4 and the records from 6.
+#define STREAM_ROW(id, record, handler) ARRAY_ROW(id, 2, 4, 6, sizeof(record), handler)
+
 using Rows = std::vector<MessageParser::Rule>;
 void addLoginRows(Rows& rows);
 void addHomeRows(Rows& rows);

@@ -16,15 +16,18 @@ namespace {
 
 void ignored(FrameReader&) {}
 
-void onUserBase(FrameReader& f) {
-    Village* home = villages()->getHomeVillage();
-    if (!home) return;
-    home->record() = f.get(&protocol::user_base::user);
-}
+Village* home() { return villages()->getHomeVillage(); }
+
+void onUserBase(FrameReader& f) { readUserBase(f, home()); }
+void onBuildings(FrameReader& f) { readBuildings(f, home()); }
+void onObstacles(FrameReader& f) { readObstacles(f, home()); }
+void onConstructs(FrameReader& f) { readConstructs(f, home()); }
+void onUpgrades(FrameReader& f) { readUpgrades(f, home()); }
+void onCurrentValues(FrameReader& f) { readCurrentValues(f, home()); }
 
 void onEndOfStream(FrameReader& f) {
     uint32_t serverTime = f.get(&protocol::end_of_stream::serverTime);
-    // PENDING: the home village's elapsed-time conversion comes with the village model.
+    if (Village* v = home()) v->convertElapseTime(serverTime);
     game()->endLogin(serverTime);
 }
 
@@ -59,13 +62,13 @@ void addHomeRows(Rows& r) {
         HANDLER_ROW(MSG_IGNORED, sizeof(header_only), ignored),
         HANDLER_ROW(MSG_INVITATION_STATE, sizeof(invitation_state), onInvitationState),
         HANDLER_ROW(MSG_UPDATE_GEM, sizeof(update_gem), onUpdateGem),
-        // PENDING: the rest of the stream comes with the village model.
+        STREAM_ROW(MSG_BUILDINGS, building_record_entry, onBuildings),
+        STREAM_ROW(MSG_OBSTACLES, obstacle_record_entry, onObstacles),
+        STREAM_ROW(MSG_BUILDING_CONSTRUCTS, building_construct_record_entry, onConstructs),
+        STREAM_ROW(MSG_BUILDING_UPGRADES, building_upgrade_record_entry, onUpgrades),
+        STREAM_ROW(MSG_BUILDING_VALUES, building_current_value_record_entry, onCurrentValues),
+        // PENDING: the rest of the stream comes with the army, the heroes and the billboard.
         pendingRow(MSG_BILLBOARD, 104),
-        pendingRow(MSG_BUILDINGS, 6),
-        pendingRow(MSG_OBSTACLES, 6),
-        pendingRow(MSG_BUILDING_CONSTRUCTS, 6),
-        pendingRow(MSG_BUILDING_UPGRADES, 6),
-        pendingRow(MSG_BUILDING_VALUES, 6),
         pendingRow(MSG_TROOPS, 6),
         pendingRow(MSG_SPELLS, 6),
         pendingRow(MSG_TROOP_LEVELS, 6),

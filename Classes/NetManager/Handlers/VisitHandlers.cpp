@@ -2,6 +2,7 @@
 #include "AppDelegate/GameManager.h"
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
+#include "Protocol/Home.h"
 #include "Protocol/Visit.h"
 #include "Village/VillageManager.h"
 
@@ -10,6 +11,15 @@ namespace Game {
 using namespace handlers;
 
 namespace {
+
+Village* visited() { return villages()->getPlayerVillage(); }
+
+void onVisitUserBase(FrameReader& f) { readUserBase(f, visited()); }
+void onVisitBuildings(FrameReader& f) { readBuildings(f, visited()); }
+void onVisitObstacles(FrameReader& f) { readObstacles(f, visited()); }
+void onVisitConstructs(FrameReader& f) { readConstructs(f, visited()); }
+void onVisitUpgrades(FrameReader& f) { readUpgrades(f, visited()); }
+void onVisitCurrentValues(FrameReader& f) { readCurrentValues(f, visited()); }
 
 void onVisitEnd(FrameReader&) {
     endVillageStream(villages()->getPlayerVillage(), &GameManager::visitResponseEnd);
@@ -23,13 +33,13 @@ void addVisitRows(Rows& r) {
     using namespace protocol;
     const MessageParser::Rule rows[] = {
         HANDLER_ROW(MSG_VISIT_END, sizeof(header_only), onVisitEnd),
-        // PENDING: the visited village's stream comes with the visit.
-        pendingRow(MSG_VISIT_USER_BASE, 4),
-        pendingRow(MSG_VISIT_BUILDINGS, 6),
-        pendingRow(MSG_VISIT_OBSTACLES, 6),
-        pendingRow(MSG_VISIT_CONSTRUCTS, 6),
-        pendingRow(MSG_VISIT_UPGRADES, 6),
-        pendingRow(MSG_VISIT_VALUES, 6),
+        HANDLER_ROW(MSG_VISIT_USER_BASE, sizeof(user_base), onVisitUserBase),
+        STREAM_ROW(MSG_VISIT_BUILDINGS, building_record_entry, onVisitBuildings),
+        STREAM_ROW(MSG_VISIT_OBSTACLES, obstacle_record_entry, onVisitObstacles),
+        STREAM_ROW(MSG_VISIT_CONSTRUCTS, building_construct_record_entry, onVisitConstructs),
+        STREAM_ROW(MSG_VISIT_UPGRADES, building_upgrade_record_entry, onVisitUpgrades),
+        STREAM_ROW(MSG_VISIT_VALUES, building_current_value_record_entry, onVisitCurrentValues),
+        // PENDING: the visited village's army and heroes come with the visit.
         pendingRow(MSG_VISIT_TROOPS, 6),
         pendingRow(MSG_VISIT_TROOP_LEVELS, 6),
         pendingRow(MSG_VISIT_HEROES, 6),

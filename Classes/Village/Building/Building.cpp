@@ -455,7 +455,7 @@ void Building::collect() {
         silent = home->getElixirCurrent() >= home->getElixirCapacity();
     }
     setExistBubble(false, silent);
-    // PENDING: the home village's collectResource moves the amount into the storages.
+    if (home && isHomeBuilding()) home->collectResource(this);
 }
 
 void Building::notifyChangeOpacityOfResourceCollectIcon(int opacity) {

@@ -64,6 +64,7 @@ public:
     virtual void onBeginFadeInResourceCollectIcon() {}
     virtual void onHideResourceCollectIcon() {}
     virtual void onTouchFindTarget() {}
+    virtual void indicatorCollect() {}  // the arrow pointing at a storage
     virtual void onSleepBuilder() {}
     virtual void onWakeupBuilder() {}  // view side
     virtual void setCannonRotateAngle(float angle) {}

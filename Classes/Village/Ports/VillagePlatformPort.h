@@ -23,6 +23,29 @@ public:
         (void)resourceType;
         (void)capacity;
     }
+    // Analytics: the home village ended its login; `first` while the guide is unfinished.
+    virtual void reportLogin(uint32_t uid, bool first) {
+        (void)uid;
+        (void)first;
+    }
+    // Analytics of building, resources and gems; `name` and `value` as the event takes them.
+    enum class Event {
+        GoldReceived,    // value: amount
+        ElixirReceived,  // value: amount
+        Construct,       // name: building
+        Upgrade,         // name: building, value: new level
+        HallLevelUp,     // value: new level
+        TroopUnlock,     // name: troop
+        ObstacleRemove,
+        GemBuyBuilder,   // value: gems
+        GemBuyThrone,    // value: gems
+        GemUpgrade,      // value: gems
+    };
+    virtual void reportEvent(Event event, const char* name, int value) {
+        (void)event;
+        (void)name;
+        (void)value;
+    }
     // The Java side: a notification `seconds` from now, and cancelling every one of them.
     virtual void registerLocalNotification(int seconds, const std::string& text) {
         (void)seconds;

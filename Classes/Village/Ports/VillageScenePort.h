@@ -23,6 +23,8 @@ public:
     virtual void hideBuildInfoUI() {}
     virtual void createUI(Building* building) { (void)building; }
     virtual void showBuildInfoUI() {}
+    // The build-mode HUD points at one of its buttons (1: the shop).
+    virtual void showBuildUICollage(int button) { (void)button; }
     // The HUD's current mode (0 build, 1 battle, 2 replay, 3 visit).
     virtual int getCurrMode() const { return 0; }
 };

@@ -1,0 +1,309 @@
+// The village from the login stream: the player record, buildings, obstacles, running
+// constructions and upgrades and stored amounts (the same for every village role), the home
+// village's end of the stream, the completion at login, the views and the first notifications.
+#include <algorithm>
+
+#include "Base/TimeUtil.h"
+#include "DataManager/BuildingTable.h"
+#include "DataManager/Localization.h"
+#include "DataManager/MapObjectTable.h"
+#include "Protocol/Home.h"
+#include "Village/Building/Building.h"
+#include "Village/Building/IBuildingObserver.h"
+#include "Village/EmptyFinder.h"
+#include "Village/Guide/GameGuideManager.h"
+#include "Village/Obstacle/Obstacle.h"
+#include "Village/Ports/RequestSink.h"
+#include "Village/Ports/VillagePlatformPort.h"
+#include "Village/Unit/IUnitObserver.h"
+#include "Village/Unit/Unit.h"
+#include "Village/Unit/WorkerUnits.h"
+#include "Village/Village.h"
+#include "engine/log.h"
+
+namespace Game {
+
+namespace {
+
+// Where a loaded building whose place is taken looks for another: a spiral around the middle of
+// the building area.
+constexpr int kRelocateFrom = 0;
+constexpr int kRelocateLongestLeg = 15;
+
+// Every cell of a footprint lies in the building area.
+bool inBuildingArea(const Base::IntPoint2D& tile, int width, int height) {
+    return 2 * tile.x >= kBuildingAreaMin && 2 * (tile.x + width) - 1 <= kBuildingAreaMax &&
+           2 * tile.y >= kBuildingAreaMin && 2 * (tile.y + height) - 1 <= kBuildingAreaMax;
+}
+
+// The running constructions or upgrades of the stream: each known building's count-down (a start
+// time for the home village until the end of the stream).
+void applyCountdowns(Village& v, const protocol::building_construct_record_entry* records, uint32_t count,
+                     bool upgrade) {
+    const char* what = upgrade ? "upgrade" : "construct";
+    for (uint32_t i = 0; i < count; ++i) {
+        Building* b = v.getBuilding(records[i].id);
+        if (!b) {
+            engine::log("not exist %s building:%d\n", what, records[i].id);
+            continue;
+        }
+        b->setUpgradeCountdown(records[i].time);
+        if (upgrade) b->setUpgradeTag(true);
+        b->notifyVisiableOnUpgrade(static_cast<int>(records[i].time));
+    }
+    engine::log("village:%d,%s unserialize %s building:%d\n", v.getUID(), v.getName(), what,
+                static_cast<int>(count));
+}
+
+}  // namespace
+
+void Village::unserializeUserBase(const protocol::user_record_entry& user) { record_ = user; }
+
+void Village::unserializeBuilding(const protocol::building_record_entry* records, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const protocol::building_record_entry& r = records[i];
+        Building* b = Building::create(this, r.id, static_cast<BuildingType>(r.type), r.level, r.x, r.y);
+        if (!b) continue;  // an unknown type or a missing row, logged by create
+        // A duplicate is found before it touches the grid: the first keeps its cells.
+        if (buildings_.count(r.id)) {
+            engine::log("duplicate building:%d,%s\n", r.id, b->getName());
+            Building::destroy(b);
+            continue;
+        }
+        const BuildingEntry* e = b->getEntry();
+        if (!inBuildingArea(b->getTilePos(), e->Width, e->Height)) {
+            engine::log("building out of area:%d,%s,(%d,%d)\n", r.id, b->getName(), r.x, r.y);
+            Building::destroy(b);
+            continue;
+        }
+        if (!checkBuildingToTile(this, b)) {
+            EmptyFinder finder(this, e->Width, e->Height, kRelocateFrom, kRelocateFrom, kRelocateLongestLeg);
+            int x = 0, y = 0;
+            if (!finder.find(x, y)) {
+                Building::destroy(b);
+                continue;
+            }
+            b->setTilePos(Base::IntPoint2D(x, y));
+        }
+        if (!addBuildingToTile(this, b)) {
+            Building::destroy(b);
+            continue;
+        }
+        if (!addBuilding(b)) {
+            removeBuildingFromTile(this, b);
+            Building::destroy(b);
+            continue;
+        }
+        engine::log("unserialize building, id:%d, name:%s, type:%d, pos:(%d,%d)\n", b->getId(), b->getName(),
+                    b->getType(), b->getTilePos().x, b->getTilePos().y);
+    }
+    if (!townHall_) {
+        showDialog(uiLabelFind("WARNNING_DATA_LOAD_ERROR"));
+    } else {
+        setTownHallLevel(townHall_->getLevel());
+    }
+    reorderBuilding();
+    engine::log("village:%d,%s unserialize building:%lu\n", getUID(), getName(),
+                static_cast<unsigned long>(buildings_.size()));
+}
+
+void Village::unserializeObstacle(const protocol::obstacle_record_entry* records, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const protocol::obstacle_record_entry& r = records[i];
+        Obstacle* o = Obstacle::create(r.id, r.type, r.x, r.y);
+        if (!o) continue;
+        if (obstacles_.count(r.id)) {
+            engine::log("duplicate obstacle:%d,%s\n", r.id, o->getName());
+            delete o;
+            continue;
+        }
+        if (!checkObstacleOfTilePos(this, r.type, o->getTilePos()) || !addObstacleToTile(this, o)) {
+            engine::log("drop error obstacle:(%d,%d)", r.x, r.y);
+            delete o;
+            continue;
+        }
+        addObstacle(o);
+    }
+}
+
+void Village::unserializeBuildingConstruct(const protocol::building_construct_record_entry* records,
+                                           uint32_t count) {
+    applyCountdowns(*this, records, count, false);
+}
+
+void Village::unserializeBuildingUpgrade(const protocol::building_upgrade_record_entry* records,
+                                         uint32_t count) {
+    applyCountdowns(*this, records, count, true);
+}
+
+void Village::unserializeBuildingCurrentValue(const protocol::building_current_value_record_entry* records,
+                                              uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        Building* b = getBuilding(records[i].id);
+        if (!b) {
+            engine::log("not exist current value building:%d\n", records[i].id);
+            continue;
+        }
+        b->setCurrentValue(records[i].value);
+        engine::log("unserialize building:%s current value:%d", b->getName(),
+                    static_cast<int>(records[i].value));
+    }
+    engine::log("village:%d,%s unserialize building current value:%d\n", getUID(), getName(),
+                static_cast<int>(count));
+}
+
+void Village::convertElapseTime(uint32_t now) {
+    for (const auto& [id, b] : buildings_) {
+        const uint32_t start = b->getUpgradeCountdown();
+        if (start != 0) {
+            uint32_t elapsed = 0;
+            if (start > now) {
+                engine::log("building:%d upgrade start time:%u after server time:%u\n", id, start, now);
+            } else {
+                elapsed = now - start;
+            }
+            const uint32_t total = static_cast<uint32_t>(std::max(b->getUpgradeTotal(), 0));
+            const uint32_t left = total > elapsed ? total - elapsed : 1;
+            b->setUpgradeCountdown(left);
+            b->notifyVisiableOnUpgrade(static_cast<int>(left));
+            engine::log("convert building:%s upgrade countdown:%d, need time:%d, now:%d, upgrade time:%d",
+                        b->getName(), static_cast<int>(left), static_cast<int>(total), static_cast<int>(now),
+                        static_cast<int>(start));
+        }
+        // PENDING: a barrack's training (troopTrainUpdate) and a laboratory's research
+        // (setTroopResearchCountdown) catch up here with the training and research queues.
+    }
+    if (record_.shield != 0) {
+        const uint32_t left = record_.shield > now ? record_.shield - now : 0;
+        changeShieldTime(left);
+        if (left == 0) sendRecord(protocol::header_only{{4, protocol::MSG_SHIELD_END}});
+    }
+}
+
+void Village::endLogin() {
+    engine::log(
+        "dump user:%d, name:%s, level:%d, gender:%d, total builder:%d, idle builder:%d, login time:%d",
+        getUID(), getName(), getLevel(), getGender(), getTotalBuilder(), getIdleBuilder(),
+        static_cast<int>(getLogoutTime()));
+    for (const auto& [id, b] : buildings_) {
+        if (b->getUpgradeCountdown() != 0) {
+            engine::log("dump building:%d,%s countdown:%d", id, b->getName(),
+                        static_cast<int>(b->getUpgradeCountdown()));
+        }
+        if (b->getCurrentValue() != 0) {
+            engine::log("dump building:%d,%s current value:%d", id, b->getName(),
+                        static_cast<int>(b->getCurrentValue()));
+        }
+    }
+    for (const auto& [type, level] : troopLevels_) engine::log("dump troop:%d level:%d", type, level);
+    // PENDING: growObstacle, createBuilderUnit and createFarmerUnit come with the village's time and
+    // its workers.
+    recalcResourceCapacity();
+    makeBuildingExhibit();
+    villagePlatform().reportLogin(getUID(), !getFinishGuide());
+    loginEnded_ = true;
+}
+
+void Village::loadBuildingSprites(IBuildingSpriteDelegate* delegate) {
+    if (!delegate) return;
+    engine::log("load building sprites");
+    for (const auto& [id, b] : buildings_) {
+        const int level = b->isConstructBuilding() ? 0 : b->getLevel();
+        b->setBuildingObserver(delegate->loadBuildingSprite(id,
+                                                            static_cast<BuildingType>(b->getBuildingType()),
+                                                            b->getEntry()->Width, level, b->getMapPos()));
+        engine::log("load building sprite, id:%d, name:%s, type:%d, pos:(%d,%d)\n", id, b->getName(),
+                    b->getType(), b->getTilePos().x, b->getTilePos().y);
+    }
+    // PENDING: the camps' full sign reads the army's housing space, which comes with the army.
+    for (const auto& [id, b] : buildings_) {
+        b->notifyShape(getWallBuildingShape(b));
+        if (b->getUpgradeCountdown() != 0)
+            b->notifyVisiableOnUpgrade(static_cast<int>(b->getUpgradeCountdown()));
+        if (b == clanCastle_ && b->getDonationCountdown() != 0) {
+            b->notifyVisibleOnDonation(static_cast<int>(b->getDonationCountdown()));
+        }
+        b->setCurrentValue(b->getCurrentValue());
+    }
+}
+
+void Village::loadObstacleSprites(IObstacleSpriteDelegate* delegate) {
+    if (!delegate) return;
+    for (const auto& [id, o] : obstacles_) {
+        const int width = o->getEntry() ? o->getEntry()->Width : 0;
+        o->setObstacleObserver(delegate->loadObstacleSprite(id, o->getType(), width, o->getMapPos()));
+    }
+}
+
+void Village::removeAllBuildingObservers() {
+    for (const auto& [id, b] : buildings_) b->setBuildingObserver(nullptr);
+}
+
+void Village::removeAllObstacleObservers() {
+    for (const auto& [id, o] : obstacles_) o->setObstacleObserver(nullptr);
+}
+
+void Village::loadUnitSprites(IUnitSpriteDelegate* delegate) {
+    if (!delegate) return;
+    for (const auto& [id, u] : units_) {
+        // A dragon has no view here; it stays in the army (and its counts) all the same.
+        if (u->getType() == kUnitDragon) continue;
+        u->setObserver(delegate->loadUnitSprite(u->getType(), u->getLevel(), u->getMapPos(), u->getZ(),
+                                                u->getIsFlying()));
+    }
+}
+
+void Village::loadBuilderUnitSprite(IUnitSpriteDelegate* delegate) {
+    if (!delegate) return;
+    engine::log("load builder unit sprites");
+    for (const auto& [id, u] : builderUnits_) {
+        IUnitObserver* view = delegate->loadUnitSprite(kUnitBuilder, 1, u->getMapPos(), u->getZ(), false);
+        u->setObserver(view);
+        const auto* builder = dynamic_cast<const BuilderUnit*>(u);
+        if (view && builder && builder->getBuilderState() == BUILDER_STATE_SLEEP)
+            view->onSetBuilderInvisible();
+    }
+}
+
+void Village::loadFarmerUnitSprite(IUnitSpriteDelegate* delegate) {
+    if (!delegate) return;
+    engine::log("load farmer unit sprites");
+    for (const auto& [id, u] : farmerUnits_) {
+        u->setObserver(delegate->loadUnitSprite(kUnitFarmer, 1, u->getMapPos(), u->getZ(), u->getIsFlying()));
+        engine::log("farmer unit");
+    }
+}
+
+// PENDING: the heroes get their views with the heroes.
+void Village::loadHeroSprites(IHeroSpriteDelegate*) {}
+
+void Village::loadUnitTombStoneSprites(IUnitSpriteDelegate* delegate) {
+    if (!delegate) return;
+    for (int y = -22; y <= 21; ++y) {
+        for (int x = -22; x <= 21; ++x) {
+            const Base::IntPoint2D tile(x, y);
+            if (hasTomb(tile))
+                delegate->loadUnitTombStoneSprite(engine::Vec2(100.0f * x + 50.0f, 100.0f * y + 50.0f));
+        }
+    }
+}
+
+void Village::flushNotification() {
+    // PENDING: the attack summary of the defence logs newer than the logout, the accomplished
+    // quest and the mail count come with the battle logs, the quests and the mail.
+    const bool logAdded = false;
+    if (const uint32_t n = openBuildingNumber()) notifyShopUpdate(n);
+    if (!logAdded) showInitDialog();
+}
+
+bool Village::showInitDialog() {
+    if (!getFinishGuide()) return false;
+    const Time now(nowtime(), 0);
+    const Time login(getLoginTime(), 0);
+    showQuestDialog(false);
+    if (now.year() == login.year() && now.month() == login.month() && now.day() == login.day()) return false;
+    // PENDING: the login-reward dialog comes with the login rewards (not while the guide is pending).
+    return true;
+}
+
+}  // namespace Game
