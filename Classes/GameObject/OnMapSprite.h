@@ -32,6 +32,10 @@ public:
     virtual void resetZOrder();
     virtual engine::Vec2 getMapPosition() const { return mapPos_; }
     void onHealed() {}
+    // The view's kind (a projectile's or spell's type; 0 for a plain map sprite).
+    virtual int getType() const { return 0; }
+    // The animated sprite of a troop or hero view (null for a plain map sprite).
+    virtual AnimSprite* getAnimSprite() const { return nullptr; }
 
 private:
     engine::Vec2 mapPos_;

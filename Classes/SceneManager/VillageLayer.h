@@ -1,54 +1,193 @@
-// The village view: the node layers of the map inside a shake node, the game mode of the view
-// and the hooks of a mode change.
+// The village view: the node layers of the map inside a shake node, the adders that put every
+// kind of map view on its layer, the map effects (explosions, particles, effect layouts,
+// shake), the tutorial hand, the deploy-area outline's wrappers and the hooks of a mode change.
 #pragma once
 
+#include <string>
+
 #include "Widgets/PanZoomLayer.h"
+#include "engine/sprite.h"
+
+namespace engine {
+class FiniteTimeAction;
+}
+
+namespace Base {
+class ShakeNode;
+}
 
 namespace Game {
 
-class VillageLayer : public PanZoomLayer {
+class OnMapSprite;
+class OnMapSprite2;
+class OutlineNode;
+class Village;
+
+// The ground picture's batch: grass, remains, barriers and the outline share its texture.
+class GroundNode : public engine::SpriteBatch {
 public:
+    static constexpr unsigned kCapacity = 29;
+    static GroundNode* create();
+    bool init() override;
+};
+
+class VillageLayer : public PanZoomLayer, public Touch::ITouchUserDelegate {
+public:
+    // Map tags and depths the views and managers rely on.
+    static constexpr int kTagBuildingToBuy = 2001;
+    static constexpr int kTagOutline = 2002;
+    static constexpr int kTagTombStone = 2003;
+    static constexpr int kTagExplosion = 2005;
+    static constexpr int kTagProjectileExplosion = 2006;
+    static constexpr int kZBuildingToBuy = 10000;
+    static constexpr int kZSkyLabels = -10000;
+    static constexpr int kZExplosion = 9;
+    static constexpr float kBackgroundScale = 4.3333f;
+    static constexpr int kProjectileCannonBall = 11;
+    static constexpr int kProjectileDragonBreath = 20;
+    static constexpr int kSpellThunder = 1;
+
     ENGINE_CREATE_FUNC(VillageLayer)
     bool init() override;
 
-    // Depths of the node layers inside the shake node.
+    // Depths of the node layers inside the shake node (the background sprite is at 0).
     enum NodeLayer { Background = 0, Ground, Shadow, Spell, OverGround, Sky, SurfaceEffect, Bounce, Hud, kNodeLayerCount };
     engine::Node* nodeLayer(NodeLayer which) const { return layers_[which]; }
 
-    void setGameMode(int mode) { gameMode_ = mode; }
-    int getGameMode() const { return gameMode_; }
-    void onGameModeChangeBegin() { changing_ = true; }
-    void onGameModeChangeEnd() { changing_ = false; }
+    virtual int getGameMode() const { return gameMode_; }
+    virtual void setGameMode(int mode) { gameMode_ = mode; }
+    virtual Base::ShakeNode* getShakeNode() const { return shake_; }
+    virtual void setShakeNode(Base::ShakeNode* n) { shake_ = n; }
+    virtual engine::Node* getSpellNode() const { return layers_[Spell]; }
+    virtual void setSpellNode(engine::Node* n) { layers_[Spell] = n; }
+    virtual GroundNode* getGroundNode() const { return ground_; }
+    virtual void setGroundNode(GroundNode* n) { ground_ = n; layers_[Ground] = n; }
+    virtual engine::Node* getShadowNode() const { return layers_[Shadow]; }
+    virtual void setShadowNode(engine::Node* n) { layers_[Shadow] = n; }
+    virtual engine::Node* getOverGroundNode() const { return layers_[OverGround]; }
+    virtual void setOverGroundNode(engine::Node* n) { layers_[OverGround] = n; }
+    virtual engine::Node* getSurfaceFxNode() const { return layers_[SurfaceEffect]; }
+    virtual void setSurfaceFxNode(engine::Node* n) { layers_[SurfaceEffect] = n; }
+    virtual engine::Node* getSkyNode() const { return layers_[Sky]; }
+    virtual void setSkyNode(engine::Node* n) { layers_[Sky] = n; }
+    virtual engine::Node* getBounceNode() const { return layers_[Bounce]; }
+    virtual void setBounceNode(engine::Node* n) { layers_[Bounce] = n; }
+    virtual engine::Node* getHUDNode() const { return layers_[Hud]; }
+    virtual void setHUDNode(engine::Node* n) { layers_[Hud] = n; }
+    virtual engine::Vec2 getPositionInCenter() const { return centre_; }
+    virtual void setPositionInCenter(engine::Vec2 p) { centre_ = p; }
+    engine::Sprite* getBackground() const { return background_; }
+
+    // Touch handling stops for a mode switch (with the shake) and starts again after it.
+    virtual void onGameModeChangeBegin();
+    virtual void onGameModeChangeEnd();
     bool isChangingMode() const { return changing_; }
 
-    void setOutlindDisappear(bool disappear) { outlineDisappear_ = disappear; }
-    bool getOutlindDisappear() const { return outlineDisappear_; }
-    void showOutlineBattleBegin() { outlineShown_ = true; }
-    bool isOutlineShown() const { return outlineShown_; }
-    void cacheExplosionFrameAnimation() {}
-    void showGuideHandsOnScreen() { guideHands_ = true; }
-    void removeGuideHandsOnScreen() { guideHands_ = false; }
-    bool hasGuideHands() const { return guideHands_; }
+    // The pan/zoom layer's user delegate. PENDING: the build-mode, visit-mode and deployment
+    // touch handling; until then every touch goes on to panning and zooming.
+    bool touchesBegan(const engine::ui::TouchSet&, Touch::TouchArray&) override { return false; }
+    bool touchesMoved(const engine::ui::TouchSet&, Touch::TouchArray&) override { return false; }
+    bool touchesEnd(const engine::ui::TouchSet&, Touch::TouchArray&) override { return false; }
+
+    virtual bool getOutlindDisappear() const { return outlineDisappear_; }
+    virtual void setOutlindDisappear(bool disappear) { outlineDisappear_ = disappear; }
+    virtual float getrepeatTime() const { return repeatTime_; }
+    virtual void setrepeatTime(float t) { repeatTime_ = t; }
 
     // Removes, with clean-up, every child of the ground, shadow, over-ground, surface-effect,
-    // sky, bounce, HUD and spell layers.
+    // sky, bounce, HUD and spell layers, and forgets the effect batch.
     void clearGameObjects();
 
-    // The scale the view settles to (0: none) and the point it centres on.
+    // The zoom a running zoom animation ends at; the current scale while none is set (0).
     void setTargetScale(float s) { targetScale_ = s; }
-    float getTargetScale() const { return targetScale_; }
-    void setPositionInCenter(engine::Vec2 p) { centre_ = p; }
-    engine::Vec2 getPositionInCenter() const { return centre_; }
+    float getTargetScale() const { return targetScale_ != 0 ? targetScale_ : scale(); }
+    float storedTargetScale() const { return targetScale_; }
+
+    // ---- adders (map positions unless the name says node position) ----
+    void AddBuildingSprite(OnMapSprite2* view, engine::Vec2 mapPos);
+    void AddObstacleSprite(OnMapSprite2* view, engine::Vec2 mapPos);
+    void AddUnitSprite(OnMapSprite* view, engine::Vec2 mapPos, float z, bool flying);
+    void AddHeroSprite(OnMapSprite* view, engine::Vec2 mapPos, float z, bool flying);
+    void AddUnitShadowSprite(OnMapSprite* shadow, bool flying, engine::Vec2 mapPos);
+    void AddProjectileSprite(OnMapSprite* view, engine::Vec2 mapPos);
+    void AddProjectileSprite(OnMapSprite* view, engine::Vec2 mapPos, float z);
+    void AddSpellSprite(OnMapSprite* view, engine::Vec2 mapPos);
+    void AddGrassSprite(engine::Node* sprite, engine::Vec2 nodePos);
+    void AddBuildingShadowSprite(engine::Node* sprite, engine::Vec2 nodePos);
+    void AddBuildingRelicSprite(engine::Node* sprite, engine::Vec2 nodePos);
+    // PENDING: the barrier view's own placement (lowered by its size class) replaces setPosition.
+    void AddBarrierSprite(engine::Node* barrier, engine::Vec2 nodePos);
+    void AddBuildingBarSprite(engine::Node* node, engine::Vec2 nodePos);
+    void AddBuildingLevelLabel(engine::Node* node, engine::Vec2 nodePos);
+    void AddBuildingNameLabel(engine::Node* node, engine::Vec2 nodePos);
+    void AddDeathSprite(engine::Node* node, engine::Vec2 nodePos, int z);
+    void AddUnitGhostSprite(engine::Node* sprite, engine::Vec2 nodePos, int z);
+    void AddUnitTombStoneSprite(OnMapSprite* sprite, engine::Vec2 mapPos);
+    void AddClanTowerAnim(engine::Vec2) {}
+    // Hides (keeps) every tombstone.
+    void RemoveUnitTombStoneSprites();
+
+    // ---- effects (node positions) ----
+    void cacheExplosionFrameAnimation();
+    void playRocketEffect(engine::Vec2 p);
+    void playMortarEffect(engine::Vec2 p);
+    void playNeskAndPavoEffect(engine::Vec2 p);
+    void playExpendUnitEffect(engine::Vec2 p);
+    void playWizardEffect(engine::Vec2 p);
+    void playExplosionEffect(engine::Vec2 p);
+    void clearExplosionSprite(engine::Node* sprite);
+    void playEffectWithCCB(engine::Vec2 p, const std::string& layoutFile);
+    void playParticleEffectOnSurface(const std::string& plist, engine::Vec2 p, int z);
+    void playParticleEffectOnSurfaceWithScale(const std::string& plist, engine::Vec2 p, int z, float scale);
+    void playParticleEffectOnBottom(const std::string& plist, engine::Vec2 p);
+    void playEffectHealing(engine::Vec2 p);
+    // Shows nothing: only a name is picked.
+    void playDragonEffect(engine::Vec2 p, int type);
+    void startShake();
+    void stopShake();
+    engine::SpriteBatch* getEffectBatch() const { return effectBatch_; }
+
+    // ---- the tutorial hand ----
+    void showGuideHandsOnScreen();
+    void removeGuideHandsOnScreen();
+    void showGuideRingOnScreen();
+    void hideGuideRingOnScreen();
+    bool hasGuideHands() const { return guideHand_ != nullptr; }
+    engine::Sprite* getGuideHand() const { return guideHand_; }
+    engine::Sprite* getGuideRing() const { return guideRing_; }
+
+    // ---- the deploy-area outline (the ground node's child with tag 2002, made on demand) ----
+    OutlineNode* getOutline() const;
+    void showOutline();
+    void showOutlineBattleBegin();
+    void disappearOutlineBattleBegin();
+    void disableOutline();
+    void switchOutlineMode();
+    bool isOutlineShown() const { return outlineShown_; }
 
 private:
-    engine::Node* shake_ = nullptr;
+    OutlineNode* createOutline();
+    // The outline (made when missing) and the village in the scene; false (logged) without either.
+    bool outlineAndVillage(OutlineNode*& outline, Village*& village);
+    void addFlyingOrGround(OnMapSprite* view, engine::Vec2 mapPos, float z, bool flying);
+    engine::SpriteBatch* effectBatch();
+    engine::Sprite* addExplosionSprite(const char* firstFrame, float scale, engine::Vec2 p, float dy, int tag);
+    void runExplosion(engine::Sprite* sprite, engine::FiniteTimeAction* animation);
+    void addParticles(const std::string& plist, engine::Vec2 p, engine::Node* layer, int z, float scale);
+
+    Base::ShakeNode* shake_ = nullptr;
+    engine::Sprite* background_ = nullptr;
+    GroundNode* ground_ = nullptr;
     engine::Node* layers_[kNodeLayerCount] = {};
+    engine::SpriteBatch* effectBatch_ = nullptr;
+    engine::Sprite* guideHand_ = nullptr;
+    engine::Sprite* guideRing_ = nullptr;
     int gameMode_ = 0;
     bool changing_ = false;
-    bool outlineDisappear_ = true;
+    bool outlineDisappear_ = false;
     bool outlineShown_ = false;
-    bool guideHands_ = false;
     float targetScale_ = 0;
+    float repeatTime_ = 0;
     engine::Vec2 centre_;
 };
 

@@ -1,5 +1,6 @@
 #include "UI/WindowRegistry.h"
 
+#include "GameObject/MagicProjectileEffectSprite.h"
 #include "UI/MaskLayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
@@ -52,6 +53,13 @@ const std::vector<WindowEntry>& windowRegistry() {
          [] { return static_cast<engine::Node*>(MessageBoxLayer::create("", MESSAGE_TYPE_CANCEL_CONFIRM)); },
          unboundOf<MessageBoxLayer>,
          {}},
+        {"WallBreakerExplosionEffect",
+         WindowKind::Effect,
+         MagicProjectileEffectSprite::kClassName,
+         [] { return static_cast<engine::layout::NodeLoader*>(MagicProjectileEffectSpriteLoader::loader()); },
+         [] { return MagicProjectileEffectSprite::initWithSpellEffectName("WallBreakerExplosionEffect.ccbi"); },
+         nothingToBind,
+         {MagicProjectileEffectSprite::kTimeline}},
     };
     return entries;
 }

@@ -48,7 +48,7 @@ AppTest::AppTest(engine::test::TestHost::Options options) : host(options) {
     // The dialogs' frames come from the sheets that loading reads; tests put placeholders there.
     engine::test::addPlaceholderFrames({"arrows.png", "button_chat_agree.png", "button_chat_reject.png",
                                         "button_clan_create.png", "button_close.png", "icon_gem.png",
-                                        "info_background9.png", "name_back.png"});
+                                        "info_background9.png", "name_back.png", "guide_hand.png", "guide_ring.png"});
 }
 
 AppTest::~AppTest() {

@@ -205,7 +205,8 @@ TEST_F(ModesTest, CloudsOpenWithTheZoomIn) {
     EXPECT_FLOAT_EQ(layer()->getTargetScale(), MainScene::kTargetScale);
     host.advance(1.3);
     EXPECT_NEAR(layer()->scale(), MainScene::kTargetScale, 1e-4);
-    EXPECT_FLOAT_EQ(layer()->getTargetScale(), 0.0f);
+    EXPECT_FLOAT_EQ(layer()->storedTargetScale(), 0.0f);
+    EXPECT_FLOAT_EQ(layer()->getTargetScale(), layer()->scale());
 }
 
 TEST_F(ModesTest, ReplayRestoresTheSeedAndReturnsHome) {

@@ -62,7 +62,8 @@ TEST_F(SceneTest, OpeningZoomEndsAtTheTargetScaleWithNoTarget) {
     EXPECT_EQ(layer->getRegionRect().size.height, 3978);
     host.advance(1.3);
     EXPECT_NEAR(layer->scale(), MainScene::kTargetScale, 1e-4);
-    EXPECT_FLOAT_EQ(layer->getTargetScale(), 0.0f);
+    EXPECT_FLOAT_EQ(layer->storedTargetScale(), 0.0f);
+    EXPECT_FLOAT_EQ(layer->getTargetScale(), layer->scale());
     // Only a village layer loses its target.
     layer->setTargetScale(0.3f);
     engine::Node other;

@@ -41,11 +41,17 @@ const std::vector<std::string> kFrames = {
     "button_clan_create.png", "button_close.png",    "button_normal.png",     "dialogue_confirm.png",
     "dialogue_frame9sprite.png", "icon_gem.png",     "info_background9.png",  "input_chat.png",
     "name_back.png",
+    // The village layer: the outline pieces, the first explosion frames, the tutorial hand.
+    "rbase.png", "rupright.png", "rdownright.png", "rupleft.png", "rdownleft.png",
+    "wbase.png", "wupright.png", "wdownright.png", "wupleft.png", "wdownleft.png",
+    "explosion_hit_1.png", "wizard_1.png", "mortar_explosion_1.png", "rocket_explosion_1.png",
+    "expend_unit_1.png", "nesk_and_pavo_explosion_1.png", "guide_hand.png", "guide_ring.png",
 };
 
 // Images opened by file.
 const std::vector<std::string> kFiles = {
     "loading.png", "progress_back.png", "progress_fore.png", "tips_back.png", "tovel_logo.png", "bubble.png",
+    "main_background_half.png", "UI/GroundNode.png", "EffectPicture/EffectPicture.png",
 };
 
 const fs::path kResources = VILLAGE_RESOURCES_DIR;

@@ -64,6 +64,33 @@ class Canvas:
         if w > 2 and h > 2:
             self.fill(x + 1, y + 1, w - 2, h - 2, colour)
 
+    def shape(self, x, y, w, h, colour, shape):
+        """A shape filling the w x h box, without a border; pixels outside it stay transparent."""
+        px = bytes(rgba(colour))
+        cx, cy = w / 2.0, h / 2.0
+        edge = D.OUTLINE_EDGE_WIDTH
+        for row in range(h):
+            for col in range(w):
+                dx, dy = (col + 0.5 - cx) / cx, (row + 0.5 - cy) / cy  # dy > 0 is down
+                d = abs(dx) + abs(dy)
+                r = (dx * dx + dy * dy) ** 0.5
+                if shape == "diamond":
+                    inside = d <= 1
+                elif shape.startswith("edge_"):
+                    up, right = shape[5] == "u", shape[6] == "r"
+                    inside = 1 - edge <= d <= 1 and (dy <= 0) == up and (dx >= 0) == right
+                elif shape == "disc":
+                    inside = r <= 1
+                elif shape == "ring":
+                    inside = 0.7 <= r <= 1
+                elif shape == "hand":
+                    # A pointing finger down the left, the palm below it.
+                    inside = (col < w * 0.35 and row < h * 0.6) or (row >= h * 0.45 and col < w * 0.9)
+                else:
+                    raise ValueError("unknown shape %s" % shape)
+                if inside:
+                    self.pixels[y + row][(x + col) * 4:(x + col + 1) * 4] = px
+
     def png(self):
         return encode_png(self.width, self.height, [bytes(r) for r in self.pixels])
 
@@ -74,12 +101,12 @@ def pack(frames):
     """Shelf packing in design order: (name, x, y, w, h, colour) and the texture size."""
     pad, limit = D.SHEET_PADDING, D.SHEET_MAX_WIDTH
     placed, x, y, shelf, width = [], 0, 0, 0, 0
-    for name, w, h, colour in frames:
+    for name, w, h, colour, *shape in frames:
         if w > limit:
             raise ValueError("frame %s is wider than a sheet row" % name)
         if x and x + w > limit:
             x, y, shelf = 0, y + shelf + pad, 0
-        placed.append((name, x, y, w, h, colour))
+        placed.append((name, x, y, w, h, colour, shape[0] if shape else None))
         width = max(width, x + w)
         shelf = max(shelf, h)
         x += w + pad
@@ -92,7 +119,7 @@ def plist_text(texture, placed):
            '<plist version="1.0">', "<dict>",
            "  <key>texture</key><string>%s</string>" % texture,
            "  <key>frames</key>", "  <dict>"]
-    for name, x, y, w, h, _ in placed:
+    for name, x, y, w, h, _, _ in placed:
         out += ["    <key>%s</key>" % name, "    <dict>",
                 "      <key>rect</key><string>%d,%d,%d,%d</string>" % (x, y, w, h),
                 "      <key>rotated</key><false/>",
@@ -129,6 +156,30 @@ def numbers_font():
     return "\n".join(out).encode("utf-8"), canvas.png()
 
 
+def background():
+    """Grass with the lattice of the tile grid, as the village layer shows it scaled up."""
+    w, h = D.BACKGROUND_SIZE
+    ox, oy = D.BACKGROUND_ORIGIN
+    k, line, half = D.BACKGROUND_SCALE, D.BACKGROUND_LINE, 2200
+    colours = {name: bytes(rgba(c)) for name, c in D.BACKGROUND_COLOURS.items()}
+    rows = []
+    for py in range(h):
+        sy = (h - py - 0.5 - oy) * k
+        row = bytearray()
+        for px in range(w):
+            sx = (px + 0.5 - ox) * k
+            mx = (sx / 0.52 - sy / 0.39) / 2
+            my = (sx / 0.52 + sy / 0.39) / 2
+            if abs(mx) > half + line or abs(my) > half + line:
+                row += colours["outside"]
+            elif abs(mx - round(mx / 100) * 100) <= line or abs(my - round(my / 100) * 100) <= line:
+                row += colours["lattice"]
+            else:
+                row += colours["grass"]
+        rows.append(bytes(row))
+    return encode_png(w, h, rows)
+
+
 def generate():
     """Relative path (with "/") -> bytes, for every generated file."""
     files = {}
@@ -140,8 +191,11 @@ def generate():
             names.add(f[0])
         placed, w, h = pack(frames)
         canvas = Canvas(w, h)
-        for _, x, y, fw, fh, colour in placed:
-            canvas.picture(x, y, fw, fh, colour)
+        for _, x, y, fw, fh, colour, shape in placed:
+            if shape:
+                canvas.shape(x, y, fw, fh, colour, shape)
+            else:
+                canvas.picture(x, y, fw, fh, colour)
         directory = sheet.rsplit("/", 1)[0] + "/" if "/" in sheet else ""
         files[sheet] = plist_text(texture, placed)
         files[directory + texture] = canvas.png()
@@ -150,6 +204,7 @@ def generate():
         canvas.picture(0, 0, w, h, colour)
         files[name] = canvas.png()
     files[D.NUMBERS_FONT], files[D.NUMBERS_TEXTURE] = numbers_font()
+    files[D.BACKGROUND] = background()
     return files
 
 

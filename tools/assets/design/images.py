@@ -13,6 +13,46 @@ Colours are (r, g, b) or (r, g, b, a). Frame names are global in the sprite-fram
 sheet that nothing reads from yet carries one small frame with a name of its own.
 """
 
+# A frame is (name, width, height, colour) or (name, width, height, colour, shape): shapes are
+# drawn without a border ("diamond", "edge_ur", "edge_dr", "edge_ul", "edge_dl" the sides of the
+# diamond filling the frame, "disc", "ring", "hand").
+TILE_W, TILE_H = 104, 78
+OUTLINE_EDGE_WIDTH = 0.12  # of the diamond's half size
+OUTLINE_PIECES = [
+    (prefix + piece, TILE_W, TILE_H, colour, shape)
+    for prefix, fill, edge in (("r", (230, 30, 30, 96), (240, 24, 24)), ("w", (255, 255, 255, 80), (255, 255, 255)))
+    for piece, colour, shape in (("base.png", fill, "diamond"), ("upright.png", edge, "edge_ur"),
+                                 ("downright.png", edge, "edge_dr"), ("upleft.png", edge, "edge_ul"),
+                                 ("downleft.png", edge, "edge_dl"))
+]
+
+
+def _explosion(name, count, size, hot, cold):
+    frames = []
+    for i in range(1, count + 1):
+        t = (i - 1) / max(count - 1, 1)
+        colour = tuple(int(h + (c - h) * t) for h, c in zip(hot, cold))
+        frames.append((name % i, size - 8 + int(8 * t), size - 8 + int(8 * t), colour, "disc"))
+    return frames
+
+
+EFFECT_FRAMES = (_explosion("explosion_hit_%d.png", 12, 40, (255, 240, 120), (200, 80, 30)) +
+                 _explosion("wizard_%d.png", 3, 48, (200, 220, 255), (90, 110, 230)) +
+                 _explosion("mortar_explosion_%d.png", 6, 32, (255, 220, 100), (150, 90, 50)) +
+                 _explosion("rocket_explosion_%d.png", 4, 28, (255, 250, 180), (230, 110, 40)) +
+                 _explosion("expend_unit_%d.png", 4, 40, (240, 255, 240), (120, 220, 140)) +
+                 _explosion("nesk_and_pavo_explosion_%d.png", 4, 40, (255, 200, 240), (200, 60, 160)))
+
+# The picture round the village, drawn at 1 / BACKGROUND_SCALE of the layer's units: grass with
+# the lattice of the 44 x 44 tile grid (map units: a tile is 100 across, the grid -2200 to 2200),
+# its centre (the map's origin) BACKGROUND_ORIGIN pixels from the lower left.
+BACKGROUND = "main_background_half.png"
+BACKGROUND_SIZE = (1100, 850)
+BACKGROUND_ORIGIN = (550, 450)  # the layer anchors it at (0.5, 450 / 850)
+BACKGROUND_SCALE = 4.3333
+BACKGROUND_COLOURS = {"outside": (46, 92, 40), "grass": (72, 136, 58), "lattice": (108, 172, 84)}
+BACKGROUND_LINE = 4.5  # map units either side of a tile line
+
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
@@ -36,13 +76,16 @@ SHEETS = {
         ("button_close.png", 48, 48, (196, 56, 48)),
         ("icon_gem.png", 32, 32, (72, 200, 96)),
         ("arrows.png", 40, 56, (248, 208, 40)),
+        # The tutorial hand (its fingertip at the top left) and the ring under the fingertip.
+        ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
+        ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
     ]),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ]),
-    "UI/GroundNode.plist": ("GroundNode.png", [
-        ("placeholder_ground_node.png", 16, 16, (96, 152, 64)),
-    ]),
+    # The deploy-area outline: one tile each (a tile is 104 x 78 on the map), a tinted diamond and
+    # its four sides; every piece sits at its tile's centre.
+    "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES),
     "UI/ShopUI.plist": ("ShopUI.png", [
         ("placeholder_shop_ui.png", 16, 16, (208, 160, 64)),
     ]),
@@ -57,9 +100,8 @@ SHEETS = {
     "UI/Log.plist": ("Log.png", [
         ("placeholder_log.png", 16, 16, (112, 112, 160)),
     ]),
-    "EffectPicture/EffectPicture.plist": ("EffectPicture.png", [
-        ("placeholder_effect_picture.png", 16, 16, (240, 200, 96)),
-    ]),
+    # Explosion frames: discs that grow and cool from frame to frame.
+    "EffectPicture/EffectPicture.plist": ("EffectPicture.png", EFFECT_FRAMES),
     "UI/build_mode.plist": ("build_mode.png", [
         ("placeholder_build_mode.png", 16, 16, (96, 176, 208)),
     ]),
