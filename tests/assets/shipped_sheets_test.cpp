@@ -46,6 +46,9 @@ const std::vector<std::string> kFrames = {
     "wbase.png", "wupright.png", "wdownright.png", "wupleft.png", "wdownleft.png",
     "explosion_hit_1.png", "wizard_1.png", "mortar_explosion_1.png", "rocket_explosion_1.png",
     "expend_unit_1.png", "nesk_and_pavo_explosion_1.png", "guide_hand.png", "guide_ring.png",
+    // The map bars.
+    "process_small_back.png", "process_unit_purple.png", "process_small_green.png", "process_small_yellow.png",
+    "process_build_red.png", "process_donate_back.png", "process_donate_color.png",
 };
 
 // Images opened by file.

@@ -53,6 +53,26 @@ BACKGROUND_SCALE = 4.3333
 BACKGROUND_COLOURS = {"outside": (46, 92, 40), "grass": (72, 136, 58), "lattice": (108, 172, 84)}
 BACKGROUND_LINE = 4.5  # map units either side of a tile line
 
+# The bars over objects on the map: a back and the fills drawn over it (fills are 4 pixels
+# narrower and lower, so the back's border frames them); the donation bar is larger.
+MAP_BAR_FRAMES = [
+    ("process_small_back.png", 64, 12, (30, 30, 30)),
+    ("process_unit_purple.png", 60, 8, (190, 70, 220)),
+    ("process_small_green.png", 60, 8, (80, 210, 60)),
+    ("process_small_yellow.png", 60, 8, (240, 210, 50)),
+    ("process_build_red.png", 60, 8, (220, 50, 40)),
+    ("process_donate_back.png", 96, 16, (30, 30, 30)),
+    ("process_donate_color.png", 92, 12, (240, 160, 40)),
+]
+# Troop icons (the "IconExportName" of the troops table), shown by a training bar.
+TROOP_ICON_FRAMES = [
+    ("icon_%s.png" % key, 40, 40, colour)
+    for key, colour in (("barbarian", (230, 140, 40)), ("archer", (240, 120, 180)), ("goblin", (70, 180, 60)),
+                        ("giant", (150, 90, 40)), ("wall_breaker", (190, 160, 230)),
+                        ("goblin_balloon", (240, 220, 60)), ("wizard", (60, 100, 220)), ("healer", (250, 240, 200)),
+                        ("tolvak", (140, 30, 30)), ("dragon", (120, 40, 160)))
+]
+
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
@@ -82,7 +102,7 @@ SHEETS = {
     ]),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
-    ]),
+    ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES),
     # The deploy-area outline: one tile each (a tile is 104 x 78 on the map), a tinted diamond and
     # its four sides; every piece sits at its tile's centre.
     "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES),
