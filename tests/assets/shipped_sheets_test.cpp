@@ -49,6 +49,8 @@ const std::vector<std::string> kFrames = {
     // The map bars.
     "process_small_back.png", "process_unit_purple.png", "process_small_green.png", "process_small_yellow.png",
     "process_build_red.png", "process_donate_back.png", "process_donate_color.png",
+    // The building views: the hit flash.
+    "unitHitEffect0.png", "unitHitEffect1.png", "unitHitEffect2.png",
 };
 
 // Images opened by file.

@@ -41,7 +41,9 @@ EFFECT_FRAMES = (_explosion("explosion_hit_%d.png", 12, 40, (255, 240, 120), (20
                  _explosion("mortar_explosion_%d.png", 6, 32, (255, 220, 100), (150, 90, 50)) +
                  _explosion("rocket_explosion_%d.png", 4, 28, (255, 250, 180), (230, 110, 40)) +
                  _explosion("expend_unit_%d.png", 4, 40, (240, 255, 240), (120, 220, 140)) +
-                 _explosion("nesk_and_pavo_explosion_%d.png", 4, 40, (255, 200, 240), (200, 60, 160)))
+                 _explosion("nesk_and_pavo_explosion_%d.png", 4, 40, (255, 200, 240), (200, 60, 160)) +
+                 # The flash of a hit building.
+                 [("unitHitEffect%d.png" % i, 36 + 6 * i, 36 + 6 * i, (255, 255, 200 - 60 * i), "disc") for i in range(3)])
 
 # The picture round the village, drawn at 1 / BACKGROUND_SCALE of the layer's units: grass with
 # the lattice of the 44 x 44 tile grid (map units: a tile is 100 across, the grid -2200 to 2200),
