@@ -51,12 +51,14 @@ const std::vector<std::string> kFrames = {
     "process_build_red.png", "process_donate_back.png", "process_donate_color.png",
     // The building views: the hit flash.
     "unitHitEffect0.png", "unitHitEffect1.png", "unitHitEffect2.png",
+    // The range ring and the selection indicator.
+    "eighth_circle.png", "arrow_ru.png", "arrow_rd.png", "arrow_lu.png", "arrow_ld.png",
 };
 
 // Images opened by file.
 const std::vector<std::string> kFiles = {
     "loading.png", "progress_back.png", "progress_fore.png", "tips_back.png", "tovel_logo.png", "bubble.png",
-    "main_background_half.png", "UI/GroundNode.png", "EffectPicture/EffectPicture.png",
+    "main_background_half.png", "UI/GroundNode.png", "EffectPicture/EffectPicture.png", "UI/build_mode.png",
 };
 
 const fs::path kResources = VILLAGE_RESOURCES_DIR;

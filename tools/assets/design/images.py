@@ -126,6 +126,12 @@ SHEETS = {
     "EffectPicture/EffectPicture.plist": ("EffectPicture.png", EFFECT_FRAMES),
     "UI/build_mode.plist": ("build_mode.png", [
         ("placeholder_build_mode.png", 16, 16, (96, 176, 208)),
+        # The selection indicator's arrows and one arc of the range ring (its base on the ring).
+        ("arrow_ru.png", 28, 20, (120, 230, 90)),
+        ("arrow_rd.png", 28, 20, (120, 230, 90)),
+        ("arrow_lu.png", 28, 20, (120, 230, 90)),
+        ("arrow_ld.png", 28, 20, (120, 230, 90)),
+        ("eighth_circle.png", 330, 12, (255, 255, 255, 200)),
     ]),
     "UI/animation.plist": ("animation.png", [
         ("placeholder_animation.png", 16, 16, (200, 120, 200)),
