@@ -6,10 +6,15 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/MapObjectTable.h"
+#include "Base/Coordinates.h"
 #include "GameObject/Building/BuildingKinds.h"
+#include "GameObject/GameObjectManager.h"
+#include "GameObject/Misc/BuildingSelectIndicator.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/ParticleUtil.h"
+#include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
+#include "UI/VillageModeLayer.h"
 #include "Widgets/GrayBatchNode.h"
 #include "Widgets/StrokeLabel.h"
 #include "engine/actions.h"
@@ -26,6 +31,21 @@ constexpr AudioEffectIndex kSoundBuildingDestroyed = 39;  // "building_destroyed
 
 // Types below 20 that show the range ring: 9, 10, 12, 13, 14, 15, 17, 18, 19.
 constexpr unsigned kRangeRingKinds = 0xef600;
+
+// The mode the HUD root reports; -1 without one.
+int hudMode() {
+    MainScene* main = GameManager::getInstance()->getMainScene();
+    VillageModeLayer* hud = main ? main->getVillageModeLayer() : nullptr;
+    return hud ? hud->getCurrMode() : -1;
+}
+
+void showCaption(engine::TextLabel* label, const std::string& text) {
+    label->setString(text);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setColor(engine::Color3B::WHITE);
+    label->setScale(1.5f);
+    label->setVisible(true);
+}
 
 }  // namespace
 
@@ -276,7 +296,145 @@ void BuildingSprite::playParticleEffect(const std::string& plist, engine::Vec2 p
     addChild(particles, 3);
 }
 
-// ---- lifting and colour ----
+// ---- selection ----
+
+void BuildingSprite::placeLabels() {
+    if (!levelLabel_ || !nameLabel_) return;
+    const float h = getFrameRect().size.height;
+    const float s = getBatchNode() ? getBatchNode()->scale() : 1;
+    const engine::Vec2 p = position();
+    const float lh = levelLabel_->contentSize().height, nh = nameLabel_->contentSize().height;
+    if (bar_ && bar_->isVisible()) {
+        const float bh = bar_->contentSize().height;
+        levelLabel_->setPosition(p + engine::Vec2(0, h * s + bh + lh * 0.5f));
+        nameLabel_->setPosition(p + engine::Vec2(0, h * s + bh + lh * 1.5f + nh * 0.5f));
+    } else {
+        const float w = contentSize().width;
+        levelLabel_->setPosition(p + engine::Vec2(w * 0.5f, h * s - 35));
+        nameLabel_->setPosition(p + engine::Vec2(w * 0.5f, h * s - 35 + lh + nh * 0.5f));
+    }
+}
+
+void BuildingSprite::onSelect(VillageLayer* layer, int width) {
+    selected_ = true;
+    if (hudMode() == 0) buildingSelectIndictorStartFadeIn(this, width);
+    GrayBatchNode* batch = getBatchNode();
+    if (!batch) return;
+    batch->runAction(engine::Sequence::create({engine::ScaleBy::create(0.08f, 1.3f), engine::ScaleTo::create(0.06f, 1)}));
+    if (hasRangeRing(type_) && layer) beginAttackRangeIndicatorFadeIn(layer->getGroundNode());
+    if (levelLabel_ && nameLabel_) {
+        showCaption(levelLabel_, formatLabel("BUILDING_LEVEL", level_));
+        const BuildingEntry* row = getBuildingEntry();
+        showCaption(nameLabel_, cutToBuffer(row ? row->getName() : "", 64));
+        placeLabels();
+        Base::addStroke(levelLabel_, engine::Color3B::BLACK);
+        Base::addStroke(nameLabel_, engine::Color3B::BLACK);
+    }
+    if (engine::Node* arrow = childByTag(kTagCollectArrow)) {
+        arrow->stopAllActions();
+        arrow->setVisible(false);
+    }
+    changeBuildingAnimationColorToTint(ShaderColor{});
+}
+
+void BuildingSprite::onUnselect() {
+    selected_ = false;
+    for (engine::TextLabel* label : {levelLabel_, nameLabel_}) {
+        if (!label) continue;
+        label->setVisible(false);
+        Base::removeStroke(label);
+    }
+    buildingSelectIndictorStartFadeOut(this);
+    if (hasRangeRing(type_)) beginAttackRangeIndicatorFadeOut();
+    changeBuildingAnimationColorToNormal();
+}
+
+float BuildingSprite::attackRangeRadius() const {
+    const BuildingEntry* row = getBuildingEntry();
+    return row ? transformMapLengthToCCNodeLengthX(row->AttackRange) : 0;
+}
+
+void BuildingSprite::beginAttackRangeIndicatorFadeIn(engine::Node* parent) {
+    const BuildingEntry* row = getBuildingEntry();
+    const int range = row ? row->AttackRange : 0;
+    GAME_CHECK_MSG(range > 0, "attack_range should be greater than 0");
+    const float r = transformMapLengthToCCNodeLengthX(range);
+    const float ratio = range > 0 ? static_cast<float>(row->MinAttackRange) / static_cast<float>(range) : 0;
+    beginAttackRangeIndicatorFadeIn(parent, kRingFadeTime, r * kRingFromShare, r, ratio);
+}
+
+void BuildingSprite::beginAttackRangeIndicatorFadeIn(engine::Node* parent, float duration, float fromRadius,
+                                                     float toRadius, float minRangeRatio) {
+    if (!ring_ && parent) {
+        ring_ = GameObjectManager::getInstance()->createAmazingCircle(minRangeRatio);
+        if (ring_) {
+            ring_->setPosition(position());
+            parent->addChild(ring_, kZRangeRing);
+            ring_->setObserver(this);
+        }
+    }
+    if (!GAME_CHECK_MSG(ring_, "AttackRangeIndicator is NULL")) return;
+    ring_->setRadius(fromRadius);
+    ring_->beginFadeIn(duration, toRadius);
+}
+
+void BuildingSprite::beginAttackRangeIndicatorFadeOut() {
+    const float r = attackRangeRadius();
+    beginAttackRangeIndicatorFadeOut(kRingFadeTime, r, r * kRingFromShare);
+}
+
+void BuildingSprite::beginAttackRangeIndicatorFadeOut(float duration, float fromRadius, float toRadius) {
+    if (!ring_) return;
+    ring_->setRadius(fromRadius);
+    ring_->beginFadeOut(duration, toRadius);
+}
+
+void BuildingSprite::onAmazingCircleFadeOutFinish() {
+    if (!GAME_CHECK_MSG(ring_, "AttackRangeIndicator is NULL")) return;
+    ring_->removeFromParentAndCleanup(true);
+    ring_ = nullptr;
+}
+
+void BuildingSprite::onChangeWallSelectIndicatorPos() { onChangeSelectIndicatorPos(this); }
+
+void BuildingSprite::onWallsSelectIndicatorFadeIn(int a, int b, WallSelectDirection direction, int rotation) {
+    wallsSelectIndictorStartFadeIn(this, a, b, direction, rotation);
+}
+
+void BuildingSprite::onWallsSelectIndicatorFadeOut() { wallsSelectIndictorStartFadeOut(this); }
+
+void BuildingSprite::onBuildingSelectIndicatorFadeIn(int width) { buildingSelectIndictorStartFadeIn(this, width); }
+
+void BuildingSprite::onBuildingSelectIndicatorFadeOut() { buildingSelectIndictorStartFadeOut(this); }
+
+// ---- lifting, dragging and colour ----
+
+void BuildingSprite::onReset(const engine::Vec2& mapPos) {
+    onDrop();
+    setMapPosition(mapPos);
+    if (barrier_) barrier_->setMapPosition(mapPos);
+    if (ring_) ring_->setPosition(position());
+    onChangeSelectIndicatorPos(this);
+}
+
+void BuildingSprite::onLiftChangeMapPosition(const engine::Vec2& mapPos, bool canDrop) {
+    setMapPositionWithoutZOrder(mapPos);
+    (void)canDrop;  // PENDING: the cushion shows whether the building can be dropped here
+    if (barrier_) barrier_->setMapPosition(mapPos);
+    if (ring_) ring_->setPosition(position());
+    placeLabels();
+    placeBar();
+    onChangeSelectIndicatorPos(this);
+}
+
+void BuildingSprite::onLiftChangeMapPositionForBuying(const engine::Vec2& mapPos, bool canDrop) {
+    setMapPositionWithoutZOrder(mapPos);
+    if (ring_) ring_->setPosition(position());
+    onChangeSelectIndicatorPos(this);
+    setYesButtonEnabled(canDrop);
+    placeLabels();
+    placeBar();
+}
 
 void BuildingSprite::onLift(int width) {
     (void)width;  // PENDING: the placement cushion of that width, a child at z -1

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Base/GameTypes.h"
+#include "GameObject/Misc/AmazingCircle.h"
 #include "GameObject/OnMapSprite.h"
 #include "Village/Building/IBuildingObserver.h"
 #include "engine/label.h"
@@ -19,7 +20,7 @@ struct EffectEntry;
 
 class UnitProcessBarLayer;
 
-class BuildingSprite : public OnMapSprite2, public IBuildingObserver {
+class BuildingSprite : public OnMapSprite2, public IBuildingObserver, public IAmazingCircleObserver {
 public:
     static constexpr int kTagHitEffect = 3;
     static constexpr float kHitWatchInterval = 0.1f;
@@ -27,6 +28,10 @@ public:
     static constexpr float kScaleDownDelay = 0.35f;
     static constexpr float kClearDelay = 0.7f;
     static constexpr int kZLifted = 10000;
+    static constexpr int kZRangeRing = 5;
+    static constexpr int kTagCollectArrow = 2015;
+    static constexpr float kRingFadeTime = 0.2f;
+    static constexpr float kRingFromShare = 0.6f;
 
     // The kind's view of the type; null (with a log line) for a type that has none.
     static BuildingSprite* create(BuildingType type, int level);
@@ -47,6 +52,17 @@ public:
     void onChangeHitPoint(int hp, int maxHp, UnitType attacker) override;
     void onChangeHitPoint(int hp, int maxHp, HeroType attacker) override;
     void onBuildingDestroyed() override;
+    void onSelect(VillageLayer* layer, int width) override;
+    void onUnselect() override;
+    void onReset(const engine::Vec2& mapPos) override;
+    void onLiftChangeMapPosition(const engine::Vec2& mapPos, bool canDrop) override;
+    void onChangeWallSelectIndicatorPos() override;
+    void onWallsSelectIndicatorFadeIn(int a, int b, WallSelectDirection direction, int rotation) override;
+    void onWallsSelectIndicatorFadeOut() override;
+    void onBuildingSelectIndicatorFadeIn(int width) override;
+    void onBuildingSelectIndicatorFadeOut() override;
+    void onAmazingCircleFadeInFinish() override {}
+    void onAmazingCircleFadeOutFinish() override;
     void onLift(int width) override;
     void onDrop() override;
     void onSetWallZOrder(float z) override;
@@ -77,6 +93,20 @@ public:
     void playHitAnimation();
     static void setBuildingHitAnimation();
     void reSetHitAnimationTag();
+
+    // While a bought building is placed: no barrier move, the confirm button follows.
+    void onLiftChangeMapPositionForBuying(const engine::Vec2& mapPos, bool canDrop);
+    // Level and name labels above the view (above the bar when it shows).
+    void placeLabels();
+
+    // The range ring: from 0.6 R to R in 0.2 s (R the row's attack range), and back.
+    void beginAttackRangeIndicatorFadeIn(engine::Node* parent);
+    void beginAttackRangeIndicatorFadeIn(engine::Node* parent, float duration, float fromRadius, float toRadius,
+                                         float minRangeRatio);
+    void beginAttackRangeIndicatorFadeOut();
+    void beginAttackRangeIndicatorFadeOut(float duration, float fromRadius, float toRadius);
+    AmazingCircle* getAttackRangeIndicator() const { return ring_; }
+    void setAttackRangeIndicator(AmazingCircle* ring) { ring_ = ring; }
 
     // Grass, shadow and barrier leave their layers and are forgotten.
     void removePeripheralSprites();
@@ -109,11 +139,14 @@ public:
 private:
     // The bar sits one frame height above the view.
     void placeBar();
+    // The ring's radius: the row's attack range on the map (0 without a row).
+    float attackRangeRadius() const;
 
     EffectEntry* effect_ = nullptr;
     engine::Node* grass_ = nullptr;
     engine::Node* shadow_ = nullptr;
     OnMapSprite* barrier_ = nullptr;
+    AmazingCircle* ring_ = nullptr;
     UnitProcessBarLayer* bar_ = nullptr;
     engine::TextLabel* levelLabel_ = nullptr;
     engine::TextLabel* nameLabel_ = nullptr;
