@@ -75,6 +75,14 @@ TROOP_ICON_FRAMES = [
                         ("tolvak", (140, 30, 30)), ("dragon", (120, 40, 160)))
 ]
 
+# Under and around a building: barriers by size class (2, 3, 4), the shadow (scaled by the
+# footprint), grass patches by width (1 to 5 tiles of 104 x 78).
+BUILDING_GROUND_FRAMES = (
+    [("building_barrier%d.png" % c, 60 * c, 34 * c, (200, 170, 60)) for c in (2, 3, 4)] +
+    [("building_shadow.png", 150, 90, (0, 0, 0, 90), "diamond")] +
+    [("building_grass%d.png" % w, min(104 * w, 500), min(78 * w, 375), (96, 150, 60), "diamond") for w in range(1, 6)]
+)
+
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
@@ -132,7 +140,7 @@ SHEETS = {
         ("arrow_lu.png", 28, 20, (120, 230, 90)),
         ("arrow_ld.png", 28, 20, (120, 230, 90)),
         ("eighth_circle.png", 330, 12, (255, 255, 255, 200)),
-    ]),
+    ] + BUILDING_GROUND_FRAMES),
     "UI/animation.plist": ("animation.png", [
         ("placeholder_animation.png", 16, 16, (200, 120, 200)),
     ]),
