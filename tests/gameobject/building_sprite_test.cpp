@@ -7,6 +7,7 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "GameObject/Building/BuildingKinds.h"
+#include "GameObject/Misc/CushionSprite.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "Widgets/GrayBatchNode.h"
 #include "engine/sprite_frame.h"
@@ -22,6 +23,7 @@ protected:
         loadShipped();
         ASSERT_TRUE(engine::spriteFrames().addSheet("UI/BattleUI.plist"));
         ASSERT_TRUE(engine::spriteFrames().addSheet("EffectPicture/EffectPicture.plist"));
+        ASSERT_TRUE(engine::spriteFrames().addSheet("UI/build_mode.plist"));
         Game::AudioManager::getInstance()->reset();
     }
     BuildingSprite* view(Game::BuildingType type, int level = 1) {
@@ -113,9 +115,16 @@ TEST_F(BuildingViews, SatellitesFollowTheView) {
 
     b->onLift(3);
     EXPECT_EQ(b->zOrder(), BuildingSprite::kZLifted);
+    ASSERT_NE(b->getCushion(), nullptr);
+    EXPECT_EQ(b->getCushion()->parent(), b);
+    EXPECT_EQ(b->getCushion()->zOrder(), -1);
+    b->onLiftChangeMapPosition(mapPos, false);
+    EXPECT_FALSE(b->getCushion()->getCanDrop());
+    EXPECT_EQ(b->zOrder(), BuildingSprite::kZLifted);
     EXPECT_FALSE(grass->isVisible());
     EXPECT_FALSE(shadow->isVisible());
     b->onDrop();
+    EXPECT_EQ(b->getCushion(), nullptr);
     EXPECT_EQ(b->zOrder(), Game::mapZOrderForSceneY(b->position().y));
     EXPECT_TRUE(grass->isVisible());
     EXPECT_TRUE(shadow->isVisible());

@@ -10,6 +10,7 @@
 #include "GameObject/Building/BuildingKinds.h"
 #include "GameObject/GameObjectManager.h"
 #include "GameObject/Misc/BuildingSelectIndicator.h"
+#include "GameObject/Misc/CushionSprite.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/ParticleUtil.h"
 #include "SceneManager/MainScene.h"
@@ -95,6 +96,7 @@ bool BuildingSprite::init() {
     if (!OnMapSprite2::init()) return false;
     effect_ = nullptr;
     grass_ = shadow_ = nullptr;
+    cushion_ = nullptr;
     barrier_ = nullptr;
     bar_ = nullptr;
     levelLabel_ = nameLabel_ = nullptr;
@@ -419,7 +421,7 @@ void BuildingSprite::onReset(const engine::Vec2& mapPos) {
 
 void BuildingSprite::onLiftChangeMapPosition(const engine::Vec2& mapPos, bool canDrop) {
     setMapPositionWithoutZOrder(mapPos);
-    (void)canDrop;  // PENDING: the cushion shows whether the building can be dropped here
+    showCushion(canDrop);
     if (barrier_) barrier_->setMapPosition(mapPos);
     if (ring_) ring_->setPosition(position());
     placeLabels();
@@ -429,6 +431,7 @@ void BuildingSprite::onLiftChangeMapPosition(const engine::Vec2& mapPos, bool ca
 
 void BuildingSprite::onLiftChangeMapPositionForBuying(const engine::Vec2& mapPos, bool canDrop) {
     setMapPositionWithoutZOrder(mapPos);
+    showCushion(canDrop);
     if (ring_) ring_->setPosition(position());
     onChangeSelectIndicatorPos(this);
     setYesButtonEnabled(canDrop);
@@ -436,17 +439,33 @@ void BuildingSprite::onLiftChangeMapPositionForBuying(const engine::Vec2& mapPos
     placeBar();
 }
 
+void BuildingSprite::createCushion(int width) {
+    if (cushion_) return;
+    cushion_ = CushionSprite::create(width);
+    if (cushion_) addChild(cushion_, -1);
+}
+
+void BuildingSprite::removeCushion() {
+    if (cushion_) cushion_->removeFromParentAndCleanup(true);
+    cushion_ = nullptr;
+}
+
+void BuildingSprite::showCushion(bool canDrop) {
+    if (cushion_) cushion_->setCanDropStatus(canDrop);
+}
+
 void BuildingSprite::onLift(int width) {
-    (void)width;  // PENDING: the placement cushion of that width, a child at z -1
     setZOrder(kZLifted);
     if (grass_) grass_->setVisible(false);
     if (shadow_) shadow_->setVisible(false);
+    createCushion(width);
 }
 
 void BuildingSprite::onDrop() {
     resetZOrder();
     if (grass_) grass_->setVisible(true);
     if (shadow_) shadow_->setVisible(true);
+    removeCushion();
 }
 
 void BuildingSprite::onSetWallZOrder(float z) { setZOrder(static_cast<int>(z)); }

@@ -18,6 +18,7 @@ namespace Game {
 struct BuildingEntry;
 struct EffectEntry;
 
+class CushionSprite;
 class UnitProcessBarLayer;
 
 class BuildingSprite : public OnMapSprite2, public IBuildingObserver, public IAmazingCircleObserver {
@@ -108,6 +109,13 @@ public:
     AmazingCircle* getAttackRangeIndicator() const { return ring_; }
     void setAttackRangeIndicator(AmazingCircle* ring) { ring_ = ring; }
 
+    // The placement cushion, a child at z -1 while the building is lifted.
+    void createCushion(int width);
+    void removeCushion();
+    void showCushion(bool canDrop);
+    CushionSprite* getCushion() const { return cushion_; }
+    void setCushion(CushionSprite* c) { cushion_ = c; }
+
     // Grass, shadow and barrier leave their layers and are forgotten.
     void removePeripheralSprites();
 
@@ -144,6 +152,7 @@ private:
 
     EffectEntry* effect_ = nullptr;
     engine::Node* grass_ = nullptr;
+    CushionSprite* cushion_ = nullptr;
     engine::Node* shadow_ = nullptr;
     OnMapSprite* barrier_ = nullptr;
     AmazingCircle* ring_ = nullptr;

@@ -76,10 +76,12 @@ TROOP_ICON_FRAMES = [
 ]
 
 # Under and around a building: barriers by size class (2, 3, 4), the shadow (scaled by the
-# footprint), grass patches by width (1 to 5 tiles of 104 x 78).
+# footprint), the placement cushions and grass patches by width (1 to 5 tiles of 104 x 78).
 BUILDING_GROUND_FRAMES = (
     [("building_barrier%d.png" % c, 60 * c, 34 * c, (200, 170, 60)) for c in (2, 3, 4)] +
     [("building_shadow.png", 150, 90, (0, 0, 0, 90), "diamond")] +
+    [("building_cushion%d.png" % w, min(104 * w, 500), min(78 * w, 375), (230, 230, 220, 160), "diamond")
+     for w in range(1, 6)] +
     [("building_grass%d.png" % w, min(104 * w, 500), min(78 * w, 375), (96, 150, 60), "diamond") for w in range(1, 6)]
 )
 
