@@ -53,7 +53,7 @@ const std::vector<std::string> kFrames = {
     "unitHitEffect0.png", "unitHitEffect1.png", "unitHitEffect2.png",
     // The range ring and the selection indicator.
     "eighth_circle.png", "arrow_ru.png", "arrow_rd.png", "arrow_lu.png", "arrow_ld.png",
-    "building_shadow.png",
+    "building_shadow.png", "aim_1.png", "aim_2.png", "aim_3.png",
 };
 
 // Images opened by file.

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate/AudioManager.h"
+#include "AppDelegate/GameManager.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "GameObject/Building/BuildingKinds.h"
 #include "GameObject/Misc/CushionSprite.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
 #include "Widgets/GrayBatchNode.h"
 #include "engine/sprite_frame.h"
 #include "gameobject/shipped_scene.h"
@@ -236,6 +239,31 @@ TEST_F(BuildingViews, DestroyedViewsShrinkAndGo) {
         EXPECT_EQ(b->parent(), nullptr);
         b->release();
     }
+}
+
+TEST_F(BuildingViews, TheTargetMarkerOnlyAwayFromHome) {
+    BuildingSprite* b = view(Game::kBuildingCannon);
+    Game::GameManager* gm = Game::GameManager::getInstance();
+    gm->setVillageInScene(Game::homeVillage);
+    b->onTouchFindTarget();
+    EXPECT_EQ(b->childByTag(BuildingSprite::kTagGunSight), nullptr);
+
+    Game::Village opponent;
+    gm->setVillageInScene(&opponent);
+    b->onTouchFindTarget();
+    engine::Node* sight = b->childByTag(BuildingSprite::kTagGunSight);
+    ASSERT_NE(sight, nullptr);
+    EXPECT_EQ(sight->zOrder(), 2);
+    b->onTouchFindTarget();  // retargeting adds no second marker
+    size_t markers = 0;
+    for (engine::Node* child : b->children()) markers += child->tag() == BuildingSprite::kTagGunSight;
+    EXPECT_EQ(markers, 1u);
+    host.advance(2.1);  // four frames three times, then a 1 s fade
+    EXPECT_NE(b->childByTag(BuildingSprite::kTagGunSight), nullptr);
+    host.advance(0.2);
+    EXPECT_EQ(b->childByTag(BuildingSprite::kTagGunSight), nullptr);
+    EXPECT_FALSE(b->isGunSightShown());
+    gm->setVillageInScene(nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/VillageModeLayer.h"
+#include "Village/VillageManager.h"
 #include "Widgets/GrayBatchNode.h"
 #include "Widgets/StrokeLabel.h"
 #include "engine/actions.h"
@@ -28,6 +29,9 @@ namespace Game {
 namespace {
 
 constexpr const char* kHitAnimation = "unitHitEffectOne";
+constexpr const char* kGunSightAnimation = "gunsight_animation";
+constexpr int kGunSightRepeats = 3;
+constexpr float kGunSightFade = 1;
 constexpr AudioEffectIndex kSoundBuildingDestroyed = 39;  // "building_destroyed.mp3"
 
 // Types below 20 that show the range ring: 9, 10, 12, 13, 14, 15, 17, 18, 19.
@@ -103,7 +107,7 @@ bool BuildingSprite::init() {
     id_ = 0;
     type_ = BuildingType{};
     level_ = 0;
-    selected_ = hitCheckRunning_ = hitEffectPlaying_ = false;
+    selected_ = hitCheckRunning_ = hitEffectPlaying_ = gunSightShown_ = false;
     lastSeenHp_ = currentHp_ = unchangedCount_ = 0;
     hitEffect_ = nullptr;
     return true;
@@ -235,6 +239,36 @@ void BuildingSprite::playHitAnimation() {
 void BuildingSprite::reSetHitAnimationTag() {
     hitEffectPlaying_ = false;
     if (hitEffect_) hitEffect_->setVisible(false);
+}
+
+// ---- target marker ----
+
+void BuildingSprite::setGunSightAnimation() {
+    if (engine::animations().byName(kGunSightAnimation)) return;
+    engine::Animation* a =
+        engine::Animation::createWithFrameNames({"aim_1.png", "aim_2.png", "aim_3.png", "aim_1.png"}, 0.1f);
+    if (a) engine::animations().add(a, kGunSightAnimation);
+}
+
+void BuildingSprite::onTouchFindTarget() {
+    if (GameManager::getInstance()->getVillageInScene() == homeVillage) return;
+    if (hudMode() == 3 || gunSightShown_) return;
+    engine::Sprite* sight = engine::Sprite::createWithFrameName("aim_1.png");
+    setGunSightAnimation();
+    engine::Animation* a = engine::animations().byName(kGunSightAnimation);
+    if (!sight || !a) return;
+    gunSightShown_ = true;
+    const engine::Size size = contentSize();
+    sight->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+    addChild(sight, 2, kTagGunSight);
+    sight->runAction(engine::Sequence::create({engine::Repeat::create(engine::Animate::create(a), kGunSightRepeats),
+                                               engine::FadeOut::create(kGunSightFade),
+                                               engine::CallFunc::create([this] { setGunSightUnvisible(); })}));
+}
+
+void BuildingSprite::setGunSightUnvisible() {
+    gunSightShown_ = false;
+    removeChildByTag(kTagGunSight);
 }
 
 // ---- destruction and removal ----

@@ -30,6 +30,7 @@ public:
     static constexpr float kClearDelay = 0.7f;
     static constexpr int kZLifted = 10000;
     static constexpr int kZRangeRing = 5;
+    static constexpr int kTagGunSight = 1;
     static constexpr int kTagCollectArrow = 2015;
     static constexpr float kRingFadeTime = 0.2f;
     static constexpr float kRingFromShare = 0.6f;
@@ -72,6 +73,11 @@ public:
     bool onCheckUnitCanFireOnTop() override { return false; }
     bool onCheckUnitFireFinishOnTop() override { return false; }
     void onChangGameMode() override;
+    // A troop or hero picked the building: the marker, once at a time, only away from home.
+    void onTouchFindTarget() override;
+    static void setGunSightAnimation();
+    void setGunSightUnvisible();
+    bool isGunSightShown() const { return gunSightShown_; }
     void onRemove() override;
 
     // PENDING: the bars, count-downs, collect icons, resource pops, guide arrows and purchase
@@ -168,6 +174,7 @@ private:
     int currentHp_ = 0;
     int unchangedCount_ = 0;
     bool hitEffectPlaying_ = false;
+    bool gunSightShown_ = false;
     engine::Sprite* hitEffect_ = nullptr;
 };
 

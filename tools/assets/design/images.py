@@ -43,7 +43,9 @@ EFFECT_FRAMES = (_explosion("explosion_hit_%d.png", 12, 40, (255, 240, 120), (20
                  _explosion("expend_unit_%d.png", 4, 40, (240, 255, 240), (120, 220, 140)) +
                  _explosion("nesk_and_pavo_explosion_%d.png", 4, 40, (255, 200, 240), (200, 60, 160)) +
                  # The flash of a hit building.
-                 [("unitHitEffect%d.png" % i, 36 + 6 * i, 36 + 6 * i, (255, 255, 200 - 60 * i), "disc") for i in range(3)])
+                 [("unitHitEffect%d.png" % i, 36 + 6 * i, 36 + 6 * i, (255, 255, 200 - 60 * i), "disc") for i in range(3)] +
+                 # The marker on a building a troop picked as its target.
+                 [("aim_%d.png" % i, 40 + 4 * i, 40 + 4 * i, (255, 60, 40), "ring") for i in range(1, 4)])
 
 # The picture round the village, drawn at 1 / BACKGROUND_SCALE of the layer's units: grass with
 # the lattice of the 44 x 44 tile grid (map units: a tile is 100 across, the grid -2200 to 2200),
