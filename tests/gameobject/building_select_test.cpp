@@ -12,28 +12,14 @@
 #include "SceneManager/VillageLayer.h"
 #include "Widgets/GrayBatchNode.h"
 #include "engine/sprite_frame.h"
-#include "gameobject/shipped_scene.h"
+#include "gameobject/village_layer_scene.h"
 
 namespace {
 
 using Game::BuildingSprite;
 
-class BuildingSelection : public testsupport::ShippedScene {
+class BuildingSelection : public testsupport::VillageLayerScene {
 protected:
-    void SetUp() override {
-        loadShipped();
-        for (const char* sheet : {"UI/UI.plist", "UI/GroundNode.plist", "EffectPicture/EffectPicture.plist",
-                                  "UI/build_mode.plist", "UI/BattleUI.plist"})
-            ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet;
-        layer = Game::VillageLayer::create();
-        ASSERT_NE(layer, nullptr);
-        scene->addChild(layer);
-        Game::BuildManager::getInstance()->setVillageLayer(layer);
-    }
-    void TearDown() override {
-        Game::BuildManager::getInstance()->setVillageLayer(nullptr);
-        ShippedScene::TearDown();
-    }
     BuildingSprite* view(Game::BuildingType type) {
         BuildingSprite* b = BuildingSprite::create(type, 1);
         layer->getOverGroundNode()->addChild(b);
@@ -46,7 +32,6 @@ protected:
         }
         return b;
     }
-    Game::VillageLayer* layer = nullptr;
 };
 
 TEST_F(BuildingSelection, ACannonBouncesAndShowsItsRing) {

@@ -11,31 +11,16 @@
 #include "GameObject/Misc/BuildingSelectIndicator.h"
 #include "SceneManager/VillageLayer.h"
 #include "engine/sprite_frame.h"
-#include "gameobject/shipped_scene.h"
+#include "gameobject/village_layer_scene.h"
 
 namespace {
 
 using Game::AmazingCircle;
 using Game::BuildingSelectIndicator;
 
-class Decorations : public testsupport::ShippedScene {
+class Decorations : public testsupport::VillageLayerScene {
 protected:
-    void SetUp() override {
-        loadShipped();
-        for (const char* sheet : {"UI/UI.plist", "UI/GroundNode.plist", "EffectPicture/EffectPicture.plist",
-                                  "UI/build_mode.plist"})
-            ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet;
-        layer = Game::VillageLayer::create();
-        ASSERT_NE(layer, nullptr);
-        scene->addChild(layer);
-        Game::BuildManager::getInstance()->setVillageLayer(layer);
-    }
-    void TearDown() override {
-        Game::BuildManager::getInstance()->setVillageLayer(nullptr);
-        ShippedScene::TearDown();
-    }
     engine::Node* over() const { return layer->getOverGroundNode(); }
-    Game::VillageLayer* layer = nullptr;
 };
 
 TEST_F(Decorations, TheOvershootCurve) {

@@ -91,31 +91,30 @@ float AmazingCircle::getProgress() const {
     return std::clamp(elapsed_ / std::max(duration_, 1.1920929e-7f), 0.0f, 1.0f);
 }
 
-void AmazingCircle::beginFadeIn(float duration, float toRadius) {
-    engine::log("AmazingCircle::beginFadeIn");
+void AmazingCircle::startFade(int state, float duration, float toRadius) {
     duration_ = duration;
     elapsed_ = 0;
     from_ = radius_;
     to_ = toRadius;
-    unschedule(kUpdateOut);
-    if (state_ != kFadingIn) {
-        state_ = kFadingIn;
+    const bool in = state == kFadingIn;
+    unschedule(in ? kUpdateOut : kUpdateIn);
+    if (state_ == state) return;
+    state_ = state;
+    if (in)
         schedule(kUpdateIn, [this](float dt) { updateFadeIn(dt); });
-    }
+    else
+        schedule(kUpdateOut, [this](float dt) { updateFadeOut(dt); });
+}
+
+void AmazingCircle::beginFadeIn(float duration, float toRadius) {
+    engine::log("AmazingCircle::beginFadeIn");
+    startFade(kFadingIn, duration, toRadius);
     setVisible(true);
 }
 
 void AmazingCircle::beginFadeOut(float duration, float toRadius) {
     engine::log("AmazingCircle::beginFadeOut");
-    duration_ = duration;
-    elapsed_ = 0;
-    from_ = radius_;
-    to_ = toRadius;
-    unschedule(kUpdateIn);
-    if (state_ != kFadingOut) {
-        state_ = kFadingOut;
-        schedule(kUpdateOut, [this](float dt) { updateFadeOut(dt); });
-    }
+    startFade(kFadingOut, duration, toRadius);
 }
 
 void AmazingCircle::updateFadeIn(float dt) {

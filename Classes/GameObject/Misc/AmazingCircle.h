@@ -51,6 +51,9 @@ public:
     engine::Sprite* innerArc(int k) const { return inner_[k]; }
 
 private:
+    // From the current radius; a fade the other way stops, the same one carries on.
+    void startFade(int state, float duration, float toRadius);
+
     bool double_ = false;
     int state_ = kStill;
     IAmazingCircleObserver* observer_ = nullptr;
