@@ -46,12 +46,20 @@ const std::vector<std::string> kFrames = {
     "wbase.png", "wupright.png", "wdownright.png", "wupleft.png", "wdownleft.png",
     "explosion_hit_1.png", "wizard_1.png", "mortar_explosion_1.png", "rocket_explosion_1.png",
     "expend_unit_1.png", "nesk_and_pavo_explosion_1.png", "guide_hand.png", "guide_ring.png",
+    // The map bars.
+    "process_small_back.png", "process_unit_purple.png", "process_small_green.png", "process_small_yellow.png",
+    "process_build_red.png", "process_donate_back.png", "process_donate_color.png",
+    // The building views: the hit flash.
+    "unitHitEffect0.png", "unitHitEffect1.png", "unitHitEffect2.png",
+    // The range ring and the selection indicator.
+    "eighth_circle.png", "arrow_ru.png", "arrow_rd.png", "arrow_lu.png", "arrow_ld.png",
+    "building_shadow.png", "aim_1.png", "aim_2.png", "aim_3.png",
 };
 
 // Images opened by file.
 const std::vector<std::string> kFiles = {
     "loading.png", "progress_back.png", "progress_fore.png", "tips_back.png", "tovel_logo.png", "bubble.png",
-    "main_background_half.png", "UI/GroundNode.png", "EffectPicture/EffectPicture.png",
+    "main_background_half.png", "UI/GroundNode.png", "EffectPicture/EffectPicture.png", "UI/build_mode.png",
 };
 
 const fs::path kResources = VILLAGE_RESOURCES_DIR;

@@ -41,7 +41,11 @@ EFFECT_FRAMES = (_explosion("explosion_hit_%d.png", 12, 40, (255, 240, 120), (20
                  _explosion("mortar_explosion_%d.png", 6, 32, (255, 220, 100), (150, 90, 50)) +
                  _explosion("rocket_explosion_%d.png", 4, 28, (255, 250, 180), (230, 110, 40)) +
                  _explosion("expend_unit_%d.png", 4, 40, (240, 255, 240), (120, 220, 140)) +
-                 _explosion("nesk_and_pavo_explosion_%d.png", 4, 40, (255, 200, 240), (200, 60, 160)))
+                 _explosion("nesk_and_pavo_explosion_%d.png", 4, 40, (255, 200, 240), (200, 60, 160)) +
+                 # The flash of a hit building.
+                 [("unitHitEffect%d.png" % i, 36 + 6 * i, 36 + 6 * i, (255, 255, 200 - 60 * i), "disc") for i in range(3)] +
+                 # The marker on a building a troop picked as its target.
+                 [("aim_%d.png" % i, 40 + 4 * i, 40 + 4 * i, (255, 60, 40), "ring") for i in range(1, 4)])
 
 # The picture round the village, drawn at 1 / BACKGROUND_SCALE of the layer's units: grass with
 # the lattice of the 44 x 44 tile grid (map units: a tile is 100 across, the grid -2200 to 2200),
@@ -52,6 +56,36 @@ BACKGROUND_ORIGIN = (550, 450)  # the layer anchors it at (0.5, 450 / 850)
 BACKGROUND_SCALE = 4.3333
 BACKGROUND_COLOURS = {"outside": (46, 92, 40), "grass": (72, 136, 58), "lattice": (108, 172, 84)}
 BACKGROUND_LINE = 4.5  # map units either side of a tile line
+
+# The bars over objects on the map: a back and the fills drawn over it (fills are 4 pixels
+# narrower and lower, so the back's border frames them); the donation bar is larger.
+MAP_BAR_FRAMES = [
+    ("process_small_back.png", 64, 12, (30, 30, 30)),
+    ("process_unit_purple.png", 60, 8, (190, 70, 220)),
+    ("process_small_green.png", 60, 8, (80, 210, 60)),
+    ("process_small_yellow.png", 60, 8, (240, 210, 50)),
+    ("process_build_red.png", 60, 8, (220, 50, 40)),
+    ("process_donate_back.png", 96, 16, (30, 30, 30)),
+    ("process_donate_color.png", 92, 12, (240, 160, 40)),
+]
+# Troop icons (the "IconExportName" of the troops table), shown by a training bar.
+TROOP_ICON_FRAMES = [
+    ("icon_%s.png" % key, 40, 40, colour)
+    for key, colour in (("barbarian", (230, 140, 40)), ("archer", (240, 120, 180)), ("goblin", (70, 180, 60)),
+                        ("giant", (150, 90, 40)), ("wall_breaker", (190, 160, 230)),
+                        ("goblin_balloon", (240, 220, 60)), ("wizard", (60, 100, 220)), ("healer", (250, 240, 200)),
+                        ("tolvak", (140, 30, 30)), ("dragon", (120, 40, 160)))
+]
+
+# Under and around a building: barriers by size class (2, 3, 4), the shadow (scaled by the
+# footprint), the placement cushions and grass patches by width (1 to 5 tiles of 104 x 78).
+BUILDING_GROUND_FRAMES = (
+    [("building_barrier%d.png" % c, 60 * c, 34 * c, (200, 170, 60)) for c in (2, 3, 4)] +
+    [("building_shadow.png", 150, 90, (0, 0, 0, 90), "diamond")] +
+    [("building_cushion%d.png" % w, min(104 * w, 500), min(78 * w, 375), (230, 230, 220, 160), "diamond")
+     for w in range(1, 6)] +
+    [("building_grass%d.png" % w, min(104 * w, 500), min(78 * w, 375), (96, 150, 60), "diamond") for w in range(1, 6)]
+)
 
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
 SHEETS = {
@@ -82,7 +116,7 @@ SHEETS = {
     ]),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
-    ]),
+    ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES),
     # The deploy-area outline: one tile each (a tile is 104 x 78 on the map), a tinted diamond and
     # its four sides; every piece sits at its tile's centre.
     "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES),
@@ -104,7 +138,13 @@ SHEETS = {
     "EffectPicture/EffectPicture.plist": ("EffectPicture.png", EFFECT_FRAMES),
     "UI/build_mode.plist": ("build_mode.png", [
         ("placeholder_build_mode.png", 16, 16, (96, 176, 208)),
-    ]),
+        # The selection indicator's arrows and one arc of the range ring (its base on the ring).
+        ("arrow_ru.png", 28, 20, (120, 230, 90)),
+        ("arrow_rd.png", 28, 20, (120, 230, 90)),
+        ("arrow_lu.png", 28, 20, (120, 230, 90)),
+        ("arrow_ld.png", 28, 20, (120, 230, 90)),
+        ("eighth_circle.png", 330, 12, (255, 255, 255, 200)),
+    ] + BUILDING_GROUND_FRAMES),
     "UI/animation.plist": ("animation.png", [
         ("placeholder_animation.png", 16, 16, (200, 120, 200)),
     ]),
