@@ -11,8 +11,8 @@ namespace Game {
 
 namespace {
 
-constexpr engine::Color3B kRed(255, 0, 0);
-constexpr engine::Color3B kGold(255, 228, 85);
+constexpr engine::Color3B kRed{255, 0, 0};
+constexpr engine::Color3B kGold{255, 228, 85};
 
 engine::Size frameSize() { return engine::Director::instance().surface().frameSize(); }
 
@@ -69,7 +69,7 @@ bool PromptsLayer::placeByKind(Prompt* prompt, PromptType type) {
 void PromptsLayer::addPrompt(const char* text, PromptType type) {
     Prompt* prompt = makePrompt(text, type);
     if (!prompt) return;
-    Base::addStroke(prompt, engine::Color3B(0, 0, 0));
+    Base::addStroke(prompt, engine::Color3B{0, 0, 0});
     const engine::Size frame = frameSize();
     if (placeByKind(prompt, type)) prompt->setPosition(frame.width / 2, frame.height * 0.6f);
     auto still = [this] {
@@ -87,7 +87,7 @@ void PromptsLayer::addPromptAction(const char* text, PromptType type) {
     Prompt* prompt = makePrompt(text, type);
     if (!prompt) return;
     prompt->setScale(0.6f);
-    Base::addStroke(prompt, engine::Color3B(0, 0, 0));
+    Base::addStroke(prompt, engine::Color3B{0, 0, 0});
     placeByKind(prompt, type);
     const engine::Size frame = frameSize();
     const engine::Vec2 rise(0, frame.height * 0.25f);

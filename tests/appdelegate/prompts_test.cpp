@@ -42,7 +42,7 @@ protected:
 
 TEST_F(PromptsTest, TheLayerIsInvisibleAndAPromptIsAnOutlinedLabel) {
     EXPECT_EQ(layer->opacity(), 0);
-    EXPECT_EQ(layer->displayedColor(), engine::Color3B(0, 0, 0));
+    EXPECT_EQ(layer->displayedColor(), (engine::Color3B{0, 0, 0}));
     layer->addPrompt("Out of elixir", PromptType::RedStack);
     ASSERT_EQ(prompts().size(), 1u);
     Prompt* p = prompts()[0];

@@ -59,7 +59,7 @@ protected:
 TEST_F(LabelPixels, RedTextHasRedInkInItsBoxAndNoneOutside) {
     ASSERT_TRUE(fx::hasFontFace("main.ttf"));
     engine::TextLabel* l = label("Gold 42", 30, {20, 30});
-    l->setColor(engine::Color3B(255, 0, 0));
+    l->setColor(engine::Color3B{255, 0, 0});
     engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA4444);  // the picture stays 32-bit
     fx::Image img = render();
     engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
@@ -125,13 +125,13 @@ TEST_F(LabelPixels, AnUnchangedLabelIsMadeAndUploadedOnce) {
     EXPECT_EQ(fx::textPicturesMade(), made + 1);
     // Moving or tinting keeps the picture; new text or a new fill colour makes another.
     l->setPosition(30, 30);
-    l->setColor(engine::Color3B(0, 255, 0));
+    l->setColor(engine::Color3B{0, 255, 0});
     render();
     EXPECT_EQ(fx::textPicturesMade(), made + 1);
     l->setString("Changed");
     render();
     EXPECT_EQ(pixels_.renderer().stats().texturesUploaded, 1);
-    l->setFontFillColor(engine::Color3B(0, 0, 255));
+    l->setFontFillColor(engine::Color3B{0, 0, 255});
     render();
     EXPECT_EQ(fx::textPicturesMade(), made + 3);
 }

@@ -142,7 +142,7 @@ TEST(AddStroke, TheOutlineShowsDarkPixelsRoundTheLetters) {
     TextLabel* label = TextLabel::create("Gold", "main.ttf", 30);
     label->setAnchorPoint({0, 0});
     label->setPosition(10, 10);
-    label->setColor(engine::Color3B(255, 228, 85));
+    label->setColor(engine::Color3B{255, 228, 85});
     EXPECT_EQ(dark(render(label)), 0);
     Base::addStroke(label, engine::Color3B{0, 0, 0});
     const engine::fx::Image outlined = render(label);
