@@ -98,7 +98,7 @@ void VillageBattle::matchEnd(Village* attacker, Village* defender, bool playback
     check(total_ != 0, "a defender without a non-wall building");
     countDown_ = playback ? seconds : kWaitingSeconds;
     if (attacker) attacker->notifyBattleWaitingCountdown(static_cast<int>(countDown_));
-    // PENDING: 0x0410 comes with the battle messages.
+    if (!playback) syncBeginBattle();
 }
 
 void VillageBattle::tickClock(unsigned clockSeconds) {
@@ -154,9 +154,11 @@ bool VillageBattle::existAliveUnit() const {
 
 void VillageBattle::endBattle() {
     Village* attacker = attacker_;
-    // PENDING: 0x0411 and the battle's analytics event come with the battle messages.
+    if (!replay_) syncEndBattle();
+    // PENDING: the battle's analytics event comes with the battle result screens.
     battleModePort().onEndBattle(stars_ > 0);
-    if (deployed_ && attacker) attacker->addPoint(getAttackerPoint());
+    // A replay changes nothing of the player's village, whatever placed its troops.
+    if (deployed_ && !replay_ && attacker) attacker->addPoint(getAttackerPoint());
     if (attacker) {
         attacker->notifyBattleCountdown(0);
         attacker->notifyBattleEnd();

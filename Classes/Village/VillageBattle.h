@@ -68,6 +68,13 @@ public:
     // The first deployment the player makes: it decides whether trophies change.
     void setDeployed() { deployed_ = true; }
 
+    // The battle's reports to the server (0x0410-0x0413); a replay sends none of them.
+    void syncBeginBattle();
+    void syncEndBattle();
+    void syncExpendTroop(float x, float y, uint8_t type, uint8_t level);
+    void syncBattleProgress(uint32_t building, uint32_t gold, uint32_t elixir, uint32_t lootedGold,
+                            uint32_t lootedElixir, uint32_t progress, uint32_t stars);
+
     // The loot multiplier for attacker's minus defender's town-hall level.
     static float lootFactor(int levelDifference);
     // Trophies of a result: conquer x stars / 3 toward zero, or the defeat points without a star.

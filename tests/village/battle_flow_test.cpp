@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Random.h"
 #include "DataManager/BuildingTable.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleModePort.h"
@@ -11,6 +12,7 @@
 #include "Village/IVillageObserver.h"
 #include "Village/VillageBattle.h"
 #include "model_fixture.h"
+#include "recording_ports.h"
 
 namespace {
 
@@ -251,6 +253,50 @@ TEST_F(BattleFlowTest, ABattleEndsOnTheSameFrameAtAnyFrameRate) {
     }
     // 30 s of waiting and 180 s of battle, in 1/60 s steps.
     EXPECT_EQ(endFrames, (std::vector<uint64_t>{210 * 60, 210 * 60, 210 * 60}));
+}
+
+TEST_F(BattleFlowTest, TheBattleReportsItsBeginDeploymentsHitsAndEnd) {
+    using villagetest::Bytes;
+    villagetest::RecordingRequestSink sink;
+    defender.record().uid = 0x01020304;
+    Game::setSeed(0xA1B2C3D4u);
+    startLive();
+    rules.beginBattle();
+    rules.syncExpendTroop(100.5f, 200.25f, 3, 2);
+    rules.setDefenserBuildingDestroy(1);
+    rules.syncBattleProgress(7, 250, 0, 250, 0, 50, 1);
+    rules.endBattle();
+    ASSERT_EQ(sink.sent.size(), 4u);
+    EXPECT_EQ(sink.sent[0], (Bytes{0x14, 0, 0x10, 0x04, 0x04, 0x03, 0x02, 0x01, 25, 0, 0, 0, 0xF4, 0xFF, 0xFF, 0xFF,
+                                   0xD4, 0xC3, 0xB2, 0xA1}));
+    Bytes deploy{0x30, 0, 0x12, 0x04, 0, 0, 0, 0, 0, 0, 0xC9, 0x42, 0, 0x40, 0x48, 0x43, 1, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0};
+    deploy.resize(48, 0);
+    EXPECT_EQ(sink.sent[1], deploy);
+    EXPECT_EQ(sink.sent[2], (Bytes{0x1A, 0, 0x13, 0x04, 7, 0, 0, 0, 0xFA, 0, 0, 0, 0, 0, 0, 0, 0xFA, 0, 0, 0, 0, 0, 0, 0,
+                                   50, 1}));
+    // 50 % and one star of 25 points: 8 trophies.
+    EXPECT_EQ(sink.sent[3], (Bytes{0x0F, 0, 0x11, 0x04, 50, 1, 8, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    // Without a star the defeat points go out in their low 8 bits.
+    sink.sent.clear();
+    startLive();
+    rules.beginBattle();
+    rules.endBattle();
+    ASSERT_EQ(sink.sent.size(), 2u);
+    EXPECT_EQ(sink.sent[1], (Bytes{0x0F, 0, 0x11, 0x04, 0, 0, 0xF4, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(BattleFlowTest, AReplaySendsNothingAndLeavesTheTrophies) {
+    villagetest::RecordingRequestSink sink;
+    home.addPoint(40);
+    rules.matchEnd(&home, &defender, true, 60);
+    rules.setDeployed();
+    rules.syncExpendTroop(1, 1, 1, 1);
+    rules.setDefenserBuildingDestroy(2);
+    rules.syncBattleProgress(1, 0, 0, 0, 0, 100, 2);
+    rules.endBattle();
+    EXPECT_TRUE(sink.sent.empty());
+    EXPECT_EQ(home.getPoint(), 40);
 }
 
 }  // namespace
