@@ -5,9 +5,15 @@
 
 #include <cstdint>
 
+#include "Base/GameTypes.h"
+#include "engine/geometry.h"
+
 namespace Game {
 
 class Village;
+class Unit;
+class Hero;
+class ITargetObject;
 
 class VillageBattle {
 public:
@@ -74,6 +80,22 @@ public:
     void syncExpendTroop(float x, float y, uint8_t type, uint8_t level);
     void syncBattleProgress(uint32_t building, uint32_t gold, uint32_t elixir, uint32_t lootedGold,
                             uint32_t lootedElixir, uint32_t progress, uint32_t stars);
+
+    // Hits on troops and heroes (only in the battle stage; destroyed targets are left alone).
+    // A negative damage heals, up to the target's maximum.
+    void damageUnit(Unit* unit, int damage);
+    // As above; a small ground troop that survives a real hit is pushed away from `point`.
+    void damageUnit(Unit* unit, int damage, engine::Vec2 point);
+    void damageHero(Hero* hero, int damage);
+    void attackUnitByUnit(Unit* target, UnitType type, int level);
+    void attackHeroByUnit(Hero* target, UnitType type, int level);
+    // A defence's single-target shot landing at `point`: a miss once the target stands more
+    // than 200 away.
+    void attackObjectByBuilding(engine::Vec2 point, ITargetObject* target, ProjectileType type, int level);
+    // An area shot on the attacking troops, then heroes, in the row's radius.
+    void attackObjectByBuilding(engine::Vec2 point, ProjectileType type, int level, bool flying);
+    // Damage per second x seconds between hits, truncated.
+    static int hitDamage(int32_t damage, int attackSpeedMs);
 
     // The loot multiplier for attacker's minus defender's town-hall level.
     static float lootFactor(int levelDifference);
