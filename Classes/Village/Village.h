@@ -130,6 +130,9 @@ public:
     void notifyBattleReady();
     void notifyBattleBegin();
     void notifyBattleEnd();
+    // A defending building's hit points reached 0: it leaves the class maps (it stays in the map
+    // of all buildings) and no longer blocks ground troops.
+    void destroyBuilding(Building* building);
     // Clan troops for a battle by (type x 65536 + level).
     const std::map<uint32_t, uint32_t>& clanTroops() const { return clanTroops_; }
 
