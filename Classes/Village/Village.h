@@ -133,6 +133,8 @@ public:
     // A defending building's hit points reached 0: it leaves the class maps (it stays in the map
     // of all buildings) and no longer blocks ground troops.
     void destroyBuilding(Building* building);
+    // An event the server's quests count (0x0702).
+    void syncQuestEvent(uint32_t type, uint32_t argument, uint32_t value);
     // Clan troops for a battle by (type x 65536 + level).
     const std::map<uint32_t, uint32_t>& clanTroops() const { return clanTroops_; }
 

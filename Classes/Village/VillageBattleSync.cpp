@@ -2,6 +2,7 @@
 // player's and the server already holds the battle.
 #include "Base/Random.h"
 #include "Protocol/Battle.h"
+#include "Protocol/MessageIds.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
@@ -11,7 +12,7 @@ namespace Game {
 void VillageBattle::syncBeginBattle() {
     if (replay_) return;
     protocol::battle_begin_request r{};
-    r.head.id = 0x0410;
+    r.head.id = protocol::MSG_BATTLE_BEGIN;
     r.defender = defender_ ? defender_->getUID() : 0;
     r.conquer = static_cast<uint32_t>(conquerPoints_);
     r.defeat = defeatPoints_;
@@ -22,7 +23,7 @@ void VillageBattle::syncBeginBattle() {
 void VillageBattle::syncEndBattle() {
     if (replay_) return;
     protocol::battle_end_request r{};
-    r.head.id = 0x0411;
+    r.head.id = protocol::MSG_BATTLE_END;
     r.progress = static_cast<uint8_t>(getAttackerProgress());
     r.stars = static_cast<uint8_t>(stars_);
     r.point = static_cast<int8_t>(getAttackerPoint() & 0xFF);
@@ -34,7 +35,7 @@ void VillageBattle::syncEndBattle() {
 void VillageBattle::syncExpendTroop(float x, float y, uint8_t type, uint8_t level) {
     if (replay_) return;
     protocol::battle_deploy_request r{};
-    r.head.id = 0x0412;
+    r.head.id = protocol::MSG_BATTLE_DEPLOY;
     r.node.frame = frameCounter_;
     r.node.x = x;
     r.node.y = y;
@@ -48,7 +49,7 @@ void VillageBattle::syncBattleProgress(uint32_t building, uint32_t gold, uint32_
                                        uint32_t lootedElixir, uint32_t progress, uint32_t stars) {
     if (replay_) return;
     protocol::battle_progress_request r{};
-    r.head.id = 0x0413;
+    r.head.id = protocol::MSG_BATTLE_PROGRESS;
     r.building = building;
     r.gold = gold;
     r.elixir = elixir;

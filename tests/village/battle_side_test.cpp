@@ -4,6 +4,7 @@
 
 #include "Village/Building/Building.h"
 #include "model_fixture.h"
+#include "recording_ports.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ TEST_F(BattleSideTest, AFallenBuildingLeavesItsClassMaps) {
     EXPECT_EQ(home.wallBuildingArray().count(wall->getId()), 0u);
     EXPECT_EQ(home.buildings().size(), all);
     EXPECT_TRUE(home.hasBuilding(Base::IntPoint2D{11, 11}));
+}
+
+TEST_F(BattleSideTest, AQuestEventGoesOutAsItsRecord) {
+    villagetest::RecordingRequestSink sink;
+    home.syncQuestEvent(26, 0, 1);
+    ASSERT_EQ(sink.sent.size(), 1u);
+    EXPECT_EQ(sink.sent[0], (villagetest::Bytes{16, 0, 0x02, 0x07, 26, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
 }
 
 }  // namespace
