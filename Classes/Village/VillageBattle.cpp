@@ -25,29 +25,6 @@ void VillageBattle::check(bool ok, const char* what) {
     if (!ok) engine::log("battle: internal check failed: %s\n", what);
 }
 
-void VillageBattle::reset() {
-    attacker_ = nullptr;
-    defender_ = nullptr;
-    beginTime_ = 0;
-    deployed_ = false;
-    conquerPoints_ = 0;
-    defeatPoints_ = 0;
-    availableGold_ = 0;
-    availableElixir_ = 0;
-    lootedGold_ = 0;
-    lootedElixir_ = 0;
-    total_ = 0;
-    destroyed_ = 0;
-    stars_ = 0;
-    countDown_ = 0;
-    lootFactor_ = 0;
-    frameCounter_ = 0;
-    replay_ = false;
-    playbackTime_ = 0;
-    begun_ = false;
-    clockSeconds_ = 0;
-}
-
 int VillageBattle::getBattleStage() const {
     if (replay_ || begun_) return kStageBattle;
     if (attacker_ && defender_) return kStageWaiting;
@@ -89,7 +66,8 @@ void VillageBattle::matchEnd(Village* attacker, Village* defender, bool playback
         }
     }
     if (attacker) attacker->notifyBattleReady();
-    check(attacker && attacker->getTownHall() && defender && defender->getTownHall(), "a village without a town hall");
+    check(attacker && attacker->getTownHall() && defender && defender->getTownHall(),
+          "a village without a town hall");
     lootFactor_ = lootFactor(townHallLevel(attacker) - townHallLevel(defender));
     // PENDING: the lootable amounts come with the defender's loot shares.
     setDefenserAvailableLootGold(0);
@@ -168,13 +146,15 @@ void VillageBattle::endBattle() {
 }
 
 void VillageBattle::setDefenserAvailableLootGold(uint32_t v) {
-    if (defender_) defender_->notifyBattleChangeAvailableLootGold(static_cast<int>(v), static_cast<int>(availableGold_));
+    if (defender_)
+        defender_->notifyBattleChangeAvailableLootGold(static_cast<int>(v), static_cast<int>(availableGold_));
     availableGold_ = v;
 }
 
 void VillageBattle::setDefenserAvailableLootElixir(uint32_t v) {
     if (defender_)
-        defender_->notifyBattleChangeAvailableLootElixir(static_cast<int>(v), static_cast<int>(availableElixir_));
+        defender_->notifyBattleChangeAvailableLootElixir(static_cast<int>(v),
+                                                         static_cast<int>(availableElixir_));
     availableElixir_ = v;
 }
 

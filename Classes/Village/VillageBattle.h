@@ -23,8 +23,6 @@ public:
     static constexpr uint32_t kWaitingSeconds = 30;
     static constexpr uint32_t kBattleSeconds = 180;
 
-    VillageBattle() { reset(); }
-
     // A search, a revenge or a replay is asked for: the previous battle is forgotten.
     void matchBegin() { reset(); }
     // Both villages are there: a live battle (with its waiting stage) or a replay of `seconds`.
@@ -105,31 +103,32 @@ public:
     static uint32_t progressStars(uint32_t p0, uint32_t p1);
 
 private:
-    void reset();
-    // Logs an internal check that failed, with where it was.
+    // Every field back to its initial value (stage 0).
+    void reset() { *this = VillageBattle(); }
+    // Logs an internal check that failed and goes on.
     static void check(bool ok, const char* what);
 
-    Village* attacker_;
-    Village* defender_;
-    uint32_t beginTime_;
-    bool deployed_;
-    int conquerPoints_;
-    int defeatPoints_;
-    uint32_t availableGold_;
-    uint32_t availableElixir_;
-    uint32_t lootedGold_;
-    uint32_t lootedElixir_;
-    uint32_t total_;
-    uint32_t destroyed_;
-    uint32_t stars_;
-    uint32_t countDown_;
-    float lootFactor_;
-    uint32_t frameCounter_;
-    bool replay_;
-    uint32_t playbackTime_;
+    Village* attacker_ = nullptr;
+    Village* defender_ = nullptr;
+    uint32_t beginTime_ = 0;
+    bool deployed_ = false;
+    int conquerPoints_ = 0;
+    int defeatPoints_ = 0;
+    uint32_t availableGold_ = 0;
+    uint32_t availableElixir_ = 0;
+    uint32_t lootedGold_ = 0;
+    uint32_t lootedElixir_ = 0;
+    uint32_t total_ = 0;
+    uint32_t destroyed_ = 0;
+    uint32_t stars_ = 0;
+    uint32_t countDown_ = 0;
+    float lootFactor_ = 0;
+    uint32_t frameCounter_ = 0;
+    bool replay_ = false;
+    uint32_t playbackTime_ = 0;
     // Whether the battle stage has begun (begin time may read 0 on a clock at 0).
-    bool begun_;
-    unsigned clockSeconds_;
+    bool begun_ = false;
+    unsigned clockSeconds_ = 0;
 };
 
 }  // namespace Game

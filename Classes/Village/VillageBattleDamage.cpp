@@ -57,7 +57,8 @@ void VillageBattle::damageUnit(Unit* unit, int damage, engine::Vec2 point) {
     if (getBattleStage() != kStageBattle || !unit || unit->isDestroyed()) return;
     damageUnit(unit, damage);
     const CharacterEntry* row = unit->getEntry();
-    if (unit->getCurrentHP() > 0 && damage > 0 && row && row->HouseingSpace <= kMaxPushedHousing && !row->IsFlying)
+    if (unit->getCurrentHP() > 0 && damage > 0 && row && row->HouseingSpace <= kMaxPushedHousing &&
+        !row->IsFlying)
         unit->pushBack(point);
 }
 
@@ -75,7 +76,8 @@ void VillageBattle::attackHeroByUnit(Hero* target, UnitType type, int level) {
     if (getBattleStage() == kStageBattle) damageHero(target, characterHit(type, level));
 }
 
-void VillageBattle::attackObjectByBuilding(engine::Vec2 point, ITargetObject* target, ProjectileType type, int level) {
+void VillageBattle::attackObjectByBuilding(engine::Vec2 point, ITargetObject* target, ProjectileType type,
+                                           int level) {
     if (getBattleStage() != kStageBattle || !target || target->isDestroyed()) return;
     if (target->getMapPos().distance(point) > kMissDistance) {
         engine::log("attackUnit miss\n");
@@ -84,16 +86,30 @@ void VillageBattle::attackObjectByBuilding(engine::Vec2 point, ITargetObject* ta
     Unit* unit = target->asUnit();
     int damage = 0;
     switch (type) {
-        case kProjectileArcherArrow: damage = characterHit(kUnitArcher, level); break;
-        case kProjectileArcherTowerArrow: damage = buildingHit(kBuildingArcherTower, level); break;
-        case kProjectileBalloonBomb: damage = characterHit(kUnitBalloonGoblin, level); break;
-        case kProjectileCannonBall: damage = buildingHit(kBuildingCannon, level); break;
-        case kProjectileXBowBolt: damage = buildingHit(kBuildingXBow, level); break;
-        case kProjectileRocket: damage = buildingHit(kBuildingAirDefense, level); break;
+        case kProjectileArcherArrow:
+            damage = characterHit(kUnitArcher, level);
+            break;
+        case kProjectileArcherTowerArrow:
+            damage = buildingHit(kBuildingArcherTower, level);
+            break;
+        case kProjectileBalloonBomb:
+            damage = characterHit(kUnitBalloonGoblin, level);
+            break;
+        case kProjectileCannonBall:
+            damage = buildingHit(kBuildingCannon, level);
+            break;
+        case kProjectileXBowBolt:
+            damage = buildingHit(kBuildingXBow, level);
+            break;
+        case kProjectileRocket:
+            damage = buildingHit(kBuildingAirDefense, level);
+            break;
         case kProjectileTeslaBolt:
             damage = buildingHit(kBuildingTeslaTower, level, unit && unit->getType() == kUnitTolvak);
             break;
-        default: engine::log("invalid single target protype:%d, level:%d\n", static_cast<int>(type), level); break;
+        default:
+            engine::log("invalid single target protype:%d, level:%d\n", static_cast<int>(type), level);
+            break;
     }
     if (unit)
         damageUnit(unit, damage);
@@ -123,8 +139,9 @@ void VillageBattle::attackObjectByBuilding(engine::Vec2 point, ProjectileType ty
         }
         case kProjectileWizardTowerShot:
         case kProjectileMortarShell: {
-            const BuildingEntry* row = findBuilding(
-                type == kProjectileMortarShell ? kBuildingMortar : kBuildingWizardTower, static_cast<uint8_t>(level));
+            const BuildingEntry* row =
+                findBuilding(type == kProjectileMortarShell ? kBuildingMortar : kBuildingWizardTower,
+                             static_cast<uint8_t>(level));
             ok = row != nullptr;
             if (row) {
                 damage = hitDamage(row->Damage, row->AttackSpeed);
@@ -149,7 +166,8 @@ void VillageBattle::attackObjectByBuilding(engine::Vec2 point, ProjectileType ty
             return;
     }
     if (!ok) {
-        engine::log("battle: internal check failed: no row for area shot %d level %d\n", static_cast<int>(type), level);
+        engine::log("battle: internal check failed: no row for area shot %d level %d\n",
+                    static_cast<int>(type), level);
         return;
     }
     if (!heals) damage = std::max(damage, 0);

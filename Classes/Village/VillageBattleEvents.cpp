@@ -9,9 +9,13 @@
 
 namespace Game {
 
-void Village::notifyBattleWaitingCountdown(int s) { observers_.notify(&IVillageObserver::onBattleWaitingCountdown, s); }
+void Village::notifyBattleWaitingCountdown(int s) {
+    observers_.notify(&IVillageObserver::onBattleWaitingCountdown, s);
+}
 void Village::notifyBattleCountdown(int s) { observers_.notify(&IVillageObserver::onBattleCountdown, s); }
-void Village::notifyBattleChangeProgress(int p) { observers_.notify(&IVillageObserver::onBattleChangeProgress, p); }
+void Village::notifyBattleChangeProgress(int p) {
+    observers_.notify(&IVillageObserver::onBattleChangeProgress, p);
+}
 void Village::notifyBattleChangeStar(int n) { observers_.notify(&IVillageObserver::onBattleChangeStar, n); }
 void Village::notifyBattleChangeAvailableLootGold(int gold, int previous) {
     observers_.notify(&IVillageObserver::onBattleChangeAvailableLootGold, gold, previous);
@@ -39,13 +43,22 @@ void Village::destroyBuilding(Building* building) {
     const BuildingEntry* row = building->getEntry();
     const int cls = row ? row->BuildingClass : 0;
     switch (cls) {
-        case 3: takeOut(resBuildingArray_, building, "resBuildingArray"); break;
-        case 4: takeOut(defenseBuildingArray_, building, "defenseBuildingArray"); break;
-        case 5: takeOut(wallBuildingArray_, building, "wallBuildingArray"); break;
+        case 3:
+            takeOut(resBuildingArray_, building, "resBuildingArray");
+            break;
+        case 4:
+            takeOut(defenseBuildingArray_, building, "defenseBuildingArray");
+            break;
+        case 5:
+            takeOut(wallBuildingArray_, building, "wallBuildingArray");
+            break;
         case 1:
         case 2:
-        case 6: break;
-        default: engine::log("illegal building class:%d\n", cls); break;
+        case 6:
+            break;
+        default:
+            engine::log("illegal building class:%d\n", cls);
+            break;
     }
 }
 

@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         TroopTest::SetUp();
         writeRes("CSV/buildings.csv",
-                 "TID,Level,BuildingClass,HitPoints,Width,Height,BuildingW,BuildingH,AttackSpeed,Damage,DamageRadius\n"
+                 "TID,Level,BuildingClass,HitPoints,Width,Height,BuildingW,BuildingH,AttackSpeed,Damage,"
+                 "DamageRadius\n"
                  "string,int,string,int,int,int,int,int,int,int,int\nfixture\nfixture\n"
                  "TID_BUILDING_CANNON,1,Defense,420,3,3,2,2,800,10,0\n"
                  "TID_BUILDING_TESLA_TOWER,1,Defense,600,2,2,1,1,600,25,0\n"
@@ -38,8 +39,10 @@ protected:
 };
 
 TEST(BattleDamage, HitDamageIsDamageTimesSecondsBetweenHits) {
-    const std::vector<std::vector<int>> cases = {{20, 1500, 30}, {-30, 700, -21}, {25, 1000, 25}, {7, 300, 2}};
-    for (const auto& c : cases) EXPECT_EQ(VillageBattle::hitDamage(c[0], c[1]), c[2]) << c[0] << " x " << c[1];
+    const std::vector<std::vector<int>> cases = {
+        {20, 1500, 30}, {-30, 700, -21}, {25, 1000, 25}, {7, 300, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VillageBattle::hitDamage(c[0], c[1]), c[2]) << c[0] << " x " << c[1];
 }
 
 TEST_F(BattleDamageTest, ASingleShotMissesATargetThatMovedAway) {
@@ -49,7 +52,8 @@ TEST_F(BattleDamageTest, ASingleShotMissesATargetThatMovedAway) {
     // The cannon: 10 x 0.8 = 8 a hit.
     battle()->attackObjectByBuilding(at + engine::Vec2(200, 0), near, Game::kProjectileCannonBall, 1);
     EXPECT_EQ(near->getCurrentHP(), 392u);
-    battle()->attackObjectByBuilding(far->getMapPos() + engine::Vec2(201, 0), far, Game::kProjectileCannonBall, 1);
+    battle()->attackObjectByBuilding(far->getMapPos() + engine::Vec2(201, 0), far,
+                                     Game::kProjectileCannonBall, 1);
     EXPECT_EQ(far->getCurrentHP(), 400u);
 }
 

@@ -37,7 +37,7 @@ struct Mode : Game::BattleSteps, Game::BattleModePort {
     VillageBattle* rules = nullptr;
     bool began = false;
     int ends = 0;
-    uint64_t frames = 0;    // 1/60 s steps since the start, across the restart
+    uint64_t frames = 0;  // 1/60 s steps since the start, across the restart
     uint64_t endFrame = 0;
 
     bool getBattleBegan() const override { return began; }
@@ -97,10 +97,11 @@ protected:
 };
 
 TEST_F(BattleFlowTest, TheLootFactorFollowsTheTownHallDifference) {
-    const std::vector<std::pair<int, float>> cases = {{17, 0.05f}, {5, 0.05f}, {4, 0.1f},  {3, 0.25f}, {2, 0.5f},
-                                                      {1, 0.9f},   {0, 1.0f},  {-1, 1.1f}, {-2, 1.25f}, {-3, 1.5f},
-                                                      {-4, 2.0f},  {-9, 2.0f}};
-    for (const auto& [d, factor] : cases) EXPECT_FLOAT_EQ(VillageBattle::lootFactor(d), factor) << "d = " << d;
+    const std::vector<std::pair<int, float>> cases = {{17, 0.05f}, {5, 0.05f}, {4, 0.1f},  {3, 0.25f},
+                                                      {2, 0.5f},   {1, 0.9f},  {0, 1.0f},  {-1, 1.1f},
+                                                      {-2, 1.25f}, {-3, 1.5f}, {-4, 2.0f}, {-9, 2.0f}};
+    for (const auto& [d, factor] : cases)
+        EXPECT_FLOAT_EQ(VillageBattle::lootFactor(d), factor) << "d = " << d;
     startLive();
     EXPECT_FLOAT_EQ(rules.getLootFactor(), 1.0f);
 }
@@ -108,7 +109,7 @@ TEST_F(BattleFlowTest, TheLootFactorFollowsTheTownHallDifference) {
 TEST_F(BattleFlowTest, TrophiesRoundTowardZeroByStars) {
     const std::vector<std::vector<int>> cases = {
         // conquer, defeat, stars, result
-        {25, -12, 0, -12}, {25, -12, 1, 8}, {25, -12, 2, 16}, {25, -12, 3, 25},
+        {25, -12, 0, -12}, {25, -12, 1, 8},  {25, -12, 2, 16}, {25, -12, 3, 25},
         {31, -12, 1, 10},  {31, -12, 2, 20}, {31, -12, 3, 31}, {30, -5, 1, 10},
     };
     for (const auto& c : cases)
@@ -121,7 +122,8 @@ TEST_F(BattleFlowTest, ProgressAddsStarsAtHalfAndAtAll) {
         // p0, p1, stars added
         {49, 100, 2}, {50, 100, 1}, {0, 50, 1}, {0, 49, 0}, {60, 99, 0}, {0, 100, 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(VillageBattle::progressStars(c[0], c[1]), c[2]) << c[0] << " -> " << c[1];
+    for (const auto& c : cases)
+        EXPECT_EQ(VillageBattle::progressStars(c[0], c[1]), c[2]) << c[0] << " -> " << c[1];
 
     // Two non-wall buildings (the wall does not count): one down is 50 % and a star.
     startLive();
@@ -247,7 +249,8 @@ TEST_F(BattleFlowTest, ABattleEndsOnTheSameFrameAtAnyFrameRate) {
         mode.frames = 0;
         mode.began = false;
         startLive();
-        for (int frame = 0; frame < 300 * fps && mode.ends == 0; ++frame) mode.clock.feed(1.0f / static_cast<float>(fps));
+        for (int frame = 0; frame < 300 * fps && mode.ends == 0; ++frame)
+            mode.clock.feed(1.0f / static_cast<float>(fps));
         ASSERT_EQ(mode.ends, 1);
         endFrames.push_back(mode.endFrame);
     }
@@ -267,13 +270,14 @@ TEST_F(BattleFlowTest, TheBattleReportsItsBeginDeploymentsHitsAndEnd) {
     rules.syncBattleProgress(7, 250, 0, 250, 0, 50, 1);
     rules.endBattle();
     ASSERT_EQ(sink.sent.size(), 4u);
-    EXPECT_EQ(sink.sent[0], (Bytes{0x14, 0, 0x10, 0x04, 0x04, 0x03, 0x02, 0x01, 25, 0, 0, 0, 0xF4, 0xFF, 0xFF, 0xFF,
-                                   0xD4, 0xC3, 0xB2, 0xA1}));
-    Bytes deploy{0x30, 0, 0x12, 0x04, 0, 0, 0, 0, 0, 0, 0xC9, 0x42, 0, 0x40, 0x48, 0x43, 1, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0};
+    EXPECT_EQ(sink.sent[0], (Bytes{0x14, 0, 0x10, 0x04, 0x04, 0x03, 0x02, 0x01, 25,   0,
+                                   0,    0, 0xF4, 0xFF, 0xFF, 0xFF, 0xD4, 0xC3, 0xB2, 0xA1}));
+    Bytes deploy{0x30, 0,    0x12, 0x04, 0, 0, 0, 0, 0, 0, 0xC9, 0x42, 0, 0x40,
+                 0x48, 0x43, 1,    0,    0, 0, 3, 0, 0, 0, 2,    0,    0, 0};
     deploy.resize(48, 0);
     EXPECT_EQ(sink.sent[1], deploy);
-    EXPECT_EQ(sink.sent[2], (Bytes{0x1A, 0, 0x13, 0x04, 7, 0, 0, 0, 0xFA, 0, 0, 0, 0, 0, 0, 0, 0xFA, 0, 0, 0, 0, 0, 0, 0,
-                                   50, 1}));
+    EXPECT_EQ(sink.sent[2], (Bytes{0x1A, 0, 0x13, 0x04, 7, 0, 0, 0, 0xFA, 0, 0, 0,  0,
+                                   0,    0, 0,    0xFA, 0, 0, 0, 0, 0,    0, 0, 50, 1}));
     // 50 % and one star of 25 points: 8 trophies.
     EXPECT_EQ(sink.sent[3], (Bytes{0x0F, 0, 0x11, 0x04, 50, 1, 8, 0, 0, 0, 0, 0, 0, 0, 0}));
 

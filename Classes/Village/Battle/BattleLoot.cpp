@@ -48,7 +48,9 @@ LootTaken takeLoot(Building& building, int damage, bool destroyed) {
             taken.elixir = lootShare(damage, stored, hp, destroyed);
             building.setCurrentValue(stored - taken.elixir);
             break;
-        default: engine::log("unknown resource building:%d\n", static_cast<int>(building.getType())); break;
+        default:
+            engine::log("unknown resource building:%d\n", static_cast<int>(building.getType()));
+            break;
     }
     return taken;
 }
