@@ -80,7 +80,9 @@ void VillageBattle::matchEnd(Village* attacker, Village* defender, bool playback
 }
 
 void VillageBattle::tickClock(unsigned clockSeconds) {
-    if (clockSeconds <= clockSeconds_) return;
+    // A clock restarted elsewhere counts on from where it now stands.
+    if (clockSeconds < clockSeconds_) clockSeconds_ = clockSeconds;
+    if (clockSeconds == clockSeconds_) return;
     const unsigned elapsed = clockSeconds - clockSeconds_;
     clockSeconds_ = clockSeconds;
     update(elapsed);
