@@ -285,10 +285,7 @@ void GameManager::updateState(float dt) {
     switch (mainScene ? mainScene->getGameMode() : GAME_MODE_NONE) {
         case GAME_MODE_BATTLE:
         case GAME_MODE_PLAYBACK:
-            if (now > lastBattleUpdate) {
-                battle()->update(now - lastBattleUpdate);
-                lastBattleUpdate = now;
-            }
+            // The battle counts its seconds on the battle clock, not on the wall clock.
             break;
         case GAME_MODE_BUILD:
             if (now > lastHomeUpdate) {

@@ -1,7 +1,9 @@
 #include "GameManager/BattleManager.h"
 
 #include "Asprite/GameEnginePlayerManager.h"
+#include "Misc/Singleton.h"
 #include "Village/Battle/BattleWorld.h"
+#include "Village/VillageBattle.h"
 
 namespace Game {
 
@@ -10,8 +12,22 @@ void BattleManager::updateState(float) {}
 
 // PENDING: the tape issue comes with replay playback.
 void BattleManager::updateBattleFrame() {
-    if (began_ && !ended_) ++battleFrame_;
+    VillageBattle* rules = Misc::Singleton<VillageBattle>::Instance();
+    // The battle's seconds (the wait, the limit, a replay's length) are the clock's.
+    rules->tickClock(clock_.seconds());
+    if (began_ && !ended_) {
+        ++battleFrame_;
+        rules->updateFrame(0);
+    }
 }
+
+void BattleManager::onBattleStageBegin() {
+    clock_.restart();
+    began_ = true;
+}
+
+// PENDING: the victory and defeat music come with the battle scene.
+void BattleManager::onEndBattle(bool) { ended_ = true; }
 
 void BattleManager::updateAnimationState() { GameEnginePlayerManager::getInstance()->step(); }
 

@@ -9,13 +9,15 @@
 #include "Base/Common/SingletonManager.h"
 #include "GameManager/GameModeSpecificManager.h"
 #include "Village/Battle/BattleClock.h"
+#include "Village/Battle/BattleModePort.h"
 
 namespace Game {
 
 class Unit;
 class Hero;
 
-class BattleManager : public Base::Singleton<BattleManager>, public GameModeSpecificManager, public BattleSteps {
+class BattleManager : public Base::Singleton<BattleManager>, public GameModeSpecificManager, public BattleSteps,
+                      public BattleModePort {
 public:
     void updateState(float dt) override;
     void updateProjectileState(float dt) override;
@@ -27,9 +29,9 @@ public:
     void updateAnimationState() override;
 
     BattleClock& clock() { return clock_; }
-    // The battle stage begins: the clock's phase and seconds start again. PENDING: the battle
-    // rules call it when their stage machine comes.
-    void onBattleStageBegin() { clock_.restart(); }
+    // The battle stage begins: the clock's phase and seconds start again, the troops move.
+    void onBattleStageBegin() override;
+    void onEndBattle(bool victory) override;
 
     // Ends the battle state (began and ended flags, frame counters, replay flag).
     void clear();

@@ -19,6 +19,63 @@ struct playback_request {
 };
 static_assert(sizeof(playback_request) == 16);
 
+// 0x0410 ->, a battle begins (sent when both villages are there).
+struct battle_begin_request {
+    nullmsg head;       // 0
+    uint32_t defender;  // 4: the defender's user id
+    uint32_t conquer;   // 8: trophies of a three-star win
+    int32_t defeat;     // 12: trophies of a zero-star attack
+    uint32_t seed;      // 16: the battle generator's state at the battle's start
+};
+static_assert(sizeof(battle_begin_request) == 20);
+
+// 0x0411 ->, a battle ends.
+struct battle_end_request {
+    nullmsg head;           // 0
+    uint8_t progress;       // 4: 0-100
+    uint8_t stars;          // 5
+    int8_t point;           // 6: the trophy result, low 8 bits
+    uint32_t lootedGold;    // 7 (unaligned)
+    uint32_t lootedElixir;  // 11 (unaligned)
+};
+static_assert(sizeof(battle_end_request) == 15);
+
+// One deployment of a battle's tape: the payload of 0x0412 and the elements of a replay's tape.
+struct user_tape_node_record_entry {
+    uint32_t frame;            // 0: the battle frame counter at the deployment
+    float x;                   // 4: map position
+    float y;                   // 8
+    uint32_t kind;             // 12: 1 troop, 2 hero
+    uint32_t type;             // 16: unit type (13 the clan castle's troops) or hero type
+    uint32_t level;            // 20
+    uint32_t extraDamage;      // 24: a hero's trained values (a troop: 0)
+    uint32_t extraHp;          // 28
+    uint32_t extraVsHero;      // 32
+    uint32_t extraVsDefence;   // 36
+    uint32_t extraVsResource;  // 40
+};
+static_assert(sizeof(user_tape_node_record_entry) == 44);
+
+// 0x0412 ->, one deployment.
+struct battle_deploy_request {
+    nullmsg head;                      // 0
+    user_tape_node_record_entry node;  // 4
+};
+static_assert(sizeof(battle_deploy_request) == 48);
+
+// 0x0413 ->, a building hit that took loot or fell.
+struct battle_progress_request {
+    nullmsg head;           // 0
+    uint32_t building;      // 4: the building's id
+    uint32_t gold;          // 8: gold this hit took
+    uint32_t elixir;        // 12: elixir this hit took
+    uint32_t lootedGold;    // 16: so far
+    uint32_t lootedElixir;  // 20: so far
+    uint8_t progress;       // 24: 0-100
+    uint8_t stars;          // 25
+};
+static_assert(sizeof(battle_progress_request) == 26);
+
 // PENDING: the battle logs and tapes, the replay tape and the revenge confirmation come with the
 // battle and replay features; the villages' streams reuse the home village's records.
 

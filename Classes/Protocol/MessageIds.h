@@ -105,6 +105,10 @@ enum MessageId : uint16_t {
     MSG_MATCH_CLAN_TROOPS = 0x0407,
     MSG_MATCH_HEROES = 0x0408,
     MSG_MATCH_END = 0x040F,  // <- header only
+    MSG_BATTLE_BEGIN = 0x0410,     // -> battle_begin_request
+    MSG_BATTLE_END = 0x0411,       // -> battle_end_request
+    MSG_BATTLE_DEPLOY = 0x0412,    // -> battle_deploy_request
+    MSG_BATTLE_PROGRESS = 0x0413,  // -> battle_progress_request
     MSG_REVENGE_CONFIRM = 0x0415,
 
     // ---- clan ----
@@ -149,6 +153,7 @@ enum MessageId : uint16_t {
     MSG_LOGIN_REWARD_REPLY = 0x0122,
     MSG_REWARD_CODE_REPLY = 0x0128,
     MSG_QUEST_REWARD_REPLY = 0x0701,
+    MSG_QUEST_EVENT = 0x0702,  // -> quest_event_request
     MSG_LOTTERY_LIST = 0x0A01,
     MSG_LOTTERY_REPLY = 0x0A04,
     MSG_LOTTERY_REWARD_REPLY = 0x0A06,

@@ -221,6 +221,7 @@ void MainScene::startBattleSchedule() {
     // animation tick, the animation players.
     GameEnginePlayerManager::getInstance()->followExternalStep();
     battle()->clock().start(battle());
+    setBattleModePort(battle());
     schedule(kBattleClockKey, [](float dt) { battle()->clock().feed(dt); }, 0);
 }
 

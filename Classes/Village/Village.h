@@ -123,6 +123,24 @@ public:
     uint32_t getHeroFiveBought() const { return heroFiveBought_; }
     void setHeroFiveBought(uint32_t v) { heroFiveBought_ = v; }
 
+    // ---- battle events (VillageBattleEvents.cpp) ----
+    void notifyBattleWaitingCountdown(int secondsLeft);
+    void notifyBattleCountdown(int secondsLeft);
+    void notifyBattleChangeProgress(int progress);
+    void notifyBattleChangeStar(int stars);
+    void notifyBattleChangeAvailableLootGold(int gold, int previous);
+    void notifyBattleChangeAvailableLootElixir(int elixir, int previous);
+    void notifyBattleReady();
+    void notifyBattleBegin();
+    void notifyBattleEnd();
+    // A defending building's hit points reached 0: it leaves the class maps (it stays in the map
+    // of all buildings) and no longer blocks ground troops.
+    void destroyBuilding(Building* building);
+    // An event the server's quests count (0x0702).
+    void syncQuestEvent(uint32_t type, uint32_t argument, uint32_t value);
+    // Clan troops for a battle by (type x 65536 + level).
+    const std::map<uint32_t, uint32_t>& clanTroops() const { return clanTroops_; }
+
     // ---- troops ----
     // Trained troops by (type x 65536 + level).
     std::map<uint32_t, uint32_t>& troops() { return troops_; }

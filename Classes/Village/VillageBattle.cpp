@@ -1,28 +1,179 @@
 #include "Village/VillageBattle.h"
 
+#include <cmath>
+
+#include "Base/TimeUtil.h"
+#include "DataManager/BuildingTable.h"
+#include "Village/Battle/BattleModePort.h"
+#include "Village/Battle/BattleWorld.h"
+#include "Village/Building/Building.h"
+#include "Village/Village.h"
+#include "engine/log.h"
+
 namespace Game {
 
-void VillageBattle::matchBegin() {
-    attacker_ = nullptr;
-    defender_ = nullptr;
-    playback_ = false;
-    matched_ = false;
-    playbackTime_ = 0;
-    elapsed_ = 0;
-    stage_ = 0;
+namespace {
+
+int townHallLevel(const Village* village) {
+    const Building* hall = village ? village->getTownHall() : nullptr;
+    return hall ? hall->getLevel() : 0;
 }
 
+}  // namespace
+
+void VillageBattle::check(bool ok, const char* what) {
+    if (!ok) engine::log("battle: internal check failed: %s\n", what);
+}
+
+int VillageBattle::getBattleStage() const {
+    if (replay_ || begun_) return kStageBattle;
+    if (attacker_ && defender_) return kStageWaiting;
+    return kStageIdle;
+}
+
+float VillageBattle::lootFactor(int d) {
+    if (d >= 5) return 0.05f;
+    if (d <= -4) return 2.0f;
+    static constexpr float kByDifference[] = {1.5f, 1.25f, 1.1f, 1.0f, 0.9f, 0.5f, 0.25f, 0.1f};  // -3..4
+    return kByDifference[d + 3];
+}
+
+int VillageBattle::trophyResult(int conquerPoints, int defeatPoints, uint32_t stars) {
+    if (stars == 0) return defeatPoints;
+    return static_cast<int>(static_cast<float>(conquerPoints) * (static_cast<float>(stars) / 3.0f));
+}
+
+uint32_t VillageBattle::progressStars(uint32_t p0, uint32_t p1) {
+    if (p0 < 50) return p1 >= 100 ? 2 : (p1 >= 50 ? 1 : 0);
+    return p1 >= 100 ? 1 : 0;
+}
+
+uint32_t VillageBattle::getAttackerProgress() const { return total_ ? destroyed_ * 100 / total_ : 0; }
+
+int VillageBattle::getAttackerPoint() const { return trophyResult(conquerPoints_, defeatPoints_, stars_); }
+
 void VillageBattle::matchEnd(Village* attacker, Village* defender, bool playback, uint32_t seconds) {
+    reset();
+    replay_ = playback;
     attacker_ = attacker;
     defender_ = defender;
-    playback_ = playback;
     playbackTime_ = seconds;
-    matched_ = true;
-    elapsed_ = 0;
+    check(attacker || defender, "a match without villages");
+    if (attacker && defender) {
+        if (const BattlePointEntry* row = findBattlePoint(defender->getPoint(), attacker->getPoint())) {
+            conquerPoints_ = static_cast<int>(row->ConquerPoint);
+            defeatPoints_ = static_cast<int>(row->DefeatPoint);
+        }
+    }
+    if (attacker) attacker->notifyBattleReady();
+    check(attacker && attacker->getTownHall() && defender && defender->getTownHall(),
+          "a village without a town hall");
+    lootFactor_ = lootFactor(townHallLevel(attacker) - townHallLevel(defender));
+    // PENDING: the lootable amounts come with the defender's loot shares.
+    setDefenserAvailableLootGold(0);
+    setDefenserAvailableLootElixir(0);
+    total_ = defender ? static_cast<uint32_t>(defender->nonWallBuildingArray().size()) : 0;
+    check(total_ != 0, "a defender without a non-wall building");
+    countDown_ = playback ? seconds : kWaitingSeconds;
+    if (attacker) attacker->notifyBattleWaitingCountdown(static_cast<int>(countDown_));
+    if (!playback) syncBeginBattle();
+}
+
+void VillageBattle::tickClock(unsigned clockSeconds) {
+    // A clock restarted elsewhere counts on from where it now stands.
+    if (clockSeconds < clockSeconds_) clockSeconds_ = clockSeconds;
+    if (clockSeconds == clockSeconds_) return;
+    const unsigned elapsed = clockSeconds - clockSeconds_;
+    clockSeconds_ = clockSeconds;
+    update(elapsed);
 }
 
 void VillageBattle::update(unsigned seconds) {
-    if (matched_) elapsed_ += seconds;
+    const int stage = getBattleStage();
+    if (stage == kStageIdle) return;
+    if (stage != kStageWaiting && stage != kStageBattle) {
+        engine::log("unknown battle stage:%d\n", stage);
+        return;
+    }
+    check(countDown_ != 0, "a count-down already at 0");
+    countDown_ = seconds < countDown_ ? countDown_ - seconds : 0;
+    if (stage == kStageWaiting) {
+        if (countDown_ == 0)
+            beginBattle();
+        else
+            attacker_->notifyBattleWaitingCountdown(static_cast<int>(countDown_));
+        return;
+    }
+    if (countDown_ != 0 && existAliveUnit())
+        attacker_->notifyBattleCountdown(static_cast<int>(countDown_));
+    else
+        endBattle();
+}
+
+void VillageBattle::updateFrame(float) { ++frameCounter_; }
+
+void VillageBattle::beginBattle() {
+    check(getBattleStage() == kStageWaiting, "the battle begins outside the waiting stage");
+    beginTime_ = nowtime();
+    begun_ = true;
+    // The battle stage's seconds count from here on the restarted clock.
+    clockSeconds_ = 0;
+    battleModePort().onBattleStageBegin();
+    if (attacker_) attacker_->notifyBattleWaitingCountdown(0);
+    countDown_ = kBattleSeconds;
+    if (attacker_) attacker_->notifyBattleCountdown(static_cast<int>(kBattleSeconds));
+}
+
+bool VillageBattle::existAliveUnit() const {
+    if (replay_) return true;
+    if (!attacker_) return false;
+    if (!attacker_->troops().empty() || !attacker_->clanTroops().empty()) return true;
+    if (battleWorld().fetchOffensiveCount() != 0) return true;
+    return !battleModePort().isAttackerVillageAllHeroesExpended();
+}
+
+void VillageBattle::endBattle() {
+    Village* attacker = attacker_;
+    if (!replay_) syncEndBattle();
+    // PENDING: the battle's analytics event comes with the battle result screens.
+    battleModePort().onEndBattle(stars_ > 0);
+    // A replay changes nothing of the player's village, whatever placed its troops.
+    if (deployed_ && !replay_ && attacker) attacker->addPoint(getAttackerPoint());
+    if (attacker) {
+        attacker->notifyBattleCountdown(0);
+        attacker->notifyBattleEnd();
+    }
+    // PENDING: the deployed heroes' hit points go back with the heroes (handleHeroEndBattle).
+    reset();
+}
+
+void VillageBattle::setDefenserAvailableLootGold(uint32_t v) {
+    if (defender_)
+        defender_->notifyBattleChangeAvailableLootGold(static_cast<int>(v), static_cast<int>(availableGold_));
+    availableGold_ = v;
+}
+
+void VillageBattle::setDefenserAvailableLootElixir(uint32_t v) {
+    if (defender_)
+        defender_->notifyBattleChangeAvailableLootElixir(static_cast<int>(v),
+                                                         static_cast<int>(availableElixir_));
+    availableElixir_ = v;
+}
+
+void VillageBattle::setAttackerStar(uint32_t n) {
+    check(getBattleStage() == kStageBattle, "stars outside the battle stage");
+    check(n <= 3, "more than 3 stars");
+    if (attacker_) attacker_->notifyBattleChangeStar(static_cast<int>(n));
+    stars_ = n;
+}
+
+void VillageBattle::setDefenserBuildingDestroy(uint32_t n) {
+    check(getBattleStage() == kStageBattle, "a destruction outside the battle stage");
+    const uint32_t p0 = getAttackerProgress();
+    destroyed_ = n;
+    const uint32_t p1 = getAttackerProgress();
+    if (attacker_) attacker_->notifyBattleChangeProgress(static_cast<int>(p1));
+    if (const uint32_t more = progressStars(p0, p1)) setAttackerStar(stars_ + more);
 }
 
 }  // namespace Game

@@ -1,42 +1,134 @@
-// The rules of one battle between an attacking and a defending village; the same object runs a
-// replay, which sends nothing.
+// The rules of one battle between an attacking and a defending village: its stages, stakes,
+// stars, progress and loot. The same object runs a replay, which sends nothing. Its seconds are
+// the battle clock's (see tickClock), never the wall clock's.
 #pragma once
 
 #include <cstdint>
 
+#include "Base/GameTypes.h"
+#include "engine/geometry.h"
+
 namespace Game {
 
 class Village;
+class Unit;
+class Hero;
+class ITargetObject;
 
 class VillageBattle {
 public:
-    // A search or a revenge has started: the previous battle is forgotten.
-    void matchBegin();
+    static constexpr int kStageIdle = 0;
+    static constexpr int kStageWaiting = 1;
+    static constexpr int kStageBattle = 2;
+    static constexpr uint32_t kWaitingSeconds = 30;
+    static constexpr uint32_t kBattleSeconds = 180;
+
+    // A search, a revenge or a replay is asked for: the previous battle is forgotten.
+    void matchBegin() { reset(); }
     // Both villages are there: a live battle (with its waiting stage) or a replay of `seconds`.
     void matchEnd(Village* attacker, Village* defender, bool playback, uint32_t seconds);
-    // Whole seconds elapsed on the battle's clock.
+    // Whole battle seconds elapsed since the last call.
     void update(unsigned seconds);
+    // The battle clock's whole seconds since its last restart; hands each new second to update.
+    void tickClock(unsigned clockSeconds);
+    // One 1/60 s step of a begun battle.
+    void updateFrame(float unused);
+    void beginBattle();
+    void endBattle();
+
+    // 0 idle, 1 waiting for the first deployment, 2 battle; derived, never stored.
+    int getBattleStage() const;
+    bool canExpendUnit() const { return getBattleStage() != kStageIdle; }
+    bool existAliveUnit() const;
 
     Village* getAttacker() const { return attacker_; }
     Village* getDefender() const { return defender_; }
-    bool isPlayback() const { return playback_; }
-    uint32_t getPlaybackTime() const { return playbackTime_; }
-    bool isMatched() const { return matched_; }
-    unsigned secondsElapsed() const { return elapsed_; }
-    // 1 waiting for the first deployment, 2 fighting, 3 ended; 0 before a match.
-    // PENDING: the stages' flow (waiting, fighting, ended) comes with the battle flow; until then
-    // only a test sets the stage.
-    int getBattleStage() const { return stage_; }
-    void setBattleStage(int stage) { stage_ = stage; }
+    Village* getDefenserVillage() const { return defender_; }
+    bool isPlayback() const { return replay_; }
+    bool isMatched() const { return attacker_ && defender_; }
+    uint32_t getPlaybackTime() const { return replay_ ? playbackTime_ : 0; }
+    uint32_t getCountDown() const { return countDown_; }
+    uint32_t getFrameCounter() const { return frameCounter_; }
+    bool getDeployed() const { return deployed_; }
+    float getLootFactor() const { return lootFactor_; }
+    int getAttackerConquerPoint() const { return conquerPoints_; }
+    int getAttackerDefeatPoint() const { return defeatPoints_; }
+    uint32_t getDefenserAvailableLootGold() const { return availableGold_; }
+    uint32_t getDefenserAvailableLootElixir() const { return availableElixir_; }
+    uint32_t getAttackerLootGold() const { return lootedGold_; }
+    uint32_t getAttackerLootElixir() const { return lootedElixir_; }
+    uint32_t getDefenserBuildingTotal() const { return total_; }
+    uint32_t getDefenserBuildingDestroy() const { return destroyed_; }
+    // destroyed x 100 / total, truncated; 0 for a defender without a non-wall building.
+    uint32_t getAttackerProgress() const;
+    uint32_t getAttackerStar() const { return stars_; }
+    // The trophy change this result gives the attacker.
+    int getAttackerPoint() const;
+
+    void setDefenserAvailableLootGold(uint32_t v);
+    void setDefenserAvailableLootElixir(uint32_t v);
+    void setAttackerStar(uint32_t n);
+    void setDefenserBuildingDestroy(uint32_t n);
+    // The first deployment the player makes: it decides whether trophies change.
+    void setDeployed() { deployed_ = true; }
+
+    // The battle's reports to the server (0x0410-0x0413); a replay sends none of them.
+    void syncBeginBattle();
+    void syncEndBattle();
+    void syncExpendTroop(float x, float y, uint8_t type, uint8_t level);
+    void syncBattleProgress(uint32_t building, uint32_t gold, uint32_t elixir, uint32_t lootedGold,
+                            uint32_t lootedElixir, uint32_t progress, uint32_t stars);
+
+    // Hits on troops and heroes (only in the battle stage; destroyed targets are left alone).
+    // A negative damage heals, up to the target's maximum.
+    void damageUnit(Unit* unit, int damage);
+    // As above; a small ground troop that survives a real hit is pushed away from `point`.
+    void damageUnit(Unit* unit, int damage, engine::Vec2 point);
+    void damageHero(Hero* hero, int damage);
+    void attackUnitByUnit(Unit* target, UnitType type, int level);
+    void attackHeroByUnit(Hero* target, UnitType type, int level);
+    // A defence's single-target shot landing at `point`: a miss once the target stands more
+    // than 200 away.
+    void attackObjectByBuilding(engine::Vec2 point, ITargetObject* target, ProjectileType type, int level);
+    // An area shot on the attacking troops, then heroes, in the row's radius.
+    void attackObjectByBuilding(engine::Vec2 point, ProjectileType type, int level, bool flying);
+    // Damage per second x seconds between hits, truncated.
+    static int hitDamage(int32_t damage, int attackSpeedMs);
+
+    // The loot multiplier for attacker's minus defender's town-hall level.
+    static float lootFactor(int levelDifference);
+    // Trophies of a result: conquer x stars / 3 toward zero, or the defeat points without a star.
+    static int trophyResult(int conquerPoints, int defeatPoints, uint32_t stars);
+    // Stars the progress p0 -> p1 adds: 50 % gives one, 100 % another.
+    static uint32_t progressStars(uint32_t p0, uint32_t p1);
 
 private:
+    // Every field back to its initial value (stage 0).
+    void reset() { *this = VillageBattle(); }
+    // Logs an internal check that failed and goes on.
+    static void check(bool ok, const char* what);
+
     Village* attacker_ = nullptr;
     Village* defender_ = nullptr;
-    bool playback_ = false;
-    bool matched_ = false;
+    uint32_t beginTime_ = 0;
+    bool deployed_ = false;
+    int conquerPoints_ = 0;
+    int defeatPoints_ = 0;
+    uint32_t availableGold_ = 0;
+    uint32_t availableElixir_ = 0;
+    uint32_t lootedGold_ = 0;
+    uint32_t lootedElixir_ = 0;
+    uint32_t total_ = 0;
+    uint32_t destroyed_ = 0;
+    uint32_t stars_ = 0;
+    uint32_t countDown_ = 0;
+    float lootFactor_ = 0;
+    uint32_t frameCounter_ = 0;
+    bool replay_ = false;
     uint32_t playbackTime_ = 0;
-    unsigned elapsed_ = 0;
-    int stage_ = 0;
+    // Whether the battle stage has begun (begin time may read 0 on a clock at 0).
+    bool begun_ = false;
+    unsigned clockSeconds_ = 0;
 };
 
 }  // namespace Game

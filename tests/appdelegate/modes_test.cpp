@@ -143,11 +143,13 @@ TEST_F(ModesTest, BattleBeginsOnTheOpponentStreamAndEndsAtHome) {
     EXPECT_EQ(calls.count("updateProjectileState"), 0u);
     EXPECT_EQ(calls.count("updateDefenceBuildingState"), 0u);
 
-    // The battle clock runs, the home clock waits.
+    // The battle counts its seconds on its clock and the home clock waits: a wall-clock jump
+    // moves neither.
     const unsigned homeSeconds = home()->secondsUpdated();
+    EXPECT_EQ(battle()->getCountDown(), 29u);
     host.jumpWallClock(5);
     host.step();
-    EXPECT_GE(battle()->secondsElapsed(), 5u);
+    EXPECT_EQ(battle()->getCountDown(), 29u);
     EXPECT_EQ(home()->secondsUpdated(), homeSeconds);
 
     gm()->onEndBattle();

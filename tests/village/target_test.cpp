@@ -23,7 +23,7 @@ TEST_F(TroopTest, TheChoosersByCase) {
         {"stage 1 gives null",
          [&]() -> std::pair<ITargetObject*, ITargetObject*> {
              cannonAt10();
-             battle()->setBattleStage(1);
+             battle()->matchEnd(&home, &defender, false, 0);
              Game::Unit* u = deploy(Game::kUnitBarbarian, 3, 3);
              EXPECT_EQ(defender.findTargetForDefenseUnit(u), nullptr);
              return {defender.findTargetForAttackUnit(u), nullptr};
@@ -134,7 +134,7 @@ TEST_F(TroopTest, TheChoosersByCase) {
     };
     for (const auto& [what, scene] : cases) {
         SCOPED_TRACE(what);
-        battle()->setBattleStage(2);
+        battle()->matchEnd(&home, &defender, true, 180);
         const auto [chosen, expected] = scene();
         EXPECT_EQ(chosen, expected);
         Game::battleWorld().clear();

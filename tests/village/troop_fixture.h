@@ -107,11 +107,11 @@ protected:
         Game::setBattleRules(&rules);
         vm()->setOpponentVillage(&defender);
         scene.shown = &defender;
-        battle()->setBattleStage(2);
+        battle()->matchEnd(&home, &defender, true, 180);
     }
     void TearDown() override {
         Game::battleWorld().clear();
-        battle()->setBattleStage(0);
+        battle()->matchBegin();
         vm()->setOpponentVillage(nullptr);
         Game::setBattleRules(nullptr);
         Game::setGameManagerQuestions(nullptr);

@@ -1,8 +1,10 @@
 #include "Village/Battle/BattleWorld.h"
 
+#include "DataManager/CharacterTable.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Unit/Unit.h"
+#include "Village/Village.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -62,6 +64,40 @@ int BattleWorld::fetchOffensiveCount() const {
     }
     for (const Hero* h : heroes_) n += !h->isDestroyed();
     return n;
+}
+
+std::vector<Unit*> BattleWorld::rangeOffensiveUnit(engine::Vec2 point, float radius, bool flying) {
+    std::vector<Unit*> found;
+    for (const auto& list : units_) {
+        for (Unit* u : list) {
+            if (u->isDestroyed() || unitTypeIsFlying(u->getType(), u->getLevel()) != flying) continue;
+            if (u->getMapPos().distance(point) < radius) found.push_back(u);
+        }
+    }
+    return found;
+}
+
+namespace {
+bool heroInRange(const Hero* h, engine::Vec2 point, float radius, bool flying) {
+    return !h->isDestroyed() && heroTypeIsFlying(h->getType(), h->getLevel()) == flying &&
+           h->getMapPos().distance(point) < radius;
+}
+}  // namespace
+
+std::vector<Hero*> BattleWorld::rangeOffensiveHero(engine::Vec2 point, float radius, bool flying) {
+    std::vector<Hero*> found;
+    for (Hero* h : heroes_) {
+        if (heroInRange(h, point, radius, flying)) found.push_back(h);
+    }
+    return found;
+}
+
+std::vector<Hero*> BattleWorld::rangeDefensiveHero(const Village& defender, engine::Vec2 point, float radius) {
+    std::vector<Hero*> found;
+    for (const auto& [type, h] : defender.heroes()) {
+        if (heroInRange(h, point, radius, false)) found.push_back(h);
+    }
+    return found;
 }
 
 void BattleWorld::addOffensiveUnit(Unit* unit) {

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/geometry.h"
+
 namespace Game {
 
 class Unit;
 class Hero;
+class Village;
 
 class BattleWorld {
 public:
@@ -25,6 +28,12 @@ public:
     std::vector<Hero*>& fetchOffensiveHero() { return heroes_; }
     // Attacking troops and heroes that are not destroyed.
     int fetchOffensiveCount() const;
+    // The attacking troops (type order, then deployment order) and heroes not yet destroyed whose
+    // map distance to `point` is below `radius` and who fly exactly when `flying`.
+    std::vector<Unit*> rangeOffensiveUnit(engine::Vec2 point, float radius, bool flying);
+    std::vector<Hero*> rangeOffensiveHero(engine::Vec2 point, float radius, bool flying);
+    // The defending village's ground heroes in the same range.
+    std::vector<Hero*> rangeDefensiveHero(const Village& defender, engine::Vec2 point, float radius);
     // Takes a deployed troop or hero (owned from now on: clear returns it).
     void addOffensiveUnit(Unit* unit);
     void addOffensiveHero(Hero* hero);

@@ -1,0 +1,65 @@
+// The village's battle side: its notifications, heard by the battle HUD and the result screens,
+// and the fall of a defending building.
+#include "DataManager/BuildingTable.h"
+#include "Village/Building/Building.h"
+#include "Village/IVillageObserver.h"
+#include "Village/Village.h"
+#include "Village/VillageGrid.h"
+#include "engine/log.h"
+
+namespace Game {
+
+void Village::notifyBattleWaitingCountdown(int s) {
+    observers_.notify(&IVillageObserver::onBattleWaitingCountdown, s);
+}
+void Village::notifyBattleCountdown(int s) { observers_.notify(&IVillageObserver::onBattleCountdown, s); }
+void Village::notifyBattleChangeProgress(int p) {
+    observers_.notify(&IVillageObserver::onBattleChangeProgress, p);
+}
+void Village::notifyBattleChangeStar(int n) { observers_.notify(&IVillageObserver::onBattleChangeStar, n); }
+void Village::notifyBattleChangeAvailableLootGold(int gold, int previous) {
+    observers_.notify(&IVillageObserver::onBattleChangeAvailableLootGold, gold, previous);
+}
+void Village::notifyBattleChangeAvailableLootElixir(int elixir, int previous) {
+    observers_.notify(&IVillageObserver::onBattleChangeAvailableLootElixir, elixir, previous);
+}
+void Village::notifyBattleReady() { observers_.notify(&IVillageObserver::onBattleReady); }
+void Village::notifyBattleBegin() { observers_.notify(&IVillageObserver::onBattleBegin); }
+void Village::notifyBattleEnd() { observers_.notify(&IVillageObserver::onBattleEnd); }
+
+namespace {
+
+// Takes the building out of one class map; logs when it was not there.
+void takeOut(BuildingMap& map, const Building* building, const char* mapName) {
+    if (map.erase(building->getId()) == 0) engine::log("not found %s:%s\n", mapName, building->getName());
+}
+
+}  // namespace
+
+void Village::destroyBuilding(Building* building) {
+    if (!building) return;
+    takeOut(nonWallBuildingArray_, building, "nonWallBuildingArray");
+    destroyBuildingFromTile(this, building);
+    const BuildingEntry* row = building->getEntry();
+    const int cls = row ? row->BuildingClass : 0;
+    switch (cls) {
+        case 3:
+            takeOut(resBuildingArray_, building, "resBuildingArray");
+            break;
+        case 4:
+            takeOut(defenseBuildingArray_, building, "defenseBuildingArray");
+            break;
+        case 5:
+            takeOut(wallBuildingArray_, building, "wallBuildingArray");
+            break;
+        case 1:
+        case 2:
+        case 6:
+            break;
+        default:
+            engine::log("illegal building class:%d\n", cls);
+            break;
+    }
+}
+
+}  // namespace Game

@@ -1,0 +1,64 @@
+// The battle's reports to the server. Nothing goes out in a replay: its villages are not the
+// player's and the server already holds the battle.
+#include "Base/Random.h"
+#include "Protocol/Battle.h"
+#include "Protocol/MessageIds.h"
+#include "Village/Ports/RequestSink.h"
+#include "Village/Village.h"
+#include "Village/VillageBattle.h"
+
+namespace Game {
+
+void VillageBattle::syncBeginBattle() {
+    if (replay_) return;
+    protocol::battle_begin_request r{};
+    r.head.id = protocol::MSG_BATTLE_BEGIN;
+    r.defender = defender_ ? defender_->getUID() : 0;
+    r.conquer = static_cast<uint32_t>(conquerPoints_);
+    r.defeat = defeatPoints_;
+    r.seed = getSeed();
+    sendRecord(r);
+}
+
+void VillageBattle::syncEndBattle() {
+    if (replay_) return;
+    protocol::battle_end_request r{};
+    r.head.id = protocol::MSG_BATTLE_END;
+    r.progress = static_cast<uint8_t>(getAttackerProgress());
+    r.stars = static_cast<uint8_t>(stars_);
+    r.point = static_cast<int8_t>(getAttackerPoint() & 0xFF);
+    r.lootedGold = lootedGold_;
+    r.lootedElixir = lootedElixir_;
+    sendRecord(r);
+}
+
+void VillageBattle::syncExpendTroop(float x, float y, uint8_t type, uint8_t level) {
+    if (replay_) return;
+    protocol::battle_deploy_request r{};
+    r.head.id = protocol::MSG_BATTLE_DEPLOY;
+    r.node.frame = frameCounter_;
+    r.node.x = x;
+    r.node.y = y;
+    r.node.kind = 1;
+    r.node.type = type;
+    r.node.level = level;
+    sendRecord(r);
+}
+
+void VillageBattle::syncBattleProgress(uint32_t building, uint32_t gold, uint32_t elixir, uint32_t lootedGold,
+                                       uint32_t lootedElixir, uint32_t progress, uint32_t stars) {
+    if (replay_) return;
+    protocol::battle_progress_request r{};
+    r.head.id = protocol::MSG_BATTLE_PROGRESS;
+    r.building = building;
+    r.gold = gold;
+    r.elixir = elixir;
+    r.lootedGold = lootedGold;
+    r.lootedElixir = lootedElixir;
+    r.progress = static_cast<uint8_t>(progress);
+    r.stars = static_cast<uint8_t>(stars);
+    sendRecord(r);
+    // PENDING: the deployed heroes' hit points go back after every hit with the heroes.
+}
+
+}  // namespace Game
