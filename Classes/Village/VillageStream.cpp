@@ -65,7 +65,7 @@ void Village::unserializeBuilding(const protocol::building_record_entry* records
         Building* b = Building::create(this, r.id, static_cast<BuildingType>(r.type), r.level, r.x, r.y);
         if (!b) continue;  // an unknown type or a missing row, logged by create
         // A duplicate is found before it touches the grid: the first keeps its cells.
-        if (buildings_.count(r.id)) {
+        if (buildings_.count(uint16_t{r.id})) {  // a copy: no reference into a packed record
             engine::log("duplicate building:%d,%s\n", r.id, b->getName());
             Building::destroy(b);
             continue;
@@ -112,7 +112,7 @@ void Village::unserializeObstacle(const protocol::obstacle_record_entry* records
         const protocol::obstacle_record_entry& r = records[i];
         Obstacle* o = Obstacle::create(r.id, r.type, r.x, r.y);
         if (!o) continue;
-        if (obstacles_.count(r.id)) {
+        if (obstacles_.count(uint16_t{r.id})) {  // a copy: no reference into a packed record
             engine::log("duplicate obstacle:%d,%s\n", r.id, o->getName());
             delete o;
             continue;
