@@ -61,19 +61,20 @@ void logHomeVillage() {
     engine::log("village: home village %u \"%s\", level %d: %zu buildings (%s), %zu obstacles, %d running\n",
                 home->getUID(), home->getName(), home->getLevel(), home->buildings().size(), list.c_str(),
                 home->obstacles().size(), running);
-    engine::log("village: gold %u/%u, elixir %u/%u, gems %d, builders %d idle of %d\n", home->getGoldCurrent(),
-                home->getGoldCapacity(), home->getElixirCurrent(), home->getElixirCapacity(), home->getGem(),
-                home->getIdleBuilder(), home->getTotalBuilder());
+    engine::log("village: gold %u/%u, elixir %u/%u, gems %d, builders %d idle of %d\n",
+                home->getGoldCurrent(), home->getGoldCapacity(), home->getElixirCurrent(),
+                home->getElixirCapacity(), home->getGem(), home->getIdleBuilder(), home->getTotalBuilder());
 }
 
 // Ends the real-time loop as soon as the start fails.
 class StartWatch : public engine::RefCounted {};
 
 int usage(const char* program) {
-    std::fprintf(stderr,
-                 "usage: %s [--resources DIR] [--writable DIR] [--size WxH] [--frames N | --seconds S [--fast]]"
-                 " [--screenshot FILE]\n",
-                 program);
+    std::fprintf(
+        stderr,
+        "usage: %s [--resources DIR] [--writable DIR] [--size WxH] [--frames N | --seconds S [--fast]]"
+        " [--screenshot FILE]\n",
+        program);
     return 2;
 }
 
@@ -161,8 +162,8 @@ int main(int argc, char** argv) {
             errno = 0;
             seconds = std::strtod(v, &end);
             // "nan" is no duration, and too many seconds would overflow the frame count of --fast.
-            if (!end || end == v || *end != '\0' || errno == ERANGE || !std::isfinite(seconds) || seconds < 0 ||
-                seconds > kMaxSeconds)
+            if (!end || end == v || *end != '\0' || errno == ERANGE || !std::isfinite(seconds) ||
+                seconds < 0 || seconds > kMaxSeconds)
                 return usage(argv[0]);
         } else {
             return usage(argv[0]);
@@ -187,9 +188,12 @@ int main(int argc, char** argv) {
         engine::log("village: resources %s, writable %s, %dx%d, %.2f s in real time\n", resources.c_str(),
                     engine::files().writablePath().c_str(), width, height, seconds);
         StartWatch watch;
-        director.scheduler().schedule(&watch, "startWatch", [&director](float) {
-            if (startFailed()) director.end();
-        }, 0);
+        director.scheduler().schedule(
+            &watch, "startWatch",
+            [&director](float) {
+                if (startFailed()) director.end();
+            },
+            0);
         if (!startFailed()) director.mainLoop(seconds);
         director.scheduler().unscheduleAll(&watch);
     } else {
@@ -201,7 +205,8 @@ int main(int argc, char** argv) {
     engine::log("village: %llu frames run\n", static_cast<unsigned long long>(director.frameIndex()));
     bool ok = !startFailed();
     if (!ok)
-        std::fprintf(stderr, "village: the loading screen cannot start: %s is missing or unreadable under %s\n",
+        std::fprintf(stderr,
+                     "village: the loading screen cannot start: %s is missing or unreadable under %s\n",
                      Game::UILoadingLayer::missingFile().c_str(), resources.c_str());
     else if (!screenshot.empty())
         ok = writeScreenshot(screenshot);

@@ -29,8 +29,8 @@ namespace {
 using Game::Village;
 
 Game::Building* place(Village& v, Game::BuildingType type, int x, int y) {
-    Game::Building* b = Game::Building::create(&v, Game::allocateBuildingId(&v), type, 1, static_cast<short>(x),
-                                               static_cast<short>(y));
+    Game::Building* b = Game::Building::create(&v, Game::allocateBuildingId(&v), type, 1,
+                                               static_cast<short>(x), static_cast<short>(y));
     if (!b) return nullptr;
     if (!Game::checkBuildingToTile(&v, b)) {
         Game::Building::destroy(b);
@@ -53,16 +53,18 @@ void wallRing(Village& v, int lo, int hi) {
 // A town hall and its defences inside two rings of walls, collectors and camps outside.
 void buildVillage(Village& v, std::vector<Game::Building*>& walledIn) {
     walledIn.push_back(place(v, Game::kBuildingTownHall, -2, -2));
-    const Game::BuildingType inner[] = {Game::kBuildingCannon,     Game::kBuildingArcherTower, Game::kBuildingMortar,
-                                        Game::kBuildingWizardTower, Game::kBuildingAirDefense,  Game::kBuildingXBow,
+    const Game::BuildingType inner[] = {Game::kBuildingCannon,      Game::kBuildingArcherTower,
+                                        Game::kBuildingMortar,      Game::kBuildingWizardTower,
+                                        Game::kBuildingAirDefense,  Game::kBuildingXBow,
                                         Game::kBuildingGoldStorage, Game::kBuildingElixirStorage};
     const int spots[][2] = {{-6, -6}, {3, -6}, {-6, 3}, {3, 3}, {-2, -6}, {-6, -2}, {3, -2}, {-2, 3}};
     for (size_t i = 0; i < std::size(inner); ++i) {
         if (Game::Building* b = place(v, inner[i], spots[i][0], spots[i][1])) walledIn.push_back(b);
     }
     wallRing(v, -8, 7);
-    const Game::BuildingType middle[] = {Game::kBuildingTeslaTower, Game::kBuildingClanCastle, Game::kBuildingLaboratory,
-                                         Game::kBuildingSpellForge, Game::kBuildingBarrack,    Game::kBuildingCannon};
+    const Game::BuildingType middle[] = {Game::kBuildingTeslaTower, Game::kBuildingClanCastle,
+                                         Game::kBuildingLaboratory, Game::kBuildingSpellForge,
+                                         Game::kBuildingBarrack,    Game::kBuildingCannon};
     const int midSpots[][2] = {{-12, -12}, {9, -12}, {-12, 9}, {9, 9}, {-2, -12}, {-2, 10}};
     for (size_t i = 0; i < std::size(middle); ++i) {
         if (Game::Building* b = place(v, middle[i], midSpots[i][0], midSpots[i][1])) walledIn.push_back(b);
@@ -81,8 +83,8 @@ void buildVillage(Village& v, std::vector<Game::Building*>& walledIn) {
 struct Query {
     Game::Unit* walker;
     Base::IntPoint2D from;
-    Base::IntPoint2D to;      // a cell, or ...
-    Game::Building* target;   // ... a building, walked to by a ground troop
+    Base::IntPoint2D to;     // a cell, or ...
+    Game::Building* target;  // ... a building, walked to by a ground troop
 };
 
 // Loads the shipped tables for the duration of one benchmark.

@@ -17,8 +17,8 @@ namespace {
 engine::SpriteBatch* batch() {
     static engine::SpriteBatch* b = [] {
         std::vector<uint8_t> pixels(4 * 4 * 4, 255);
-        engine::Texture2D* t = engine::Texture2D::createWithPixels(4, 4, engine::PixelFormat::RGBA8888, pixels.data(),
-                                                                   pixels.size());
+        engine::Texture2D* t = engine::Texture2D::createWithPixels(4, 4, engine::PixelFormat::RGBA8888,
+                                                                   pixels.data(), pixels.size());
         engine::SpriteBatch* made = engine::SpriteBatch::createWithTexture(t, 100);
         made->retain();
         engine::FramePool::current().drain();

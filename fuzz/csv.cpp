@@ -23,17 +23,18 @@ struct Row {
 };
 
 const Game::ColumnSet<Row>& columns() {
-    static const auto cols = Game::ColumnSet<Row>()
-                                 .word("Kind", &Row::Kind, Game::hash_building_type)
-                                 .integer("Level", &Row::Level)
-                                 .text("Name", &Row::Name)
-                                 .text("Long", &Row::Long)
-                                 .integer("Cost", &Row::Cost, Game::EmptyCell::Keep)
-                                 .boolean("Flag", &Row::Flag, Game::EmptyCell::Clear)
-                                 .real("Scale", &Row::Scale)
-                                 .custom("Words", Game::kCSVTypeString, [](Row& r, const Game::field_struct* s) {
-                                     r.Words = s ? Game::hash_quest_step(s->value.s) : 0;
-                                 });
+    static const auto cols =
+        Game::ColumnSet<Row>()
+            .word("Kind", &Row::Kind, Game::hash_building_type)
+            .integer("Level", &Row::Level)
+            .text("Name", &Row::Name)
+            .text("Long", &Row::Long)
+            .integer("Cost", &Row::Cost, Game::EmptyCell::Keep)
+            .boolean("Flag", &Row::Flag, Game::EmptyCell::Clear)
+            .real("Scale", &Row::Scale)
+            .custom("Words", Game::kCSVTypeString, [](Row& r, const Game::field_struct* s) {
+                r.Words = s ? Game::hash_quest_step(s->value.s) : 0;
+            });
     return cols;
 }
 
@@ -48,7 +49,8 @@ void mapRow(Game::context_event* ctx) {
 }
 
 void listRow(Game::context_event* ctx) {
-    if (auto row = Game::buildRow(ctx, columns(), Game::Continuation::No)) Game::appendRow(ctx, s_list, std::move(row));
+    if (auto row = Game::buildRow(ctx, columns(), Game::Continuation::No))
+        Game::appendRow(ctx, s_list, std::move(row));
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ char g_dir[512];
 
 void setUp() {
     static const bool done = [] {
-        std::string d = (std::filesystem::temp_directory_path() / ("dispatch_fuzz_" + std::to_string(::getpid()))).string();
+        std::string d =
+            (std::filesystem::temp_directory_path() / ("dispatch_fuzz_" + std::to_string(::getpid())))
+                .string();
         std::filesystem::create_directories(d);
         std::snprintf(g_dir, sizeof g_dir, "%s", d.c_str());
         engine::setStderrLogging(false);
@@ -72,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::analytics::recorder().clear();
     // A relogin releases the managers but the registry keeps them until the process ends; a
     // real process needs a login cycle per relogin, this harness can relogin in every input.
-    if (Base::SingletonManager* registry = Base::SingletonManager::sharedInstance()) registry->destroySingleton();
+    if (Base::SingletonManager* registry = Base::SingletonManager::sharedInstance())
+        registry->destroySingleton();
     return 0;
 }

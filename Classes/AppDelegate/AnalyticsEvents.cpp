@@ -46,7 +46,9 @@ void keyedEvent(const char* name, std::initializer_list<std::pair<const char*, s
 }
 
 void spend(const char* item, int gems) { ta::TDCCItem::onPurchase(item, 1, static_cast<double>(gems)); }
-void reward(const char* reason, int gems) { ta::TDCCVirtualCurrency::onReward(static_cast<double>(gems), reason); }
+void reward(const char* reason, int gems) {
+    ta::TDCCVirtualCurrency::onReward(static_cast<double>(gems), reason);
+}
 
 std::string decimal(unsigned v) {
     char buf[96];
@@ -129,14 +131,22 @@ void flurry_hero_battle(const char* name) { keyedEvent("投放英雄次数", {{k
 void flurry_hero_strengthen(const char* name) { keyedEvent("培养英雄次数", {{kHeroName, text(name)}}); }
 void flurry_hero_upgrade(const char* name) { keyedEvent("升级英雄次数", {{kHeroName, text(name)}}); }
 
-void flurry_expand_capacity_troop(int capacity) { keyedEvent("最大军队数", {{"军队最大容量", number(capacity)}}); }
-void flurry_expand_capacity_elixir(int capacity) { keyedEvent("泉水当前量", {{"泉水最大容量", number(capacity)}}); }
-void flurry_expand_capacity_gold(int capacity) { keyedEvent("阳光最大量", {{"阳光最大容量", number(capacity)}}); }
+void flurry_expand_capacity_troop(int capacity) {
+    keyedEvent("最大军队数", {{"军队最大容量", number(capacity)}});
+}
+void flurry_expand_capacity_elixir(int capacity) {
+    keyedEvent("泉水当前量", {{"泉水最大容量", number(capacity)}});
+}
+void flurry_expand_capacity_gold(int capacity) {
+    keyedEvent("阳光最大量", {{"阳光最大容量", number(capacity)}});
+}
 void flurry_add_elixir(int amount) { keyedEvent("泉水当前量", {{"获取泉水", number(amount)}}); }
 void flurry_add_gold(int amount) { keyedEvent("阳光当前量", {{"获取阳光", number(amount)}}); }
 void flurry_user_point(int points) { keyedEvent("玩家奖杯数", {{"当前奖杯数", number(points)}}); }
 void flurry_hall_levelup(int level) { keyedEvent("大本等级", {{kCurrentLevel, number(level)}}); }
-void flurry_receive_login_reward(int days) { keyedEvent("累计登陆奖励领取次数", {{"累计天数", number(days)}}); }
+void flurry_receive_login_reward(int days) {
+    keyedEvent("累计登陆奖励领取次数", {{"累计天数", number(days)}});
+}
 
 void flurry_receive_quest_reward(int quest, int node) {
     keyedEvent("任务领取奖励次数", {{"任务号", number(quest)}, {"任务节点号", number(node)}});
@@ -172,8 +182,12 @@ void flurry_troop_consume_battle(const char* name) { keyedEvent("战斗消耗军
 void flurry_troop_clan_donate(const char* name) { keyedEvent("公会获赠军队", {{kTroopName, text(name)}}); }
 void flurry_troop_login_gift(const char* name) { keyedEvent("累计登录赠送军队", {{kTroopName, text(name)}}); }
 void flurry_troop_quest_gift(const char* name) { keyedEvent("任务赠送军队", {{kTroopName, text(name)}}); }
-void flurry_troop_consume_clan_donate(const char* name) { keyedEvent("公会捐献军队", {{kTroopName, text(name)}}); }
-void flurry_troop_reward_code_gift(const char* name) { keyedEvent("礼品码赠送军队", {{kTroopName, text(name)}}); }
+void flurry_troop_consume_clan_donate(const char* name) {
+    keyedEvent("公会捐献军队", {{kTroopName, text(name)}});
+}
+void flurry_troop_reward_code_gift(const char* name) {
+    keyedEvent("礼品码赠送军队", {{kTroopName, text(name)}});
+}
 
 void flurry_building_upgrade(const char* name, int level) {
     keyedEvent("升级建筑", {{kBuildingName, text(name)}, {"建筑等级", number(level)}});

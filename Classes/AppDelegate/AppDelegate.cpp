@@ -8,22 +8,22 @@
 #include "AppDelegate/PlatformHooks.h"
 #include "AppDelegate/UILoadingLayer.h"
 #include "Base/Random.h"
-#include "UI/MessageBox/DialogServices.h"
-#include "Village/Guide/GameGuideManager.h"
-#include "Village/Village.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
+#include "UI/MessageBox/DialogServices.h"
+#include "Village/Guide/GameGuideManager.h"
+#include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "Widgets/WidgetServices.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/files.h"
+#include "engine/layout/layout.h"
 #include "engine/log.h"
 #include "engine/notifications.h"
-#include "engine/layout/layout.h"
 #include "engine/user_settings.h"
 
 bool appPause = false;
@@ -119,7 +119,8 @@ void AppDelegate::setApplicationResolution(engine::Size design) {
     }
     engine::layout::LayoutReader::setResolutionScale(2.0f);
     if (f.height > design.height && f.width > design.width) {
-        director().surface().setDesignResolution(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
+        director().surface().setDesignResolution(kDesignWidth, kDesignHeight,
+                                                 engine::ResolutionPolicy::NoBorder);
     } else {
         director().surface().setDesignResolution(f.width, f.height, engine::ResolutionPolicy::NoBorder);
     }
@@ -177,7 +178,8 @@ void installPlatformHooks() {
     };
     h.resumeLoadingLayer = [] {
         MainScene* scene = GameManager::getInstance()->getMainScene();
-        auto* loading = scene ? dynamic_cast<UILoadingLayer*>(scene->childByTag(MainScene::kLoadingTag)) : nullptr;
+        auto* loading =
+            scene ? dynamic_cast<UILoadingLayer*>(scene->childByTag(MainScene::kLoadingTag)) : nullptr;
         if (!loading) return false;
         loading->setPaused(false);
         return true;

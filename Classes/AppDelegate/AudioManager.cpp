@@ -32,10 +32,10 @@ constexpr int kUnitHit[] = {-1, 25, 18, 58, 57, 36, 23, 117, 71, 96, 46, -1, -1,
 constexpr int kHeroDeploy[] = {-1, 118, 121, 127, 124};
 constexpr int kHeroDie[] = {-1, 130, 130, 130, 130};
 constexpr int kHeroHit[] = {-1, 96, -1, 18, 57};
-constexpr int kBuildingPickup[] = {-1, 68, 111, 64, 66, 49, 52, 28, 82, 43, 13,
-                                   16, 114, 1, 91, 8, 103, 35, 106, 131, -1, 77};
-constexpr int kBuildingDrop[] = {-1, 67, 110, 63, 65, 50, 51, 27, 81, 42, 12,
-                                 15, 115, 4, 88, 6, 102, 34, 105, -1, -1, 76};
+constexpr int kBuildingPickup[] = {-1, 68,  111, 64, 66, 49,  52, 28,  82,  43, 13,
+                                   16, 114, 1,   91, 8,  103, 35, 106, 131, -1, 77};
+constexpr int kBuildingDrop[] = {-1, 67,  110, 63, 65, 50,  51, 27,  81, 42, 12,
+                                 15, 115, 4,   88, 6,  102, 34, 105, -1, -1, 76};
 
 template <size_t N>
 int lookup(const int (&table)[N], int type) {
@@ -138,12 +138,18 @@ void AudioManager::resumePlayEffect() { enablePlayEffect = true; }
 
 AudioMusicIndex AudioManager::getMusicOfGameMode(int gameMode) {
     switch (gameMode) {
-        case 0: return 2;
-        case 1: return 1;
-        case 2: return 0;
-        case 3: return 2;
-        case 4: return 4;
-        default: return -1;
+        case 0:
+            return 2;
+        case 1:
+            return 1;
+        case 2:
+            return 0;
+        case 3:
+            return 2;
+        case 4:
+            return 4;
+        default:
+            return -1;
     }
 }
 

@@ -78,8 +78,9 @@ bool GameManager::init() {
     lostNotified = false;
     lastTouchTime = nowtime();
     lostRearmTime = 0;
-    director().scheduler().schedule(this, "waitForStartGame", [this](float dt) { waitForStartGame(dt); }, 0,
-                                    engine::kRepeatForever, 0, false);
+    director().scheduler().schedule(
+        this, "waitForStartGame", [this](float dt) { waitForStartGame(dt); }, 0, engine::kRepeatForever, 0,
+        false);
     return true;
 }
 
@@ -121,11 +122,9 @@ void GameManager::playLogo() {
     logo->setScale(std::min(visible.width / 1136.0f, visible.height / 640.0f));
     black->addChild(logo);
     logo->setOpacity(0);
-    logo->runAction(engine::Sequence::create({engine::FadeIn::create(1), engine::DelayTime::create(2),
-                                              engine::FadeOut::create(1),
-                                              engine::CallFunc::createWithNode([this](engine::Node* n) {
-                                                  logoPlayCallBack(n->parent());
-                                              })}));
+    logo->runAction(engine::Sequence::create(
+        {engine::FadeIn::create(1), engine::DelayTime::create(2), engine::FadeOut::create(1),
+         engine::CallFunc::createWithNode([this](engine::Node* n) { logoPlayCallBack(n->parent()); })}));
 }
 
 void GameManager::logoPlayCallBack(engine::Node* black) {
@@ -166,8 +165,8 @@ void GameManager::waitForStartGame(float) {
     }
 }
 
-void GameManager::loadVillageViews(Village* village, GameModeSpecificManager* factory, bool units, bool builders,
-                                   bool farmers) {
+void GameManager::loadVillageViews(Village* village, GameModeSpecificManager* factory, bool units,
+                                   bool builders, bool farmers) {
     if (!village) return;
     village->loadBuildingSprites(factory);
     if (units) village->loadUnitSprites(factory);
@@ -250,7 +249,8 @@ void GameManager::updateState(float dt) {
         if (leisureTime > kLeisureSeconds) {
             isLeisure = true;
             VillageModeLayer* hud = scene->getVillageModeLayer();
-            if (auto* build = hud ? dynamic_cast<BuildUILayer*>(hud->getCurUILayer()) : nullptr) build->intoLeisureMode();
+            if (auto* build = hud ? dynamic_cast<BuildUILayer*>(hud->getCurUILayer()) : nullptr)
+                build->intoLeisureMode();
             BuildManager::getInstance()->unselectBuilding();
         }
     }

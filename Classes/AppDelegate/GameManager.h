@@ -116,7 +116,9 @@ public:
     bool getMatchInProgress() const { return matchInProgress; }
     bool getVisitInProgress() const { return visitInProgress; }
     uint32_t getVisitUserId() const { return visitUserId; }
-    uint32_t getPlaybackArg(int i) const { return i == 1 ? playbackArg1 : i == 2 ? playbackArg2 : playbackArg3; }
+    uint32_t getPlaybackArg(int i) const {
+        return i == 1 ? playbackArg1 : i == 2 ? playbackArg2 : playbackArg3;
+    }
     uint32_t getLastHomeUpdate() const { return lastHomeUpdate; }
     uint32_t getLastBattleUpdate() const { return lastBattleUpdate; }
     bool getLostNotified() const { return lostNotified; }

@@ -58,7 +58,8 @@ void GameManager::cloudOpen(Step callback, const char* name, float delay) {
 
 void GameManager::playSearchAnimation(Step callback, const char* name, float delay) {
     if (mainScene) {
-        if (auto* clouds = dynamic_cast<UITransitionLayer*>(mainScene->childByTag(MainScene::kTransitionTag))) {
+        if (auto* clouds =
+                dynamic_cast<UITransitionLayer*>(mainScene->childByTag(MainScene::kTransitionTag))) {
             clouds->playSearchAnimation();
         }
     }
@@ -158,7 +159,9 @@ void GameManager::matchResponseEnd() {
     cloudOpen(&GameManager::matchResponseEndCallback, "matchResponseEndCallback", 2.0f);
 }
 
-void GameManager::onEndBattle() { cloudClose(&GameManager::onEndBattleCallback, "onEndBattleCallback", 2.0f); }
+void GameManager::onEndBattle() {
+    cloudClose(&GameManager::onEndBattleCallback, "onEndBattleCallback", 2.0f);
+}
 
 void GameManager::onEndBattleCallback(float) {
     if (mainScene) mainScene->finishBattleSchedule();
@@ -199,7 +202,8 @@ void GameManager::playbackBegin(uint32_t a, uint32_t b, uint32_t c) {
 }
 
 void GameManager::playbackBeginCallback(float) {
-    if (Village* home = villages()->getHomeVillage()) home->playbackBattle(playbackArg1, playbackArg2, playbackArg3);
+    if (Village* home = villages()->getHomeVillage())
+        home->playbackBattle(playbackArg1, playbackArg2, playbackArg3);
 }
 
 void GameManager::playbackResponseEnd() {

@@ -40,8 +40,9 @@ void JFunction::getJFunc(const char* name, const char* signature) { callChannel(
 
 void JFunction::userPay(const char* name, const char* signature, int value, const char* s1, const char* s2,
                         int longValue, const char* s3, const char* s4, const char* s5) {
-    callChannel(name, signature,
-                {int32_t{value}, text(s1), text(s2), static_cast<int64_t>(longValue), text(s3), text(s4), text(s5)});
+    callChannel(
+        name, signature,
+        {int32_t{value}, text(s1), text(s2), static_cast<int64_t>(longValue), text(s3), text(s4), text(s5)});
 }
 
 void JFunction::setSarvexUserInfo(const char* name, const char* signature, const char* s1, const char* s2,
@@ -49,8 +50,8 @@ void JFunction::setSarvexUserInfo(const char* name, const char* signature, const
     callChannel(name, signature, {text(s1), text(s2), text(s3)});
 }
 
-void JFunction::tebbinSdkSubmitExtendData(const char* name, const char* signature, const char* s1, const char* s2,
-                                          const char* s3) {
+void JFunction::tebbinSdkSubmitExtendData(const char* name, const char* signature, const char* s1,
+                                          const char* s2, const char* s3) {
     callChannel(name, signature, {text(s1), text(s2), text(s3)});
 }
 
@@ -143,7 +144,8 @@ void alipayBuy(int id, float money) {
 }
 
 void openURL(const char* url) {
-    if (auto m = java::findStaticMethod(kOpenUrlClass, "openURL", "(Ljava/lang/String;)V")) java::callVoid(*m, {text(url)});
+    if (auto m = java::findStaticMethod(kOpenUrlClass, "openURL", "(Ljava/lang/String;)V"))
+        java::callVoid(*m, {text(url)});
 }
 
 void playVideo(const char*, engine::RefCounted*) {}

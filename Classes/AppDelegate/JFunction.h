@@ -17,8 +17,8 @@ public:
                         int longValue, const char* s3, const char* s4, const char* s5);
     static void setSarvexUserInfo(const char* name, const char* signature, const char* s1, const char* s2,
                                   const char* s3);
-    static void tebbinSdkSubmitExtendData(const char* name, const char* signature, const char* s1, const char* s2,
-                                          const char* s3);
+    static void tebbinSdkSubmitExtendData(const char* name, const char* signature, const char* s1,
+                                          const char* s2, const char* s3);
     static void toDownLoadPage(const char* name, const char* signature, const char* text);
     // "setJPushAlias" "(J)V" with the uid widened to 64 bits without sign.
     static void setJPushAlias(unsigned uid);

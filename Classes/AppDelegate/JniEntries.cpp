@@ -33,7 +33,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return ne::onLoad(vm);
 }
 
-JNIEXPORT void JNICALL Java_com_hanvelot_engine_EngineRenderer_nativeInit(JNIEnv*, jobject, jint width, jint height) {
+JNIEXPORT void JNICALL Java_com_hanvelot_engine_EngineRenderer_nativeInit(JNIEnv*, jobject, jint width,
+                                                                          jint height) {
     ne::rendererInit(width, height);
 }
 
@@ -41,31 +42,38 @@ JNIEXPORT void JNICALL Java_com_hanvelot_game_HanvelotGame_payResult(JNIEnv*, jo
     ne::payResult(code, ok);
 }
 
-JNIEXPORT void JNICALL Java_com_hanvelot_game_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid, jstring t) {
+JNIEXPORT void JNICALL Java_com_hanvelot_game_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid,
+                                                                     jstring t) {
     ne::sendTokenGame(uid, token(env, t, "game"));
 }
 
-JNIEXPORT void JNICALL Java_com_hanvelot_orlak_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid, jstring t) {
+JNIEXPORT void JNICALL Java_com_hanvelot_orlak_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid,
+                                                                      jstring t) {
     ne::sendTokenOrlak(uid, token(env, t, "orlak"));
 }
 
-JNIEXPORT void JNICALL Java_com_hanvelot_quorbel_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid, jstring t) {
+JNIEXPORT void JNICALL Java_com_hanvelot_quorbel_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid,
+                                                                        jstring t) {
     ne::sendTokenQuorbel(uid, token(env, t, "quorbel"));
 }
 
-JNIEXPORT void JNICALL Java_com_hanvelot_tebbin_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid, jstring t) {
+JNIEXPORT void JNICALL Java_com_hanvelot_tebbin_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid,
+                                                                       jstring t) {
     ne::sendTokenTebbin(uid, token(env, t, "tebbin"));
 }
 
-JNIEXPORT void JNICALL Java_com_hanvelot_pel_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid, jstring t) {
+JNIEXPORT void JNICALL Java_com_hanvelot_pel_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid,
+                                                                    jstring t) {
     ne::sendTokenPel(uid, token(env, t, "pel"));
 }
 
-JNIEXPORT void JNICALL Java_com_hanvelot_sarvex_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid, jstring t) {
+JNIEXPORT void JNICALL Java_com_hanvelot_sarvex_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid,
+                                                                       jstring t) {
     ne::sendTokenSarvex(uid, token(env, t, "sarvex"));
 }
 
-JNIEXPORT void JNICALL Java_com_hanvelot_sdkmova_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid, jstring t) {
+JNIEXPORT void JNICALL Java_com_hanvelot_sdkmova_HanvelotGame_sendToken(JNIEnv* env, jobject, jlong uid,
+                                                                        jstring t) {
     ne::sendTokenSdkmova(uid, token(env, t, "sdkmova"));
 }
 
@@ -73,6 +81,8 @@ JNIEXPORT void JNICALL Java_com_hanvelot_game_VideoActivity_PlayVideoFinish(JNIE
     ne::playVideoFinish();
 }
 
-JNIEXPORT void JNICALL Java_com_hanvelot_game_CGActivity_PlayVideoFinish(JNIEnv*, jobject) { ne::playVideoFinish(); }
+JNIEXPORT void JNICALL Java_com_hanvelot_game_CGActivity_PlayVideoFinish(JNIEnv*, jobject) {
+    ne::playVideoFinish();
+}
 
 }  // extern "C"

@@ -63,7 +63,9 @@ jint onLoad(JavaVM* vm) {
     return JNI_VERSION_1_4;
 }
 
-void rendererInit(int width, int height) { call("rendererInit", platformHooks().rendererInit, width, height); }
+void rendererInit(int width, int height) {
+    call("rendererInit", platformHooks().rendererInit, width, height);
+}
 
 void payResult(int code, int ok) { call("payResult", platformHooks().payResult, code, ok != 0); }
 
@@ -122,16 +124,18 @@ void install() {
     using Args = std::vector<java::Value>;
     using SendToken = void (*)(int64_t, const std::string&);
     const std::pair<const char*, SendToken> channels[] = {
-        {jc::kGame, sendTokenGame},     {jc::kOrlak, sendTokenOrlak},   {jc::kQuorbel, sendTokenQuorbel},
-        {jc::kTebbin, sendTokenTebbin}, {jc::kPel, sendTokenPel},       {jc::kSarvex, sendTokenSarvex},
+        {jc::kGame, sendTokenGame},       {jc::kOrlak, sendTokenOrlak}, {jc::kQuorbel, sendTokenQuorbel},
+        {jc::kTebbin, sendTokenTebbin},   {jc::kPel, sendTokenPel},     {jc::kSarvex, sendTokenSarvex},
         {jc::kSdkmova, sendTokenSdkmova},
     };
     for (const auto& [cls, body] : channels) {
         java::registerNative(cls, "sendToken", jc::kSendTokenSignature,
                              [body = body](const Args& a) { body(argLong(a, 0), argText(a, 1)); });
     }
-    java::registerNative(jc::kGame, "payResult", "(II)V", [](const Args& a) { payResult(argInt(a, 0), argInt(a, 1)); });
-    java::registerNative(jc::kVideoActivity, "PlayVideoFinish", "()V", [](const Args&) { playVideoFinish(); });
+    java::registerNative(jc::kGame, "payResult", "(II)V",
+                         [](const Args& a) { payResult(argInt(a, 0), argInt(a, 1)); });
+    java::registerNative(jc::kVideoActivity, "PlayVideoFinish", "()V",
+                         [](const Args&) { playVideoFinish(); });
     java::registerNative(jc::kCGActivity, "PlayVideoFinish", "()V", [](const Args&) { playVideoFinish(); });
     java::registerNative(jc::kRenderer, "nativeInit", "(II)V",
                          [](const Args& a) { rendererInit(argInt(a, 0), argInt(a, 1)); });

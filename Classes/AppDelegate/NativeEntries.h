@@ -38,9 +38,10 @@ void install();
 // The exported symbols (C linkage, as the Java side resolves them).
 extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
-JNIEXPORT void JNICALL Java_com_hanvelot_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint width,
-                                                                          jint height);
-JNIEXPORT void JNICALL Java_com_hanvelot_game_HanvelotGame_payResult(JNIEnv* env, jobject thiz, jint code, jint ok);
+JNIEXPORT void JNICALL Java_com_hanvelot_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz,
+                                                                          jint width, jint height);
+JNIEXPORT void JNICALL Java_com_hanvelot_game_HanvelotGame_payResult(JNIEnv* env, jobject thiz, jint code,
+                                                                     jint ok);
 JNIEXPORT void JNICALL Java_com_hanvelot_game_HanvelotGame_sendToken(JNIEnv* env, jobject thiz, jlong uid,
                                                                      jstring token);
 JNIEXPORT void JNICALL Java_com_hanvelot_orlak_HanvelotGame_sendToken(JNIEnv* env, jobject thiz, jlong uid,

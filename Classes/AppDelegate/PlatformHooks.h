@@ -12,7 +12,7 @@ namespace Game {
 
 struct PlatformHooks {
     // Game::GameManager
-    std::function<bool()> getisLogin;             // empty: false
+    std::function<bool()> getisLogin;  // empty: false
     std::function<void(bool)> setisLogin;
     std::function<void()> relogin;
     std::function<void()> resumeMusic;

@@ -48,9 +48,14 @@ GameManager* game() { return GameManager::getInstance(); }
 
 // The sprite sheets of steps 10 to 19, in order (two at steps 18 and 19).
 const char* const kSheets[][2] = {
-    {"UI/RGB5A1.plist", nullptr},       {"UI/UI.plist", nullptr},       {"UI/BattleUI.plist", nullptr},
-    {"UI/GroundNode.plist", nullptr},   {"UI/ShopUI.plist", nullptr},   {"UI/Clan.plist", nullptr},
-    {"UI/UserInfo.plist", nullptr},     {"UI/Log.plist", nullptr},
+    {"UI/RGB5A1.plist", nullptr},
+    {"UI/UI.plist", nullptr},
+    {"UI/BattleUI.plist", nullptr},
+    {"UI/GroundNode.plist", nullptr},
+    {"UI/ShopUI.plist", nullptr},
+    {"UI/Clan.plist", nullptr},
+    {"UI/UserInfo.plist", nullptr},
+    {"UI/Log.plist", nullptr},
     {"EffectPicture/EffectPicture.plist", "UI/build_mode.plist"},
     {"UI/animation.plist", "UI/ClanUI.plist"},
 };
@@ -78,7 +83,9 @@ std::string s_missing;
 
 const std::string& UILoadingLayer::missingFile() { return s_missing; }
 
-void UILoadingLayer::setByteOrderProbe(int (*probe)()) { s_byteOrderProbe = probe ? probe : getHostByteOrder; }
+void UILoadingLayer::setByteOrderProbe(int (*probe)()) {
+    s_byteOrderProbe = probe ? probe : getHostByteOrder;
+}
 
 UILoadingLayer::~UILoadingLayer() { director().scheduler().unscheduleAll(this); }
 
@@ -91,7 +98,8 @@ bool UILoadingLayer::init() {
     lastTipTime_ = nowtime();
     s_missing.clear();
     // Tips are decoration: without them the loading goes on and shows none.
-    if (!initTipsTable("assets", "tips.xml")) engine::log("loading tips not read from assets/tips.xml, none shown\n");
+    if (!initTipsTable("assets", "tips.xml"))
+        engine::log("loading tips not read from assets/tips.xml, none shown\n");
     // What the screen cannot do without: logged and kept for the host, the layer is not made.
     auto missing = [](const char* what) {
         engine::log("loading screen: cannot read %s\n", what);
@@ -118,7 +126,8 @@ bool UILoadingLayer::init() {
 
     progressBack_ = engine::Sprite::create("progress_back.png");
     if (!progressBack_) return missing("progress_back.png");
-    progressBack_->setPosition(origin.x + vis.width / 2, tipBack_->position().y + tipBack_->contentSize().height / 2 +
+    progressBack_->setPosition(origin.x + vis.width / 2, tipBack_->position().y +
+                                                             tipBack_->contentSize().height / 2 +
                                                              progressBack_->contentSize().height / 2);
     addChild(progressBack_, 0);
 
@@ -233,12 +242,11 @@ void UILoadingLayer::AndroidLogin(engine::RefCounted*, engine::ui::ControlEvent)
     JFunction::getJFunc("userLogin", "()V");
 }
 
-void UILoadingLayer::fatal(const char* key) {
-    fatalText(uiLabelFindOrUnreadable(key));
-}
+void UILoadingLayer::fatal(const char* key) { fatalText(uiLabelFindOrUnreadable(key)); }
 
 void UILoadingLayer::fatalText(const std::string& text) {
-    Village::showMessageDlgText(game()->getMainScene(), &MainScene::onApplicationTerminateCallback, nullptr, text);
+    Village::showMessageDlgText(game()->getMainScene(), &MainScene::onApplicationTerminateCallback, nullptr,
+                                text);
 }
 
 void UILoadingLayer::contentDeadline() {
@@ -268,7 +276,16 @@ bool UILoadingLayer::runStep(uint32_t step) {
             versionRead_ = n->initVersionTable("conf", "version.xml");
             showCurrentVersion();
             break;
-        case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
             GameResourceManager::getInstance()->loadImageResources(kSheets[step - 10][0]);
             GameResourceManager::getInstance()->loadImageResources(kSheets[step - 10][1]);
             break;
@@ -314,8 +331,9 @@ bool UILoadingLayer::runStep(uint32_t step) {
                 fatalText(formatLabel("HINT_BROKEN_FILE", "conf/version.xml"));
             } else if (n->hasNewVersion()) {
                 paused_ = true;
-                Village::showMessageDlgText(game()->getMainScene(), &MainScene::onApplicationDownloadNewVersionCallback,
-                                            nullptr, uiLabelFind("HINT_NEED_DOWNLOAD_NEW_VERSION"));
+                Village::showMessageDlgText(game()->getMainScene(),
+                                            &MainScene::onApplicationDownloadNewVersionCallback, nullptr,
+                                            uiLabelFind("HINT_NEED_DOWNLOAD_NEW_VERSION"));
             }
             break;
         case 35:
@@ -356,9 +374,28 @@ bool UILoadingLayer::runStep(uint32_t step) {
         case 60:
             AspriteManager::getInstance()->loadAllAapriteImageToCache();
             break;
-        case 70: case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 78: case 79:
-        case 80: case 81: case 82: case 84: case 85: case 87: case 89: case 90: case 91: case 92:
-        case 93: case 94:
+        case 70:
+        case 71:
+        case 72:
+        case 73:
+        case 74:
+        case 75:
+        case 76:
+        case 77:
+        case 78:
+        case 79:
+        case 80:
+        case 81:
+        case 82:
+        case 84:
+        case 85:
+        case 87:
+        case 89:
+        case 90:
+        case 91:
+        case 92:
+        case 93:
+        case 94:
             loadLoadingStepTables(step);
             break;
         case 98:

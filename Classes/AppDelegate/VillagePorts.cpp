@@ -70,7 +70,8 @@ public:
         MessageBoxLayer* box = scene ? MessageBoxLayer::create(title.c_str(), text.c_str(), gems) : nullptr;
         if (!box) return;
         MessageBoxLayer::Callback answer;
-        if (callback) answer = [target, callback](engine::Node* button, void* d) { callback(target, button, d); };
+        if (callback)
+            answer = [target, callback](engine::Node* button, void* d) { callback(target, button, d); };
         box->setCallbackFunc(target, std::move(answer), data);
         scene->addChild(box, MainScene::kTopZ);
     }
@@ -90,16 +91,36 @@ public:
     void reportLogin(uint32_t uid, bool first) override { flurry_login(uid, first); }
     void reportEvent(Event event, const char* name, int value) override {
         switch (event) {
-            case Event::GoldReceived: flurry_add_gold(value); break;
-            case Event::ElixirReceived: flurry_add_elixir(value); break;
-            case Event::Construct: flurry_building_construct(name ? name : ""); break;
-            case Event::Upgrade: flurry_building_upgrade(name ? name : "", value); break;
-            case Event::HallLevelUp: flurry_hall_levelup(value); break;
-            case Event::TroopUnlock: flurry_troop_unlock(name ? name : ""); break;
-            case Event::ObstacleRemove: flurry_obstacle_remove(); break;
-            case Event::GemBuyBuilder: flurry_gem_consume_buy_builder(value); break;
-            case Event::GemBuyThrone: flurry_gem_consume_buy_hero_throne(value); break;
-            case Event::GemUpgrade: flurry_gem_consume_upgrade(value); break;
+            case Event::GoldReceived:
+                flurry_add_gold(value);
+                break;
+            case Event::ElixirReceived:
+                flurry_add_elixir(value);
+                break;
+            case Event::Construct:
+                flurry_building_construct(name ? name : "");
+                break;
+            case Event::Upgrade:
+                flurry_building_upgrade(name ? name : "", value);
+                break;
+            case Event::HallLevelUp:
+                flurry_hall_levelup(value);
+                break;
+            case Event::TroopUnlock:
+                flurry_troop_unlock(name ? name : "");
+                break;
+            case Event::ObstacleRemove:
+                flurry_obstacle_remove();
+                break;
+            case Event::GemBuyBuilder:
+                flurry_gem_consume_buy_builder(value);
+                break;
+            case Event::GemBuyThrone:
+                flurry_gem_consume_buy_hero_throne(value);
+                break;
+            case Event::GemUpgrade:
+                flurry_gem_consume_upgrade(value);
+                break;
         }
     }
     void registerLocalNotification(int seconds, const std::string& text) override {

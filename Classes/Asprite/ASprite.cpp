@@ -25,7 +25,8 @@ public:
         if (!ok()) return false;
         if (n <= left()) return true;
         char text[160];
-        std::snprintf(text, sizeof text, "%s need %zu bytes at offset %zu, the file has %zu", what, n, pos_, left());
+        std::snprintf(text, sizeof text, "%s need %zu bytes at offset %zu, the file has %zu", what, n, pos_,
+                      left());
         error_ = text;
         return false;
     }
@@ -100,7 +101,8 @@ bool ASprite::loadRGBImage(std::span<const uint8_t> bytes, size_t offset) {
 
     // Modules: a kind byte of 0xFE or 0xFF adds 4 bytes, so the shortest records are checked
     // first and each longer one as it comes.
-    const size_t moduleFields = ((f & kFlagModuleXY) ? 4 : 0) + ((f & kFlagModuleXY2) ? 4 : 0) + ((f & kFlagModuleWH) ? 4 : 0);
+    const size_t moduleFields =
+        ((f & kFlagModuleXY) ? 4 : 0) + ((f & kFlagModuleXY2) ? 4 : 0) + ((f & kFlagModuleWH) ? 4 : 0);
     r.count("module records:", 1 + moduleFields, s.moduleCount);
     for (int m = 0; m < s.moduleCount && r.need(1, "module records:"); ++m) {
         uint8_t kind = r.u8();
@@ -201,14 +203,15 @@ std::string ASprite::Data::check() const {
     }
     for (int i = 0; i < animCount && !why[0]; ++i) {
         if (!runInside(animAfFirst[i], animAfCount[i], aframeCount))
-            std::snprintf(why, sizeof why, "animation %d holds animation frames %d+%d of %d", i, animAfFirst[i],
-                          animAfCount[i], aframeCount);
+            std::snprintf(why, sizeof why, "animation %d holds animation frames %d+%d of %d", i,
+                          animAfFirst[i], animAfCount[i], aframeCount);
     }
     return why;
 }
 
 void ASprite::refuse(const std::string& why) {
-    engine::log("animation file %s refused: %s\n", fileName_.empty() ? "(bytes)" : fileName_.c_str(), why.c_str());
+    engine::log("animation file %s refused: %s\n", fileName_.empty() ? "(bytes)" : fileName_.c_str(),
+                why.c_str());
     FreeSprite();
 }
 
@@ -234,7 +237,9 @@ int ASprite::fmoduleIndex(int frame, int i) const {
     return d_.frameFmFirst[frame] + i;
 }
 
-int ASprite::GetAFrames(int anim) const { return anim >= 0 && anim < d_.animCount ? d_.animAfCount[anim] : 0; }
+int ASprite::GetAFrames(int anim) const {
+    return anim >= 0 && anim < d_.animCount ? d_.animAfCount[anim] : 0;
+}
 
 int ASprite::GetAFrameTime(int anim, int i) const {
     int k = aframeIndex(anim, i);
@@ -305,10 +310,18 @@ int ASprite::GetFrameModuleHeight(int frame, int i) const {
     return fmoduleIndex(frame, i) < 0 ? 0 : GetModuleHeight(GetFrameModule(frame, i));
 }
 
-int ASprite::GetFrameStartX(int frame) const { return frameInRange(frame) && !d_.frameW.empty() ? d_.frameX[frame] : 0; }
-int ASprite::GetFrameStartY(int frame) const { return frameInRange(frame) && !d_.frameW.empty() ? d_.frameY[frame] : 0; }
-int ASprite::GetFrameWidth(int frame) const { return frameInRange(frame) && !d_.frameW.empty() ? d_.frameW[frame] : 0; }
-int ASprite::GetFrameHeight(int frame) const { return frameInRange(frame) && !d_.frameW.empty() ? d_.frameH[frame] : 0; }
+int ASprite::GetFrameStartX(int frame) const {
+    return frameInRange(frame) && !d_.frameW.empty() ? d_.frameX[frame] : 0;
+}
+int ASprite::GetFrameStartY(int frame) const {
+    return frameInRange(frame) && !d_.frameW.empty() ? d_.frameY[frame] : 0;
+}
+int ASprite::GetFrameWidth(int frame) const {
+    return frameInRange(frame) && !d_.frameW.empty() ? d_.frameW[frame] : 0;
+}
+int ASprite::GetFrameHeight(int frame) const {
+    return frameInRange(frame) && !d_.frameW.empty() ? d_.frameH[frame] : 0;
+}
 
 int ASprite::GetModuleX(int module) const { return moduleInRange(module) ? d_.moduleX[module] : 0; }
 int ASprite::GetModuleY(int module) const { return moduleInRange(module) ? d_.moduleY[module] : 0; }
@@ -330,7 +343,8 @@ engine::Rect ASprite::getFrameRect4OneModule(int anim) const {
     int frame = GetIdxAFrame(anim, 0);
     if (GetFModules(frame) == 0) return {};
     int module = GetFrameModule(frame, 0);
-    return engine::Rect(0, 0, static_cast<float>(GetModuleWidth(module)), static_cast<float>(GetModuleHeight(module)));
+    return engine::Rect(0, 0, static_cast<float>(GetModuleWidth(module)),
+                        static_cast<float>(GetModuleHeight(module)));
 }
 
 // ---- painting ----

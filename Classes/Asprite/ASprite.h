@@ -70,18 +70,18 @@ public:
     int GetNbAnims() const { return d_.animCount; }
 
     // Accessors answer 0 for an index out of range.
-    int GetAFrames(int anim) const;                  // animation frames of the animation
-    int GetAFrameTime(int anim, int i) const;        // time units (1/24 s) of its i-th
-    int GetAnimTime(int anim) const;                 // sum of its frame times
-    int GetAnimFrame(int anim, int i) const;         // frame index, low 8 bits
-    int GetIdxAFrame(int anim, int i) const;         // frame index with the high bits
-    int GetAFrameFlags(int anim, int i) const;       // transform bits of the animation frame
+    int GetAFrames(int anim) const;             // animation frames of the animation
+    int GetAFrameTime(int anim, int i) const;   // time units (1/24 s) of its i-th
+    int GetAnimTime(int anim) const;            // sum of its frame times
+    int GetAnimFrame(int anim, int i) const;    // frame index, low 8 bits
+    int GetIdxAFrame(int anim, int i) const;    // frame index with the high bits
+    int GetAFrameFlags(int anim, int i) const;  // transform bits of the animation frame
     // The animation frame's offset, negated when `transform` mirrors on that axis.
     int GetAFrameOffsetX(int anim, int i, int transform) const;
     int GetAFrameOffsetY(int anim, int i, int transform) const;
 
-    int GetFModules(int frame) const;                // frame modules of the frame
-    int GetFrameModule(int frame, int i) const;      // module index with the high bits
+    int GetFModules(int frame) const;            // frame modules of the frame
+    int GetFrameModule(int frame, int i) const;  // module index with the high bits
     int GetIdxFModule(int frame, int i) const { return GetFrameModule(frame, i); }
     int GetFModuleFlags(int frame, int i) const;
     int GetFrameModuleX(int frame, int i) const;
@@ -110,11 +110,12 @@ public:
     // sprite is not used.
     void PaintAFrame(engine::Sprite* parent, engine::SpriteBatch* batch, int anim, int i, int x, int y,
                      int transform) const;
-    void PaintFrame(engine::Sprite* parent, engine::SpriteBatch* batch, int frame, int x, int y, int transform) const;
+    void PaintFrame(engine::Sprite* parent, engine::SpriteBatch* batch, int frame, int x, int y,
+                    int transform) const;
     void PaintFModule(engine::Sprite* parent, engine::SpriteBatch* batch, int frame, int j, int x, int y,
                       int transform) const;
-    void PaintModule(engine::Sprite* parent, engine::SpriteBatch* batch, int module, int x, int y, int transform,
-                     int z) const;
+    void PaintModule(engine::Sprite* parent, engine::SpriteBatch* batch, int module, int x, int y,
+                     int transform, int z) const;
 
 private:
     // Index of animation frame i of anim in the shared list, -1 when out of range.

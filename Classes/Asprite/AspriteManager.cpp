@@ -69,51 +69,48 @@ const std::vector<std::pair<std::string, std::string>>& AspriteManager::spriteDa
             const char* image;
         };
         static const Family families[] = {
-            {"AirDefense", 8, "Giant1.png"},          {"ArcherTower", 11, "TeslaTower_01.png"},
-            {"Archer", 4, "Archer_01.png"},           {"ArmyCamp", 8, "ArmyCamp_01.png"},
-            {"BalloonGoblin", 4, "BalloonGoblin.png"}, {"Barbarian", 4, "Barbarian.png"},
-            {"Barrack", 10, "Barrack_01.png"},        {"Cannon", 11, "Cannon_01.png"},
-            {"ClanCastle", 5, "TeslaTower_01.png"},   {"ElixirCollector", 11, "ElixirCollector_01.png"},
-            {"ElixirStorage", 11, "ElixirStorage.png"}, {"GoldCollector", 11, "GoldCollector_01.png"},
-            {"GoldStorage", 11, "GoldStorage_01.png"}, {"Hall", 10, "Hall_01.png"},
-            {"Laboratory", 8, "Giant1.png"},          {"Mortar", 8, "Mortar_01.png"},
-            {"TeslaTower", 7, "TeslaTower_01.png"},   {"Wall", 11, "Wall.png"},
-            {"WizardTower", 7, "WizardTower_01.png"}, {"XBow", 4, "XBow_01.png"},
-            {"Giant", 4, "Giant.png"},                {"Goblin", 4, "Goblin.png"},
-            {"Tolvak", 4, "Tolvak_01.png"},           {"WallBreaker", 4, "WallBreaker.png"},
+            {"AirDefense", 8, "Giant1.png"},
+            {"ArcherTower", 11, "TeslaTower_01.png"},
+            {"Archer", 4, "Archer_01.png"},
+            {"ArmyCamp", 8, "ArmyCamp_01.png"},
+            {"BalloonGoblin", 4, "BalloonGoblin.png"},
+            {"Barbarian", 4, "Barbarian.png"},
+            {"Barrack", 10, "Barrack_01.png"},
+            {"Cannon", 11, "Cannon_01.png"},
+            {"ClanCastle", 5, "TeslaTower_01.png"},
+            {"ElixirCollector", 11, "ElixirCollector_01.png"},
+            {"ElixirStorage", 11, "ElixirStorage.png"},
+            {"GoldCollector", 11, "GoldCollector_01.png"},
+            {"GoldStorage", 11, "GoldStorage_01.png"},
+            {"Hall", 10, "Hall_01.png"},
+            {"Laboratory", 8, "Giant1.png"},
+            {"Mortar", 8, "Mortar_01.png"},
+            {"TeslaTower", 7, "TeslaTower_01.png"},
+            {"Wall", 11, "Wall.png"},
+            {"WizardTower", 7, "WizardTower_01.png"},
+            {"XBow", 4, "XBow_01.png"},
+            {"Giant", 4, "Giant.png"},
+            {"Goblin", 4, "Goblin.png"},
+            {"Tolvak", 4, "Tolvak_01.png"},
+            {"WallBreaker", 4, "WallBreaker.png"},
             {"Wizard", 4, "Wizard.png"},
         };
         static const char* const singles[][2] = {
-            {"Healer_01.bin", "Healer_01.png"},
-            {"Farmer_01.bin", "Farmer_01.png"},
-            {"Spirite_01.bin", "Spirite_01.png"},
-            {"Hero.bin", "Giant1.png"},
-            {"HeroDoRuVen.bin", "HeroKDN.png"},
-            {"HeroNeBoDar.bin", "HeroKDN.png"},
-            {"HeroFenTor.bin", "HeroFenTor.png"},
-            {"HeroKoTaMir.bin", "HeroKoTaMir.png"},
-            {"HeroPavoLoSet.bin", "HeroPavoLoSet.png"},
-            {"ObstacleStone_01.bin", "tree.png"},
-            {"ObstacleStone_02.bin", "tree.png"},
-            {"ObstacleStone_03.bin", "tree.png"},
-            {"ObstacleTree_01.bin", "tree.png"},
-            {"ObstacleTree_02.bin", "tree.png"},
-            {"ObstacleTree_03.bin", "tree.png"},
-            {"DandelionBomb_01.bin", "BombTrap.png"},
-            {"PumpkinBombGroup_01.bin", "BombTrap.png"},
-            {"PumpkinBombSingle_01.bin", "BombTrap.png"},
-            {"VinesTrap_01.bin", "BombTrap.png"},
-            {"Christmas.bin", "Thefestival.png"},
-            {"Halloween.bin", "Thefestival.png"},
-            {"NationalDay.bin", "Thefestival.png"},
-            {"SinglesDay.bin", "Thefestival.png"},
-            {"ThanksgivingDay.bin", "Thefestival.png"},
-            {"TheSpringFestival.bin", "Thefestival.png"},
-            {"Valentine'sDay.bin", "Thefestival.png"},
-            {"Falsework.bin", "GoldCollector_01.png"},
-            {"ghost.bin", "GoldCollector_01.png"},
-            {"Hut.bin", "GoldCollector_01.png"},
-            {"Relic.bin", "GoldCollector_01.png"},
+            {"Healer_01.bin", "Healer_01.png"},           {"Farmer_01.bin", "Farmer_01.png"},
+            {"Spirite_01.bin", "Spirite_01.png"},         {"Hero.bin", "Giant1.png"},
+            {"HeroDoRuVen.bin", "HeroKDN.png"},           {"HeroNeBoDar.bin", "HeroKDN.png"},
+            {"HeroFenTor.bin", "HeroFenTor.png"},         {"HeroKoTaMir.bin", "HeroKoTaMir.png"},
+            {"HeroPavoLoSet.bin", "HeroPavoLoSet.png"},   {"ObstacleStone_01.bin", "tree.png"},
+            {"ObstacleStone_02.bin", "tree.png"},         {"ObstacleStone_03.bin", "tree.png"},
+            {"ObstacleTree_01.bin", "tree.png"},          {"ObstacleTree_02.bin", "tree.png"},
+            {"ObstacleTree_03.bin", "tree.png"},          {"DandelionBomb_01.bin", "BombTrap.png"},
+            {"PumpkinBombGroup_01.bin", "BombTrap.png"},  {"PumpkinBombSingle_01.bin", "BombTrap.png"},
+            {"VinesTrap_01.bin", "BombTrap.png"},         {"Christmas.bin", "Thefestival.png"},
+            {"Halloween.bin", "Thefestival.png"},         {"NationalDay.bin", "Thefestival.png"},
+            {"SinglesDay.bin", "Thefestival.png"},        {"ThanksgivingDay.bin", "Thefestival.png"},
+            {"TheSpringFestival.bin", "Thefestival.png"}, {"Valentine'sDay.bin", "Thefestival.png"},
+            {"Falsework.bin", "GoldCollector_01.png"},    {"ghost.bin", "GoldCollector_01.png"},
+            {"Hut.bin", "GoldCollector_01.png"},          {"Relic.bin", "GoldCollector_01.png"},
             {"tombstone.bin", "GoldCollector_01.png"},
         };
         std::vector<std::pair<std::string, std::string>> out;
@@ -180,17 +177,20 @@ ASprite* AspriteManager::getAsprite(Game::ObstacleTypes type) const {
 
 ASprite* AspriteManager::getAsprite(Game::EffectAnimationType type) const {
     switch (type) {
-        case Game::kEffectAnimationExplosion: return getAsprite("effectexplosion_01.bin");
-        case Game::kEffectAnimationHealer: return getAsprite("effecthealer_01.bin");
-        case Game::kEffectAnimationClan: return getAsprite("effectclan.bin");
+        case Game::kEffectAnimationExplosion:
+            return getAsprite("effectexplosion_01.bin");
+        case Game::kEffectAnimationHealer:
+            return getAsprite("effecthealer_01.bin");
+        case Game::kEffectAnimationClan:
+            return getAsprite("effectclan.bin");
     }
     return getAsprite("");
 }
 
 std::string AspriteManager::getBuildingAnimSpriteNameByType(Game::BuildingType type, int level) {
     return columnText(type >= 0 && type <= 21, "invalid building anim sprite type",
-                      Game::findBuilding(static_cast<uint32_t>(type), levelKey(level)), &Game::BuildingEntry::Sprite,
-                      __func__, __LINE__);
+                      Game::findBuilding(static_cast<uint32_t>(type), levelKey(level)),
+                      &Game::BuildingEntry::Sprite, __func__, __LINE__);
 }
 
 std::string AspriteManager::getUnitAnimSpriteNameByType(Game::UnitType type, int level) {
@@ -201,14 +201,14 @@ std::string AspriteManager::getUnitAnimSpriteNameByType(Game::UnitType type, int
 
 std::string AspriteManager::getObstacleAnimSpriteNameByType(Game::ObstacleTypes type) {
     return columnText(type >= 1 && type <= 24, "invalid unit anim sprite type",
-                      Game::findObstacle(static_cast<uint8_t>(type)), &Game::ObstacleEntry::SpriteName, __func__,
-                      __LINE__);
+                      Game::findObstacle(static_cast<uint8_t>(type)), &Game::ObstacleEntry::SpriteName,
+                      __func__, __LINE__);
 }
 
 std::string AspriteManager::getHeroAnimSpriteNameByType(Game::HeroType type, int level) {
     return columnText(type >= 0 && type <= 5, "invalid unit anim sprite type",
-                      Game::findHero(static_cast<uint8_t>(type), levelKey(level)), &Game::HeroEntry::Animation,
-                      __func__, __LINE__);
+                      Game::findHero(static_cast<uint8_t>(type), levelKey(level)),
+                      &Game::HeroEntry::Animation, __func__, __LINE__);
 }
 
 void AspriteManager::clearAllAsprite() { sheets_.clear(); }

@@ -48,7 +48,8 @@ void loadKey(const char* key, uint32_t k[4]) { std::memcpy(k, key, 16); }
 
 }  // namespace
 
-unsigned CXTEA::EncryptRoundN(const char* in, unsigned inLen, char* out, unsigned outLen, const char* key, int rounds) {
+unsigned CXTEA::EncryptRoundN(const char* in, unsigned inLen, char* out, unsigned outLen, const char* key,
+                              int rounds) {
     if (!in || inLen == 0 || !out || !key) return 0;
     const unsigned pad = (8 - inLen % 8) % 8;
     const unsigned total = pad + inLen + 8;
@@ -77,7 +78,8 @@ unsigned CXTEA::Encrypt(const char* in, unsigned inLen, char* out, unsigned outL
     return EncryptRoundN(in, inLen, out, outLen, key, 32);
 }
 
-unsigned CXTEA::DecryptRoundN(const char* in, unsigned inLen, char* out, unsigned outLen, const char* key, int rounds) {
+unsigned CXTEA::DecryptRoundN(const char* in, unsigned inLen, char* out, unsigned outLen, const char* key,
+                              int rounds) {
     if (!in || inLen == 0 || inLen % 8 != 0 || inLen <= 8 || !key) return 0;
     uint32_t k[4];
     loadKey(key, k);

@@ -12,12 +12,14 @@ void xtea(const uint32_t in[2], uint32_t out[2], const uint32_t key[4], int32_t 
 class CXTEA {
 public:
     // Returns the bytes written (pad + inLen + 8) or 0 (empty input, null buffers, short output).
-    static unsigned EncryptRoundN(const char* in, unsigned inLen, char* out, unsigned outLen, const char* key, int rounds);
+    static unsigned EncryptRoundN(const char* in, unsigned inLen, char* out, unsigned outLen, const char* key,
+                                  int rounds);
     static unsigned Encrypt(const char* in, unsigned inLen, char* out, unsigned outLen, const char* key);
     // Returns the data bytes (inLen - pad - 8) or 0 (bad length, no data, short output, a last
     // block that does not end in seven zero bytes); `rounds` is negative. Nothing is written to
     // `out` unless the result is non-zero.
-    static unsigned DecryptRoundN(const char* in, unsigned inLen, char* out, unsigned outLen, const char* key, int rounds);
+    static unsigned DecryptRoundN(const char* in, unsigned inLen, char* out, unsigned outLen, const char* key,
+                                  int rounds);
     static unsigned Decrypt(const char* in, unsigned inLen, char* out, unsigned outLen, const char* key);
     static unsigned GetSafeEncryptOutBufferLength(unsigned len) { return len + 16; }
     static unsigned GetSafeDecryptOutBufferLength(unsigned len) { return (len + 8) / 8 * 8; }

@@ -14,8 +14,8 @@ CountDownInstance::CountDownInstance(unsigned short minutes, float seconds, Coun
 
 CountDownInstance::CountDownInstance(unsigned short hours, unsigned short minutes, float seconds,
                                      CountDownDelegate* delegate, unsigned short tag)
-    : CountDownInstance(static_cast<float>(hours) * 3600 + static_cast<float>(minutes) * 60 + seconds, delegate,
-                        tag) {}
+    : CountDownInstance(static_cast<float>(hours) * 3600 + static_cast<float>(minutes) * 60 + seconds,
+                        delegate, tag) {}
 
 CountDownInstance::~CountDownInstance() {
     stop();
@@ -35,7 +35,8 @@ void CountDownInstance::start() {
     active_ = true;
     if (!registered_) {
         registered_ = true;
-        engine::Director::instance().scheduler().scheduleUpdate(this, 0, [this](float dt) { update(dt); }, false);
+        engine::Director::instance().scheduler().scheduleUpdate(
+            this, 0, [this](float dt) { update(dt); }, false);
     }
 }
 

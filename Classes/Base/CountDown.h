@@ -14,8 +14,8 @@ class CountDownInstance : public engine::RefCounted {
 public:
     CountDownInstance(float seconds, CountDownDelegate* delegate, unsigned short tag);
     CountDownInstance(unsigned short minutes, float seconds, CountDownDelegate* delegate, unsigned short tag);
-    CountDownInstance(unsigned short hours, unsigned short minutes, float seconds, CountDownDelegate* delegate,
-                      unsigned short tag);
+    CountDownInstance(unsigned short hours, unsigned short minutes, float seconds,
+                      CountDownDelegate* delegate, unsigned short tag);
     ~CountDownInstance() override;
 
     // Registers for the scheduler's per-frame update (priority 0).

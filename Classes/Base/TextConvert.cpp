@@ -1,9 +1,9 @@
 #include "Base/TextConvert.h"
 
+#include <iconv.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iconv.h>
 #include <vector>
 
 #include "engine/log.h"
@@ -57,7 +57,8 @@ bool convertAll(const char* from, const char* to, std::string_view in, std::stri
     return ok;
 }
 
-const char* convertIntoBuffer(const char* from, const char* to, const char* text, char* buffer, bool utf8Out) {
+const char* convertIntoBuffer(const char* from, const char* to, const char* text, char* buffer,
+                              bool utf8Out) {
     if (!text) text = "";
     std::string out;
     if (!convertAll(from, to, text, out)) {
@@ -66,7 +67,8 @@ const char* convertIntoBuffer(const char* from, const char* to, const char* text
         utf8Out = false;
     }
     size_t n = out.size();
-    if (n > kConvertBufferSize - 1) n = utf8Out ? Base::utf8CutLength(out, kConvertBufferSize - 1) : kConvertBufferSize - 1;
+    if (n > kConvertBufferSize - 1)
+        n = utf8Out ? Base::utf8CutLength(out, kConvertBufferSize - 1) : kConvertBufferSize - 1;
     std::memcpy(buffer, out.data(), n);
     buffer[n] = '\0';
     return buffer;
@@ -86,9 +88,13 @@ bool code_convert(const char* from, const char* to, const char* in, size_t inLen
     return true;
 }
 
-const char* gb2312toutf8(const char* text) { return convertIntoBuffer("gb2312", "utf-8", text, s_toUtf8, true); }
+const char* gb2312toutf8(const char* text) {
+    return convertIntoBuffer("gb2312", "utf-8", text, s_toUtf8, true);
+}
 
-const char* utf8togb2312(const char* text) { return convertIntoBuffer("utf-8", "gb2312", text, s_toGb2312, false); }
+const char* utf8togb2312(const char* text) {
+    return convertIntoBuffer("utf-8", "gb2312", text, s_toGb2312, false);
+}
 
 const char* convertDigital(int n) {
     int a = n / 100000000;
@@ -111,11 +117,16 @@ int getUTF8Length(const char* text) {
     while (*p) {
         unsigned char lead = *p;
         int step = 1;
-        if (lead >= 0xC0 && lead <= 0xDF) step = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) step = 3;
-        else if (lead >= 0xF0 && lead <= 0xF7) step = 4;
-        else if (lead >= 0xF8 && lead <= 0xFB) step = 5;
-        else if (lead >= 0xFC && lead <= 0xFD) step = 6;
+        if (lead >= 0xC0 && lead <= 0xDF)
+            step = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            step = 3;
+        else if (lead >= 0xF0 && lead <= 0xF7)
+            step = 4;
+        else if (lead >= 0xF8 && lead <= 0xFB)
+            step = 5;
+        else if (lead >= 0xFC && lead <= 0xFD)
+            step = 6;
         ++count;
         // Never step past the terminating NUL.
         for (int i = 0; i < step && *p; ++i) ++p;

@@ -17,7 +17,8 @@ unsigned int getTimeBySecond();
 class Time {
 public:
     Time() = default;  // zero: `now` does not read the clock, so a default value is the epoch
-    Time(unsigned seconds, unsigned milliseconds) : seconds_(seconds), nanoseconds_(milliseconds * 1000000u) {}
+    Time(unsigned seconds, unsigned milliseconds)
+        : seconds_(seconds), nanoseconds_(milliseconds * 1000000u) {}
 
     void now() {}
     unsigned sec() const { return seconds_; }

@@ -238,8 +238,9 @@ bool setup_explevel_entry(context_event* ctx, ExpLevelRow* rec, unsigned slot) {
 
 void new_explevel_callback(context_event* ctx) {
     levelNumberRow(ctx, g_expLevels, setup_explevel_entry, &ExpLevelRow::level, &ExpLevelRow::points,
-                   "found invalid explevel entry\n",
-                   [](const ExpLevelRow& r) { engine::log("duplicate explevel:%d,%d\n", r.level, r.points); });
+                   "found invalid explevel entry\n", [](const ExpLevelRow& r) {
+                       engine::log("duplicate explevel:%d,%d\n", r.level, r.points);
+                   });
 }
 
 void purgeExpLevelTable() { g_expLevels.clear(); }

@@ -88,49 +88,49 @@ void csv_field_callback(void* cellPtr, size_t len, void* context) {
     }
     const bool empty = len == 0;
     switch (slot.type) {
-    case kCSVTypeInt:
-        if (empty) {
-            slot.value.i = 0;
-        } else {
-            char text[kCSVValueSize];
-            Base::copyBounded(text, sizeof text, std::string_view(cell, len));
-            // C++20 narrowing is modular; out-of-range numbers wrap as the 32-bit field would.
-            slot.value.i = static_cast<int32_t>(std::strtoll(text, nullptr, 10));
-        }
-        slot.empty = empty;
-        break;
-    case kCSVTypeString:
-        if (empty) {
-            slot.value.s[0] = '\0';
-        } else {
-            Base::copyBounded(slot.value.s, sizeof slot.value.s, std::string_view(cell, len));
-        }
-        slot.empty = empty;
-        break;
-    case kCSVTypeBoolean:
-        if (empty) {
-            slot.value.b = 0;
-        } else {
-            uint32_t h = hashStringInsensitive(cell, static_cast<unsigned>(len));
-            if (h != kHashTrue && h != kHashFalse)
-                engine::log("unrecognize boolean field at row:%d,field:%d\n", row, column);
-            slot.value.b = h == kHashTrue ? 1 : 0;
-        }
-        slot.empty = empty;
-        break;
-    case kCSVTypeFloat:
-        if (empty) {
-            slot.value.f = 0.0f;
-        } else {
-            char text[kCSVValueSize];
-            Base::copyBounded(text, sizeof text, std::string_view(cell, len));
-            slot.value.f = std::strtof(text, nullptr);
-        }
-        slot.empty = empty;
-        break;
-    default:
-        engine::log("error field type:%d at row:%d, field:%d\n", slot.type, row, column);
-        break;
+        case kCSVTypeInt:
+            if (empty) {
+                slot.value.i = 0;
+            } else {
+                char text[kCSVValueSize];
+                Base::copyBounded(text, sizeof text, std::string_view(cell, len));
+                // C++20 narrowing is modular; out-of-range numbers wrap as the 32-bit field would.
+                slot.value.i = static_cast<int32_t>(std::strtoll(text, nullptr, 10));
+            }
+            slot.empty = empty;
+            break;
+        case kCSVTypeString:
+            if (empty) {
+                slot.value.s[0] = '\0';
+            } else {
+                Base::copyBounded(slot.value.s, sizeof slot.value.s, std::string_view(cell, len));
+            }
+            slot.empty = empty;
+            break;
+        case kCSVTypeBoolean:
+            if (empty) {
+                slot.value.b = 0;
+            } else {
+                uint32_t h = hashStringInsensitive(cell, static_cast<unsigned>(len));
+                if (h != kHashTrue && h != kHashFalse)
+                    engine::log("unrecognize boolean field at row:%d,field:%d\n", row, column);
+                slot.value.b = h == kHashTrue ? 1 : 0;
+            }
+            slot.empty = empty;
+            break;
+        case kCSVTypeFloat:
+            if (empty) {
+                slot.value.f = 0.0f;
+            } else {
+                char text[kCSVValueSize];
+                Base::copyBounded(text, sizeof text, std::string_view(cell, len));
+                slot.value.f = std::strtof(text, nullptr);
+            }
+            slot.empty = empty;
+            break;
+        default:
+            engine::log("error field type:%d at row:%d, field:%d\n", slot.type, row, column);
+            break;
     }
 }
 
@@ -217,7 +217,8 @@ bool convertTextField(char* field, size_t capacity) {
     std::string out;
     const size_t whole = wholeGb2312Length(field, strnlen(field, capacity));
     if (!Base::gb2312ToUtf8(std::string_view(field, whole), out)) {
-        engine::log("not a gb2312 text, kept as read:%.*s\n", static_cast<int>(strnlen(field, capacity)), field);
+        engine::log("not a gb2312 text, kept as read:%.*s\n", static_cast<int>(strnlen(field, capacity)),
+                    field);
         return false;
     }
     Base::cutUtf8ToBuffer(out, capacity);
@@ -228,7 +229,8 @@ bool convertTextField(char* field, size_t capacity) {
 
 bool convertTextField(std::string& field) {
     std::string out;
-    if (!Base::gb2312ToUtf8(std::string_view(field.data(), wholeGb2312Length(field.data(), field.size())), out)) {
+    if (!Base::gb2312ToUtf8(std::string_view(field.data(), wholeGb2312Length(field.data(), field.size())),
+                            out)) {
         engine::log("not a gb2312 text, kept as read:%s\n", field.c_str());
         return false;
     }

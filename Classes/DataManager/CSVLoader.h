@@ -8,8 +8,8 @@
 //
 // Writing a table (a few lines each; see tests/data/csv_table_test.cpp for a complete one):
 //
-//   struct BuildingEntry { uint32_t TID; uint32_t Level; char Name[64]; int32_t Cost; bool Wall; float Scale; };
-//   static std::map<uint32_t, std::unique_ptr<BuildingEntry>> s_buildings;
+//   struct BuildingEntry { uint32_t TID; uint32_t Level; char Name[64]; int32_t Cost; bool Wall; float Scale;
+//   }; static std::map<uint32_t, std::unique_ptr<BuildingEntry>> s_buildings;
 //
 //   static const Game::ColumnSet<BuildingEntry>& buildingColumns() {
 //       static const auto cols = Game::ColumnSet<BuildingEntry>()
@@ -69,17 +69,17 @@ enum CSVFieldType : uint32_t {
     kCSVTypeFloat = 4,
 };
 
-inline constexpr unsigned kCSVSlotCount = 96;      // slot 0 unused: columns 1..95
+inline constexpr unsigned kCSVSlotCount = 96;  // slot 0 unused: columns 1..95
 inline constexpr unsigned kCSVMaxColumn = kCSVSlotCount - 1;
-inline constexpr unsigned kCSVValueSize = 1024;    // strings hold at most 1023 bytes
+inline constexpr unsigned kCSVValueSize = 1024;  // strings hold at most 1023 bytes
 inline constexpr uint32_t kCSVFirstDataRow = 5;
 
 // One column slot of the load context.
 struct field_struct {
-    uint32_t hash;   // hashStringInsensitive of the column name (line 1)
-    uint32_t type;   // CSVFieldType of the column (line 2)
-    uint8_t named;   // 1 once line 1 gave the column a non-empty name
-    uint8_t empty;   // 1 when the current row's cell is empty
+    uint32_t hash;  // hashStringInsensitive of the column name (line 1)
+    uint32_t type;  // CSVFieldType of the column (line 2)
+    uint8_t named;  // 1 once line 1 gave the column a non-empty name
+    uint8_t empty;  // 1 when the current row's cell is empty
     union {
         int32_t i;
         float f;
@@ -93,10 +93,10 @@ using csv_row_function = void (*)(context_event* ctx);
 
 // The load context: one per load, zero-filled (use newContext).
 struct context_event {
-    uint32_t column;         // current column, from 1 within each row
-    uint32_t row;            // current row, from 1; blank lines are not rows
-    void* previous;          // record built from the previous stored (or duplicate) data row
-    uint8_t continuation;    // set while the row being built has an empty column-1 cell
+    uint32_t column;       // current column, from 1 within each row
+    uint32_t row;          // current row, from 1; blank lines are not rows
+    void* previous;        // record built from the previous stored (or duplicate) data row
+    uint8_t continuation;  // set while the row being built has an empty column-1 cell
     field_struct fields[kCSVSlotCount];
     csv_row_function row_callback;
     // Keeps a previous-row record alive that no table owns (a duplicate row).
@@ -187,7 +187,8 @@ public:
         });
     }
     // Any other treatment: `apply` gets the slot of a non-empty cell, or null to clear the field.
-    ColumnSet& custom(const char* name, CSVFieldType type, Apply apply, EmptyCell rule = EmptyCell::FollowRow) {
+    ColumnSet& custom(const char* name, CSVFieldType type, Apply apply,
+                      EmptyCell rule = EmptyCell::FollowRow) {
         return add(name, type, rule, std::move(apply));
     }
 
@@ -200,7 +201,8 @@ public:
             if (c.hash != slot.hash) continue;
             if (c.type != slot.type) return false;
             if (slot.empty) {
-                bool clear = c.rule == EmptyCell::Clear || (c.rule == EmptyCell::FollowRow && !ctx->continuation);
+                bool clear =
+                    c.rule == EmptyCell::Clear || (c.rule == EmptyCell::FollowRow && !ctx->continuation);
                 if (clear) c.apply(e, nullptr);
             } else {
                 c.apply(e, &slot);
@@ -258,7 +260,8 @@ void setupRow(context_event* ctx, Entry& entry, Setup&& setup) {
 
 // beginRow + setupRow through a ColumnSet.
 template <class Entry>
-std::unique_ptr<Entry> buildRow(context_event* ctx, const ColumnSet<Entry>& columns, Continuation continuation) {
+std::unique_ptr<Entry> buildRow(context_event* ctx, const ColumnSet<Entry>& columns,
+                                Continuation continuation) {
     auto row = beginRow<Entry>(ctx, continuation);
     if (row) {
         setupRow(ctx, *row, [&columns](context_event* c, Entry* e, unsigned slot) {
@@ -278,7 +281,8 @@ inline void rememberRow(context_event* ctx, void* record, std::shared_ptr<void> 
 // A key already present calls onDuplicate(row) and keeps the first copy; the duplicate still
 // becomes the previous row (held by the context). Returns true when stored.
 template <class Map, class Key, class Entry, class OnDuplicate>
-bool storeRow(context_event* ctx, Map& map, const Key& key, std::unique_ptr<Entry> row, OnDuplicate&& onDuplicate) {
+bool storeRow(context_event* ctx, Map& map, const Key& key, std::unique_ptr<Entry> row,
+              OnDuplicate&& onDuplicate) {
     Entry* raw = row.get();
     auto found = map.find(key);
     if (found != map.end()) {

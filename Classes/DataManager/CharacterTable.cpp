@@ -314,7 +314,8 @@ void dump_res_hero_spell_table() {
 
 // ---- lookups ----
 CharacterEntry* findCharacter(uint32_t type, uint8_t level) {
-    return findPacked(g_characters, type, level, [&](const U& r) { return r.TID == type && r.Level == level; });
+    return findPacked(g_characters, type, level,
+                      [&](const U& r) { return r.TID == type && r.Level == level; });
 }
 HeroEntry* findHero(uint8_t type, uint8_t level) { return findIn(g_heroes, key(type, level)); }
 SpellEntry* findSpell(uint32_t type, uint8_t level) {

@@ -19,16 +19,35 @@ namespace Game {
 namespace {
 
 content_record s_records[] = {
-    {0, "android_pay.csv", {}},  {0, "announcement.csv", {}},  {0, "battle_point.csv", {}},
-    {0, "buildings.csv", {}},    {0, "card.csv", {}},          {0, "characters.csv", {}},
-    {0, "charge_reward.csv", {}}, {0, "decoration.csv", {}},   {0, "effects.csv", {}},
-    {0, "experience_levels.csv", {}}, {0, "hero.csv", {}},     {0, "league.csv", {}},
-    {0, "login_reward.csv", {}}, {0, "lottery.csv", {}},       {0, "obstacles.csv", {}},
-    {0, "projectiles.csv", {}},  {0, "quest.csv", {}},         {0, "quest_dialogue.csv", {}},
-    {0, "robot.csv", {}},        {0, "sensitive.csv", {}},     {0, "shields.csv", {}},
-    {0, "spell.csv", {}},        {0, "spells.csv", {}},        {0, "townhall_levels.csv", {}},
-    {0, "traps.csv", {}},        {0, "treasure.csv", {}},      {0, "vip.csv", {}},
-    {0, "vip-text.csv", {}},     {0, nullptr, {}},
+    {0, "android_pay.csv", {}},
+    {0, "announcement.csv", {}},
+    {0, "battle_point.csv", {}},
+    {0, "buildings.csv", {}},
+    {0, "card.csv", {}},
+    {0, "characters.csv", {}},
+    {0, "charge_reward.csv", {}},
+    {0, "decoration.csv", {}},
+    {0, "effects.csv", {}},
+    {0, "experience_levels.csv", {}},
+    {0, "hero.csv", {}},
+    {0, "league.csv", {}},
+    {0, "login_reward.csv", {}},
+    {0, "lottery.csv", {}},
+    {0, "obstacles.csv", {}},
+    {0, "projectiles.csv", {}},
+    {0, "quest.csv", {}},
+    {0, "quest_dialogue.csv", {}},
+    {0, "robot.csv", {}},
+    {0, "sensitive.csv", {}},
+    {0, "shields.csv", {}},
+    {0, "spell.csv", {}},
+    {0, "spells.csv", {}},
+    {0, "townhall_levels.csv", {}},
+    {0, "traps.csv", {}},
+    {0, "treasure.csv", {}},
+    {0, "vip.csv", {}},
+    {0, "vip-text.csv", {}},
+    {0, nullptr, {}},
 };
 
 }  // namespace
@@ -53,8 +72,8 @@ int generate_static_md5(const char* dir) {
         r->fileid = hashStringInsensitive(r->name);
         const uint8_t* d = r->digest;
         engine::log("\tfileid:%8d, size:%ld, filename:%16s, %X%X%X%X%X%X%X%X%X%X%X%X%X%X%X%X", r->fileid,
-                    static_cast<long>(data.size()), r->name, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8],
-                    d[9], d[10], d[11], d[12], d[13], d[14], d[15]);
+                    static_cast<long>(data.size()), r->name, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7],
+                    d[8], d[9], d[10], d[11], d[12], d[13], d[14], d[15]);
     }
     std::string writableDir = engine::files().writablePath() + dir;
     engine::log("writable path:%s", writableDir.c_str());
@@ -71,7 +90,8 @@ bool is_known_content_file(const char* file) {
     return false;
 }
 
-bool recover_static_file(const char* dir, const char* file, const void* data, unsigned len, size_t frameBytes) {
+bool recover_static_file(const char* dir, const char* file, const void* data, unsigned len,
+                         size_t frameBytes) {
     const char* shown = file ? file : "(null)";
     if (!dir || !is_known_content_file(file)) {
         engine::log("refuse replacement file:%s, not a known data file\n", shown);

@@ -8,9 +8,9 @@
 namespace Game {
 
 struct content_record {
-    uint32_t fileid;       // 0 until the file was digested; then hashStringInsensitive(name)
-    const char* name;      // null ends the table
-    uint8_t digest[16];    // MD5 of the file as stored
+    uint32_t fileid;     // 0 until the file was digested; then hashStringInsensitive(name)
+    const char* name;    // null ends the table
+    uint8_t digest[16];  // MD5 of the file as stored
 };
 
 // The largest file one content-update frame can carry (16-bit frame length less its head).

@@ -103,46 +103,53 @@ void appendFormatted(std::string& out, const std::string& dir, T value) {
 
 void appendArg(std::string& out, const Directive& dir, const FormatArg& arg) {
     switch (kindOf(dir.conversion)) {
-    case 'i': {
-        bool isSignedConversion = dir.conversion == 'd' || dir.conversion == 'i';
-        if (dir.conversion == 'c') {
-            long long v = arg.kind() == FormatArg::Kind::Signed ? arg.asSigned() : static_cast<long long>(arg.asUnsigned());
-            appendFormatted(out, directiveText(dir, ""), static_cast<int>(static_cast<unsigned char>(v)));
-        } else if (isSignedConversion && arg.kind() == FormatArg::Kind::Signed) {
-            appendFormatted(out, directiveText(dir, "ll"), static_cast<long long>(arg.asSigned()));
-        } else if (isSignedConversion) {
-            Directive unsignedDir = dir;
-            unsignedDir.conversion = 'u';
-            appendFormatted(out, directiveText(unsignedDir, "ll"), static_cast<unsigned long long>(arg.asUnsigned()));
-        } else {
-            uint64_t v = arg.asUnsigned();
-            if (arg.kind() == FormatArg::Kind::Signed) {
-                v = static_cast<uint64_t>(arg.asSigned());
-                if (arg.bits() < 64) v &= (uint64_t{1} << arg.bits()) - 1;
+        case 'i': {
+            bool isSignedConversion = dir.conversion == 'd' || dir.conversion == 'i';
+            if (dir.conversion == 'c') {
+                long long v = arg.kind() == FormatArg::Kind::Signed
+                                  ? arg.asSigned()
+                                  : static_cast<long long>(arg.asUnsigned());
+                appendFormatted(out, directiveText(dir, ""), static_cast<int>(static_cast<unsigned char>(v)));
+            } else if (isSignedConversion && arg.kind() == FormatArg::Kind::Signed) {
+                appendFormatted(out, directiveText(dir, "ll"), static_cast<long long>(arg.asSigned()));
+            } else if (isSignedConversion) {
+                Directive unsignedDir = dir;
+                unsignedDir.conversion = 'u';
+                appendFormatted(out, directiveText(unsignedDir, "ll"),
+                                static_cast<unsigned long long>(arg.asUnsigned()));
+            } else {
+                uint64_t v = arg.asUnsigned();
+                if (arg.kind() == FormatArg::Kind::Signed) {
+                    v = static_cast<uint64_t>(arg.asSigned());
+                    if (arg.bits() < 64) v &= (uint64_t{1} << arg.bits()) - 1;
+                }
+                appendFormatted(out, directiveText(dir, "ll"), static_cast<unsigned long long>(v));
             }
-            appendFormatted(out, directiveText(dir, "ll"), static_cast<unsigned long long>(v));
+            break;
         }
-        break;
-    }
-    case 'f':
-        appendFormatted(out, directiveText(dir, ""), arg.asDouble());
-        break;
-    case 's': {
-        std::string text(arg.text());
-        appendFormatted(out, directiveText(dir, ""), text.c_str());
-        break;
-    }
-    default:
-        break;
+        case 'f':
+            appendFormatted(out, directiveText(dir, ""), arg.asDouble());
+            break;
+        case 's': {
+            std::string text(arg.text());
+            appendFormatted(out, directiveText(dir, ""), text.c_str());
+            break;
+        }
+        default:
+            break;
     }
 }
 
 bool argMatches(const Directive& dir, const FormatArg& arg) {
     switch (kindOf(dir.conversion)) {
-    case 'i': return arg.kind() == FormatArg::Kind::Signed || arg.kind() == FormatArg::Kind::Unsigned;
-    case 'f': return arg.kind() == FormatArg::Kind::Floating;
-    case 's': return arg.kind() == FormatArg::Kind::Text;
-    default: return false;
+        case 'i':
+            return arg.kind() == FormatArg::Kind::Signed || arg.kind() == FormatArg::Kind::Unsigned;
+        case 'f':
+            return arg.kind() == FormatArg::Kind::Floating;
+        case 's':
+            return arg.kind() == FormatArg::Kind::Text;
+        default:
+            return false;
     }
 }
 
@@ -151,31 +158,38 @@ bool argMatches(const Directive& dir, const FormatArg& arg) {
 bool formatSignature(const char* format, std::string& signature) {
     signature.clear();
     if (!format) return true;
-    return walk(format, [](std::string_view) {}, [&signature](const Directive& dir) {
-        signature += kindOf(dir.conversion);
-        return true;
-    });
+    return walk(
+        format, [](std::string_view) {},
+        [&signature](const Directive& dir) {
+            signature += kindOf(dir.conversion);
+            return true;
+        });
 }
 
 std::string formatTextArgs(const char* format, const FormatArg* args, size_t count) {
     if (!format) format = "";
     // Check everything first, so a refused text is never half formatted.
     size_t index = 0;
-    bool ok = walk(format, [](std::string_view) {}, [&](const Directive& dir) {
-        if (index >= count || !argMatches(dir, args[index])) return false;
-        ++index;
-        return true;
-    });
+    bool ok = walk(
+        format, [](std::string_view) {},
+        [&](const Directive& dir) {
+            if (index >= count || !argMatches(dir, args[index])) return false;
+            ++index;
+            return true;
+        });
     if (!ok || index != count) {
-        engine::log("label format does not match its %u arguments:%s\n", static_cast<unsigned>(count), format);
+        engine::log("label format does not match its %u arguments:%s\n", static_cast<unsigned>(count),
+                    format);
         return format;
     }
     std::string out;
     index = 0;
-    walk(format, [&out](std::string_view s) { out.append(s); }, [&](const Directive& dir) {
-        appendArg(out, dir, args[index++]);
-        return true;
-    });
+    walk(
+        format, [&out](std::string_view s) { out.append(s); },
+        [&](const Directive& dir) {
+            appendArg(out, dir, args[index++]);
+            return true;
+        });
     return out;
 }
 

@@ -41,8 +41,8 @@ public:
             u_ = static_cast<uint64_t>(v);
         }
     }
-    FormatArg(float v) : kind_(Kind::Floating), d_(v) {}          // NOLINT
-    FormatArg(double v) : kind_(Kind::Floating), d_(v) {}         // NOLINT
+    FormatArg(float v) : kind_(Kind::Floating), d_(v) {}             // NOLINT
+    FormatArg(double v) : kind_(Kind::Floating), d_(v) {}            // NOLINT
     FormatArg(const char* v) : kind_(Kind::Text), s_(v ? v : "") {}  // NOLINT
     FormatArg(char* v) : FormatArg(static_cast<const char*>(v)) {}   // NOLINT
     FormatArg(const std::string& v) : kind_(Kind::Text), s_(v) {}    // NOLINT

@@ -23,7 +23,8 @@ bool readLabels(const XMLParser& parser) {
         engine::log("not found `root` node\n");
         return false;
     }
-    for (XMLParser::Node* lang = parser.childNode(root, "language"); lang; lang = parser.nextNode(lang, "language")) {
+    for (XMLParser::Node* lang = parser.childNode(root, "language"); lang;
+         lang = parser.nextNode(lang, "language")) {
         const char* name = parser.nodeValueString(lang, "name");
         if (!name) {
             engine::log("not found language name\n");
@@ -89,10 +90,14 @@ void uiLabelDestroy() { s_labels.clear(); }
 
 const char* getLanguageByEnum(int language) {
     switch (language) {
-    case Game::LANGUAGE_ENGLISH: return "English";
-    case Game::LANGUAGE_SIMPLIFIED_CHINESE: return "Simplified Chinese";
-    case Game::LANGUAGE_TRADITIONAL_CHINESE: return "Traditional Chinese";
-    default: return "Unknown Language";
+        case Game::LANGUAGE_ENGLISH:
+            return "English";
+        case Game::LANGUAGE_SIMPLIFIED_CHINESE:
+            return "Simplified Chinese";
+        case Game::LANGUAGE_TRADITIONAL_CHINESE:
+            return "Traditional Chinese";
+        default:
+            return "Unknown Language";
     }
 }
 

@@ -192,8 +192,9 @@ void new_effect_callback(context_event* ctx) {
 
 void new_projectile_callback(context_event* ctx) {
     keyedRow<Pr>(
-        ctx, Continuation::Yes, g_projectiles, setup_projectile_entry, [](const Pr& r) { return r.Type != 0; },
-        "found invalid projectile entry\n", [](const Pr& r) { return std::string(r.Name); },
+        ctx, Continuation::Yes, g_projectiles, setup_projectile_entry,
+        [](const Pr& r) { return r.Type != 0; }, "found invalid projectile entry\n",
+        [](const Pr& r) { return std::string(r.Name); },
         [](const Pr& r) { engine::log("duplicate projectile id:%d, level:%d\n", r.Type, r.Level); });
 }
 

@@ -31,9 +31,9 @@ uint32_t hash_obstacle_type(const char* word);
 uint32_t hash_projectile_class(const char* word);
 uint32_t hash_quest_type(const char* word);
 uint32_t hash_quest_condition_type(const char* word);
-uint32_t hash_quest_condition_id(const char* word);   // buildings, then troops, then heroes
-uint32_t hash_quest_res_type(const char* word);       // resources, else troops
-uint32_t hash_quest_step(const char* word);  // through quest_step_array
+uint32_t hash_quest_condition_id(const char* word);  // buildings, then troops, then heroes
+uint32_t hash_quest_res_type(const char* word);      // resources, else troops
+uint32_t hash_quest_step(const char* word);          // through quest_step_array
 uint32_t hash_lottery_reward_type(const char* word);
 uint32_t hash_dialogue_people(const char* word);
 uint32_t hash_anouncement_type(const char* word);

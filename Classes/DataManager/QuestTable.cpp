@@ -90,8 +90,8 @@ void new_quest_callback(context_event* ctx) {
 
 void new_quest_dialogue_callback(context_event* ctx) {
     keyedRow<St>(
-        ctx, Continuation::Yes, g_stories, setup_quest_dialogue_entry, [](const St& r) { return r.QStoryId != 0; },
-        "found invalid quest dialogue entry\n",
+        ctx, Continuation::Yes, g_stories, setup_quest_dialogue_entry,
+        [](const St& r) { return r.QStoryId != 0; }, "found invalid quest dialogue entry\n",
         [](const St& r) { return questKey(static_cast<uint32_t>(r.QStoryId), r.QDialogueStep); },
         [](const St& r) { engine::log("duplicate quest dialogue id:%d\n", r.QStoryId); });
 }
@@ -185,7 +185,8 @@ bool loadSensitiveTable(const char* dir) {
 }
 
 QuestEntry* findQuest(uint32_t questId, uint32_t node) {
-    return findPacked(g_quests, questId, node, [&](const Q& r) { return r.QId == questId && r.QNode == node; });
+    return findPacked(g_quests, questId, node,
+                      [&](const Q& r) { return r.QId == questId && r.QNode == node; });
 }
 const QuestTable& getQuestTable() { return g_quests; }
 QuestStoryEntry* findStory(uint32_t storyId, uint32_t step) {

@@ -11,9 +11,9 @@ class Sandbox {
 public:
     Sandbox() = default;
 
-    bool unserialize();  // reads the file; a key seen twice stops the reading (false)
-    bool serialize();    // writes every property, atomically
-    bool clear();        // writes a file holding only the declaration line
+    bool unserialize();           // reads the file; a key seen twice stops the reading (false)
+    bool serialize();             // writes every property, atomically
+    bool clear();                 // writes a file holding only the declaration line
     const char* getUUID() const;  // the "TOVEL.UUID" value, or null
     void setUUID(const char* value);
 

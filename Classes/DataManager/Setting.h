@@ -17,8 +17,8 @@ public:
     bool unserialize();
     bool serialize();
 
-    bool getMusicSetting() const;    // true when "music" is missing or "on" (any case)
-    bool getSoundSetting() const;    // true when "sound" is missing or "on" (any case)
+    bool getMusicSetting() const;  // true when "music" is missing or "on" (any case)
+    bool getSoundSetting() const;  // true when "sound" is missing or "on" (any case)
     LANGUAGE getLanguageSetting() const;
     bool setMusicSetting(bool on);
     bool setSoundSetting(bool on);

@@ -389,9 +389,9 @@ void convert_announcement_table() {
         convertTextField(r->AnouncementName);
         convertTextField(r->StartTime);
         convertTextField(r->EndTime);
-        for (auto* text : {&r->Content, &r->AnnouncementOne, &r->AnnouncementTwo, &r->AnnouncementThree,
-                           &r->AnnouncementFour, &r->AnnouncementFive, &r->AnnouncementSix,
-                           &r->AnnoucementReward}) {
+        for (auto* text :
+             {&r->Content, &r->AnnouncementOne, &r->AnnouncementTwo, &r->AnnouncementThree,
+              &r->AnnouncementFour, &r->AnnouncementFive, &r->AnnouncementSix, &r->AnnoucementReward}) {
             convertTextField(*text);
         }
     }
@@ -511,8 +511,8 @@ void dump_res_annoucement_table() {
 void dump_res_league_table() {
     if (!g_league) return;
     engine::log("league signup, fight:\n");
-    for (const Timestamp* t : {&g_league->SignupBeginTime, &g_league->SignupEndTime, &g_league->FightBeginTime,
-                               &g_league->FightEndTime})
+    for (const Timestamp* t : {&g_league->SignupBeginTime, &g_league->SignupEndTime,
+                               &g_league->FightBeginTime, &g_league->FightEndTime})
         t->print();
 }
 void dump_res_viplevel_table() {

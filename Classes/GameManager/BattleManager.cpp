@@ -43,7 +43,9 @@ void BattleManager::updateDefensiveHeroState(float) {}
 
 int BattleManager::getupdateUnitNum() const { return battleWorld().getupdateUnitNum(); }
 void BattleManager::setupdateUnitNum(int n) { battleWorld().setupdateUnitNum(n); }
-std::vector<Unit*>& BattleManager::fetchOffensiveUnit(uint8_t type) { return battleWorld().fetchOffensiveUnit(type); }
+std::vector<Unit*>& BattleManager::fetchOffensiveUnit(uint8_t type) {
+    return battleWorld().fetchOffensiveUnit(type);
+}
 std::vector<Hero*>& BattleManager::fetchOffensiveHero() { return battleWorld().fetchOffensiveHero(); }
 int BattleManager::fetchOffensiveCount() const { return battleWorld().fetchOffensiveCount(); }
 

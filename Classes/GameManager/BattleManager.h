@@ -16,7 +16,9 @@ namespace Game {
 class Unit;
 class Hero;
 
-class BattleManager : public Base::Singleton<BattleManager>, public GameModeSpecificManager, public BattleSteps,
+class BattleManager : public Base::Singleton<BattleManager>,
+                      public GameModeSpecificManager,
+                      public BattleSteps,
                       public BattleModePort {
 public:
     void updateState(float dt) override;

@@ -23,9 +23,13 @@ public:
     IBuildingObserver* loadBuildingSprite(int, BuildingType, int, int, const engine::Vec2&) override {
         return nullptr;
     }
-    IUnitObserver* loadUnitSprite(UnitType, int, const engine::Vec2&, float, bool) override { return nullptr; }
+    IUnitObserver* loadUnitSprite(UnitType, int, const engine::Vec2&, float, bool) override {
+        return nullptr;
+    }
     void loadUnitTombStoneSprite(const engine::Vec2&) override {}
-    IHeroObserver* loadHeroSprite(HeroType, int, const engine::Vec2&, float, bool) override { return nullptr; }
+    IHeroObserver* loadHeroSprite(HeroType, int, const engine::Vec2&, float, bool) override {
+        return nullptr;
+    }
     IObstacleObserver* loadObstacleSprite(int, unsigned char, int, const engine::Vec2&) override {
         return nullptr;
     }

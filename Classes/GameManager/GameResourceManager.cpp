@@ -16,7 +16,8 @@ namespace Game {
 void GameResourceManager::loadImageResources(const char* plistFile) {
     if (!plistFile) return;
     const bool fullColour = std::strcmp(plistFile, kFullColourSheet) == 0;
-    engine::Texture2D::setDefaultPixelFormat(fullColour ? engine::PixelFormat::RGBA8888 : engine::PixelFormat::RGBA4444);
+    engine::Texture2D::setDefaultPixelFormat(fullColour ? engine::PixelFormat::RGBA8888
+                                                        : engine::PixelFormat::RGBA4444);
     if (!engine::spriteFrames().addSheet(plistFile)) engine::log("sprite sheet not loaded:%s\n", plistFile);
 }
 

@@ -79,25 +79,40 @@ void GuideManager::addQuestGuideWithGuidePosType(GameGuidePositionType type, eng
     Vec2 up(0, h * 0.05f), down(0, -h * 0.1f), upAgain = up;
     float rotation = 0;
     switch (type) {
-        case 2: case 3: case 4: case 12: case 13: case 15: case 16: case 22: case 23: case 24: case 25: case 27:
-            place = (type == 2 || type == 15 || type == 23) ? Vec2(w * 0.2f, h * 0.2f) : Vec2(w * 0.55f, h * 0.7f);
+        case 2:
+        case 3:
+        case 4:
+        case 12:
+        case 13:
+        case 15:
+        case 16:
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+        case 27:
+            place = (type == 2 || type == 15 || type == 23) ? Vec2(w * 0.2f, h * 0.2f)
+                                                            : Vec2(w * 0.55f, h * 0.7f);
             up = upAgain = Vec2(w * 0.05f, w * 0.05f);
             down = Vec2(-w * 0.1f, -w * 0.1f);
             rotation = 45;
             break;
-        case 5: case 18:
+        case 5:
+        case 18:
             place = Vec2(w, h * 0.5f);
             up = upAgain = Vec2(w * 0.05f, 0);
             down = Vec2(-w * 0.1f, 0);
             rotation = 90;
             break;
-        case 20: case 21:
+        case 20:
+        case 21:
             place = Vec2(-w * 0.3f, h * 0.5f);
             up = upAgain = Vec2(-h * 0.05f, 0);
             down = Vec2(h * 0.1f, 0);
             rotation = 270;
             break;
-        default: break;
+        default:
+            break;
     }
     node->addChild(arrow_.get(), kArrowZ);
     arrow_->setPosition(place);

@@ -18,7 +18,9 @@ T* readEffect(const std::string& fileName) {
         return nullptr;
     }
     auto* effect = dynamic_cast<T*>(root);
-    if (!effect) engine::log("initWithSpellEffectName: the root of %s is no %s", fileName.c_str(), MagicProjectileEffectSprite::kClassName);
+    if (!effect)
+        engine::log("initWithSpellEffectName: the root of %s is no %s", fileName.c_str(),
+                    MagicProjectileEffectSprite::kClassName);
     return effect;
 }
 
@@ -28,7 +30,8 @@ engine::Node* MagicProjectileEffectSprite::initWithSpellEffectName(const std::st
     MagicProjectileEffectSprite* effect = readEffect<MagicProjectileEffectSprite>(fileName);
     if (!effect) return nullptr;
     engine::layout::TimelinePlayer* player = engine::layout::timelines(effect);
-    if (!player || !player->run(kTimeline)) engine::log("initWithSpellEffectName: %s has no %s", fileName.c_str(), kTimeline);
+    if (!player || !player->run(kTimeline))
+        engine::log("initWithSpellEffectName: %s has no %s", fileName.c_str(), kTimeline);
     return effect;
 }
 

@@ -16,22 +16,21 @@ GraySprite* make(GraySprite* s, Init init) {
 }  // namespace
 
 GraySprite* GraySprite::create(const std::string& file) {
-    return make(new GraySprite(), [&](GraySprite* s) {
-        return s->initWithFile(file) && s->useGreyProgramForInit();
-    });
+    return make(new GraySprite(),
+                [&](GraySprite* s) { return s->initWithFile(file) && s->useGreyProgramForInit(); });
 }
 
 GraySprite* GraySprite::createWithSpriteFrameName(const std::string& frameName) {
     engine::SpriteFrame* frame = engine::spriteFrames().frameByName(frameName);
     if (!frame) return nullptr;
-    return make(new GraySprite(), [&](GraySprite* s) {
-        return s->initWithFrame(frame) && s->useGreyProgramForInit();
-    });
+    return make(new GraySprite(),
+                [&](GraySprite* s) { return s->initWithFrame(frame) && s->useGreyProgramForInit(); });
 }
 
 GraySprite* GraySprite::createWithTexture(engine::Texture2D* texture) {
     if (!texture) return nullptr;
-    engine::Rect whole(0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh()));
+    engine::Rect whole(0, 0, static_cast<float>(texture->pixelsWide()),
+                       static_cast<float>(texture->pixelsHigh()));
     return make(new GraySprite(), [&](GraySprite* s) {
         return s->initWithTexture(texture, whole, false) && s->useGreyProgramForInit();
     });

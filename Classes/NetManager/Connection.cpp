@@ -217,7 +217,8 @@ bool TCPClient::connect(unsigned int ip, unsigned short port, unsigned int timeo
     pollfd p{fd_, POLLIN | POLLOUT, 0};
     int r;
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         int ms = left.count() > 0 ? static_cast<int>(left.count()) : 0;
         r = ::poll(&p, 1, ms);
         if (r < 0 && interrupted()) continue;
@@ -235,7 +236,8 @@ bool TCPClient::connect(unsigned int ip, unsigned short port, unsigned int timeo
     socklen_t soLen = sizeof soError;
     if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &soError, &soLen) != 0) soError = errno;
     if (soError == 0 && (p.revents & POLLOUT)) return succeed();
-    if ((p.revents & POLLIN) && (p.revents & POLLOUT)) return fail("connect exception, unreachable server %s:%d\n");
+    if ((p.revents & POLLIN) && (p.revents & POLLOUT))
+        return fail("connect exception, unreachable server %s:%d\n");
     return fail("connect failure, unreachable server %s:%d\n");
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "Protocol/Wire.h"
 #include "NetManager/SocketBuffer.h"
+#include "Protocol/Wire.h"
 
 namespace Game {
 

@@ -28,7 +28,8 @@ FrameWriter::FrameWriter(uint16_t id, size_t size) : buf_(size < 4 ? 4 : size, 0
 
 void FrameWriter::put(size_t offset, const void* p, size_t n) {
     if (offset > buf_.size() || n > buf_.size() - offset) {
-        engine::log("frame write outside record: offset %zu, %zu bytes, record %zu\n", offset, n, buf_.size());
+        engine::log("frame write outside record: offset %zu, %zu bytes, record %zu\n", offset, n,
+                    buf_.size());
         ok_ = false;
         return;
     }

@@ -91,7 +91,8 @@ void NetManager::destroyConnection() { connection.reset(); }
 bool NetManager::init(char const* dir) {
     brokenConfig_ = nullptr;
     // The scrambler key is a setting beside the server list; without the file the default stays.
-    if (!loadScramblerKey(dir, "scrambler.xml")) engine::log("scrambler key config error, default key kept\n");
+    if (!loadScramblerKey(dir, "scrambler.xml"))
+        engine::log("scrambler key config error, default key kept\n");
     if (!initLoginTable(dir, "login.xml")) return false;
     return initUidTable(dir, "uid.xml");
 }
@@ -180,8 +181,8 @@ bool NetManager::loginLoginServer(char const* id) {
         const protocol::network_address& server = loginServers[loginServerIndex];
         connection = std::make_unique<TCPClient>();
         if (connection->connect(server.ip, server.port, connectTimeout_)) {
-            engine::log("success to attach login svr:%s,%d, fd:%d\n", dotted(server.ip).c_str(), ntohs(server.port),
-                        connection->fd());
+            engine::log("success to attach login svr:%s,%d, fd:%d\n", dotted(server.ip).c_str(),
+                        ntohs(server.port), connection->fd());
         } else {
             engine::log("unreachable login svr:%s,%d\n", dotted(server.ip).c_str(), ntohs(server.port));
             destroyConnection();
@@ -207,7 +208,8 @@ bool NetManager::waitLoginReply() {
             engine::log("login receive failure\n");
             return false;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             engine::log("login timeout\n");
             return false;
@@ -291,8 +293,8 @@ bool NetManager::updateContent() {
     if (!contentSource_) return true;
     std::optional<std::vector<ContentFile>> rows = contentSource_();
     if (!rows) return true;
-    constexpr size_t kMaxEntries = (protocol::kFrameMax - sizeof(protocol::content_digests_head)) /
-                                   sizeof(protocol::content_digest);
+    constexpr size_t kMaxEntries =
+        (protocol::kFrameMax - sizeof(protocol::content_digests_head)) / sizeof(protocol::content_digest);
     std::vector<protocol::content_digest> entries;
     for (const ContentFile& row : *rows) {
         if (row.fileid == 0) continue;
@@ -328,7 +330,8 @@ void NetManager::android_tebbin_login(char const* token, bool relogin) {
 }
 
 namespace {
-protocol::channel_uid_login uidLogin(protocol::MessageId id, unsigned int uid, char const* token, bool relogin) {
+protocol::channel_uid_login uidLogin(protocol::MessageId id, unsigned int uid, char const* token,
+                                     bool relogin) {
     auto r = protocol::headed<protocol::channel_uid_login>(id);
     r.uid = uid;
     copyField(r.token, sizeof r.token, token);

@@ -5,8 +5,8 @@
 
 #include <engine/log.h>
 
-#include "Protocol/Wire.h"
 #include "NetManager/Scrambler.h"
+#include "Protocol/Wire.h"
 
 namespace Game {
 

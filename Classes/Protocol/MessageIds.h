@@ -56,10 +56,10 @@ enum MessageId : uint16_t {
     MSG_HOME_STREAM_IGNORED2 = 0x003A,  // <- read and ignored
     MSG_TRAIN_TEMPLATE = 0x0042,
     MSG_HEROES = 0x0044,
-    MSG_INVITATION_STATE = 0x004B,  // <- invitation_state
-    MSG_AD_SHOW_TAG = 0x004C,    // <- ad_show_tag
-    MSG_END_OF_STREAM = 0x00FF,  // <- end_of_stream
-    MSG_UPDATE_GEM = 0x0102,  // <- update_gem
+    MSG_INVITATION_STATE = 0x004B,    // <- invitation_state
+    MSG_AD_SHOW_TAG = 0x004C,         // <- ad_show_tag
+    MSG_END_OF_STREAM = 0x00FF,       // <- end_of_stream
+    MSG_UPDATE_GEM = 0x0102,          // <- update_gem
     MSG_MOVE_BUILDING = 0x0103,       // -> move_building_request
     MSG_CONSTRUCT_BUILDING = 0x0104,  // -> construct_building_request
     MSG_UPGRADE_BUILDING = 0x0105,    // -> building_request
@@ -68,12 +68,12 @@ enum MessageId : uint16_t {
     MSG_CANCEL_UPGRADE = 0x010B,      // -> building_request
     MSG_FINISH_UPGRADE = 0x010C,      // -> building_request
     MSG_GEM_UPGRADE = 0x010E,         // -> gem_upgrade_request
-    MSG_BUILDING_VALUE = 0x0111,  // -> building_value_update
-    MSG_SHIELD_END = 0x011B,      // -> header only
-    MSG_FINISH_GUIDE = 0x011F,    // -> header only
-    MSG_LOOT_GEM = 0x0129,    // <- loot_gem
-    MSG_FINISH_CG = 0x012A,   // -> header only
-    MSG_IGNORED = 0x0903,     // <- read and ignored
+    MSG_BUILDING_VALUE = 0x0111,      // -> building_value_update
+    MSG_SHIELD_END = 0x011B,          // -> header only
+    MSG_FINISH_GUIDE = 0x011F,        // -> header only
+    MSG_LOOT_GEM = 0x0129,            // <- loot_gem
+    MSG_FINISH_CG = 0x012A,           // -> header only
+    MSG_IGNORED = 0x0903,             // <- read and ignored
 
     // ---- battle and replay ----
     MSG_ATTACK_LOGS = 0x003E,
@@ -104,7 +104,7 @@ enum MessageId : uint16_t {
     MSG_MATCH_VALUES = 0x0406,
     MSG_MATCH_CLAN_TROOPS = 0x0407,
     MSG_MATCH_HEROES = 0x0408,
-    MSG_MATCH_END = 0x040F,  // <- header only
+    MSG_MATCH_END = 0x040F,        // <- header only
     MSG_BATTLE_BEGIN = 0x0410,     // -> battle_begin_request
     MSG_BATTLE_END = 0x0411,       // -> battle_end_request
     MSG_BATTLE_DEPLOY = 0x0412,    // -> battle_deploy_request

@@ -15,10 +15,14 @@ void setCDTimeStr(int seconds, char* buffer, unsigned size) {
     const int minutes = rest % 3600 / 60;
     const int secs = seconds % 60;
     std::string text;
-    if (days > 0) text = formatLabelCut(size, "DAY_HOUR", days, hours);
-    else if (hours > 0) text = formatLabelCut(size, "HOUR_MINUTE", hours, minutes);
-    else if (minutes > 0) text = formatLabelCut(size, "MINUTE_SECOND", minutes, secs);
-    else text = formatLabelCut(size, "SECOND", secs);
+    if (days > 0)
+        text = formatLabelCut(size, "DAY_HOUR", days, hours);
+    else if (hours > 0)
+        text = formatLabelCut(size, "HOUR_MINUTE", hours, minutes);
+    else if (minutes > 0)
+        text = formatLabelCut(size, "MINUTE_SECOND", minutes, secs);
+    else
+        text = formatLabelCut(size, "SECOND", secs);
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
 }

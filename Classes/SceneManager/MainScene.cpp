@@ -5,8 +5,8 @@
 #include "AppDelegate/JFunction.h"
 #include "Asprite/GameEnginePlayerManager.h"
 #include "GameManager/BattleManager.h"
-#include "NetManager/NetManager.h"
 #include "Misc/Singleton.h"
+#include "NetManager/NetManager.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/Guide/IntroduceLayer.h"
 #include "UI/MaskLayer.h"
@@ -177,10 +177,12 @@ void MainScene::showMessageBox(const char* text) {
     const std::string shown = text ? text : "";
     if (boxAlreadyOpen(*this, shown, MESSAGE_TYPE_CONFIRM)) return;
     engine::log("message box: %s\n", shown.c_str());
-    if (MessageBoxLayer* box = MessageBoxLayer::create(shown.c_str(), MESSAGE_TYPE_CONFIRM)) addChild(box, kTopZ);
+    if (MessageBoxLayer* box = MessageBoxLayer::create(shown.c_str(), MESSAGE_TYPE_CONFIRM))
+        addChild(box, kTopZ);
 }
 
-void MainScene::showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data, const char* text) {
+void MainScene::showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data,
+                               const char* text) {
     const std::string shown = text ? text : "";
     if (boxAlreadyOpen(*this, shown, MESSAGE_TYPE_CANCEL_CONFIRM)) return;
     engine::log("message box: %s\n", shown.c_str());
@@ -198,8 +200,10 @@ void MainScene::updateNotice(const char* text, float seconds) {
         if (!notice_) return;
         addChild(notice_, kNoticeZ);
     }
-    schedule("updateNoticeTTF", [this](float dt) { updateNoticeTTF(dt); }, 0);
-    scheduleOnce("deleteUpdateNotice", [this](float dt) { deleteUpdateNotice(dt); }, seconds);
+    schedule(
+        "updateNoticeTTF", [this](float dt) { updateNoticeTTF(dt); }, 0);
+    scheduleOnce(
+        "deleteUpdateNotice", [this](float dt) { deleteUpdateNotice(dt); }, seconds);
     notice_->updateNotice(text);
 }
 
@@ -222,7 +226,8 @@ void MainScene::startBattleSchedule() {
     GameEnginePlayerManager::getInstance()->followExternalStep();
     battle()->clock().start(battle());
     setBattleModePort(battle());
-    schedule(kBattleClockKey, [](float dt) { battle()->clock().feed(dt); }, 0);
+    schedule(
+        kBattleClockKey, [](float dt) { battle()->clock().feed(dt); }, 0);
 }
 
 void MainScene::finishBattleSchedule() {
@@ -269,7 +274,8 @@ void MainScene::onApplicationDownloadNewVersionCallback(engine::RefCounted* targ
 }
 
 void MainScene::changeTouchEnable(bool on) {
-    if (auto* watcher = dynamic_cast<TouchMaskLayer*>(childByTag(kTouchMaskTag))) watcher->setTouchEnabled(on);
+    if (auto* watcher = dynamic_cast<TouchMaskLayer*>(childByTag(kTouchMaskTag)))
+        watcher->setTouchEnabled(on);
 }
 
 bool TouchMaskLayer::init() {

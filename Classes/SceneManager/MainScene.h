@@ -21,7 +21,10 @@ class PopYesOrNoLayer;
 class UIProtocol {
 public:
     virtual ~UIProtocol() = default;
-    virtual void showPrompt(const char* text, PromptType type) { (void)text; (void)type; }
+    virtual void showPrompt(const char* text, PromptType type) {
+        (void)text;
+        (void)type;
+    }
 };
 
 class MainScene : public engine::Scene, public UIProtocol, public engine::ui::TargetedTouchHandler {

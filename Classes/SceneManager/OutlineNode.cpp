@@ -88,7 +88,8 @@ void OutlineNode::outline(const HasBuilding& grid) {
         int dx, dy;
         const char* frame;
     };
-    const Side sides[] = {{0, 1, pieces.upRight}, {-1, 0, pieces.upLeft}, {0, -1, pieces.downLeft}, {1, 0, pieces.downRight}};
+    const Side sides[] = {
+        {0, 1, pieces.upRight}, {-1, 0, pieces.upLeft}, {0, -1, pieces.downLeft}, {1, 0, pieces.downRight}};
     for (const Base::IntPoint2D& t : band)
         for (const Side& s : sides)
             if (!isBorder(grid, t.x, t.y, s.dx, s.dy)) addPiece(s.frame, t.x, t.y, kZEdge);
@@ -97,7 +98,8 @@ void OutlineNode::outline(const HasBuilding& grid) {
 void OutlineNode::addPiece(const char* frame, int tileX, int tileY, int z) {
     engine::Sprite* piece = engine::Sprite::createWithFrameName(frame);
     if (!piece) return;
-    piece->setPosition(transformMapPosToCCNodePos(getMapPosOfRectCenter(Base::IntPoint2D(tileX, tileY), 1, 1)));
+    piece->setPosition(
+        transformMapPosToCCNodePos(getMapPosOfRectCenter(Base::IntPoint2D(tileX, tileY), 1, 1)));
     addChild(piece, z);
 }
 
@@ -134,8 +136,8 @@ void OutlineNode::displayBattleBegin(Village*) {
     for (engine::Node* piece : children()) {
         if (piece->actionByTag(kTagBlink)) piece->stopActionByTag(kTagBlink);
         piece->setVisible(true);
-        engine::Action* blink = engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeOut::create(kBlinkHalf), engine::FadeIn::create(kBlinkHalf)}));
+        engine::Action* blink = engine::RepeatForever::create(engine::Sequence::create(
+            {engine::FadeOut::create(kBlinkHalf), engine::FadeIn::create(kBlinkHalf)}));
         blink->setTag(kTagBlink);
         piece->runAction(blink);
     }

@@ -49,7 +49,9 @@ public:
     // Mode 1: every action stopped, faded out over 1.5 s.
     void disappearBattleBegin();
 
-    static bool onGrid(int x, int y) { return x >= kTileMin && x <= kTileMax && y >= kTileMin && y <= kTileMax; }
+    static bool onGrid(int x, int y) {
+        return x >= kTileMin && x <= kTileMax && y >= kTileMin && y <= kTileMax;
+    }
 
 private:
     static HasBuilding gridOf(Village* village);

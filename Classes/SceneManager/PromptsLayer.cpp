@@ -53,7 +53,8 @@ bool PromptsLayer::placeByKind(Prompt* prompt, PromptType type) {
         for (engine::Node* child : children()) {
             auto* older = dynamic_cast<Prompt*>(child);
             if (!older || !stacks(older->getPType())) continue;
-            older->setPosition(older->position().x, older->position().y + older->contentSize().height + kStackGap);
+            older->setPosition(older->position().x,
+                               older->position().y + older->contentSize().height + kStackGap);
         }
     } else if (replaces(type)) {
         const int tag = static_cast<int>(type);
@@ -73,8 +74,9 @@ void PromptsLayer::addPrompt(const char* text, PromptType type) {
     const engine::Size frame = frameSize();
     if (placeByKind(prompt, type)) prompt->setPosition(frame.width / 2, frame.height * 0.6f);
     auto still = [this] {
-        return engine::Sequence::create({engine::DelayTime::create(2), engine::FadeOut::create(0.3f),
-                                         engine::CallFunc::createWithNode([this](engine::Node* n) { destorySelf(n); })});
+        return engine::Sequence::create(
+            {engine::DelayTime::create(2), engine::FadeOut::create(0.3f),
+             engine::CallFunc::createWithNode([this](engine::Node* n) { destorySelf(n); })});
     };
     // Without cascading opacity the outline copies fade on their own.
     const std::vector<engine::Node*> copies(prompt->children().begin(), prompt->children().end());

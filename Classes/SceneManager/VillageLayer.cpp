@@ -101,7 +101,9 @@ void VillageLayer::AddBuildingSprite(OnMapSprite2* view, engine::Vec2 mapPos) {
     view->setMapPosition(mapPos);
 }
 
-void VillageLayer::AddObstacleSprite(OnMapSprite2* view, engine::Vec2 mapPos) { AddBuildingSprite(view, mapPos); }
+void VillageLayer::AddObstacleSprite(OnMapSprite2* view, engine::Vec2 mapPos) {
+    AddBuildingSprite(view, mapPos);
+}
 
 void VillageLayer::addFlyingOrGround(OnMapSprite* view, engine::Vec2 mapPos, float z, bool flying) {
     if (!view) return;
@@ -173,16 +175,30 @@ void addAt(engine::Node* layer, engine::Node* node, engine::Vec2 nodePos, int z)
 }
 }  // namespace
 
-void VillageLayer::AddGrassSprite(engine::Node* sprite, engine::Vec2 p) { addAt(layers_[Ground], sprite, p, kZGrass); }
+void VillageLayer::AddGrassSprite(engine::Node* sprite, engine::Vec2 p) {
+    addAt(layers_[Ground], sprite, p, kZGrass);
+}
 void VillageLayer::AddBuildingShadowSprite(engine::Node* sprite, engine::Vec2 p) {
     addAt(layers_[Shadow], sprite, p, kZShadowBuilding);
 }
-void VillageLayer::AddBuildingRelicSprite(engine::Node* sprite, engine::Vec2 p) { addAt(layers_[Ground], sprite, p, kZRelic); }
-void VillageLayer::AddBarrierSprite(engine::Node* barrier, engine::Vec2 p) { addAt(layers_[Ground], barrier, p, kZBarrier); }
-void VillageLayer::AddBuildingBarSprite(engine::Node* node, engine::Vec2 p) { addAt(layers_[Sky], node, p, kZSkyLabels); }
-void VillageLayer::AddBuildingLevelLabel(engine::Node* node, engine::Vec2 p) { addAt(layers_[Sky], node, p, kZSkyLabels); }
-void VillageLayer::AddBuildingNameLabel(engine::Node* node, engine::Vec2 p) { addAt(layers_[Sky], node, p, kZSkyLabels); }
-void VillageLayer::AddDeathSprite(engine::Node* node, engine::Vec2 p, int z) { addAt(layers_[OverGround], node, p, z); }
+void VillageLayer::AddBuildingRelicSprite(engine::Node* sprite, engine::Vec2 p) {
+    addAt(layers_[Ground], sprite, p, kZRelic);
+}
+void VillageLayer::AddBarrierSprite(engine::Node* barrier, engine::Vec2 p) {
+    addAt(layers_[Ground], barrier, p, kZBarrier);
+}
+void VillageLayer::AddBuildingBarSprite(engine::Node* node, engine::Vec2 p) {
+    addAt(layers_[Sky], node, p, kZSkyLabels);
+}
+void VillageLayer::AddBuildingLevelLabel(engine::Node* node, engine::Vec2 p) {
+    addAt(layers_[Sky], node, p, kZSkyLabels);
+}
+void VillageLayer::AddBuildingNameLabel(engine::Node* node, engine::Vec2 p) {
+    addAt(layers_[Sky], node, p, kZSkyLabels);
+}
+void VillageLayer::AddDeathSprite(engine::Node* node, engine::Vec2 p, int z) {
+    addAt(layers_[OverGround], node, p, z);
+}
 
 void VillageLayer::AddUnitGhostSprite(engine::Node* sprite, engine::Vec2 p, int z) {
     if (!sprite) return;
@@ -210,7 +226,9 @@ OutlineNode* VillageLayer::createOutline() {
     return outline;
 }
 
-OutlineNode* VillageLayer::getOutline() const { return dynamic_cast<OutlineNode*>(ground_->childByTag(kTagOutline)); }
+OutlineNode* VillageLayer::getOutline() const {
+    return dynamic_cast<OutlineNode*>(ground_->childByTag(kTagOutline));
+}
 
 bool VillageLayer::outlineAndVillage(OutlineNode*& outline, Village*& village) {
     outline = getOutline();

@@ -51,7 +51,18 @@ public:
     bool init() override;
 
     // Depths of the node layers inside the shake node (the background sprite is at 0).
-    enum NodeLayer { Background = 0, Ground, Shadow, Spell, OverGround, Sky, SurfaceEffect, Bounce, Hud, kNodeLayerCount };
+    enum NodeLayer {
+        Background = 0,
+        Ground,
+        Shadow,
+        Spell,
+        OverGround,
+        Sky,
+        SurfaceEffect,
+        Bounce,
+        Hud,
+        kNodeLayerCount
+    };
     engine::Node* nodeLayer(NodeLayer which) const { return layers_[which]; }
 
     virtual int getGameMode() const { return gameMode_; }
@@ -61,7 +72,10 @@ public:
     virtual engine::Node* getSpellNode() const { return layers_[Spell]; }
     virtual void setSpellNode(engine::Node* n) { layers_[Spell] = n; }
     virtual GroundNode* getGroundNode() const { return ground_; }
-    virtual void setGroundNode(GroundNode* n) { ground_ = n; layers_[Ground] = n; }
+    virtual void setGroundNode(GroundNode* n) {
+        ground_ = n;
+        layers_[Ground] = n;
+    }
     virtual engine::Node* getShadowNode() const { return layers_[Shadow]; }
     virtual void setShadowNode(engine::Node* n) { layers_[Shadow] = n; }
     virtual engine::Node* getOverGroundNode() const { return layers_[OverGround]; }
@@ -172,7 +186,8 @@ private:
     // Troops and heroes: the sky raised by z when flying, else the over-ground.
     void addFlyingOrGround(OnMapSprite* view, engine::Vec2 mapPos, float z, bool flying);
     engine::SpriteBatch* effectBatch();
-    engine::Sprite* addExplosionSprite(const char* firstFrame, float scale, engine::Vec2 p, float dy, int tag);
+    engine::Sprite* addExplosionSprite(const char* firstFrame, float scale, engine::Vec2 p, float dy,
+                                       int tag);
     void runExplosion(engine::Sprite* sprite, engine::FiniteTimeAction* animation);
     void addParticles(const std::string& plist, engine::Vec2 p, engine::Node* layer, int z, float scale);
 

@@ -34,13 +34,17 @@ struct ExplosionAnimation {
 
 constexpr ExplosionAnimation kExplosion1{"explosion_animation1", "explosion_hit_%d.png", 1, 8, 0.03f, true};
 constexpr ExplosionAnimation kExplosion2{"explosion_animation2", "explosion_hit_%d.png", 9, 12, 0.125f, true};
-constexpr ExplosionAnimation kWizard{"wizrd_projectile_explosion_animation", "wizard_%d.png", 1, 3, 0.125f, true};
-constexpr ExplosionAnimation kMortar{"mortar_projectile_explosion_animation", "mortar_explosion_%d.png", 1, 6, 0.05f, true};
-constexpr ExplosionAnimation kRocket{"rocket_projectile_explosion_animation", "rocket_explosion_%d.png", 1, 4, 0.05f, true};
-constexpr ExplosionAnimation kExpendUnit{"expend_unit_effect_animation", "expend_unit_%d.png", 1, 4, 0.125f, false};
-constexpr ExplosionAnimation kNeskAndPavo{"nesk_and_korvel_hit_effect_animation", "nesk_and_pavo_explosion_%d.png", 1, 4,
-                                          0.125f, false};
-constexpr const ExplosionAnimation* kAnimations[] = {&kExplosion1, &kExplosion2, &kWizard, &kMortar,
+constexpr ExplosionAnimation kWizard{
+    "wizrd_projectile_explosion_animation", "wizard_%d.png", 1, 3, 0.125f, true};
+constexpr ExplosionAnimation kMortar{
+    "mortar_projectile_explosion_animation", "mortar_explosion_%d.png", 1, 6, 0.05f, true};
+constexpr ExplosionAnimation kRocket{
+    "rocket_projectile_explosion_animation", "rocket_explosion_%d.png", 1, 4, 0.05f, true};
+constexpr ExplosionAnimation kExpendUnit{
+    "expend_unit_effect_animation", "expend_unit_%d.png", 1, 4, 0.125f, false};
+constexpr ExplosionAnimation kNeskAndPavo{
+    "nesk_and_korvel_hit_effect_animation", "nesk_and_pavo_explosion_%d.png", 1, 4, 0.125f, false};
+constexpr const ExplosionAnimation* kAnimations[] = {&kExplosion1, &kExplosion2, &kWizard,     &kMortar,
                                                      &kRocket,     &kExpendUnit, &kNeskAndPavo};
 
 // From the animation cache; built from the frame cache and cached when missing.
@@ -57,7 +61,9 @@ engine::Animation* explosionAnimation(const ExplosionAnimation& a) {
     return animation;
 }
 
-engine::FiniteTimeAction* animate(const ExplosionAnimation& a) { return engine::Animate::create(explosionAnimation(a)); }
+engine::FiniteTimeAction* animate(const ExplosionAnimation& a) {
+    return engine::Animate::create(explosionAnimation(a));
+}
 
 // The tutorial hand's path, in window shares.
 struct Tap {
@@ -83,7 +89,8 @@ engine::SpriteBatch* VillageLayer::effectBatch() {
     return effectBatch_;
 }
 
-engine::Sprite* VillageLayer::addExplosionSprite(const char* firstFrame, float scale, engine::Vec2 p, float dy, int tag) {
+engine::Sprite* VillageLayer::addExplosionSprite(const char* firstFrame, float scale, engine::Vec2 p,
+                                                 float dy, int tag) {
     engine::SpriteBatch* batch = effectBatch();
     if (!batch) return nullptr;
     engine::Sprite* sprite = engine::Sprite::createWithFrameName(firstFrame);
@@ -107,11 +114,13 @@ void VillageLayer::clearExplosionSprite(engine::Node* sprite) {
 }
 
 void VillageLayer::playRocketEffect(engine::Vec2 p) {
-    runExplosion(addExplosionSprite("rocket_explosion_1.png", 3.5f, p, 40, engine::kInvalidTag), animate(kRocket));
+    runExplosion(addExplosionSprite("rocket_explosion_1.png", 3.5f, p, 40, engine::kInvalidTag),
+                 animate(kRocket));
 }
 
 void VillageLayer::playMortarEffect(engine::Vec2 p) {
-    runExplosion(addExplosionSprite("mortar_explosion_1.png", 4.0f, p, 40, kTagProjectileExplosion), animate(kMortar));
+    runExplosion(addExplosionSprite("mortar_explosion_1.png", 4.0f, p, 40, kTagProjectileExplosion),
+                 animate(kMortar));
 }
 
 void VillageLayer::playWizardEffect(engine::Vec2 p) {
@@ -124,14 +133,16 @@ void VillageLayer::playNeskAndPavoEffect(engine::Vec2 p) {
 }
 
 void VillageLayer::playExpendUnitEffect(engine::Vec2 p) {
-    runExplosion(addExplosionSprite("expend_unit_1.png", 1.25f, p, 30, engine::kInvalidTag), animate(kExpendUnit));
+    runExplosion(addExplosionSprite("expend_unit_1.png", 1.25f, p, 30, engine::kInvalidTag),
+                 animate(kExpendUnit));
 }
 
 void VillageLayer::playExplosionEffect(engine::Vec2 p) {
     engine::Sprite* sprite = addExplosionSprite("explosion_hit_1.png", 2.65f, p, 40, kTagExplosion);
     if (!sprite) return;
-    runExplosion(sprite, engine::Sequence::create({animate(kExplosion1), engine::DelayTime::create(kExplosionPause),
-                                                   animate(kExplosion2)}));
+    runExplosion(sprite,
+                 engine::Sequence::create({animate(kExplosion1), engine::DelayTime::create(kExplosionPause),
+                                           animate(kExplosion2)}));
 }
 
 void VillageLayer::playEffectWithCCB(engine::Vec2 p, const std::string& layoutFile) {
@@ -142,7 +153,8 @@ void VillageLayer::playEffectWithCCB(engine::Vec2 p, const std::string& layoutFi
     addChild(effect);
 }
 
-void VillageLayer::addParticles(const std::string& plist, engine::Vec2 p, engine::Node* layer, int z, float scale) {
+void VillageLayer::addParticles(const std::string& plist, engine::Vec2 p, engine::Node* layer, int z,
+                                float scale) {
     engine::fx::ParticleBatch* particles = createParticleBatchNode(plist);
     if (!particles) return;
     particles->setPosition(p);
@@ -154,7 +166,8 @@ void VillageLayer::playParticleEffectOnSurface(const std::string& plist, engine:
     addParticles(plist, p, layers_[OverGround], z, 1.0f);
 }
 
-void VillageLayer::playParticleEffectOnSurfaceWithScale(const std::string& plist, engine::Vec2 p, int z, float scale) {
+void VillageLayer::playParticleEffectOnSurfaceWithScale(const std::string& plist, engine::Vec2 p, int z,
+                                                        float scale) {
     addParticles(plist, p, layers_[OverGround], z, scale);
 }
 
@@ -163,7 +176,8 @@ void VillageLayer::playParticleEffectOnBottom(const std::string& plist, engine::
 }
 
 void VillageLayer::playEffectHealing(engine::Vec2 p) {
-    AnimSprite* healing = GameEnginePlayerManager::getInstance()->playEffectAnimSpriteForInint(kEffectAnimationHealer);
+    AnimSprite* healing =
+        GameEnginePlayerManager::getInstance()->playEffectAnimSpriteForInint(kEffectAnimationHealer);
     if (!healing || !healing->getBatchNode()) {
         engine::log("playEffectHealing: no healing animation");
         return;
@@ -209,11 +223,15 @@ void VillageLayer::showGuideHandsOnScreen() {
     auto tapAt = [ring](engine::Vec2 p, std::vector<engine::FiniteTimeAction*>& steps) {
         steps.push_back(engine::Spawn::create({engine::ScaleTo::create(kTapMove, kTapScale),
                                                engine::MoveTo::create(kTapMove, p + engine::Vec2(-2, 2))}));
-        steps.push_back(engine::CallFunc::create([ring] { if (ring) ring->setVisible(true); }));
+        steps.push_back(engine::CallFunc::create([ring] {
+            if (ring) ring->setVisible(true);
+        }));
         steps.push_back(engine::DelayTime::create(kTapHold));
-        steps.push_back(engine::CallFunc::create([ring] { if (ring) ring->setVisible(false); }));
-        steps.push_back(engine::Spawn::create(
-            {engine::ScaleTo::create(kTapMove, 1.0f), engine::MoveTo::create(kTapMove, p + engine::Vec2(2, -2))}));
+        steps.push_back(engine::CallFunc::create([ring] {
+            if (ring) ring->setVisible(false);
+        }));
+        steps.push_back(engine::Spawn::create({engine::ScaleTo::create(kTapMove, 1.0f),
+                                               engine::MoveTo::create(kTapMove, p + engine::Vec2(2, -2))}));
     };
     const Tap path[] = {{p0, 0}, {p1, 0.25f}, {p2, 0.15f}, {p3, 0.15f}, {p4, 0.25f}};
     std::vector<engine::FiniteTimeAction*> steps;

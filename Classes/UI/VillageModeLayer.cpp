@@ -17,10 +17,18 @@ bool VillageModeLayer::init(int mode) {
 void VillageModeLayer::changeMode(int mode) {
     UIBaseLayer* next = nullptr;
     switch (mode) {
-        case 0: next = BuildUILayer::create(); break;
-        case 1: next = PVPUILayer::create(); break;
-        case 2: next = PlaybackUILayer::create(); break;
-        case 3: next = VisitUILayer::create(); break;
+        case 0:
+            next = BuildUILayer::create();
+            break;
+        case 1:
+            next = PVPUILayer::create();
+            break;
+        case 2:
+            next = PlaybackUILayer::create();
+            break;
+        case 3:
+            next = VisitUILayer::create();
+            break;
         default:
             engine::log("changeMode: unknown mode %d\n", mode);
             return;

@@ -57,7 +57,9 @@ const std::vector<WindowEntry>& windowRegistry() {
          WindowKind::Effect,
          MagicProjectileEffectSprite::kClassName,
          [] { return static_cast<engine::layout::NodeLoader*>(MagicProjectileEffectSpriteLoader::loader()); },
-         [] { return MagicProjectileEffectSprite::initWithSpellEffectName("WallBreakerExplosionEffect.ccbi"); },
+         [] {
+             return MagicProjectileEffectSprite::initWithSpellEffectName("WallBreakerExplosionEffect.ccbi");
+         },
          nothingToBind,
          {MagicProjectileEffectSprite::kTimeline}},
     };

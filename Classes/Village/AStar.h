@@ -54,7 +54,8 @@ public:
             engine::log("findpath: (%d,%d) to (%d,%d) leaves the grid\n", start.x, start.y, goal.x, goal.y);
             return kNoPath;
         }
-        const int found = ignoreTerrain ? search<true>(start, goal, range, mode) : search<false>(start, goal, range, mode);
+        const int found =
+            ignoreTerrain ? search<true>(start, goal, range, mode) : search<false>(start, goal, range, mode);
         if (found < 0) return kNoPath;
         engine::log("findpath :%lu %lu", static_cast<unsigned long>(openCount_),
                     static_cast<unsigned long>(getTimeBySecond() - startMs));
@@ -145,7 +146,9 @@ private:
         const size_t x = i % kSide, y = i / kSide;
         return x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
     }
-    static int nodeOf(const Base::IntPoint2D& c) { return (c.y - kGridMin + 1) * kSide + (c.x - kGridMin + 1); }
+    static int nodeOf(const Base::IntPoint2D& c) {
+        return (c.y - kGridMin + 1) * kSide + (c.x - kGridMin + 1);
+    }
     static Base::IntPoint2D cellOfNode(int node) {
         return Base::IntPoint2D(node % kSide - 1 + kGridMin, node / kSide - 1 + kGridMin);
     }
@@ -155,7 +158,7 @@ private:
     // Ten times the distance estimate for |dx|, |dy|: the squares summed in single precision,
     // the root taken in double and converted back, at least 5.
     static const float* tenTimesEstimate() {
-        static const std::array<float, kGridSize * kGridSize> table = [] {
+        static const std::array<float, kGridSize* kGridSize> table = [] {
             std::array<float, kGridSize * kGridSize> t{};
             for (int dy = 0; dy < kGridSize; ++dy) {
                 for (int dx = 0; dx < kGridSize; ++dx) {
@@ -205,7 +208,8 @@ private:
             cur.mark = closed;
             --openCount_;
             const int x = n % kSide, y = n / kSide;
-            if (static_cast<unsigned>(x - goalX + range) <= span && static_cast<unsigned>(y - goalY + range) <= span) {
+            if (static_cast<unsigned>(x - goalX + range) <= span &&
+                static_cast<unsigned>(y - goalY + range) <= span) {
                 return n;
             }
             const int tile = (y - 1) * kGridSize + x - 1;

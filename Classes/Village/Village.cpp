@@ -107,8 +107,8 @@ void Village::showPromptText(const std::string& text) { villageUI().showPrompt(t
 
 void Village::showPromptActionText(const std::string& text) { villageUI().showPromptAction(text); }
 
-void Village::showNeedGemDialogText(engine::RefCounted* target, DialogCallback callback, void* data, uint32_t gems,
-                                    const std::string& title, const std::string& text) {
+void Village::showNeedGemDialogText(engine::RefCounted* target, DialogCallback callback, void* data,
+                                    uint32_t gems, const std::string& title, const std::string& text) {
     villageUI().showNeedGemDialog(target, callback, data, gems, title, text);
     gemDialogShowed_ = true;
 }

@@ -16,10 +16,10 @@
 #include "Base/ObserverList.h"
 #include "DataManager/LabelFormat.h"
 #include "Protocol/Clan.h"
-#include "Village/AStar.h"
-#include "Village/IVillageObserver.h"
 #include "Protocol/Home.h"
+#include "Village/AStar.h"
 #include "Village/BuildingExhibit.h"
+#include "Village/IVillageObserver.h"
 #include "Village/Ports/VillageUIPort.h"
 #include "Village/SpriteDelegates.h"
 #include "Village/VillageGrid.h"
@@ -247,7 +247,8 @@ public:
     void unserializeUserBase(const protocol::user_record_entry& user);
     void unserializeBuilding(const protocol::building_record_entry* records, uint32_t count);
     void unserializeObstacle(const protocol::obstacle_record_entry* records, uint32_t count);
-    void unserializeBuildingConstruct(const protocol::building_construct_record_entry* records, uint32_t count);
+    void unserializeBuildingConstruct(const protocol::building_construct_record_entry* records,
+                                      uint32_t count);
     void unserializeBuildingUpgrade(const protocol::building_upgrade_record_entry* records, uint32_t count);
     void unserializeBuildingCurrentValue(const protocol::building_current_value_record_entry* records,
                                          uint32_t count);
@@ -262,7 +263,8 @@ public:
     static uint32_t convertTimeToGem(uint32_t seconds);
     static uint32_t convertResToGem(uint32_t amount);
     Building* constructBuilding(BuildingType type, const Base::IntPoint2D& tile, bool needBuilder);
-    bool isNotEnoughResNumberWhenConstructing(BuildingType type, const Base::IntPoint2D& tile, bool needBuilder);
+    bool isNotEnoughResNumberWhenConstructing(BuildingType type, const Base::IntPoint2D& tile,
+                                              bool needBuilder);
     // The missing amount of a row's gold or elixir cost (zero or negative when enough is held).
     int64_t getNeedResNumber(const BuildingEntry* row);
     void moveBuilding(Building* building, const Base::IntPoint2D& tile, bool onGrid);
@@ -330,7 +332,9 @@ public:
     // Whether the path finder may step on the cell (building cores only in mode 2).
     bool moveable(const Base::IntPoint2D& cell, unsigned mode) const;
     bool moveable(int x, int y, unsigned mode) const;
-    static bool moveableTile(const SmallTile& cell, unsigned mode) { return cell.kind != SmallTile::kCore || mode == 2; }
+    static bool moveableTile(const SmallTile& cell, unsigned mode) {
+        return cell.kind != SmallTile::kCore || mode == 2;
+    }
     // The grid row by row from (-44, -44): the path finder steps through it without bounds checks.
     const SmallTile* smallTiles() const { return grid_.data(); }
     // The tile's first cell holds a building (core, margin or ruin). A tile off the grid is
@@ -374,8 +378,8 @@ public:
                   bool walkMode, bool exact);
     // A ground walker's walk to its target, cut before the first standing wall on it, which then
     // becomes the target (a defending hero's path is not cut).
-    bool findPathForGroundUnit(ITargetObject* walker, ITargetObject*& target, std::vector<Base::IntPoint2D>& path,
-                               bool walkMode);
+    bool findPathForGroundUnit(ITargetObject* walker, ITargetObject*& target,
+                               std::vector<Base::IntPoint2D>& path, bool walkMode);
     // The buildings no ground troop reaches from the grid's corner (opponent and challenger only).
     void regenerateWallBlockBuilding();
 
@@ -397,14 +401,14 @@ public:
                                       uint32_t gems, const std::string& title, const std::string& text);
 
     template <class... A>
-    static void showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data, const char* format,
-                               const A&... args) {
+    static void showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data,
+                               const char* format, const A&... args) {
         showMessageDlgText(target, callback, data, formatTextCut(kDialogBuffer, format, args...));
     }
     // The gem-payment box; gemDialogShowed_ stays true until the box closes.
     template <class... A>
-    static void showNeedGemDialog(engine::RefCounted* target, DialogCallback callback, void* data, uint32_t gems,
-                                  const char* title, const char* format, const A&... args) {
+    static void showNeedGemDialog(engine::RefCounted* target, DialogCallback callback, void* data,
+                                  uint32_t gems, const char* title, const char* format, const A&... args) {
         showNeedGemDialogText(target, callback, data, gems, title ? title : "",
                               formatTextCut(kDialogBuffer, format, args...));
     }

@@ -109,7 +109,9 @@ Building* Village::getBuilding(const engine::Vec2& mapPos) const {
     return getBuilding(cell.x, cell.y);
 }
 
-Building* Village::getBuilding(const Base::IntPoint2D& tile) const { return getBuilding(2 * tile.x, 2 * tile.y); }
+Building* Village::getBuilding(const Base::IntPoint2D& tile) const {
+    return getBuilding(2 * tile.x, 2 * tile.y);
+}
 
 Obstacle* Village::getObstacle(int x, int y) const {
     const SmallTile* cell = getSmallTile(x, y);
@@ -134,7 +136,9 @@ int Village::getWallBuildingShape(Building* building) const {
     return (isWall(t.x - 1, t.y) ? 2 : 0) + (isWall(t.x, t.y + 1) ? 1 : 0);
 }
 
-void Village::notifyWallBuildingShape(Building* building) { building->notifyShape(getWallBuildingShape(building)); }
+void Village::notifyWallBuildingShape(Building* building) {
+    building->notifyShape(getWallBuildingShape(building));
+}
 
 void Village::updateWallArroundShape(const Base::IntPoint2D& tile) {
     static constexpr int kOffsets[][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {0, 0}};
@@ -152,7 +156,7 @@ bool Village::canDeployUnit(const engine::Vec2& mapPos) const {
     if (!inBuildingArea(cell.x, cell.y)) return true;
     const int tx = cell.x >> 1;  // rounds down for negative cells too
     const int ty = cell.y >> 1;
-    static constexpr int kOffsets[][2] = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}, {0, 0},
+    static constexpr int kOffsets[][2] = {{1, 0},  {0, -1},  {0, 1},  {-1, 0}, {0, 0},
                                           {1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
     for (const auto& o : kOffsets) {
         const SmallTile* first = getSmallTile(2 * (tx + o[0]), 2 * (ty + o[1]));
@@ -184,7 +188,8 @@ bool addBuildingToTile(Village* village, Building* building) {
     const int h = e->Height;
     const int bw = e->BuildingW;
     const int bh = e->BuildingH;
-    const SmallTile::Kind coreKind = building->getBuildingType() == kBuildingWall ? SmallTile::kWall : SmallTile::kCore;
+    const SmallTile::Kind coreKind =
+        building->getBuildingType() == kBuildingWall ? SmallTile::kWall : SmallTile::kCore;
     forEachCell(tile, w, h, [&](int x, int y, int j, int i) {
         SmallTile* cell = village->getSmallTile(x, y);
         if (!cell || cell->id != 0) {
@@ -216,18 +221,20 @@ bool addObstacleToTile(Village* village, Obstacle* obstacle) {
 
 void removeBuildingFromTile(Village* village, Building* building) {
     const BuildingEntry* e = building->getEntry();
-    rewriteFootprint(village, building->getTilePos(), e->Width, e->Height, building->getId(), [](SmallTile& c) {
-        c.kind = SmallTile::kFree;
-        c.id = 0;
-    });
+    rewriteFootprint(village, building->getTilePos(), e->Width, e->Height, building->getId(),
+                     [](SmallTile& c) {
+                         c.kind = SmallTile::kFree;
+                         c.id = 0;
+                     });
 }
 
 void removeObstacleFromTile(Village* village, Obstacle* obstacle) {
     const ObstacleEntry* e = obstacle->getEntry();
-    rewriteFootprint(village, obstacle->getTilePos(), e->Width, e->Height, obstacle->getId(), [](SmallTile& c) {
-        c.kind = SmallTile::kFree;
-        c.id = 0;
-    });
+    rewriteFootprint(village, obstacle->getTilePos(), e->Width, e->Height, obstacle->getId(),
+                     [](SmallTile& c) {
+                         c.kind = SmallTile::kFree;
+                         c.id = 0;
+                     });
 }
 
 void destroyBuildingFromTile(Village* village, Building* building) {

@@ -12,14 +12,19 @@ Base::ObserverRegistration Village::subscribeVillageObserver(IVillageObserver* o
 }
 
 void Village::showVillageObserver() const {
-    for (IVillageObserver* o : observers_.observers()) engine::log("\tvillage observer:%p\n", static_cast<void*>(o));
+    for (IVillageObserver* o : observers_.observers())
+        engine::log("\tvillage observer:%p\n", static_cast<void*>(o));
 }
 
-void Village::notifyChangeLevel() { observers_.notify(&IVillageObserver::onChangeLevel, getLevel(), getLevel()); }
+void Village::notifyChangeLevel() {
+    observers_.notify(&IVillageObserver::onChangeLevel, getLevel(), getLevel());
+}
 
 void Village::notifyChangeExp() { observers_.notify(&IVillageObserver::onChangeExp, getExp(), getExp()); }
 
-void Village::notifyChangePoint() { observers_.notify(&IVillageObserver::onChangePoint, getPoint(), getPoint()); }
+void Village::notifyChangePoint() {
+    observers_.notify(&IVillageObserver::onChangePoint, getPoint(), getPoint());
+}
 
 void Village::notifyChangeTotalBuilder() {
     observers_.notify(&IVillageObserver::onChangeTotalBuilder, getTotalBuilder(), getTotalBuilder());
@@ -54,6 +59,8 @@ void Village::notifyChangeElixirCurrent() {
     observers_.notify(&IVillageObserver::onChangeElixirCurrent, v, v);
 }
 
-void Village::notifyShopUpdate(uint32_t buildable) { observers_.notify(&IVillageObserver::onShopUpdate, buildable); }
+void Village::notifyShopUpdate(uint32_t buildable) {
+    observers_.notify(&IVillageObserver::onShopUpdate, buildable);
+}
 
 }  // namespace Game

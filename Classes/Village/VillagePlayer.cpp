@@ -34,7 +34,9 @@ void Village::setFinishGuide() {
     sendRecord(protocol::header_only{{4, protocol::MSG_FINISH_GUIDE}});
 }
 
-void Village::addPoint(int delta) { record_.point = floorAtZero(static_cast<int64_t>(record_.point) + delta); }
+void Village::addPoint(int delta) {
+    record_.point = floorAtZero(static_cast<int64_t>(record_.point) + delta);
+}
 
 void Village::addGem(int delta) { record_.gem = floorAtZero(static_cast<int64_t>(record_.gem) + delta); }
 
@@ -47,7 +49,8 @@ void Village::addExp(uint32_t amount) {
     // Summed wide: a large gain must not wrap the 16-bit field before it becomes levels.
     uint64_t exp = static_cast<uint64_t>(record_.exp) + amount;
     bool rose = false;
-    for (uint32_t need = nextLevelExp(); need != 0 && exp >= need && record_.level < 0xFF; need = nextLevelExp()) {
+    for (uint32_t need = nextLevelExp(); need != 0 && exp >= need && record_.level < 0xFF;
+         need = nextLevelExp()) {
         exp -= need;
         ++record_.level;
         rose = true;
@@ -113,8 +116,8 @@ void Village::changeElixirCapacity(uint32_t v) {
 }
 
 void Village::syncBuildingCurrentValue(const Building* building) {
-    sendRecord(protocol::building_value_update{{4, protocol::MSG_BUILDING_VALUE}, building->getId(),
-                                               building->getCurrentValue()});
+    sendRecord(protocol::building_value_update{
+        {4, protocol::MSG_BUILDING_VALUE}, building->getId(), building->getCurrentValue()});
 }
 
 }  // namespace Game

@@ -96,8 +96,12 @@ ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
             case kUnitArcher:
             case kUnitWizard:
             case kUnitTolvak:
-            case kUnitDragon: choice = findNearestBuildingInSet(attacker, nonWallBuildingArray_); break;
-            case kUnitGoblin: choice = nearestOf(*this, attacker, resBuildingArray_, nonWallBuildingArray_); break;
+            case kUnitDragon:
+                choice = findNearestBuildingInSet(attacker, nonWallBuildingArray_);
+                break;
+            case kUnitGoblin:
+                choice = nearestOf(*this, attacker, resBuildingArray_, nonWallBuildingArray_);
+                break;
             case kUnitGiant:
             case kUnitBalloonGoblin:
                 choice = nearestOf(*this, attacker, defenseBuildingArray_, nonWallBuildingArray_);
@@ -107,27 +111,43 @@ ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
                 while (!wallBlockBuildingArray_.empty()) {
                     Building* blocked = findNearestBuildingInSet(attacker, wallBlockBuildingArray_);
                     if (!blocked) break;
-                    if (!findPath(attacker, blocked->getSmallTilePosSurround(cellOf(attacker)), scratch, false, false))
+                    if (!findPath(attacker, blocked->getSmallTilePosSurround(cellOf(attacker)), scratch,
+                                  false, false))
                         break;
                     wallBlockBuildingArray_.erase(blocked->getId());
                 }
-                choice = wallBuildingArray_.empty() ? findNearestBuildingInSet(attacker, buildings_)
-                                                    : nearestOf(*this, attacker, wallBuildingArray_, buildings_);
+                choice = wallBuildingArray_.empty()
+                             ? findNearestBuildingInSet(attacker, buildings_)
+                             : nearestOf(*this, attacker, wallBuildingArray_, buildings_);
                 break;
             }
-            case kUnitHealer: return findNearestDamagedFriendlyUnit(attacker);
-            case kUnitBuilder: choice = getBuilderBuilding(unit->getId()); break;
-            case kUnitFarmer: choice = townHall_; break;
-            default: engine::log("illegal unit type:%d\n", static_cast<int>(unit->getType())); break;
+            case kUnitHealer:
+                return findNearestDamagedFriendlyUnit(attacker);
+            case kUnitBuilder:
+                choice = getBuilderBuilding(unit->getId());
+                break;
+            case kUnitFarmer:
+                choice = townHall_;
+                break;
+            default:
+                engine::log("illegal unit type:%d\n", static_cast<int>(unit->getType()));
+                break;
         }
     } else if (hero) {
         switch (hero->getType()) {
             case kHeroPavoLoSet:
-            case kHeroKoTaMir: choice = findNearestBuildingInSet(attacker, nonWallBuildingArray_); break;
-            case kHeroNeBoDar: choice = nearestOf(*this, attacker, defenseBuildingArray_, nonWallBuildingArray_); break;
-            case kHeroDoRuVen: return findNearestDamagedFriendlyUnit(attacker);
-            case kHeroFenTor: return nearestOf(*this, attacker, resBuildingArray_, nonWallBuildingArray_);
-            default: break;
+            case kHeroKoTaMir:
+                choice = findNearestBuildingInSet(attacker, nonWallBuildingArray_);
+                break;
+            case kHeroNeBoDar:
+                choice = nearestOf(*this, attacker, defenseBuildingArray_, nonWallBuildingArray_);
+                break;
+            case kHeroDoRuVen:
+                return findNearestDamagedFriendlyUnit(attacker);
+            case kHeroFenTor:
+                return nearestOf(*this, attacker, resBuildingArray_, nonWallBuildingArray_);
+            default:
+                break;
         }
     }
 
@@ -140,16 +160,21 @@ ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
         const unsigned d = cellDistance(from, cellOf(choice));
         if (unit) {
             const UnitType type = unit->getType();
-            if ((type == kUnitGoblin && buildingClass(choice) == 3) || (type == kUnitGiant && buildingClass(choice) == 4))
+            if ((type == kUnitGoblin && buildingClass(choice) == 3) ||
+                (type == kUnitGiant && buildingClass(choice) == 4))
                 return choice;
             switch (type) {
                 case kUnitBarbarian:
                 case kUnitTolvak:
                 case kUnitGoblin:
-                case kUnitGiant: break;
+                case kUnitGiant:
+                    break;
                 case kUnitArcher:
-                case kUnitWizard: air = true; break;
-                default: return choice;
+                case kUnitWizard:
+                    air = true;
+                    break;
+                default:
+                    return choice;
             }
             ITargetObject* best = choice;
             unsigned bestDistance = d;
@@ -194,8 +219,8 @@ ITargetObject* Village::findTargetForDefenseUnit(ITargetObject* defender) {
         Building* throne = getBuilding(hero->getThroneID());
         if (!throne || !throne->getEntry()) {
             // The throne is gone: the hero guards nothing.
-            engine::log("findTargetForDefenseUnit: hero %d has no throne %u\n", static_cast<int>(hero->getType()),
-                        static_cast<unsigned>(hero->getThroneID()));
+            engine::log("findTargetForDefenseUnit: hero %d has no throne %u\n",
+                        static_cast<int>(hero->getType()), static_cast<unsigned>(hero->getThroneID()));
             engine::failedCheck(__FILE__, "findTargetForDefenseUnit", __LINE__);
             return nullptr;
         }

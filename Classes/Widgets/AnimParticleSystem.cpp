@@ -15,7 +15,8 @@ AnimParticleSystem* AnimParticleSystem::create(const std::string& file) {
 }
 
 void AnimParticleSystem::setTextureWithRectForAnimation(engine::Texture2D* texture, const engine::Rect& rect,
-                                                        int frameWidth, int frameHeight, int framesPerSecond) {
+                                                        int frameWidth, int frameHeight,
+                                                        int framesPerSecond) {
     frameWidth_ = frameWidth;
     frameHeight_ = frameHeight;
     if (texture && texture != texture_) {
@@ -31,8 +32,8 @@ void AnimParticleSystem::setTextureWithRectForAnimation(engine::Texture2D* textu
     secondsPerFrame_ = 1.0f / static_cast<float>(framesPerSecond);
 }
 
-void AnimParticleSystem::setDisplayFrameForAnimation(engine::SpriteFrame* frame, int frameWidth, int frameHeight,
-                                                     int framesPerSecond) {
+void AnimParticleSystem::setDisplayFrameForAnimation(engine::SpriteFrame* frame, int frameWidth,
+                                                     int frameHeight, int framesPerSecond) {
     if (!frame) return;
     setTextureWithRectForAnimation(frame->texture(), frame->rect(), frameWidth, frameHeight, framesPerSecond);
 }
@@ -51,12 +52,15 @@ void AnimParticleSystem::onParticleAdded(int) {
 
 void AnimParticleSystem::onParticleRemoved(int index, int movedFrom) {
     if (index < 0 || index >= static_cast<int>(states_.size())) return;
-    if (movedFrom != index && movedFrom < static_cast<int>(states_.size())) states_[static_cast<size_t>(index)] = states_[static_cast<size_t>(movedFrom)];
+    if (movedFrom != index && movedFrom < static_cast<int>(states_.size()))
+        states_[static_cast<size_t>(index)] = states_[static_cast<size_t>(movedFrom)];
     states_.pop_back();
 }
 
-void AnimParticleSystem::updateQuad(engine::fx::Particle& particle, int index, engine::fx::QuadUV& uv, float) {
-    if (!animated_ || index >= static_cast<int>(states_.size()) || textureWidth_ <= 0 || textureHeight_ <= 0) return;
+void AnimParticleSystem::updateQuad(engine::fx::Particle& particle, int index, engine::fx::QuadUV& uv,
+                                    float) {
+    if (!animated_ || index >= static_cast<int>(states_.size()) || textureWidth_ <= 0 || textureHeight_ <= 0)
+        return;
     AnimState& s = states_[static_cast<size_t>(index)];
     s.elapsed += stepDt_;
     while (secondsPerFrame_ > 0 && s.elapsed >= secondsPerFrame_) {

@@ -23,7 +23,8 @@ public:
 
     void setTextureWithRectForAnimation(engine::Texture2D* texture, const engine::Rect& rect, int frameWidth,
                                         int frameHeight, int framesPerSecond);
-    void setDisplayFrameForAnimation(engine::SpriteFrame* frame, int frameWidth, int frameHeight, int framesPerSecond);
+    void setDisplayFrameForAnimation(engine::SpriteFrame* frame, int frameWidth, int frameHeight,
+                                     int framesPerSecond);
 
     void update(float dt) override;
 

@@ -37,7 +37,8 @@ bool ExpandControlButton::isTouchExpandButtonInSide(engine::ui::Touch* touch) co
 }
 
 bool ExpandControlButton::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    if (!isTouchExpandButtonInSide(touch) || !isEnabled() || !isVisible() || !hasVisibleParents()) return false;
+    if (!isTouchExpandButtonInSide(touch) || !isEnabled() || !isVisible() || !hasVisibleParents())
+        return false;
     setPushed(true);
     setHighlighted(true);
     sendActions(engine::ui::ControlEvent::TouchDown);
@@ -65,7 +66,8 @@ float StopMoveControlButton::repeatInterval(float heldTime) {
 bool StopMoveControlButton::isRepeating() const { return isScheduled(kRepeatKey); }
 
 void StopMoveControlButton::startRepeat(float interval) {
-    schedule(kRepeatKey, [this](float dt) { longBtnTouch(dt); }, interval);
+    schedule(
+        kRepeatKey, [this](float dt) { longBtnTouch(dt); }, interval);
 }
 
 void StopMoveControlButton::stopRepeat() { unschedule(kRepeatKey); }
@@ -104,7 +106,8 @@ void StopMoveControlButton::longBtnTouch(float dt) {
 }
 
 void StopMoveControlButton::onTouchMoved(engine::ui::Touch* touch, engine::ui::TouchEvent* event) {
-    double dx = std::fabs(std::fabs(static_cast<double>(touch->location().x)) - std::fabs(static_cast<double>(startPoint_.x)));
+    double dx = std::fabs(std::fabs(static_cast<double>(touch->location().x)) -
+                          std::fabs(static_cast<double>(startPoint_.x)));
     if (dx >= 20) stopRepeat();
     engine::ui::Button::onTouchMoved(touch, event);
 }
@@ -112,7 +115,8 @@ void StopMoveControlButton::onTouchMoved(engine::ui::Touch* touch, engine::ui::T
 void StopMoveControlButton::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
     endHold();
     endPoint_ = touch->location();
-    double dx = std::fabs(std::fabs(static_cast<double>(endPoint_.x)) - std::fabs(static_cast<double>(startPoint_.x)));
+    double dx = std::fabs(std::fabs(static_cast<double>(endPoint_.x)) -
+                          std::fabs(static_cast<double>(startPoint_.x)));
     if (dx <= 10) {
         setPushed(false);
         setHighlighted(false);
@@ -148,8 +152,8 @@ void StopMoveControlButton::setHighlighted(bool highlighted) {
 
 // ---- MenuShopItemSprite ----
 
-MenuShopItemSprite* MenuShopItemSprite::create(engine::Node* normal, engine::Node* selected, engine::RefCounted*,
-                                               engine::ui::MenuCallback selector) {
+MenuShopItemSprite* MenuShopItemSprite::create(engine::Node* normal, engine::Node* selected,
+                                               engine::RefCounted*, engine::ui::MenuCallback selector) {
     auto* item = new MenuShopItemSprite();
     if (!item->initWithNodes(normal, selected, nullptr, std::move(selector))) {
         delete item;

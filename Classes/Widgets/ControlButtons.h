@@ -60,8 +60,8 @@ private:
 
     engine::Vec2 startPoint_;
     engine::Vec2 endPoint_;
-    engine::ui::Touch* touch_ = nullptr;        // not owned
-    engine::ui::TouchEvent* event_ = nullptr;   // not owned
+    engine::ui::Touch* touch_ = nullptr;       // not owned
+    engine::ui::TouchEvent* event_ = nullptr;  // not owned
     float heldTime_ = 0;
     bool blink_ = true;
 };
@@ -69,8 +69,8 @@ private:
 class MenuShopItemSprite : public engine::ui::MenuItemSprite {
 public:
     // `target` names who handles the item (not retained); `selector` is its handler.
-    static MenuShopItemSprite* create(engine::Node* normal, engine::Node* selected, engine::RefCounted* target,
-                                      engine::ui::MenuCallback selector);
+    static MenuShopItemSprite* create(engine::Node* normal, engine::Node* selected,
+                                      engine::RefCounted* target, engine::ui::MenuCallback selector);
 
     int getItemMark() const { return itemMark_; }
     void setItemMark(int mark) { itemMark_ = mark; }

@@ -20,7 +20,8 @@ namespace {
 // A sprite of one black pixel shown 4 points wide and `height` high, blinking for ever.
 engine::Sprite* makeCursor(float height) {
     const uint8_t pixel[4] = {0, 0, 0, 255};
-    engine::Texture2D* texture = engine::Texture2D::createWithPixels(1, 1, engine::PixelFormat::RGBA8888, pixel, sizeof pixel);
+    engine::Texture2D* texture =
+        engine::Texture2D::createWithPixels(1, 1, engine::PixelFormat::RGBA8888, pixel, sizeof pixel);
     engine::Sprite* cursor = texture ? engine::Sprite::createWithTexture(texture) : engine::Sprite::create();
     if (!cursor) return nullptr;
     cursor->setTextureRect(Rect(0, 0, 4, height));
@@ -124,8 +125,8 @@ void CursorTextInput::insertText(const char* text, size_t length) {
 
 // ---- CursorTextField ----
 
-CursorTextField* CursorTextField::textFieldWithPlaceHolder(const char* placeholder, Size fieldSize, const char* font,
-                                                           float fontSize) {
+CursorTextField* CursorTextField::textFieldWithPlaceHolder(const char* placeholder, Size fieldSize,
+                                                           const char* font, float fontSize) {
     auto* f = new CursorTextField();
     if (!f->initWithPlaceholder("", font ? font : "main.ttf", fontSize)) {
         delete f;
@@ -159,7 +160,9 @@ void CursorTextField::initBackground(engine::Sprite* sprite) {
     setContentSize(sprite->contentSize());
 }
 
-Rect CursorTextField::getRect() const { return Rect(0, -inputSize_.height / 2, inputSize_.width, inputSize_.height); }
+Rect CursorTextField::getRect() const {
+    return Rect(0, -inputSize_.height / 2, inputSize_.width, inputSize_.height);
+}
 
 void CursorTextField::closeIME() {
     bool wasOpen = isAttached();
@@ -169,7 +172,6 @@ void CursorTextField::closeIME() {
         fn();
     }
 }
-
 
 void CursorTextField::showRightEnd() {
     float labelWidth = measured().width;
@@ -211,8 +213,8 @@ bool CursorTextField::onTextFieldDeleteBackward(engine::ui::TextInput*, const ch
 
 // ---- CursorTextArea ----
 
-CursorTextArea* CursorTextArea::textAreaWithPlaceHolder(const char* placeholder, Size areaSize, const char* font,
-                                                        float fontSize) {
+CursorTextArea* CursorTextArea::textAreaWithPlaceHolder(const char* placeholder, Size areaSize,
+                                                        const char* font, float fontSize) {
     auto* a = new CursorTextArea();
     if (!a->initWithPlaceholder("", font ? font : "main.ttf", fontSize)) {
         delete a;
@@ -248,7 +250,6 @@ Rect CursorTextArea::getRect() const {
         if (engine::Node* first = parent()->childByTag(1)) labelHeight = first->contentSize().height;
     return Rect(0, lineIndex_ * labelHeight - inputSize_.height, inputSize_.width, inputSize_.height);
 }
-
 
 void CursorTextArea::showLine() { TextInput::setString(currentLine_); }
 

@@ -69,14 +69,15 @@ class CursorTextField : public CursorTextInput {
 public:
     static constexpr int kTouchPriority = -131;
 
-    static CursorTextField* textFieldWithPlaceHolder(const char* placeholder, engine::Size fieldSize, const char* font,
-                                                     float fontSize);
+    static CursorTextField* textFieldWithPlaceHolder(const char* placeholder, engine::Size fieldSize,
+                                                     const char* font, float fontSize);
 
     // Called when the keyboard closes with text in the field.
     void setTargetAndSelector(engine::RefCounted* target, std::function<void()> selector);
     template <class T>
     void setTargetAndSelector(T* target, void (T::*fn)()) {
-        setTargetAndSelector(target, target && fn ? std::function<void()>([target, fn] { (target->*fn)(); }) : nullptr);
+        setTargetAndSelector(
+            target, target && fn ? std::function<void()>([target, fn] { (target->*fn)(); }) : nullptr);
     }
     virtual bool getFieldVisible() const { return fieldVisible_; }
     virtual void setFieldVisible(bool visible) { fieldVisible_ = visible; }
@@ -94,7 +95,8 @@ public:
     void deleteBackward() override;
 
     bool onTextFieldInsertText(engine::ui::TextInput* sender, const char* text, size_t length) override;
-    bool onTextFieldDeleteBackward(engine::ui::TextInput* sender, const char* deleted, size_t length) override;
+    bool onTextFieldDeleteBackward(engine::ui::TextInput* sender, const char* deleted,
+                                   size_t length) override;
 
     CursorTextField() : CursorTextInput(kTouchPriority, false, true) {}
 
@@ -115,8 +117,8 @@ class CursorTextArea : public CursorTextInput {
 public:
     static constexpr int kTouchPriority = -133;
 
-    static CursorTextArea* textAreaWithPlaceHolder(const char* placeholder, engine::Size areaSize, const char* font,
-                                                   float fontSize);
+    static CursorTextArea* textAreaWithPlaceHolder(const char* placeholder, engine::Size areaSize,
+                                                   const char* font, float fontSize);
 
     virtual bool getAreaVisible() const { return areaVisible_; }
     virtual void setAreaVisible(bool visible) { areaVisible_ = visible; }
@@ -129,7 +131,8 @@ public:
     void deleteBackward() override;
 
     bool onTextFieldInsertText(engine::ui::TextInput* sender, const char* text, size_t length) override;
-    bool onTextFieldDeleteBackward(engine::ui::TextInput* sender, const char* deleted, size_t length) override;
+    bool onTextFieldDeleteBackward(engine::ui::TextInput* sender, const char* deleted,
+                                   size_t length) override;
 
     // Leaving the stage also empties the current line and the whole text.
     void onExit() override;

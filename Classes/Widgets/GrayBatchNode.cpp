@@ -84,11 +84,14 @@ void GrayBatchNode::startShineMode(const char* key, void (GrayBatchNode::*step)(
     resetShaderParmeters();
     shineTag_ = 1;
     if (!linkShineProgram()) return;
-    schedule(key, [this, step](float dt) { (this->*step)(dt); }, kStepInterval);
+    schedule(
+        key, [this, step](float dt) { (this->*step)(dt); }, kStepInterval);
     shaderProgram()->setUniform1f(shineLocation_, 0);
 }
 
-void GrayBatchNode::useColorShaderToTint(Game::ShaderColor) { startShineMode(kTintKey, &GrayBatchNode::tintStep); }
+void GrayBatchNode::useColorShaderToTint(Game::ShaderColor) {
+    startShineMode(kTintKey, &GrayBatchNode::tintStep);
+}
 
 void GrayBatchNode::useColorShaderToShine() { startShineMode(kShineKey, &GrayBatchNode::shineStep); }
 

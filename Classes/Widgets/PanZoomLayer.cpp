@@ -45,7 +45,9 @@ void PanZoomLayer::setMinScale(float s) {
 
 void PanZoomLayer::setRubberEffectRatio(float r) { rubberEffectRatio_ = mode_ == 1 ? 0 : r; }
 
-engine::Rect PanZoomLayer::getRegionBoundingBox() const { return nodeToParentTransform().applyRect(regionRect_); }
+engine::Rect PanZoomLayer::getRegionBoundingBox() const {
+    return nodeToParentTransform().applyRect(regionRect_);
+}
 
 namespace {
 float edge(float v) { return std::max(0.0f, std::round(v)); }
@@ -78,8 +80,10 @@ int PanZoomLayer::setPositionWithPanBounds(engine::Vec2 p, bool recompute) {
     if (rubberEffectRatio_ != 0 && mode_ == 0) {
         if (recovering_) return 0;
         engine::Vec2 damped = p;
-        if (topEdgeDistance() != 0 || bottomEdgeDistance() != 0) damped.y = old.y + (p.y - old.y) * rubberEffectRatio_;
-        if (leftEdgeDistance() != 0 || rightEdgeDistance() != 0) damped.x = old.x + (p.x - old.x) * rubberEffectRatio_;
+        if (topEdgeDistance() != 0 || bottomEdgeDistance() != 0)
+            damped.y = old.y + (p.y - old.y) * rubberEffectRatio_;
+        if (leftEdgeDistance() != 0 || rightEdgeDistance() != 0)
+            damped.x = old.x + (p.x - old.x) * rubberEffectRatio_;
         setPosition(damped);
         return 0;
     }
@@ -154,7 +158,8 @@ void PanZoomLayer::onExit() {
 void PanZoomLayer::scheduleInertia() {
     if (inertiaScheduled_) return;
     inertiaScheduled_ = true;
-    schedule(kInertiaKey, [this](float dt) { inertiaStep(dt); }, 0);
+    schedule(
+        kInertiaKey, [this](float dt) { inertiaStep(dt); }, 0);
 }
 
 void PanZoomLayer::unscheduleInertia() {
@@ -165,7 +170,8 @@ void PanZoomLayer::unscheduleInertia() {
 void PanZoomLayer::scheduleScaleRecovery() {
     if (scaleRecoveryScheduled_) return;
     scaleRecoveryScheduled_ = true;
-    schedule(kScaleRecoveryKey, [this](float dt) { scaleRecoveryStep(dt); }, 0);
+    schedule(
+        kScaleRecoveryKey, [this](float dt) { scaleRecoveryStep(dt); }, 0);
 }
 
 void PanZoomLayer::unscheduleScaleRecovery() {
@@ -221,7 +227,8 @@ void PanZoomLayer::onTouchesEnded(const engine::ui::TouchSet& touches, engine::u
         hasLastSample_ = false;
     }
     for (engine::ui::Touch* t : touches)
-        touches_.erase(std::remove(touches_.begin(), touches_.end(), engine::RefPtr<engine::ui::Touch>(t)), touches_.end());
+        touches_.erase(std::remove(touches_.begin(), touches_.end(), engine::RefPtr<engine::ui::Touch>(t)),
+                       touches_.end());
     if (!consumed && touches_.empty()) {
         touchDistance_ = 0;
         scheduleScaleRecovery();
@@ -231,7 +238,8 @@ void PanZoomLayer::onTouchesEnded(const engine::ui::TouchSet& touches, engine::u
 
 void PanZoomLayer::onTouchesCancelled(const engine::ui::TouchSet& touches, engine::ui::TouchEvent*) {
     for (engine::ui::Touch* t : touches)
-        touches_.erase(std::remove(touches_.begin(), touches_.end(), engine::RefPtr<engine::ui::Touch>(t)), touches_.end());
+        touches_.erase(std::remove(touches_.begin(), touches_.end(), engine::RefPtr<engine::ui::Touch>(t)),
+                       touches_.end());
     if (touches_.empty()) touchDistance_ = 0;
 }
 

@@ -64,9 +64,7 @@ void ScrollView::setPriority(int p) {
     setTouchPriority(p);
 }
 
-void ScrollView::registerWithTouchDispatcher() {
-    engine::ui::touches().addTargeted(this, priority_, false);
-}
+void ScrollView::registerWithTouchDispatcher() { engine::ui::touches().addTargeted(this, priority_, false); }
 
 void ScrollView::setViewSize(engine::Size size) {
     viewSize_ = size;
@@ -84,16 +82,21 @@ void ScrollView::setContentSize(engine::Size size) {
     updateInset();
 }
 
-engine::Size ScrollView::getContentSize() const { return container_ ? container_->contentSize() : engine::Size(); }
+engine::Size ScrollView::getContentSize() const {
+    return container_ ? container_->contentSize() : engine::Size();
+}
 
-engine::Vec2 ScrollView::getContentOffset() const { return container_ ? container_->position() : engine::Vec2(); }
+engine::Vec2 ScrollView::getContentOffset() const {
+    return container_ ? container_->position() : engine::Vec2();
+}
 
 engine::Vec2 ScrollView::getMaxContainerOffset() const { return {0, 0}; }
 
 engine::Vec2 ScrollView::getMinContainerOffset() const {
     if (!container_) return {viewSize_.width, viewSize_.height};
     engine::Size c = container_->contentSize();
-    return {viewSize_.width - c.width * container_->scaleX(), viewSize_.height - c.height * container_->scaleY()};
+    return {viewSize_.width - c.width * container_->scaleX(),
+            viewSize_.height - c.height * container_->scaleY()};
 }
 
 void ScrollView::updateInset() {
@@ -126,11 +129,13 @@ void ScrollView::setContentOffset(engine::Vec2 offset, bool animated) {
 
 void ScrollView::setContentOffset(engine::Vec2 offset, float duration) {
     container_->stopActionByTag(kAnimatedScrollTag);
-    engine::Action* move = engine::Sequence::create(
-        {engine::MoveTo::create(duration, offset), engine::CallFunc::create([this] { stoppedAnimatedScroll(); })});
+    engine::Action* move =
+        engine::Sequence::create({engine::MoveTo::create(duration, offset),
+                                  engine::CallFunc::create([this] { stoppedAnimatedScroll(); })});
     move->setTag(kAnimatedScrollTag);
     container_->runAction(move);
-    schedule(kAnimatedScrollKey, [this](float dt) { performedAnimatedScroll(dt); }, 0);
+    schedule(
+        kAnimatedScrollKey, [this](float dt) { performedAnimatedScroll(dt); }, 0);
 }
 
 void ScrollView::performedAnimatedScroll(float) {
@@ -159,8 +164,9 @@ float ScrollView::getZoomScale() const { return container_ ? container_->scale()
 
 void ScrollView::setZoomScale(float s) {
     if (!container_ || s == container_->scale()) return;
-    engine::Vec2 centre = touchLength_ != 0 ? convertToWorldSpace(touchPoint_)
-                                            : convertToWorldSpace({viewSize_.width * 0.5f, viewSize_.height * 0.5f});
+    engine::Vec2 centre = touchLength_ != 0
+                              ? convertToWorldSpace(touchPoint_)
+                              : convertToWorldSpace({viewSize_.width * 0.5f, viewSize_.height * 0.5f});
     engine::Vec2 q = container_->convertToNodeSpace(centre);
     container_->setScale(clampf(s, minScale_, maxScale_));
     updateInset();
@@ -181,17 +187,16 @@ void ScrollView::setIsTouchEnabled(bool enabled) {
 
 bool ScrollView::isDecelerating() const { return isScheduled(kMomentumKey); }
 
-engine::Rect ScrollView::viewRectInParent() const {
-    return engine::Rect(position(), viewSize_);
-}
+engine::Rect ScrollView::viewRectInParent() const { return engine::Rect(position(), viewSize_); }
 
 bool ScrollView::isHeld(engine::ui::Touch* touch) const {
     return std::any_of(touches_.begin(), touches_.end(), [&](const auto& t) { return t.get() == touch; });
 }
 
 void ScrollView::removeTouch(engine::ui::Touch* touch) {
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [&](const auto& t) { return t.get() == touch; }),
-                   touches_.end());
+    touches_.erase(
+        std::remove_if(touches_.begin(), touches_.end(), [&](const auto& t) { return t.get() == touch; }),
+        touches_.end());
 }
 
 bool ScrollView::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
@@ -223,10 +228,13 @@ void ScrollView::onTouchMoved(engine::ui::Touch* touch, engine::ui::TouchEvent*)
         engine::Vec2 step = newPoint - touchPoint_;
         touchPoint_ = newPoint;
         if (!engine::Rect(0, 0, viewSize_.width, viewSize_.height).containsPoint(newPoint)) return;
-        if (direction_ == 0) step.y = 0;
-        else if (direction_ == 1) step.x = 0;
+        if (direction_ == 0)
+            step.y = 0;
+        else if (direction_ == 1)
+            step.x = 0;
         engine::Vec2 target = container_->position() + step;
-        engine::Vec2 limited(clampf(target.x, minInset_.x, maxInset_.x), clampf(target.y, minInset_.y, maxInset_.y));
+        engine::Vec2 limited(clampf(target.x, minInset_.x, maxInset_.x),
+                             clampf(target.y, minInset_.y, maxInset_.y));
         scrollDistance_ = step - (target - limited);
         setContentOffset(limited);
     } else if (touches_.size() == 2 && !dragging_) {
@@ -239,7 +247,8 @@ void ScrollView::onTouchMoved(engine::ui::Touch* touch, engine::ui::TouchEvent*)
 void ScrollView::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent* event) {
     if (!isHeld(touch)) return;
     if (touches_.size() == 1 && touchMoved_) {
-        schedule(kMomentumKey, [this](float dt) { deaccelerateScrolling(dt); }, 0);
+        schedule(
+            kMomentumKey, [this](float dt) { deaccelerateScrolling(dt); }, 0);
         cancelAndStoleTouch(touch, event);
     }
     removeTouch(touch);
@@ -265,7 +274,8 @@ void ScrollView::deaccelerateScrolling(float) {
     }
     engine::Vec2 lo = bounceable_ ? minInset_ : getMinContainerOffset();
     engine::Vec2 hi = bounceable_ ? maxInset_ : getMaxContainerOffset();
-    engine::Vec2 limited = engine::ui::momentumStep(container_->position(), scrollDistance_, lo, hi, kDeceleration);
+    engine::Vec2 limited =
+        engine::ui::momentumStep(container_->position(), scrollDistance_, lo, hi, kDeceleration);
     setContentOffset(limited);
     bool small = std::fabs(scrollDistance_.x) <= 1 && std::fabs(scrollDistance_.y) <= 1;
     bool onLimit = limited.x == lo.x || limited.x == hi.x || limited.y == lo.y || limited.y == hi.y;
@@ -316,15 +326,17 @@ void ScrollView::visit(engine::DrawContext& ctx) {
     if (debugOutline_ && dl) {
         auto outline = [&](engine::Rect r, engine::Color4B c) {
             std::vector<engine::fx::Vertex> pts;
-            for (engine::Vec2 p : {r.origin, engine::Vec2(r.maxX(), r.minY()), engine::Vec2(r.maxX(), r.maxY()),
-                                   engine::Vec2(r.minX(), r.maxY())})
+            for (engine::Vec2 p : {r.origin, engine::Vec2(r.maxX(), r.minY()),
+                                   engine::Vec2(r.maxX(), r.maxY()), engine::Vec2(r.minX(), r.maxY())})
                 pts.push_back(engine::fx::makeVertex(p, 0, 0, c));
-            dl->list().addLines(pts, 1, true, engine::fx::shaders().programForKey(engine::fx::kProgramPositionColor),
+            dl->list().addLines(pts, 1, true,
+                                engine::fx::shaders().programForKey(engine::fx::kProgramPositionColor),
                                 "ScrollView", this);
         };
         outline(engine::Rect(convertToWorldSpace({0, 0}), viewSize_), {255, 0, 0, 255});
         engine::Size c = container_->contentSize();
-        outline(container_->nodeToWorldTransform().applyRect(engine::Rect(0, 0, c.width, c.height)), {0, 255, 0, 255});
+        outline(container_->nodeToWorldTransform().applyRect(engine::Rect(0, 0, c.width, c.height)),
+                {0, 255, 0, 255});
     }
     drawing_ = &ctx;
     beforeDraw();

@@ -80,7 +80,8 @@ bool ShakeScale::init() {
 
 void ShakeScale::beginShake() {
     saveOriginalScale();
-    schedule(kScaleKey, [this](float dt) { shakeStep(dt); }, kInterval);
+    schedule(
+        kScaleKey, [this](float dt) { shakeStep(dt); }, kInterval);
 }
 
 void ShakeScale::shakeStep(float) {
@@ -111,7 +112,9 @@ ShakeAction* ShakeAction::create(float duration, float strengthX, float strength
     return engine::manage(a);
 }
 
-ShakeAction* ShakeAction::create(float duration, float strength) { return create(duration, strength, strength); }
+ShakeAction* ShakeAction::create(float duration, float strength) {
+    return create(duration, strength, strength);
+}
 
 bool ShakeAction::initWithDuration(float duration, float strengthX, float strengthY) {
     if (!engine::ActionInterval::initWithDuration(duration)) return false;

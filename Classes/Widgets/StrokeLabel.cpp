@@ -14,8 +14,10 @@ constexpr float kPi = 3.14159265358979f;
 
 float basePoint(float anchor, float size) {
     float v = 0;
-    if (anchor == 0.5f) v = size * 0.5f;
-    else if (anchor == 1.0f) v = size;
+    if (anchor == 0.5f)
+        v = size * 0.5f;
+    else if (anchor == 1.0f)
+        v = size;
     return std::trunc(v);
 }
 
@@ -25,8 +27,8 @@ float basePoint(float anchor, float size) {
 engine::Sprite* renderOutline(engine::TextLabel* label, int passes, engine::Color3B restoreColour) {
     engine::Size size = label->contentSize() + engine::Size(3, 3);
     engine::fx::clearGlErrors();
-    engine::fx::RenderTarget* target = engine::fx::RenderTarget::create(static_cast<int>(std::ceil(size.width)),
-                                                                        static_cast<int>(std::ceil(size.height)));
+    engine::fx::RenderTarget* target = engine::fx::RenderTarget::create(
+        static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
     if (!target) return nullptr;
     engine::BlendFunc oldBlend = label->blendFunc();
     label->setColor(engine::Color3B{20, 20, 20});
@@ -35,7 +37,8 @@ engine::Sprite* renderOutline(engine::TextLabel* label, int passes, engine::Colo
     target->begin();
     for (int i = 0; i < passes; ++i) {
         float angle = static_cast<float>(i) * (360.0f / static_cast<float>(passes)) * kPi / 180.0f;
-        label->setPosition(size.width * 0.5f + 1.5f * std::sin(angle), size.height * 0.5f + 1.5f * std::cos(angle));
+        label->setPosition(size.width * 0.5f + 1.5f * std::sin(angle),
+                           size.height * 0.5f + 1.5f * std::cos(angle));
         target->drawNode(*label);
     }
     label->setColor(restoreColour);
@@ -66,7 +69,8 @@ void addStroke(engine::TextLabel* label, const engine::Color3B& colour) {
     engine::Vec2 base(basePoint(anchor.x, content.width), basePoint(anchor.y, content.height));
     const engine::Vec2 offsets[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (int n = 0; n < 4; ++n) {
-        engine::TextLabel* copy = engine::TextLabel::create(label->string(), label->fontName(), label->fontSize(), dims, h);
+        engine::TextLabel* copy =
+            engine::TextLabel::create(label->string(), label->fontName(), label->fontSize(), dims, h);
         if (!copy) continue;
         copy->setVerticalAlignment(v);
         copy->setAnchorPoint(anchor);
@@ -109,7 +113,9 @@ StrokeLabel::~StrokeLabel() {
     if (label_) label_->release();
 }
 
-bool StrokeLabel::init() { return initWithString("", "main.ttf", 20, engine::Size(), engine::TextHAlignment::Left); }
+bool StrokeLabel::init() {
+    return initWithString("", "main.ttf", 20, engine::Size(), engine::TextHAlignment::Left);
+}
 
 bool StrokeLabel::initWithString(const char* text, const char* font, float size, engine::Size dimensions,
                                  engine::TextHAlignment alignment) {

@@ -57,7 +57,7 @@ protected:
 private:
     void rebuild();
 
-    engine::Sprite* outline_ = nullptr;  // a child; replaced on every rebuild
+    engine::Sprite* outline_ = nullptr;   // a child; replaced on every rebuild
     engine::TextLabel* label_ = nullptr;  // retained
     engine::Color3B colour_ = engine::Color3B::WHITE;
 };

@@ -52,8 +52,8 @@ namespace Game {
 
 WindowSizes windowSizes() {
     engine::Director& director = engine::Director::instance();
-    return WindowSizes{director.surface().frameSize(), director.surface().designSize(), director.visibleSize(),
-                       director.visibleOrigin()};
+    return WindowSizes{director.surface().frameSize(), director.surface().designSize(),
+                       director.visibleSize(), director.visibleOrigin()};
 }
 
 }  // namespace Game

@@ -19,16 +19,26 @@ std::string number(double v) {
 
 const char* kindName(Kind k) {
     switch (k) {
-        case Kind::SetAccount: return "setAccount";
-        case Kind::SetLevel: return "setLevel";
-        case Kind::Event: return "onEvent";
-        case Kind::ItemPurchase: return "onPurchase";
-        case Kind::ChargeRequest: return "onChargeRequest";
-        case Kind::ChargeSuccess: return "onChargeSuccess";
-        case Kind::Reward: return "onReward";
-        case Kind::MissionBegin: return "onBegin";
-        case Kind::MissionCompleted: return "onCompleted";
-        case Kind::SetJavaVm: return "setJavaVM";
+        case Kind::SetAccount:
+            return "setAccount";
+        case Kind::SetLevel:
+            return "setLevel";
+        case Kind::Event:
+            return "onEvent";
+        case Kind::ItemPurchase:
+            return "onPurchase";
+        case Kind::ChargeRequest:
+            return "onChargeRequest";
+        case Kind::ChargeSuccess:
+            return "onChargeSuccess";
+        case Kind::Reward:
+            return "onReward";
+        case Kind::MissionBegin:
+            return "onBegin";
+        case Kind::MissionCompleted:
+            return "onCompleted";
+        case Kind::SetJavaVm:
+            return "setJavaVM";
     }
     return "?";
 }
@@ -96,7 +106,9 @@ TDCCAccount* TDCCAccount::setAccount(const char* accountId) {
     return slot.get();
 }
 
-void TDCCAccount::setLevel(int level) { send({Kind::SetLevel, {id_}, {static_cast<double>(level)}, std::nullopt}); }
+void TDCCAccount::setLevel(int level) {
+    send({Kind::SetLevel, {id_}, {static_cast<double>(level)}, std::nullopt});
+}
 
 void TDCCTalkingDataGA::onEvent(const char* eventId, const EventParamMap* params) {
     send({Kind::Event, {text(eventId)}, {}, params ? std::optional<EventParamMap>(*params) : std::nullopt});
@@ -108,7 +120,9 @@ void TDCCItem::onPurchase(const char* item, int count, double price) {
 
 void TDCCVirtualCurrency::onChargeRequest(const char* orderId, const char* product, double money,
                                           const char* currency, double gems, const char* channel) {
-    send({Kind::ChargeRequest, {text(orderId), text(product), text(currency), text(channel)}, {money, gems},
+    send({Kind::ChargeRequest,
+          {text(orderId), text(product), text(currency), text(channel)},
+          {money, gems},
           std::nullopt});
 }
 
@@ -120,7 +134,9 @@ void TDCCVirtualCurrency::onReward(double gems, const char* reason) {
     send({Kind::Reward, {text(reason)}, {gems}, std::nullopt});
 }
 
-void TDCCMission::onBegin(const char* mission) { send({Kind::MissionBegin, {text(mission)}, {}, std::nullopt}); }
+void TDCCMission::onBegin(const char* mission) {
+    send({Kind::MissionBegin, {text(mission)}, {}, std::nullopt});
+}
 
 void TDCCMission::onCompleted(const char* mission) {
     send({Kind::MissionCompleted, {text(mission)}, {}, std::nullopt});

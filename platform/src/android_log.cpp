@@ -13,12 +13,17 @@ namespace {
 // Fatal has no engine level of its own: it is an error that the caller decided to survive.
 engine::LogLevel engineLevel(LogPriority priority) {
     switch (priority) {
-        case LogPriority::Verbose: return engine::LogLevel::Verbose;
-        case LogPriority::Debug: return engine::LogLevel::Debug;
-        case LogPriority::Warn: return engine::LogLevel::Warn;
+        case LogPriority::Verbose:
+            return engine::LogLevel::Verbose;
+        case LogPriority::Debug:
+            return engine::LogLevel::Debug;
+        case LogPriority::Warn:
+            return engine::LogLevel::Warn;
         case LogPriority::Error:
-        case LogPriority::Fatal: return engine::LogLevel::Error;
-        default: return engine::LogLevel::Info;
+        case LogPriority::Fatal:
+            return engine::LogLevel::Error;
+        default:
+            return engine::LogLevel::Info;
     }
 }
 

@@ -60,16 +60,22 @@ std::optional<Descriptor> parseDescriptor(const std::string& sig) {
 
 bool matches(const std::string& type, const Value& v) {
     switch (type[0]) {
-        case 'Z': return std::holds_alternative<bool>(v);
+        case 'Z':
+            return std::holds_alternative<bool>(v);
         case 'B':
         case 'C':
         case 'S':
-        case 'I': return std::holds_alternative<int32_t>(v);
-        case 'J': return std::holds_alternative<int64_t>(v);
-        case 'F': return std::holds_alternative<float>(v);
-        case 'D': return std::holds_alternative<double>(v);
+        case 'I':
+            return std::holds_alternative<int32_t>(v);
+        case 'J':
+            return std::holds_alternative<int64_t>(v);
+        case 'F':
+            return std::holds_alternative<float>(v);
+        case 'D':
+            return std::holds_alternative<double>(v);
         default:
-            if (type == kStringType) return std::holds_alternative<std::string>(v) || std::holds_alternative<std::monostate>(v);
+            if (type == kStringType)
+                return std::holds_alternative<std::string>(v) || std::holds_alternative<std::monostate>(v);
             return std::holds_alternative<std::monostate>(v);  // other references: only null can be passed
     }
 }
@@ -78,8 +84,8 @@ bool matches(const std::string& type, const Value& v) {
 std::optional<Descriptor> checkCall(const StaticMethod& m, const std::vector<Value>& args, bool wantsString) {
     auto d = parseDescriptor(m.signature());
     if (!d) {
-        engine::logTagged(engine::LogLevel::Error, kTag, "malformed signature %s of %s.%s", m.signature().c_str(),
-                          m.className().c_str(), m.method().c_str());
+        engine::logTagged(engine::LogLevel::Error, kTag, "malformed signature %s of %s.%s",
+                          m.signature().c_str(), m.className().c_str(), m.method().c_str());
         return std::nullopt;
     }
     if (wantsString ? d->result != kStringType : d->result != "V") {
@@ -114,14 +120,30 @@ public:
             jvalue& out = values_[i];
             const Value& v = args[i];
             switch (d.params[i][0]) {
-                case 'Z': out.z = std::get<bool>(v) ? JNI_TRUE : JNI_FALSE; break;
-                case 'B': out.b = static_cast<jbyte>(std::get<int32_t>(v)); break;
-                case 'C': out.c = static_cast<jchar>(std::get<int32_t>(v)); break;
-                case 'S': out.s = static_cast<jshort>(std::get<int32_t>(v)); break;
-                case 'I': out.i = std::get<int32_t>(v); break;
-                case 'J': out.j = std::get<int64_t>(v); break;
-                case 'F': out.f = std::get<float>(v); break;
-                case 'D': out.d = std::get<double>(v); break;
+                case 'Z':
+                    out.z = std::get<bool>(v) ? JNI_TRUE : JNI_FALSE;
+                    break;
+                case 'B':
+                    out.b = static_cast<jbyte>(std::get<int32_t>(v));
+                    break;
+                case 'C':
+                    out.c = static_cast<jchar>(std::get<int32_t>(v));
+                    break;
+                case 'S':
+                    out.s = static_cast<jshort>(std::get<int32_t>(v));
+                    break;
+                case 'I':
+                    out.i = std::get<int32_t>(v);
+                    break;
+                case 'J':
+                    out.j = std::get<int64_t>(v);
+                    break;
+                case 'F':
+                    out.f = std::get<float>(v);
+                    break;
+                case 'D':
+                    out.d = std::get<double>(v);
+                    break;
                 default:
                     out.l = nullptr;
                     if (const auto* s = std::get_if<std::string>(&v)) {
@@ -152,8 +174,8 @@ private:
 };
 
 void logException(const StaticMethod& m) {
-    engine::logTagged(engine::LogLevel::Error, kTag, "%s.%s%s threw; the exception was cleared", m.className().c_str(),
-                      m.method().c_str(), m.signature().c_str());
+    engine::logTagged(engine::LogLevel::Error, kTag, "%s.%s%s threw; the exception was cleared",
+                      m.className().c_str(), m.method().c_str(), m.signature().c_str());
 }
 
 struct NativeEntry {
@@ -215,13 +237,20 @@ JNIEnv* currentEnv() {
 
 StaticMethod::StaticMethod(std::string className, std::string method, std::string signature, JNIEnv* env,
                            jclass cls, jmethodID id)
-    : className_(std::move(className)), method_(std::move(method)), signature_(std::move(signature)), env_(env),
-      class_(cls), id_(id) {}
+    : className_(std::move(className)),
+      method_(std::move(method)),
+      signature_(std::move(signature)),
+      env_(env),
+      class_(cls),
+      id_(id) {}
 
 StaticMethod::StaticMethod(StaticMethod&& other) noexcept
-    : className_(std::move(other.className_)), method_(std::move(other.method_)),
-      signature_(std::move(other.signature_)), env_(std::exchange(other.env_, nullptr)),
-      class_(std::exchange(other.class_, nullptr)), id_(std::exchange(other.id_, nullptr)) {}
+    : className_(std::move(other.className_)),
+      method_(std::move(other.method_)),
+      signature_(std::move(other.signature_)),
+      env_(std::exchange(other.env_, nullptr)),
+      class_(std::exchange(other.class_, nullptr)),
+      id_(std::exchange(other.id_, nullptr)) {}
 
 StaticMethod& StaticMethod::operator=(StaticMethod&& other) noexcept {
     if (this != &other) {
@@ -247,18 +276,21 @@ void StaticMethod::reset() {
 
 // ---- Lookup and calls ----
 
-std::optional<StaticMethod> findStaticMethod(const char* className, const char* method, const char* signature) {
+std::optional<StaticMethod> findStaticMethod(const char* className, const char* method,
+                                             const char* signature) {
     if (!className || !method || !signature) {
         engine::logTagged(engine::LogLevel::Error, kTag, "static method lookup without a name");
         return std::nullopt;
     }
     if (!parseDescriptor(signature)) {
-        engine::logTagged(engine::LogLevel::Error, kTag, "malformed signature %s of %s.%s", signature, className, method);
+        engine::logTagged(engine::LogLevel::Error, kTag, "malformed signature %s of %s.%s", signature,
+                          className, method);
         return std::nullopt;
     }
     if (!g_vm) {
         if (!simulatedJava().defines(className, method, signature)) {
-            engine::logTagged(engine::LogLevel::Warn, kTag, "no static method %s.%s%s", className, method, signature);
+            engine::logTagged(engine::LogLevel::Warn, kTag, "no static method %s.%s%s", className, method,
+                              signature);
             return std::nullopt;
         }
         return StaticMethod(className, method, signature);
@@ -266,8 +298,8 @@ std::optional<StaticMethod> findStaticMethod(const char* className, const char* 
     JNIEnv* env = currentEnv();
     if (!env) return std::nullopt;
     if (clearException(env)) {
-        engine::logTagged(engine::LogLevel::Warn, kTag, "a pending Java exception was cleared before %s.%s", className,
-                          method);
+        engine::logTagged(engine::LogLevel::Warn, kTag, "a pending Java exception was cleared before %s.%s",
+                          className, method);
     }
     jclass cls = env->FindClass(className);
     if (!cls) {
@@ -279,7 +311,8 @@ std::optional<StaticMethod> findStaticMethod(const char* className, const char* 
     if (!id) {
         clearException(env);
         env->DeleteLocalRef(cls);
-        engine::logTagged(engine::LogLevel::Warn, kTag, "no static method %s.%s%s", className, method, signature);
+        engine::logTagged(engine::LogLevel::Warn, kTag, "no static method %s.%s%s", className, method,
+                          signature);
         return std::nullopt;
     }
     return StaticMethod(className, method, signature, env, cls, id);
@@ -294,8 +327,8 @@ std::optional<Value> callStatic(const StaticMethod& m, const std::vector<Value>&
     if (!d) return std::nullopt;
     if (!m.env()) {
         if (g_vm || !simulatedJava().defines(m.className(), m.method(), m.signature())) {
-            engine::logTagged(engine::LogLevel::Warn, kTag, "%s.%s%s is no longer callable", m.className().c_str(),
-                              m.method().c_str(), m.signature().c_str());
+            engine::logTagged(engine::LogLevel::Warn, kTag, "%s.%s%s is no longer callable",
+                              m.className().c_str(), m.method().c_str(), m.signature().c_str());
             return std::nullopt;
         }
         return simulatedJava().invoke(m.className(), m.method(), m.signature(), args);
@@ -304,8 +337,8 @@ std::optional<Value> callStatic(const StaticMethod& m, const std::vector<Value>&
     JniArgs jargs(env, *d, args);
     if (!jargs.ok()) {
         clearException(env);
-        engine::logTagged(engine::LogLevel::Error, kTag, "%s.%s: could not make a Java string", m.className().c_str(),
-                          m.method().c_str());
+        engine::logTagged(engine::LogLevel::Error, kTag, "%s.%s: could not make a Java string",
+                          m.className().c_str(), m.method().c_str());
         return std::nullopt;
     }
     if (!wantsString) {
@@ -331,7 +364,9 @@ std::optional<Value> callStatic(const StaticMethod& m, const std::vector<Value>&
 
 }  // namespace
 
-bool callVoid(const StaticMethod& m, const std::vector<Value>& args) { return callStatic(m, args, false).has_value(); }
+bool callVoid(const StaticMethod& m, const std::vector<Value>& args) {
+    return callStatic(m, args, false).has_value();
+}
 
 std::optional<std::string> callString(const StaticMethod& m, const std::vector<Value>& args) {
     auto v = callStatic(m, args, true);
@@ -365,8 +400,8 @@ bool callNative(const std::string& className, const std::string& method, const s
             return true;
         }
     }
-    engine::logTagged(engine::LogLevel::Warn, kTag, "no native method %s.%s%s", className.c_str(), method.c_str(),
-                      signature.c_str());
+    engine::logTagged(engine::LogLevel::Warn, kTag, "no native method %s.%s%s", className.c_str(),
+                      method.c_str(), signature.c_str());
     return false;
 }
 

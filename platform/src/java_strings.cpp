@@ -107,7 +107,8 @@ std::optional<std::string> toUtf8(JNIEnv* env, jstring text) {
 jstring newString(JNIEnv* env, std::string_view utf8) {
     if (!env) return nullptr;
     std::u16string units = utf8ToUtf16(utf8);
-    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring s =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (!s && env->ExceptionCheck()) env->ExceptionClear();
     return s;
 }

@@ -25,8 +25,8 @@ SimulatedJava& simulatedJava() {
     return instance;
 }
 
-void SimulatedJava::define(const std::string& className, const std::string& method, const std::string& signature,
-                           Handler handler) {
+void SimulatedJava::define(const std::string& className, const std::string& method,
+                           const std::string& signature, Handler handler) {
     for (auto& m : methods_) {
         if (m.className == className && m.method == method && m.signature == signature) {
             m.handler = std::move(handler);
@@ -48,8 +48,8 @@ bool SimulatedJava::defines(const std::string& className, const std::string& met
     return false;
 }
 
-Value SimulatedJava::invoke(const std::string& className, const std::string& method, const std::string& signature,
-                            const std::vector<Value>& args) {
+Value SimulatedJava::invoke(const std::string& className, const std::string& method,
+                            const std::string& signature, const std::vector<Value>& args) {
     if (calls_.size() >= kMaxCalls) {
         // Half at a time, so a long run pays one move per kMaxCalls / 2 calls.
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<long>(kMaxCalls / 2));
@@ -117,7 +117,8 @@ void SimulatedJava::reset() {
 
 void SimulatedJava::defineDefaults() {
     const std::string ch = classes::kChannel;
-    define(ch, "getUUID", "()Ljava/lang/String;", [this](const std::vector<Value>&) { return Value{deviceId_}; });
+    define(ch, "getUUID", "()Ljava/lang/String;",
+           [this](const std::vector<Value>&) { return Value{deviceId_}; });
     define(ch, "newNotification", "(Ljava/lang/String;I)V");
     define(ch, "cancelAllNotification", "()V");
     // The channel answers a login on the next frame with its account, through the native entry

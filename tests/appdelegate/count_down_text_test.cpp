@@ -37,9 +37,9 @@ TEST(CountDownText, TwoLargestUnitsNeverCarriedUp) {
         {kLabels, 86399, 512, "23h 59m", nullptr},
         {kLabels, 86400, 512, "1d 0h", nullptr},
         {kLabels, 90061, 512, "1d 1h", nullptr},  // a day, an hour, a minute and a second
-        {kLabels, -1, 512, "previous", nullptr},   // nothing written
-        {kLabels, 3599, 5, "59m ", nullptr},       // a short buffer: cut, terminated
-        {kLabels, 59, 4, "59", nullptr},           // never half a character
+        {kLabels, -1, 512, "previous", nullptr},  // nothing written
+        {kLabels, 3599, 5, "59m ", nullptr},      // a short buffer: cut, terminated
+        {kLabels, 59, 4, "59", nullptr},          // never half a character
         {kBadLabels, 7, 512, "%s\xE7\xA7\x92", "label format does not match"},
     };
     for (const Case& c : cases) {

@@ -2,15 +2,15 @@
 // and foreground.
 #include <gtest/gtest.h>
 
+#include "AppDelegate/JFunction.h"
 #include "AppDelegate/UILoadingLayer.h"
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
-#include "engine/files.h"
 #include "engine/application.h"
 #include "engine/audio.h"
+#include "engine/files.h"
 #include "engine/notifications.h"
 #include "engine/user_settings.h"
-#include "AppDelegate/JFunction.h"
 #include "fixture.h"
 #include "platform/java.h"
 
@@ -100,7 +100,10 @@ TEST_F(DelegateTest, DesignResolutionIsTheFrameUnlessTheFrameIsLarger) {
     struct Case {
         float w, h;
         float dw, dh;
-    } cases[] = {{1024, 768, 1024, 768}, {2048, 1536, 1136, 640}, {1136, 640, 1136, 640}, {1025, 768, 1025, 768},
+    } cases[] = {{1024, 768, 1024, 768},
+                 {2048, 1536, 1136, 640},
+                 {1136, 640, 1136, 640},
+                 {1025, 768, 1025, 768},
                  {1280, 800, 1136, 640}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
@@ -159,7 +162,8 @@ TEST_F(DelegateTest, VideoPlayingLeavesTheGameUnpaused) {
     engine::audio().clearOperations();
     AppDelegate::sharedDelegate()->enterForeground();
     EXPECT_FALSE(host.log().contains("RELOGIN"));
-    EXPECT_EQ(engine::audio().operationNames(), (std::vector<std::string>{"resumeMusic", "resumeAllEffects"}));
+    EXPECT_EQ(engine::audio().operationNames(),
+              (std::vector<std::string>{"resumeMusic", "resumeAllEffects"}));
 }
 
 TEST_F(DelegateTest, ReturnWithTheConnectionClosedRelogsIn) {
@@ -194,7 +198,8 @@ TEST_P(ReturnTest, ReturnWithALiveConnection) {
     EXPECT_TRUE(host.log().contains("RESET TOUCH TIME"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Absence, ReturnTest, testing::Values(ReturnCase{60, false}, ReturnCase{61, true}, ReturnCase{5, false}));
+INSTANTIATE_TEST_SUITE_P(Absence, ReturnTest,
+                         testing::Values(ReturnCase{60, false}, ReturnCase{61, true}, ReturnCase{5, false}));
 
 TEST_F(DelegateTest, LocalNotificationsGoThroughTheJavaSide) {
     auto& java = platform::java::simulatedJava();

@@ -48,7 +48,8 @@ AppTest::AppTest(engine::test::TestHost::Options options) : host(options) {
     // The dialogs' frames come from the sheets that loading reads; tests put placeholders there.
     engine::test::addPlaceholderFrames({"arrows.png", "button_chat_agree.png", "button_chat_reject.png",
                                         "button_clan_create.png", "button_close.png", "icon_gem.png",
-                                        "info_background9.png", "name_back.png", "guide_hand.png", "guide_ring.png"});
+                                        "info_background9.png", "name_back.png", "guide_hand.png",
+                                        "guide_ring.png"});
 }
 
 AppTest::~AppTest() {
@@ -60,7 +61,8 @@ void AppTest::nativeInit(int width, int height) { Game::NativeEntries::rendererI
 
 void AppTest::launchToLoading() {
     nativeInit();
-    ASSERT_TRUE(host.runUntil([this] { return scene() && scene()->childByTag(Game::MainScene::kLoadingTag); }, 6));
+    ASSERT_TRUE(
+        host.runUntil([this] { return scene() && scene()->childByTag(Game::MainScene::kLoadingTag); }, 6));
 }
 
 void AppTest::startGame() {

@@ -4,8 +4,6 @@
 
 #include "AppDelegate/AnalyticsEvents.h"
 #include "AppDelegate/AudioManager.h"
-#include "Protocol/Login.h"
-#include "engine/audio.h"
 #include "AppDelegate/UILoadingLayer.h"
 #include "Asprite/AspriteManager.h"
 #include "Base/TimeUtil.h"
@@ -14,6 +12,7 @@
 #include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
 #include "GameManager/VisitManager.h"
+#include "Protocol/Login.h"
 #include "SceneManager/PromptsLayer.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
@@ -22,6 +21,7 @@
 #include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
+#include "engine/audio.h"
 #include "engine/test/touch_injector.h"
 #include "engine/test/tree.h"
 #include "engine/ui/control.h"
@@ -96,7 +96,8 @@ TEST_F(GameManagerTest, StartGameBuildsTheSceneInOrder) {
     EXPECT_EQ(layer->getGameMode(), 0);
     EXPECT_EQ(scene()->getGameMode(), 0);
     for (Game::GameModeSpecificManager* m : std::initializer_list<Game::GameModeSpecificManager*>{
-             Game::BattleManager::getInstance(), Game::BuildManager::getInstance(), Game::VisitManager::getInstance()}) {
+             Game::BattleManager::getInstance(), Game::BuildManager::getInstance(),
+             Game::VisitManager::getInstance()}) {
         EXPECT_EQ(m->getMainScene(), scene());
         EXPECT_EQ(m->getVillageLayer(), layer);
     }
@@ -294,10 +295,11 @@ TEST_F(GameManagerTest, IdleTimeCountsOnlyInBuildModeOutsideTheGuide) {
         bool guide;
         bool animating;
         bool counts;
-    } cases[] = {{0, false, false, true}, {1, false, false, false}, {2, false, false, false},
-                 {3, false, false, false}, {0, true, false, false}, {0, false, true, false}};
+    } cases[] = {{0, false, false, true},  {1, false, false, false}, {2, false, false, false},
+                 {3, false, false, false}, {0, true, false, false},  {0, false, true, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " guide " << c.guide << " anim " << c.animating);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.mode << " guide " << c.guide << " anim " << c.animating);
         gm()->getVillageLayer()->setGameMode(c.mode);
         Game::GameGuideManager::getInstance()->setInGuideState(c.guide);
         gm()->setisintoLeisure(c.animating);
@@ -435,9 +437,9 @@ TEST_F(GameManagerTest, AnalyticsEventsAfterLoginCarryTheTownHallLevel) {
     for (const std::string& e : ta::recorder().described()) {
         if (e.find("公会说话次数") != std::string::npos) chats.push_back(e);
     }
-    EXPECT_EQ(chats,
-              (std::vector<std::string>{"onEvent 公会说话次数 {神殿等级=0}", "onEvent 公会说话次数 {神殿等级=0}",
-                                        "onEvent 公会说话次数 {神殿等级=6}"}));
+    EXPECT_EQ(chats, (std::vector<std::string>{"onEvent 公会说话次数 {神殿等级=0}",
+                                               "onEvent 公会说话次数 {神殿等级=0}",
+                                               "onEvent 公会说话次数 {神殿等级=6}"}));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(GuideManagerTest, PlacesOneAndEightThroughChangeGuidePosition) {
     guide()->fullGuidePositionArray({1, 8});
     EXPECT_EQ(guide()->currentGuidePosition(), 1);
     EXPECT_EQ(guide()->arrow()->parent(), hud.nodes[1]);  // the shop button
-    guide()->changeGuidePosition(8);  // not the current place: nothing
+    guide()->changeGuidePosition(8);                      // not the current place: nothing
     EXPECT_EQ(guide()->currentGuidePosition(), 1);
     EXPECT_EQ(guide()->guidePositions(), (std::vector<uint32_t>{1, 8}));
     guide()->changeGuidePosition(1);
@@ -91,10 +91,10 @@ TEST_F(GuideManagerTest, PlacementByAnchorAndType) {
         float rotation;
     };
     const Case cases[] = {
-        {10, {1, 0.5f}, {-50, 28}, 0},   {20, {1, 0.5f}, {-30, 20}, 270}, {21, {0, 0}, {-30, 20}, 270},
-        {10, {0, 0}, {50, 28}, 0},       {10, {0.5f, 0.5f}, {0, 28}, 0},  {1, {0, 0}, {-50, 28}, 0},
-        {7, {1, 0}, {50, 28}, 0},        {2, {0, 0}, {20, 8}, 45},        {13, {0, 0}, {55, 28}, 45},
-        {5, {0, 0}, {100, 20}, 90},      {18, {1, 0}, {100, 20}, 90},
+        {10, {1, 0.5f}, {-50, 28}, 0}, {20, {1, 0.5f}, {-30, 20}, 270}, {21, {0, 0}, {-30, 20}, 270},
+        {10, {0, 0}, {50, 28}, 0},     {10, {0.5f, 0.5f}, {0, 28}, 0},  {1, {0, 0}, {-50, 28}, 0},
+        {7, {1, 0}, {50, 28}, 0},      {2, {0, 0}, {20, 8}, 45},        {13, {0, 0}, {55, 28}, 45},
+        {5, {0, 0}, {100, 20}, 90},    {18, {1, 0}, {100, 20}, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -12,12 +12,12 @@
 #include "SceneManager/VillageLayer.h"
 #include "UI/Guide/IntroduceLayer.h"
 #include "UI/Transition/UITransitionLayer.h"
-#include "Village/Guide/GameGuideManager.h"
 #include "UI/VillageModeLayer.h"
+#include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
-#include "engine/user_settings.h"
 #include "asprite/player_fixture.h"
+#include "engine/user_settings.h"
 #include "fixture.h"
 
 namespace apptest {
@@ -355,12 +355,13 @@ TEST_F(ModesTest, RevengeClearsAndClosesTheClouds) {
 // A relogin in the middle of a switch (the fatal dialog's confirm) starts over: the pending cloud
 // steps of the old session must not run on the new one.
 TEST_F(ModesTest, ReloginDropsThePendingCloudSteps) {
-    for (auto begin : {+[](Game::GameManager* g) { g->matchOpponentBegin(); },
-                       +[](Game::GameManager* g) { g->onEndBattle(); },
-                       +[](Game::GameManager* g) { g->visitBegin(7); }}) {
+    for (auto begin :
+         {+[](Game::GameManager* g) { g->matchOpponentBegin(); },
+          +[](Game::GameManager* g) { g->onEndBattle(); }, +[](Game::GameManager* g) { g->visitBegin(7); }}) {
         auto steps = [this] {
             size_t n = 0;
-            for (const auto& t : host.director().scheduler().timersOf(gm())) n += !(t.key == "waitForStartGame");
+            for (const auto& t : host.director().scheduler().timersOf(gm()))
+                n += !(t.key == "waitForStartGame");
             return n;
         };
         begin(gm());
@@ -384,7 +385,8 @@ TEST_F(ModesTest, ReloginInAnyModeLetsTheNextVisitAndReplayGoOut) {
         void (*enter)(Game::GameManager*);
     };
     const Case cases[] = {
-        {"visit", [](Game::GameManager* g) { g->visitBegin(5); }, [](Game::GameManager* g) { g->visitResponseEnd(); }},
+        {"visit", [](Game::GameManager* g) { g->visitBegin(5); },
+         [](Game::GameManager* g) { g->visitResponseEnd(); }},
         {"battle", [](Game::GameManager* g) { g->matchOpponentBegin(); },
          [](Game::GameManager* g) { g->matchResponseEnd(); }},
         {"replay", [](Game::GameManager* g) { g->playbackBegin(1, 2, 3); },

@@ -109,7 +109,8 @@ TEST_F(PromptsTest, StillPromptsLeaveAt2_3Seconds) {
     host.advance(0.15);
     EXPECT_LT(p->opacity(), 255);
     // The outline copies fade with it on their own sequences.
-    EXPECT_EQ(dynamic_cast<engine::TextLabel*>(p->childByTag(Base::strokeTag(p, 0)))->opacity(), p->opacity());
+    EXPECT_EQ(dynamic_cast<engine::TextLabel*>(p->childByTag(Base::strokeTag(p, 0)))->opacity(),
+              p->opacity());
     host.advance(0.1);
     EXPECT_EQ(prompts().size(), 1u);
     host.advance(0.1);
@@ -144,7 +145,8 @@ TEST_F(PromptsTest, KindOneIsRedAndKindThreeGoldInPixels) {
     auto countAtPointSix = [&](engine::fx::Pixel colour) {
         // Rows around y = 0.6 H = 300.
         return engine::test::countPixels(pixels.render(*scene, 1000, 500),
-                                         [colour](engine::fx::Pixel p) { return p == colour; }, {0, 280, 1000, 320});
+                                         [colour](engine::fx::Pixel p) { return p == colour; },
+                                         {0, 280, 1000, 320});
     };
     const engine::fx::Pixel red{255, 0, 0, 255}, gold{255, 228, 85, 255};
     layer->addPrompt("Red alert", PromptType::RedStack);

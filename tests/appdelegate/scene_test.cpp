@@ -13,8 +13,8 @@
 #include "engine/test/tree.h"
 #include "engine/ui/control.h"
 #include "engine/user_settings.h"
-#include "platform/java.h"
 #include "fixture.h"
+#include "platform/java.h"
 
 namespace apptest {
 namespace {
@@ -223,4 +223,3 @@ TEST_F(SceneTest, SecondNoticeReusesTheBarAndKeepsTheFirstDeadline) {
 
 }  // namespace
 }  // namespace apptest
-

@@ -42,13 +42,15 @@ protected:
         fs::create_directories(dir_);
         fs::copy(VILLAGE_RESOURCES_DIR, dir_ / "res", fs::copy_options::recursive);
         std::ofstream(dir_ / "res/conf/login.xml", std::ios::trunc)
-            << "<root><login ip=\"127.0.0.1\" port=\"" << closedPort() << "\" domain=\"localhost\"/></root>\n";
+            << "<root><login ip=\"127.0.0.1\" port=\"" << closedPort()
+            << "\" domain=\"localhost\"/></root>\n";
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     int run(const fs::path& shot, const std::string& environment = "") {
-        std::string cmd = environment + std::string(VILLAGE_EXECUTABLE) + " --resources " + (dir_ / "res").string() + " --writable " +
-                          (dir_ / "w").string() + "/ --seconds 12 --fast --screenshot " + shot.string() + " > " +
+        std::string cmd = environment + std::string(VILLAGE_EXECUTABLE) + " --resources " +
+                          (dir_ / "res").string() + " --writable " + (dir_ / "w").string() +
+                          "/ --seconds 12 --fast --screenshot " + shot.string() + " > " +
                           (dir_ / "out.log").string() + " 2>&1";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -35,8 +35,8 @@ TEST_F(TokensTest, QuorbelTokenCarriesTheLoginFlagAsRelogin) {
 TEST_F(TokensTest, GamePackageTokenOnlyLogs) {
     launchToLoading();
     ASSERT_TRUE(connect());
-    ASSERT_TRUE(platform::java::callNative("com/hanvelot/game/HanvelotGame", "sendToken", "(JLjava/lang/String;)V",
-                                           {int64_t{55}, std::string("tok-game")}));
+    ASSERT_TRUE(platform::java::callNative("com/hanvelot/game/HanvelotGame", "sendToken",
+                                           "(JLjava/lang/String;)V", {int64_t{55}, std::string("tok-game")}));
     net()->update();
     EXPECT_FALSE(shard.readRequest(300).has_value());
     EXPECT_TRUE(host.log().contains("55"));

@@ -50,8 +50,12 @@ public:
         return static_cast<int>(anims_.size()) - 1;
     }
     // Overrides a frame's or an animation's run as written (lying files).
-    void setFrameRun(int frame, int count, int first) { frames_[frame].count = count, frames_[frame].first = first; }
-    void setAnimRun(int anim, int count, int first) { anims_[anim].count = count, anims_[anim].first = first; }
+    void setFrameRun(int frame, int count, int first) {
+        frames_[frame].count = count, frames_[frame].first = first;
+    }
+    void setAnimRun(int anim, int count, int first) {
+        anims_[anim].count = count, anims_[anim].first = first;
+    }
 
     std::vector<uint8_t> bytes() const {
         std::vector<uint8_t> out;
@@ -117,8 +121,10 @@ private:
         out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
     }
     static void value(std::vector<uint8_t>& out, int v, bool wide) {
-        if (wide) u16(out, static_cast<uint16_t>(v));
-        else out.push_back(static_cast<uint8_t>(v));
+        if (wide)
+            u16(out, static_cast<uint16_t>(v));
+        else
+            out.push_back(static_cast<uint8_t>(v));
     }
 
     uint32_t flags_;

@@ -42,7 +42,8 @@ class AspritePaint : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<uint8_t> pixels(64 * 64 * 4, 255);
-        texture = engine::Texture2D::createWithPixels(64, 64, engine::PixelFormat::RGBA8888, pixels.data(), pixels.size());
+        texture = engine::Texture2D::createWithPixels(64, 64, engine::PixelFormat::RGBA8888, pixels.data(),
+                                                      pixels.size());
         batch = engine::SpriteBatch::createWithTexture(texture, 100);
         scene = engine::Scene::create();
         scene->addChild(batch);
@@ -56,8 +57,8 @@ protected:
         for (engine::Node* child : batch->children()) {
             auto* s = dynamic_cast<engine::Sprite*>(child);
             if (!s || !s->isVisible()) continue;
-            out.push_back({s->tag(), s->position().x, s->position().y, s->isFlipX(), s->isFlipY(), s->rotation(),
-                           s->zOrder()});
+            out.push_back({s->tag(), s->position().x, s->position().y, s->isFlipX(), s->isFlipY(),
+                           s->rotation(), s->zOrder()});
         }
         return out;
     }
@@ -88,18 +89,29 @@ TEST_F(AspritePaint, TransformsOfTheCallAndTheModules) {
     };
     // Painted at (1000, 500): frame origin (1000 + 100, 500 - 50) unmirrored.
     const std::vector<Case> cases = {
-        {"plain: top-left corners at origin + offset, y up", 0, 0,
+        {"plain: top-left corners at origin + offset, y up",
+         0,
+         0,
          {{0, 1110, 448, false, false, 0, 0}, {1, 1097, 445, false, false, 0, 1}}},
-        {"mirrored: about the frame origin, x - (ox + w)", 0, 1,
+        {"mirrored: about the frame origin, x - (ox + w)",
+         0,
+         1,
          {{0, 900 - 30, 448, true, false, 0, 0}, {1, 900 - 3, 445, true, false, 0, 1}}},
-        {"mirrored vertically: y + h + oy, and the animation offset's sign turns", 0, 2,
+        {"mirrored vertically: y + h + oy, and the animation offset's sign turns",
+         0,
+         2,
          {{0, 1110, 550 + 8 + 2, false, true, 0, 0}, {1, 1097, 550 + 4 + 5, false, true, 0, 1}}},
-        {"rotated by the call: the rotation shifts by the height", 0, 4,
+        {"rotated by the call: the rotation shifts by the height",
+         0,
+         4,
          {{0, 1110 + 8, 550 - 2, false, false, 90, 0}, {1, 1097 + 4, 550 - 5, false, false, 90, 1}}},
-        {"a module rotated by its own flags", ASprite::kTransformRotate90, 0,
+        {"a module rotated by its own flags",
+         ASprite::kTransformRotate90,
+         0,
          {{0, 1110, 448, false, false, 0, 0}, {1, 1097 + 4, 445, false, false, 90, 1}}},
         {"a rotated module mirrored: x - (ox + h), mirrored vertically before its rotation",
-         ASprite::kTransformRotate90, 1,
+         ASprite::kTransformRotate90,
+         1,
          {{0, 870, 448, true, false, 0, 0}, {1, 900 - (-3 + 4) + 4, 445, false, true, 90, 1}}},
     };
     for (const Case& c : cases) {

@@ -72,13 +72,13 @@ TEST_F(AspriteReader, LayoutsOfTheHeaderFlags) {
          [](const ASprite& s) {
              EXPECT_EQ(s.GetNbModules(), 4);
              for (int m = 0; m < 4; ++m) {
-                 EXPECT_EQ(s.GetModuleX(m) + s.GetModuleY(m) + s.GetModuleWidth(m) + s.GetModuleHeight(m), 0) << m;
+                 EXPECT_EQ(s.GetModuleX(m) + s.GetModuleY(m) + s.GetModuleWidth(m) + s.GetModuleHeight(m), 0)
+                     << m;
              }
              EXPECT_EQ(s.GetFrameModule(0, 0), 3);
              EXPECT_EQ(s.GetNbAnims(), 1);
          }},
-        {"position, size",
-         [] { return oneOfEach(kXY | kWH).bytes(); },
+        {"position, size", [] { return oneOfEach(kXY | kWH).bytes(); },
          [](const ASprite& s) {
              EXPECT_EQ(s.GetModuleX(0), 10);
              EXPECT_EQ(s.GetModuleY(0), 20);
@@ -97,7 +97,9 @@ TEST_F(AspriteReader, LayoutsOfTheHeaderFlags) {
              EXPECT_EQ(s.GetModuleWidth(0), 30);
          }},
         {"one-byte offsets are unsigned: 0xFF is +255",
-         [] { return oneOfEach(kWH, {0, 0xFF, 0xFE, 0}, {}, {0, 1, 0xFF, 0x80, 0}).bytes(); },
+         [] {
+             return oneOfEach(kWH, {0, 0xFF, 0xFE, 0}, {}, {0, 1, 0xFF, 0x80, 0}).bytes();
+         },
          [](const ASprite& s) {
              EXPECT_EQ(s.GetFrameModuleX(0, 0), 255);
              EXPECT_EQ(s.GetFrameModuleY(0, 0), 254);
@@ -105,15 +107,17 @@ TEST_F(AspriteReader, LayoutsOfTheHeaderFlags) {
              EXPECT_EQ(s.GetAFrameOffsetY(0, 0, 0), 128);
          }},
         {"16-bit offsets are signed: 0xFFFF is -1",
-         [] { return oneOfEach(kWH | kFm16 | kAf16, {0, 0xFFFF, -300, 0}, {}, {0, 1, -2, 0xFFFF, 0}).bytes(); },
+         [] {
+             return oneOfEach(kWH | kFm16 | kAf16, {0, 0xFFFF, -300, 0}, {}, {0, 1, -2, 0xFFFF, 0}).bytes();
+         },
          [](const ASprite& s) {
              EXPECT_EQ(s.GetFrameModuleX(0, 0), -1);
              EXPECT_EQ(s.GetFrameModuleY(0, 0), -300);
              EXPECT_EQ(s.GetAFrameOffsetX(0, 0, 0), -2);
              EXPECT_EQ(s.GetAFrameOffsetY(0, 0, 0), -1);
-             EXPECT_EQ(s.GetAFrameOffsetX(0, 0, 1), 2);   // mirrored horizontally
+             EXPECT_EQ(s.GetAFrameOffsetX(0, 0, 1), 2);  // mirrored horizontally
              EXPECT_EQ(s.GetAFrameOffsetY(0, 0, 1), -1);
-             EXPECT_EQ(s.GetAFrameOffsetY(0, 0, 2), 1);   // mirrored vertically
+             EXPECT_EQ(s.GetAFrameOffsetY(0, 0, 2), 1);  // mirrored vertically
          }},
         {"frame rectangles: bytes, or 16 bits with signed x and y",
          [] {
@@ -193,8 +197,7 @@ TEST_F(AspriteReader, LayoutsOfTheHeaderFlags) {
              EXPECT_EQ(s.GetNbAnims(), 1);
              EXPECT_EQ(s.GetAFrames(0), 0);
          }},
-        {"the empty file: five counts of 0",
-         [] { return W(0).bytes(); },
+        {"the empty file: five counts of 0", [] { return W(0).bytes(); },
          [](const ASprite& s) { EXPECT_TRUE(s.isEmpty()); }},
     };
     for (const ParseCase& c : cases) {
@@ -267,25 +270,27 @@ TEST_F(AspriteReader, RefusesCountsAndIndexesTheFileDoesNotHold) {
          },
          "animation records: need 8 bytes"},
         {"a frame module naming a missing module",
-         [] { return oneOfEach(kWH, {1, 0, 0, 0}).bytes(); },
+         [] {
+             return oneOfEach(kWH, {1, 0, 0, 0}).bytes();
+         },
          "frame module 0 names module 1 of 1"},
         {"a frame module naming a missing module through its high bits",
-         [] { return oneOfEach(kWH, {256, 0, 0, 0}).bytes(); },
+         [] {
+             return oneOfEach(kWH, {256, 0, 0, 0}).bytes();
+         },
          "frame module 0 names module 256 of 1"},
-        {"a frame running past the frame modules",
-         [] { return withFrameRun(2, 0); },
+        {"a frame running past the frame modules", [] { return withFrameRun(2, 0); },
          "frame 0 holds frame modules 0+2 of 1"},
-        {"a frame starting at a negative index",
-         [] { return withFrameRun(1, -1); },
+        {"a frame starting at a negative index", [] { return withFrameRun(1, -1); },
          "frame 0 holds frame modules -1+1 of 1"},
         {"an animation frame naming a missing frame",
-         [] { return oneOfEach(kWH, {0, 0, 0, 0}, {}, {1, 1, 0, 0, 0}).bytes(); },
+         [] {
+             return oneOfEach(kWH, {0, 0, 0, 0}, {}, {1, 1, 0, 0, 0}).bytes();
+         },
          "animation frame 0 names frame 1 of 1"},
-        {"an animation running past the animation frames",
-         [] { return withAnimRun(3, 0); },
+        {"an animation running past the animation frames", [] { return withAnimRun(3, 0); },
          "animation 0 holds animation frames 0+3 of 1"},
-        {"an animation starting at a negative index",
-         [] { return withAnimRun(1, -32768); },
+        {"an animation starting at a negative index", [] { return withAnimRun(1, -32768); },
          "animation 0 holds animation frames -32768+1 of 1"},
     };
     for (const Lie& lie : lies) {

@@ -64,7 +64,8 @@ protected:
     void expectAttack(const ASprite* sheet, const StrikeFrames& f, int units, const std::string& what) {
         ASSERT_NE(sheet, nullptr) << what;
         for (int anim = 0; anim < 3; ++anim) {
-            EXPECT_GT(sheet->GetAFrames(anim), std::max({f.hit, f.rearm, f.ready, 1})) << what << " animation " << anim;
+            EXPECT_GT(sheet->GetAFrames(anim), std::max({f.hit, f.rearm, f.ready, 1}))
+                << what << " animation " << anim;
             EXPECT_EQ(sheet->GetAnimTime(anim), units) << what << " animation " << anim;
         }
     }
@@ -113,7 +114,8 @@ TEST_F(ShippedAnimations, TroopAndHeroAttacksLastTheirAttackSpeed) {
     auto everyLevel = [&](const auto& kinds, const char* kind, auto sheetOf, auto rowOf, int animations) {
         for (const StrikeFrames& f : kinds) {
             for (int level = 1; const auto* row = rowOf(f.type, level); ++level) {
-                const std::string what = std::string(kind) + " " + std::to_string(f.type) + " level " + std::to_string(level);
+                const std::string what =
+                    std::string(kind) + " " + std::to_string(f.type) + " level " + std::to_string(level);
                 const ASprite* sheet = sheetOf(f.type, level);
                 expectAttack(sheet, f, attackUnits(row->AttackSpeed), what);
                 if (sheet) {
@@ -123,10 +125,12 @@ TEST_F(ShippedAnimations, TroopAndHeroAttacksLastTheirAttackSpeed) {
         }
     };
     everyLevel(
-        kTroopFrames, "troop", [&](int t, int l) { return manager->getAsprite(static_cast<Game::UnitType>(t), l); },
+        kTroopFrames, "troop",
+        [&](int t, int l) { return manager->getAsprite(static_cast<Game::UnitType>(t), l); },
         [](int t, int l) { return Game::findCharacter(t, static_cast<uint8_t>(l)); }, 11);
     everyLevel(
-        kHeroFrames, "hero", [&](int t, int l) { return manager->getAsprite(static_cast<Game::HeroType>(t), l); },
+        kHeroFrames, "hero",
+        [&](int t, int l) { return manager->getAsprite(static_cast<Game::HeroType>(t), l); },
         [](int t, int l) { return Game::findHero(static_cast<uint8_t>(t), static_cast<uint8_t>(l)); }, 9);
     // Troops that strike without fire frames still have every animation their view plays.
     for (int type = Game::kUnitBarbarian; type <= Game::kUnitFarmer; ++type) {
@@ -141,8 +145,9 @@ TEST_F(ShippedAnimations, EveryBuildingAndObstacleFindsItsSheet) {
         Game::BuildingType type;
         int animations;
     };
-    const Need needs[] = {{Game::kBuildingCannon, 48}, {Game::kBuildingMortar, 12},  {Game::kBuildingAirDefense, 2},
-                          {Game::kBuildingGoldStorage, 4}, {Game::kBuildingElixirStorage, 4}, {Game::kBuildingWall, 4}};
+    const Need needs[] = {{Game::kBuildingCannon, 48},       {Game::kBuildingMortar, 12},
+                          {Game::kBuildingAirDefense, 2},    {Game::kBuildingGoldStorage, 4},
+                          {Game::kBuildingElixirStorage, 4}, {Game::kBuildingWall, 4}};
     for (int type = 1; type <= 21; ++type) {
         for (int level = 1; Game::findBuilding(type, level); ++level) {
             const ASprite* sheet = manager->getAsprite(static_cast<Game::BuildingType>(type), level);
@@ -157,7 +162,8 @@ TEST_F(ShippedAnimations, EveryBuildingAndObstacleFindsItsSheet) {
         EXPECT_NE(manager->getAsprite(static_cast<Game::ObstacleTypes>(type)), nullptr) << type;
     // Under construction every type shows the construction site.
     EXPECT_EQ(manager->getAsprite(Game::kBuildingCannon, 0), manager->getAsprite("Falsework.bin"));
-    EXPECT_EQ(manager->getAsprite(static_cast<Game::BuildingType>(20), 0), manager->getAsprite("Falsework.bin"));
+    EXPECT_EQ(manager->getAsprite(static_cast<Game::BuildingType>(20), 0),
+              manager->getAsprite("Falsework.bin"));
 }
 
 TEST_F(ShippedAnimations, LookupsOutsideTheTablesFindNothing) {
@@ -168,14 +174,20 @@ TEST_F(ShippedAnimations, LookupsOutsideTheTablesFindNothing) {
     };
     AspriteManager* m = manager;
     const Case cases[] = {
-        {"effect animations are not in the list", [m] { return m->getAsprite(Game::kEffectAnimationExplosion); }, nullptr},
-        {"obstacle type 0", [m] { return m->getAsprite(static_cast<Game::ObstacleTypes>(0)); }, "invalid unit anim sprite type"},
-        {"obstacle type 25", [m] { return m->getAsprite(static_cast<Game::ObstacleTypes>(25)); }, "invalid unit anim sprite type"},
-        {"troop type 13", [m] { return m->getAsprite(Game::kUnitClanTroops, 1); }, "invalid unit anim sprite type"},
+        {"effect animations are not in the list",
+         [m] { return m->getAsprite(Game::kEffectAnimationExplosion); }, nullptr},
+        {"obstacle type 0", [m] { return m->getAsprite(static_cast<Game::ObstacleTypes>(0)); },
+         "invalid unit anim sprite type"},
+        {"obstacle type 25", [m] { return m->getAsprite(static_cast<Game::ObstacleTypes>(25)); },
+         "invalid unit anim sprite type"},
+        {"troop type 13", [m] { return m->getAsprite(Game::kUnitClanTroops, 1); },
+         "invalid unit anim sprite type"},
         {"building type 22", [m] { return m->getAsprite(static_cast<Game::BuildingType>(22), 1); },
          "invalid building anim sprite type"},
-        {"hero type 6", [m] { return m->getAsprite(static_cast<Game::HeroType>(6), 1); }, "invalid unit anim sprite type"},
-        {"a level without a row", [m] { return m->getAsprite(Game::kUnitArcher, 200); }, "function:getUnitAnimSpriteNameByType"},
+        {"hero type 6", [m] { return m->getAsprite(static_cast<Game::HeroType>(6), 1); },
+         "invalid unit anim sprite type"},
+        {"a level without a row", [m] { return m->getAsprite(Game::kUnitArcher, 200); },
+         "function:getUnitAnimSpriteNameByType"},
     };
     for (const Case& c : cases) {
         host.log().clear();
@@ -198,7 +210,8 @@ TEST_F(ShippedAnimations, TimingStrikesTroopsOnTheirFramesAtTheirAttackSpeed) {
         SCOPED_TRACE(f.type);
         const auto type = static_cast<Game::UnitType>(f.type);
         EXPECT_EQ(AnimationTiming::troopFrames(type), (AttackFrames{f.hit, f.rearm, f.ready}));
-        for (int level = 1; const Game::CharacterEntry* row = Game::findCharacter(f.type, static_cast<uint8_t>(level));
+        for (int level = 1;
+             const Game::CharacterEntry* row = Game::findCharacter(f.type, static_cast<uint8_t>(level));
              ++level) {
             SCOPED_TRACE(level);
             const SheetTiming* t = timingOf(manager->getAsprite(type, level));
@@ -230,8 +243,8 @@ TEST_F(ShippedAnimations, TimingStrikesHeroesReArmsAndWindsUpOnTheirFrames) {
         SCOPED_TRACE(f.type);
         const auto type = static_cast<Game::HeroType>(f.type);
         EXPECT_EQ(AnimationTiming::heroFrames(type), (AttackFrames{f.hit, f.rearm, f.ready}));
-        for (int level = 1; const Game::HeroEntry* row = Game::findHero(static_cast<uint8_t>(f.type),
-                                                                         static_cast<uint8_t>(level));
+        for (int level = 1; const Game::HeroEntry* row =
+                                Game::findHero(static_cast<uint8_t>(f.type), static_cast<uint8_t>(level));
              ++level) {
             SCOPED_TRACE(level);
             const SheetTiming* t = timingOf(manager->getAsprite(type, level));
@@ -268,7 +281,8 @@ TEST_F(ShippedAnimations, TimingFiresTowersOnTheirTopTroopsFireFrame) {
         if (c.fire < 0) continue;
         // The troop on top is of the tower row's UnitOnTopLevel; its sheet holds the fire frame.
         for (int level = 1; const Game::BuildingEntry* row = Game::findBuilding(c.tower, level); ++level) {
-            const SheetTiming* t = timingOf(manager->getAsprite(c.unit, std::max(static_cast<int>(row->UnitOnTopLevel), 1)));
+            const SheetTiming* t =
+                timingOf(manager->getAsprite(c.unit, std::max(static_cast<int>(row->UnitOnTopLevel), 1)));
             ASSERT_NE(t, nullptr) << level;
             EXPECT_GT(AnimationTiming::ticksUntilFrame(*t, 0, c.fire), 0) << level;
         }

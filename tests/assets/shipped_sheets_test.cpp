@@ -29,37 +29,82 @@ namespace fs = std::filesystem;
 
 // What the loading screen loads, in its order.
 const std::vector<std::string> kSheets = {
-    "UI/RGB5A1.plist",  "UI/UI.plist",     "UI/BattleUI.plist", "UI/GroundNode.plist",
-    "UI/ShopUI.plist",  "UI/Clan.plist",   "UI/UserInfo.plist", "UI/Log.plist",
-    "EffectPicture/EffectPicture.plist",   "UI/build_mode.plist", "UI/animation.plist",
-    "UI/ClanUI.plist",
+    "UI/RGB5A1.plist",     "UI/UI.plist",        "UI/BattleUI.plist",
+    "UI/GroundNode.plist", "UI/ShopUI.plist",    "UI/Clan.plist",
+    "UI/UserInfo.plist",   "UI/Log.plist",       "EffectPicture/EffectPicture.plist",
+    "UI/build_mode.plist", "UI/animation.plist", "UI/ClanUI.plist",
 };
 
 // Sprite frames named by the game code and the layouts.
 const std::vector<std::string> kFrames = {
-    "arrows.png",           "background9sprite.png", "button_chat_agree.png", "button_chat_reject.png",
-    "button_clan_create.png", "button_close.png",    "button_normal.png",     "dialogue_confirm.png",
-    "dialogue_frame9sprite.png", "icon_gem.png",     "info_background9.png",  "input_chat.png",
+    "arrows.png",
+    "background9sprite.png",
+    "button_chat_agree.png",
+    "button_chat_reject.png",
+    "button_clan_create.png",
+    "button_close.png",
+    "button_normal.png",
+    "dialogue_confirm.png",
+    "dialogue_frame9sprite.png",
+    "icon_gem.png",
+    "info_background9.png",
+    "input_chat.png",
     "name_back.png",
     // The village layer: the outline pieces, the first explosion frames, the tutorial hand.
-    "rbase.png", "rupright.png", "rdownright.png", "rupleft.png", "rdownleft.png",
-    "wbase.png", "wupright.png", "wdownright.png", "wupleft.png", "wdownleft.png",
-    "explosion_hit_1.png", "wizard_1.png", "mortar_explosion_1.png", "rocket_explosion_1.png",
-    "expend_unit_1.png", "nesk_and_pavo_explosion_1.png", "guide_hand.png", "guide_ring.png",
+    "rbase.png",
+    "rupright.png",
+    "rdownright.png",
+    "rupleft.png",
+    "rdownleft.png",
+    "wbase.png",
+    "wupright.png",
+    "wdownright.png",
+    "wupleft.png",
+    "wdownleft.png",
+    "explosion_hit_1.png",
+    "wizard_1.png",
+    "mortar_explosion_1.png",
+    "rocket_explosion_1.png",
+    "expend_unit_1.png",
+    "nesk_and_pavo_explosion_1.png",
+    "guide_hand.png",
+    "guide_ring.png",
     // The map bars.
-    "process_small_back.png", "process_unit_purple.png", "process_small_green.png", "process_small_yellow.png",
-    "process_build_red.png", "process_donate_back.png", "process_donate_color.png",
+    "process_small_back.png",
+    "process_unit_purple.png",
+    "process_small_green.png",
+    "process_small_yellow.png",
+    "process_build_red.png",
+    "process_donate_back.png",
+    "process_donate_color.png",
     // The building views: the hit flash.
-    "unitHitEffect0.png", "unitHitEffect1.png", "unitHitEffect2.png",
+    "unitHitEffect0.png",
+    "unitHitEffect1.png",
+    "unitHitEffect2.png",
     // The range ring and the selection indicator.
-    "eighth_circle.png", "arrow_ru.png", "arrow_rd.png", "arrow_lu.png", "arrow_ld.png",
-    "building_shadow.png", "aim_1.png", "aim_2.png", "aim_3.png",
+    "eighth_circle.png",
+    "arrow_ru.png",
+    "arrow_rd.png",
+    "arrow_lu.png",
+    "arrow_ld.png",
+    "building_shadow.png",
+    "aim_1.png",
+    "aim_2.png",
+    "aim_3.png",
 };
 
 // Images opened by file.
 const std::vector<std::string> kFiles = {
-    "loading.png", "progress_back.png", "progress_fore.png", "tips_back.png", "tovel_logo.png", "bubble.png",
-    "main_background_half.png", "UI/GroundNode.png", "EffectPicture/EffectPicture.png", "UI/build_mode.png",
+    "loading.png",
+    "progress_back.png",
+    "progress_fore.png",
+    "tips_back.png",
+    "tovel_logo.png",
+    "bubble.png",
+    "main_background_half.png",
+    "UI/GroundNode.png",
+    "EffectPicture/EffectPicture.png",
+    "UI/build_mode.png",
 };
 
 const fs::path kResources = VILLAGE_RESOURCES_DIR;
@@ -73,7 +118,8 @@ engine::test::TestHost::Options options() {
 class ShippedSheets : public ::testing::Test {
 protected:
     void loadAll() {
-        for (const std::string& sheet : kSheets) ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet << "\n" << host.log().joined();
+        for (const std::string& sheet : kSheets)
+            ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet << "\n" << host.log().joined();
     }
     size_t failedChecks() {
         size_t n = 0;
@@ -161,7 +207,9 @@ TEST(ShippedSheetNames, TheListsMatchTheNamesInTheSources) {
     std::set<std::string> found;
     // Every "<name>.png" in double quotes, the name made of letters, digits and _ . / -.
     auto quotedPictures = [&found](const std::string& s) {
-        auto allowed = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_./-", c); };
+        auto allowed = [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_./-", c);
+        };
         for (size_t i = 0; i < s.size(); ++i) {
             if (s[i] != '"') continue;
             size_t j = i + 1;

@@ -93,12 +93,8 @@ TEST(Base64, RejectsBytesOutsideTheAlphabet) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"code above 122", "TW{u"},
-        {"high byte", "TW\xE9u"},
-        {"space", "TW u"},
-        {"NUL", std::string("TW\0u", 4)},
-        {"padding first", "=TWu"},
-        {"padding then data", "TW=u"},
+        {"code above 122", "TW{u"},       {"high byte", "TW\xE9u"},  {"space", "TW u"},
+        {"NUL", std::string("TW\0u", 4)}, {"padding first", "=TWu"}, {"padding then data", "TW=u"},
         {"one character left", "TWFuT"},
     };
     for (const Case& c : cases) {

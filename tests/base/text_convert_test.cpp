@@ -8,8 +8,8 @@
 
 namespace {
 
-const char kGb[] = "\xD6\xD0\xCE\xC4";                      // "中文" in GB2312
-const char kUtf8[] = "\xE4\xB8\xAD\xE6\x96\x87";            // "中文" in UTF-8
+const char kGb[] = "\xD6\xD0\xCE\xC4";            // "中文" in GB2312
+const char kUtf8[] = "\xE4\xB8\xAD\xE6\x96\x87";  // "中文" in UTF-8
 
 TEST(TextConvert, Gb2312AndUtf8BothWays) {
     EXPECT_STREQ(gb2312toutf8(kGb), kUtf8);
@@ -67,7 +67,7 @@ TEST(TextConvert, Utf8Length) {
     EXPECT_EQ(getUTF8Length("hello"), 5);
     EXPECT_EQ(getUTF8Length(""), 0);
     EXPECT_EQ(getUTF8Length(nullptr), 0);
-    EXPECT_EQ(getUTF8Length("a\xE4\xB8"), 2);          // cut short by the end: one character
+    EXPECT_EQ(getUTF8Length("a\xE4\xB8"), 2);  // cut short by the end: one character
     EXPECT_EQ(getUTF8Length("\xFC\x80"), 1);
     EXPECT_EQ(getUTF8Length("\xF0\x9F\x98\x80!"), 2);
 }
@@ -78,7 +78,8 @@ TEST(TextConvert, BoundedCopy) {
         size_t capacity;
         const char* expected;
     };
-    for (const Case& c : {Case{"abcdef", 4, "abc"}, Case{"abc", 4, "abc"}, Case{"", 4, ""}, Case{"abc", 1, ""}}) {
+    for (const Case& c :
+         {Case{"abcdef", 4, "abc"}, Case{"abc", 4, "abc"}, Case{"", 4, ""}, Case{"abc", 1, ""}}) {
         char buffer[8];
         std::memset(buffer, 'x', sizeof buffer);
         EXPECT_EQ(Base::copyBounded(buffer, c.capacity, c.text), std::strlen(c.expected)) << c.text;

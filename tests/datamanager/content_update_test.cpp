@@ -57,7 +57,8 @@ TEST_F(ContentUpdate, DigestsAreRfc1321AndMissingFilesAreLeftOut) {
         {"buildings.csv", {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"}},
         {"card.csv", {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"}},
         {"characters.csv",
-         {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"}},
+         {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+          "d174ab98d277d9f5a5611c2c9f419d9f"}},
         {"charge_reward.csv",
          {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
           "57edf4a22be3c955ac49da2e2107b67a"}},
@@ -90,7 +91,8 @@ struct Thing {
 std::vector<std::unique_ptr<Thing>> s_things;
 void new_thing(Game::context_event* ctx) {
     static const auto cols = Game::ColumnSet<Thing>().text("Name", &Thing::Name);
-    if (auto row = Game::buildRow(ctx, cols, Game::Continuation::No)) Game::appendRow(ctx, s_things, std::move(row));
+    if (auto row = Game::buildRow(ctx, cols, Game::Continuation::No))
+        Game::appendRow(ctx, s_things, std::move(row));
 }
 std::string loadFirstName() {
     s_things.clear();
@@ -110,7 +112,8 @@ TEST_F(ContentUpdate, ReplacementIsWrittenAtomicallyAndPreferred) {
     EXPECT_EQ(loadFirstName(), "updated");
     // Only the file itself is left in the directory (no temporary file).
     size_t entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(writablePath("CSV"))) entries += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(writablePath("CSV")))
+        entries += e.is_regular_file();
     EXPECT_EQ(entries, 1u);
     // A second update replaces the first.
     const std::string again = "Name\nstring\na\nb\nagain\n";
@@ -157,7 +160,8 @@ TEST_F(ContentUpdate, UnwritableDirectoryFailsAndLogs) {
     writeWritable("CSV", "not a directory");
     engine::LogCapture log;
     EXPECT_FALSE(Game::recover_static_file("CSV", "shields.csv", "x", 1));
-    EXPECT_TRUE(log.contains("for write open file:" + writablePath("CSV/shields.csv") + " error:")) << log.joined();
+    EXPECT_TRUE(log.contains("for write open file:" + writablePath("CSV/shields.csv") + " error:"))
+        << log.joined();
 }
 
 }  // namespace

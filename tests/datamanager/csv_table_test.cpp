@@ -19,8 +19,8 @@ struct ThingEntry {
     uint32_t TID;
     uint16_t Level;
     char Name[8];
-    int32_t Cost;   // stored only from a non-empty cell
-    bool Wall;      // an empty cell always clears
+    int32_t Cost;  // stored only from a non-empty cell
+    bool Wall;     // an empty cell always clears
     float Scale;
     char Note[1100];
 };
@@ -75,17 +75,21 @@ struct WordEntry {
 std::vector<std::unique_ptr<WordEntry>> s_words;
 
 void new_word_callback(Game::context_event* ctx) {
-    static const auto cols = Game::ColumnSet<WordEntry>().text("Word", &WordEntry::Word).integer("Weight", &WordEntry::Weight);
+    static const auto cols =
+        Game::ColumnSet<WordEntry>().text("Word", &WordEntry::Word).integer("Weight", &WordEntry::Weight);
     auto row = Game::buildRow(ctx, cols, Game::Continuation::No);
     if (row) Game::appendRow(ctx, s_words, std::move(row));
 }
 
-const std::string kHead = "TID,Level,Name,Cost,Wall,Scale,Note\nstring,int,string,int,boolean,float,string\nfree text\nmore free text\n";
+const std::string kHead =
+    "TID,Level,Name,Cost,Wall,Scale,Note\nstring,int,string,int,boolean,float,string\nfree text\nmore free "
+    "text\n";
 
 class CsvTable : public testsupport::Fixture<testsupport::TempRoots> {};
 
 TEST_F(CsvTable, ByteOrderMarkLoadsLikeThePlainFile) {
-    std::string body = kHead + "TID_BUILDING_WALL,1,Wall,10,true,1.5,x\nTID_BUILDING_WALL,2,Wall,20,false,2.5,y\n";
+    std::string body =
+        kHead + "TID_BUILDING_WALL,1,Wall,10,true,1.5,x\nTID_BUILDING_WALL,2,Wall,20,false,2.5,y\n";
     writeRes("CSV/things.csv", body);
     writeRes("CSV/bom.csv", "\xEF\xBB\xBF" + body);
     engine::LogCapture log;
@@ -113,7 +117,8 @@ TEST_F(CsvTable, BlankLinesAreNotRows) {
     };
     const std::vector<Case> cases = {
         {"only blank data lines", kHead + "\n\n\r\n\n", 0},
-        {"blank lines between rows", kHead + "\nTID_BUILDING_WALL,1,a,1,true,1,n\n\n\nTID_BUILDING_WALL,2,b,1,true,1,n\n", 2},
+        {"blank lines between rows",
+         kHead + "\nTID_BUILDING_WALL,1,a,1,true,1,n\n\n\nTID_BUILDING_WALL,2,b,1,true,1,n\n", 2},
         // The blank third line makes the fifth line row 4 (ignored); data start one line later.
         {"blank third line shifts the data",
          "TID,Level,Name,Cost,Wall,Scale,Note\nstring,int,string,int,boolean,float,string\n\nfree\n"
@@ -133,10 +138,10 @@ TEST_F(CsvTable, BlankLinesAreNotRows) {
 TEST_F(CsvTable, ContinuationRowsKeepTheRowAbove) {
     writeRes("CSV/things.csv", kHead +
                                    "TID_BUILDING_CANNON,1,Cannon,100,true,1.5,first\n"
-                                   ",2,,,,,\n"                                  // continuation: copies
-                                   "TID_BUILDING_CANNON,3,,,,,\n"               // column 1 filled: clears
-                                   ",4,\"Gun, big\",,,,\"two\nlines\"\n"          // quoted comma and line break
-                                   ",5\n");                                      // short row: slots keep values
+                                   ",2,,,,,\n"                            // continuation: copies
+                                   "TID_BUILDING_CANNON,3,,,,,\n"         // column 1 filled: clears
+                                   ",4,\"Gun, big\",,,,\"two\nlines\"\n"  // quoted comma and line break
+                                   ",5\n");                               // short row: slots keep values
     ASSERT_TRUE(loadThingTable("CSV"));
     ASSERT_EQ(s_things.size(), 5u);
     const ThingEntry* l2 = findThing(9, 2);
@@ -161,7 +166,9 @@ TEST_F(CsvTable, CellValues) {
     writeRes("CSV/things.csv", kHead +
                                    "TID_BUILDING_WALL,1,a,12abc,TrUe,2.25,n\n"
                                    "TID_BUILDING_WALL,2,a,abc,yes,-1e2,n\n"
-                                   "TID_BUILDING_WALL,3,a,-7,FALSE,x,\"" + longCell + "\"\n"
+                                   "TID_BUILDING_WALL,3,a,-7,FALSE,x,\"" +
+                                   longCell +
+                                   "\"\n"
                                    "  TID_BUILDING_WALL\t, 4 ,a,+5,false,.5,n\n");
     engine::LogCapture log;
     ASSERT_TRUE(loadThingTable("CSV"));
@@ -195,9 +202,9 @@ TEST_F(CsvTable, ZeroAndDuplicateKeysAreDropped) {
     writeRes("CSV/things.csv", kHead +
                                    "TID_BUILDING_MORTAR,1,first,1,true,1,n\n"
                                    "NOT_A_BUILDING,1,bad,2,true,1,n\n"
-                                   ",2,,3,,,\n"                         // continues the first row, not the invalid one
+                                   ",2,,3,,,\n"  // continues the first row, not the invalid one
                                    "TID_BUILDING_MORTAR,1,second,4,true,1,n\n"
-                                   ",3,,,,,\n");                       // continues the duplicate
+                                   ",3,,,,,\n");  // continues the duplicate
     engine::LogCapture log;
     ASSERT_TRUE(loadThingTable("CSV"));
     EXPECT_EQ(log.count("found invalid thing entry\n", false), 1u);

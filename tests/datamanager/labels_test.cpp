@@ -29,7 +29,8 @@ std::pair<std::string, std::string> collidingKeys() {
 TEST_F(Labels, LookupByLanguageAndMissingKeys) {
     writeRes("UI/Labels.xml",
              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<labels>\n"
-             "<language name=\"English\"><node key=\"OK\" value=\"OK\"/><node key=\"ONLY_EN\" value=\"English only\"/></language>\n"
+             "<language name=\"English\"><node key=\"OK\" value=\"OK\"/><node key=\"ONLY_EN\" "
+             "value=\"English only\"/></language>\n"
              "<language name=\"Chinese\"><node key=\"OK\" value=\"\xE7\xA1\xAE\xE5\xAE\x9A\"/>"
              "<node key=\"AMP\" value=\"a &amp; b\"/><other key=\"X\" value=\"y\"/></language>\n"
              "</labels>\n");
@@ -52,8 +53,9 @@ TEST_F(Labels, KeysWithTheSameHashKeepTheirOwnTexts) {
     auto [a, b] = collidingKeys();
     ASSERT_EQ(hashString(a.c_str()), hashString(b.c_str()));
     engine::LogCapture log;
-    ASSERT_TRUE(Game::uiLabelInitFromText("<r><language name=\"Chinese\"><node key=\"" + a + "\" value=\"first\"/><node key=\"" + b +
-                                          "\" value=\"second\"/><node key=\"" + a + "\" value=\"again\"/></language></r>"));
+    ASSERT_TRUE(Game::uiLabelInitFromText(
+        "<r><language name=\"Chinese\"><node key=\"" + a + "\" value=\"first\"/><node key=\"" + b +
+        "\" value=\"second\"/><node key=\"" + a + "\" value=\"again\"/></language></r>"));
     EXPECT_STREQ(Game::uiLabelFind(a.c_str()), "first");
     EXPECT_STREQ(Game::uiLabelFind(b.c_str()), "second");
     EXPECT_TRUE(log.contains("duplicate label key:" + a + "\n", false));
@@ -68,11 +70,14 @@ TEST_F(Labels, BadFilesStopTheLoad) {
         const char* keptKey;  // a key read before the failure, or null
     };
     const std::vector<Case> cases = {
-        {"third language", "<r><language name=\"Chinese\"><node key=\"A\" value=\"a\"/></language>"
-                           "<language name=\"Japanese\"><node key=\"B\" value=\"b\"/></language></r>",
+        {"third language",
+         "<r><language name=\"Chinese\"><node key=\"A\" value=\"a\"/></language>"
+         "<language name=\"Japanese\"><node key=\"B\" value=\"b\"/></language></r>",
          "not support language:Japanese\n", "A"},
-        {"no language name", "<r><language><node key=\"A\" value=\"a\"/></language></r>", "not found language name\n", nullptr},
-        {"node without value", "<r><language name=\"Chinese\"><node key=\"A\" value=\"a\"/><node key=\"B\"/></language></r>",
+        {"no language name", "<r><language><node key=\"A\" value=\"a\"/></language></r>",
+         "not found language name\n", nullptr},
+        {"node without value",
+         "<r><language name=\"Chinese\"><node key=\"A\" value=\"a\"/><node key=\"B\"/></language></r>",
          "illegal `Labels.xml` file\n", "A"},
         {"no root", "", "not found `root` node\n", nullptr},
         {"broken document", "<r><language name=\"Chinese\">", "not found `root` node\n", nullptr},
@@ -164,12 +169,17 @@ TEST(LabelFormat, RefusesTextsThatDoNotMatch) {
 }
 
 TEST_F(Labels, FormatsALabelAndCutsAtACharacterBoundary) {
-    ASSERT_TRUE(Game::uiLabelInitFromText(
-        "<r><language name=\"Chinese\"><node key=\"DONATION_TO\" value=\"\xE6\x8D\x90\xE7\x8C\xAE\xE7\xBB\x99%s\"/></language></r>"));
-    EXPECT_EQ(Game::formatLabel("DONATION_TO", "Bob"), "\xE6\x8D\x90\xE7\x8C\xAE\xE7\xBB\x99" "Bob");
+    ASSERT_TRUE(
+        Game::uiLabelInitFromText("<r><language name=\"Chinese\"><node key=\"DONATION_TO\" "
+                                  "value=\"\xE6\x8D\x90\xE7\x8C\xAE\xE7\xBB\x99%s\"/></language></r>"));
+    EXPECT_EQ(Game::formatLabel("DONATION_TO", "Bob"),
+              "\xE6\x8D\x90\xE7\x8C\xAE\xE7\xBB\x99"
+              "Bob");
     // A buffer of 8 bytes holds 7: two whole characters (6 bytes), not a split third.
     EXPECT_EQ(Game::formatLabelCut(8, "DONATION_TO", "Bob"), "\xE6\x8D\x90\xE7\x8C\xAE");
-    EXPECT_EQ(Game::formatLabelCut(12, "DONATION_TO", "Bob"), "\xE6\x8D\x90\xE7\x8C\xAE\xE7\xBB\x99" "Bo");
+    EXPECT_EQ(Game::formatLabelCut(12, "DONATION_TO", "Bob"),
+              "\xE6\x8D\x90\xE7\x8C\xAE\xE7\xBB\x99"
+              "Bo");
     EXPECT_EQ(Game::formatTextCut(1, "%d", 5), "");
     EXPECT_EQ(Game::formatLabel("MISSING", 1), "");  // an empty text has no conversion for the argument
 }

@@ -57,8 +57,10 @@ TEST_F(SettingFile, OnIsReadWithoutRegardToCase) {
         const char* value;
         bool on;
     };
-    for (const Case& c : {Case{"on", true}, Case{"ON", true}, Case{"On", true}, Case{"off", false}, Case{"yes", false}}) {
-        writeWritable("setting.xml", std::string("<root><setting music=\"") + c.value + "\" sound=\"" + c.value + "\"/></root>");
+    for (const Case& c :
+         {Case{"on", true}, Case{"ON", true}, Case{"On", true}, Case{"off", false}, Case{"yes", false}}) {
+        writeWritable("setting.xml", std::string("<root><setting music=\"") + c.value + "\" sound=\"" +
+                                         c.value + "\"/></root>");
         Game::Setting setting;
         EXPECT_EQ(setting.getMusicSetting(), c.on) << c.value;
         EXPECT_EQ(setting.getSoundSetting(), c.on) << c.value;
@@ -66,9 +68,10 @@ TEST_F(SettingFile, OnIsReadWithoutRegardToCase) {
 }
 
 TEST_F(SettingFile, DuplicateKeyStopsTheReading) {
-    writeWritable("setting.xml",
-                  "<?xml version=\"1.0\"?>\n<root>\n\t<setting music=\"off\"/>\t<setting music=\"on\" sound=\"off\"/>"
-                  "\t<setting language=\"English\"/></root>\n");
+    writeWritable(
+        "setting.xml",
+        "<?xml version=\"1.0\"?>\n<root>\n\t<setting music=\"off\"/>\t<setting music=\"on\" sound=\"off\"/>"
+        "\t<setting language=\"English\"/></root>\n");
     engine::LogCapture log;
     Game::Setting setting;
     EXPECT_TRUE(log.contains("duplicate `key`:music\n", false)) << log.joined();

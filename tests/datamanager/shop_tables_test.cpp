@@ -160,7 +160,8 @@ TEST(ShopArrays, SectionAndPercentageArrays) {
 }
 
 TEST_F(ShopTables, LeagueLastRowWinsAndVipLevels) {
-    table("league.csv", "SignupCostGold,RewardGemPool,SignupBeginTime,FightEndTime", "int,string,string,string",
+    table("league.csv", "SignupCostGold,RewardGemPool,SignupBeginTime,FightEndTime",
+          "int,string,string,string",
           {"100,\"1,2,3,4,5,6\",0 0 0 * * 1,0 30 4", "200,,0 30 4 * * 1,nonsense"});
     engine::LogCapture leagueLog;
     ASSERT_TRUE(Game::loadLeagueTable("CSV"));

@@ -396,8 +396,8 @@ TEST(VillageFixture, TheStreamsRecordsByteForByte) {
         {troopList({{4, 3, 0x0105}}), {1, 0, 4, 3, 5, 1}},
         {troopLevelList({{1, 6}, {9, 2}}), {2, 0, 1, 6, 9, 2}},
         {heroList({{1, 2, 3, 4, 5, 6, 7, 8, 9, 0x0A0B}}),
-         {1, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 6, 0,
-          0, 0, 7, 0, 0, 0, 8, 0, 0, 0, 9, 0, 0, 0, 0x0B, 0x0A, 0, 0}},
+         {1, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0,    5,    0, 0,
+          0, 6, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0, 9, 0, 0, 0, 0x0B, 0x0A, 0, 0}},
         {buildingList({}), {0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.payload, c.expected);
@@ -422,7 +422,8 @@ TEST(VillageFixture, TheStreamsRecordsByteForByte) {
     const uint8_t uid[] = {0x44, 0x33, 0x22, 0x11};
     std::memcpy(expected.data() + 64, uid, 4);
     std::memcpy(expected.data() + 68, "Chief", 5);
-    const uint8_t middle[] = {30, 1, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0xF4, 0x01, 0, 0, 0xD0, 0xC0, 0xB0, 0xA0, 5, 3};
+    const uint8_t middle[] = {30,   1, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0xF4,
+                              0x01, 0, 0,    0xD0, 0xC0, 0xB0, 0xA0, 5,    3};
     std::memcpy(expected.data() + 93, middle, sizeof middle);
     const uint8_t times[] = {4, 3, 2, 1, 8, 7, 6, 5};
     std::memcpy(expected.data() + 160, times, sizeof times);
@@ -435,14 +436,16 @@ TEST(VillageFixture, ConstructionRequestsMakeOneLineEach) {
         Bytes frame;
         const char* line;
     } cases[] = {
-        {plainFrame(0x0103, Payload().u16(12).u8(0xFB).u8(7)), "shard: move: building 12, x -5, y 7 (8 bytes)"},
+        {plainFrame(0x0103, Payload().u16(12).u8(0xFB).u8(7)),
+         "shard: move: building 12, x -5, y 7 (8 bytes)"},
         {plainFrame(0x0104, Payload().u16(300).u8(9).u8(3).u8(0xFF)),
          "shard: construct: building 300, type 9, x 3, y -1 (9 bytes)"},
         {plainFrame(0x0105, Payload().u16(4)), "shard: upgrade: building 4 (6 bytes)"},
         {plainFrame(0x0106, Payload().u16(1003)), "shard: remove obstacle: obstacle 1003 (6 bytes)"},
         {plainFrame(0x0107, Payload().u16(8).u32(450)), "shard: collect: building 8, amount 450 (10 bytes)"},
         {plainFrame(0x0108, {}), "shard: request 0x0108 (4 bytes)"},
-        {plainFrame(0x010D, Payload().u16(5).u8(2)), "shard: research troop: laboratory 5, troop 2 (7 bytes)"},
+        {plainFrame(0x010D, Payload().u16(5).u8(2)),
+         "shard: research troop: laboratory 5, troop 2 (7 bytes)"},
         {plainFrame(0x010B, Payload().u16(4)), "shard: cancel upgrade: building 4 (6 bytes)"},
         {plainFrame(0x010C, Payload().u16(4)), "shard: upgrade finished: building 4 (6 bytes)"},
         {plainFrame(0x010E, Payload().u16(4).u32(31)), "shard: gem finish: building 4, gems 31 (10 bytes)"},

@@ -74,10 +74,20 @@ TEST_P(ActionEndState, AfterItsDuration) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ActionEndState,
     ::testing::Values(
-        EndState{"MoveTo", [] { return MoveTo::create(1, {50, 60}); },
-                 [](ColorLayer* n) { EXPECT_TRUE(n->position().fuzzyEquals({50, 60})); }},
-        EndState{"MoveBy", [] { return MoveBy::create(0.5f, {5, -5}); },
-                 [](ColorLayer* n) { EXPECT_TRUE(n->position().fuzzyEquals({15, 15})); }},
+        EndState{"MoveTo",
+                 [] {
+                     return MoveTo::create(1, {50, 60});
+                 },
+                 [](ColorLayer* n) {
+                     EXPECT_TRUE(n->position().fuzzyEquals({50, 60}));
+                 }},
+        EndState{"MoveBy",
+                 [] {
+                     return MoveBy::create(0.5f, {5, -5});
+                 },
+                 [](ColorLayer* n) {
+                     EXPECT_TRUE(n->position().fuzzyEquals({15, 15}));
+                 }},
         EndState{"ScaleTo", [] { return ScaleTo::create(1, 1, 0.9f); },
                  [](ColorLayer* n) {
                      EXPECT_FLOAT_EQ(n->scaleX(), 1);
@@ -93,28 +103,55 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ColorLayer* n) { EXPECT_FLOAT_EQ(n->rotation(), 120); }},
         EndState{"FadeTo", [] { return FadeTo::create(1, 128); },
                  [](ColorLayer* n) { EXPECT_EQ(n->opacity(), 128); }},
-        EndState{"FadeOut", [] { return FadeOut::create(1); }, [](ColorLayer* n) { EXPECT_EQ(n->opacity(), 0); }},
-        EndState{"FadeIn", [] { return FadeIn::create(1); }, [](ColorLayer* n) { EXPECT_EQ(n->opacity(), 255); }},
+        EndState{"FadeOut", [] { return FadeOut::create(1); },
+                 [](ColorLayer* n) { EXPECT_EQ(n->opacity(), 0); }},
+        EndState{"FadeIn", [] { return FadeIn::create(1); },
+                 [](ColorLayer* n) { EXPECT_EQ(n->opacity(), 255); }},
         EndState{"TintTo", [] { return TintTo::create(1, 255, 0, 10); },
-                 [](ColorLayer* n) { EXPECT_EQ(n->color(), (Color3B{255, 0, 10})); }},
+                 [](ColorLayer* n) {
+                     EXPECT_EQ(n->color(), (Color3B{255, 0, 10}));
+                 }},
         EndState{"TintBy", [] { return TintBy::create(1, -100, 50, 200); },
-                 [](ColorLayer* n) { EXPECT_EQ(n->color(), (Color3B{0, 150, 255})); }},
-        EndState{"Blink", [] { return Blink::create(1, 3); }, [](ColorLayer* n) { EXPECT_TRUE(n->isVisible()); }},
-        EndState{"Hide", [] { return Hide::create(); }, [](ColorLayer* n) { EXPECT_FALSE(n->isVisible()); }},
-        EndState{"HideThenShow", [] { return Sequence::create({Hide::create(), DelayTime::create(0.5f), Show::create()}); },
+                 [](ColorLayer* n) {
+                     EXPECT_EQ(n->color(), (Color3B{0, 150, 255}));
+                 }},
+        EndState{"Blink", [] { return Blink::create(1, 3); },
                  [](ColorLayer* n) { EXPECT_TRUE(n->isVisible()); }},
-        EndState{"Place", [] { return Place::create({1, 2}); },
-                 [](ColorLayer* n) { EXPECT_EQ(n->position(), (Vec2{1, 2})); }},
+        EndState{"Hide", [] { return Hide::create(); }, [](ColorLayer* n) { EXPECT_FALSE(n->isVisible()); }},
+        EndState{"HideThenShow",
+                 [] {
+                     return Sequence::create({Hide::create(), DelayTime::create(0.5f), Show::create()});
+                 },
+                 [](ColorLayer* n) { EXPECT_TRUE(n->isVisible()); }},
+        EndState{"Place",
+                 [] {
+                     return Place::create({1, 2});
+                 },
+                 [](ColorLayer* n) {
+                     EXPECT_EQ(n->position(), (Vec2{1, 2}));
+                 }},
         EndState{"SpawnOfUnequalParts",
-                 [] { return Spawn::create({MoveTo::create(1, {0, 0}), FadeTo::create(0.25f, 0)}); },
+                 [] {
+                     return Spawn::create({MoveTo::create(1, {0, 0}), FadeTo::create(0.25f, 0)});
+                 },
                  [](ColorLayer* n) {
                      EXPECT_TRUE(n->position().fuzzyEquals({0, 0}));
                      EXPECT_EQ(n->opacity(), 0);
                  }},
-        EndState{"RepeatMoveBy", [] { return Repeat::create(MoveBy::create(0.25f, {1, 0}), 4); },
-                 [](ColorLayer* n) { EXPECT_TRUE(n->position().fuzzyEquals({14, 20})); }},
-        EndState{"EasedMove", [] { return EaseSineOut::create(MoveTo::create(1, {0, 0})); },
-                 [](ColorLayer* n) { EXPECT_TRUE(n->position().fuzzyEquals({0, 0})); }},
+        EndState{"RepeatMoveBy",
+                 [] {
+                     return Repeat::create(MoveBy::create(0.25f, {1, 0}), 4);
+                 },
+                 [](ColorLayer* n) {
+                     EXPECT_TRUE(n->position().fuzzyEquals({14, 20}));
+                 }},
+        EndState{"EasedMove",
+                 [] {
+                     return EaseSineOut::create(MoveTo::create(1, {0, 0}));
+                 },
+                 [](ColorLayer* n) {
+                     EXPECT_TRUE(n->position().fuzzyEquals({0, 0}));
+                 }},
         EndState{"ElasticScale", [] { return EaseElasticOut::create(ScaleTo::create(1, 1)); },
                  [](ColorLayer* n) { EXPECT_FLOAT_EQ(n->scale(), 1); }}),
     [](const auto& info) { return info.param.name; });
@@ -146,7 +183,8 @@ TEST(Actions, RepeatForeverKeepsCycling) {
 TEST(Actions, RepeatOfASequenceCallsOncePerRun) {
     Stage s;
     int calls = 0;
-    s.node->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })}), 3));
+    s.node->runAction(
+        Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })}), 3));
     s.host.step(100);
     EXPECT_EQ(calls, 3);
 }
@@ -199,7 +237,8 @@ TEST(Actions, ActionsOfANodeOutsideTheSceneWaitForIt) {
 TEST(Actions, RemoveSelfInsideASequenceIsSafe) {
     Stage s;
     bool after = false;
-    s.node->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
+    s.node->runAction(Sequence::create(
+        {DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
     s.host.step(10);
     EXPECT_EQ(s.scene->childCount(), 0u);
     EXPECT_FALSE(after);  // clean-up stopped the rest of the sequence
@@ -207,9 +246,8 @@ TEST(Actions, RemoveSelfInsideASequenceIsSafe) {
 
 TEST(Actions, NodeRemovingItselfInItsCallbackIsSafe) {
     Stage s;
-    s.node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::createWithNode([](Node* n) {
-                                            n->removeFromParent();
-                                        })}));
+    s.node->runAction(Sequence::create(
+        {DelayTime::create(0.1f), CallFunc::createWithNode([](Node* n) { n->removeFromParent(); })}));
     s.host.step(10);
     EXPECT_EQ(s.scene->childCount(), 0u);
 }
@@ -286,32 +324,32 @@ struct EaseSample {
 
 class EasingValues : public ::testing::TestWithParam<EaseSample> {};
 
-TEST_P(EasingValues, AtSamplePoints) {
-    EXPECT_NEAR(GetParam().f(GetParam().t), GetParam().expected, 1e-4);
-}
+TEST_P(EasingValues, AtSamplePoints) { EXPECT_NEAR(GetParam().f(GetParam().t), GetParam().expected, 1e-4); }
 
 namespace e = engine::easing;
 INSTANTIATE_TEST_SUITE_P(
     Curves, EasingValues,
-    ::testing::Values(EaseSample{"sineIn0", e::sineIn, 0, 0}, EaseSample{"sineInHalf", e::sineIn, 0.5f, 0.292893f},
-                      EaseSample{"sineIn1", e::sineIn, 1, 1}, EaseSample{"sineOut0", e::sineOut, 0, 0},
-                      EaseSample{"sineOutHalf", e::sineOut, 0.5f, 0.707107f}, EaseSample{"sineOut1", e::sineOut, 1, 1},
-                      EaseSample{"sineInOutHalf", e::sineInOut, 0.5f, 0.5f},
-                      EaseSample{"sineInOutQuarter", e::sineInOut, 0.25f, 0.146447f},
-                      EaseSample{"inRate2", [](float t) { return e::in(t, 2); }, 0.5f, 0.25f},
-                      EaseSample{"outRate10", [](float t) { return e::out(t, 10); }, 0.5f, 0.933033f},
-                      EaseSample{"inOutRate2", [](float t) { return e::inOut(t, 2); }, 0.25f, 0.125f},
-                      EaseSample{"expoIn0", e::exponentialIn, 0, 0}, EaseSample{"expoInHalf", e::exponentialIn, 0.5f, 0.03125f},
-                      EaseSample{"expoOutHalf", e::exponentialOut, 0.5f, 0.96875f},
-                      EaseSample{"expoOut1", e::exponentialOut, 1, 1},
-                      EaseSample{"elasticOutHalf", [](float t) { return e::elasticOut(t, 0.3f); }, 0.5f, 1.015625f},
-                      EaseSample{"elasticIn1", [](float t) { return e::elasticIn(t, 0.3f); }, 1, 1},
-                      EaseSample{"elasticInHalf", [](float t) { return e::elasticIn(t, 0.3f); }, 0.5f, -0.015625f},
-                      EaseSample{"bounceOutHalf", e::bounceOut, 0.5f, 0.765625f},
-                      EaseSample{"bounceOut1", e::bounceOut, 1, 1}, EaseSample{"bounceIn0", e::bounceIn, 0, 0},
-                      EaseSample{"backIn1", e::backIn, 1, 1}, EaseSample{"backInHalf", e::backIn, 0.5f, -0.0876975f},
-                      EaseSample{"backOutHalf", e::backOut, 0.5f, 1.0876975f},
-                      EaseSample{"backInOutHalf", e::backInOut, 0.5f, 0.5f}),
+    ::testing::Values(
+        EaseSample{"sineIn0", e::sineIn, 0, 0}, EaseSample{"sineInHalf", e::sineIn, 0.5f, 0.292893f},
+        EaseSample{"sineIn1", e::sineIn, 1, 1}, EaseSample{"sineOut0", e::sineOut, 0, 0},
+        EaseSample{"sineOutHalf", e::sineOut, 0.5f, 0.707107f}, EaseSample{"sineOut1", e::sineOut, 1, 1},
+        EaseSample{"sineInOutHalf", e::sineInOut, 0.5f, 0.5f},
+        EaseSample{"sineInOutQuarter", e::sineInOut, 0.25f, 0.146447f},
+        EaseSample{"inRate2", [](float t) { return e::in(t, 2); }, 0.5f, 0.25f},
+        EaseSample{"outRate10", [](float t) { return e::out(t, 10); }, 0.5f, 0.933033f},
+        EaseSample{"inOutRate2", [](float t) { return e::inOut(t, 2); }, 0.25f, 0.125f},
+        EaseSample{"expoIn0", e::exponentialIn, 0, 0},
+        EaseSample{"expoInHalf", e::exponentialIn, 0.5f, 0.03125f},
+        EaseSample{"expoOutHalf", e::exponentialOut, 0.5f, 0.96875f},
+        EaseSample{"expoOut1", e::exponentialOut, 1, 1},
+        EaseSample{"elasticOutHalf", [](float t) { return e::elasticOut(t, 0.3f); }, 0.5f, 1.015625f},
+        EaseSample{"elasticIn1", [](float t) { return e::elasticIn(t, 0.3f); }, 1, 1},
+        EaseSample{"elasticInHalf", [](float t) { return e::elasticIn(t, 0.3f); }, 0.5f, -0.015625f},
+        EaseSample{"bounceOutHalf", e::bounceOut, 0.5f, 0.765625f},
+        EaseSample{"bounceOut1", e::bounceOut, 1, 1}, EaseSample{"bounceIn0", e::bounceIn, 0, 0},
+        EaseSample{"backIn1", e::backIn, 1, 1}, EaseSample{"backInHalf", e::backIn, 0.5f, -0.0876975f},
+        EaseSample{"backOutHalf", e::backOut, 0.5f, 1.0876975f},
+        EaseSample{"backInOutHalf", e::backInOut, 0.5f, 0.5f}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Actions, EaseReshapesTheInnerAction) {

@@ -24,7 +24,8 @@ protected:
         for (int i = 0; i < 4; ++i) {
             std::string name = "f" + std::to_string(i) + ".png";
             engine::spriteFrames().addFrame(
-                engine::SpriteFrame::create(texture, engine::Rect(16.0f * static_cast<float>(i), 0, 16, 16)), name);
+                engine::SpriteFrame::create(texture, engine::Rect(16.0f * static_cast<float>(i), 0, 16, 16)),
+                name);
         }
     }
     void TearDown() override {
@@ -34,7 +35,9 @@ protected:
         engine::files().reset();
         engine::FramePool::current().drain();
     }
-    engine::SpriteFrame* frame(int i) { return engine::spriteFrames().frameByName("f" + std::to_string(i) + ".png"); }
+    engine::SpriteFrame* frame(int i) {
+        return engine::spriteFrames().frameByName("f" + std::to_string(i) + ".png");
+    }
 
     TempDir dir;
     engine::LogCapture log;
@@ -84,7 +87,8 @@ TEST_F(AnimationTest, LoopsAndRestoringTheOriginalFrame) {
 }
 
 TEST_F(AnimationTest, CacheAndBadInput) {
-    engine::Animation* anim = engine::Animation::createWithFrameNames({"f0.png", "gone.png", "f1.png"}, 0.05f);
+    engine::Animation* anim =
+        engine::Animation::createWithFrameNames({"f0.png", "gone.png", "f1.png"}, 0.05f);
     EXPECT_EQ(anim->frames().size(), 2u);  // the missing frame is skipped
     EXPECT_TRUE(log.contains("animation frame gone.png not found"));
     engine::animations().add(anim, "walk");

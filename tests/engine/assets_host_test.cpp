@@ -43,7 +43,8 @@ TEST_F(AssetsInHost, AnimateRunsFramesAtSixtyFramesASecond) {
     ASSERT_NE(s, nullptr);
     scene->addChild(s);
     // 0.05 s per frame = 3 frames of 1/60 s each.
-    engine::Animation* anim = engine::Animation::createWithFrameNames({"walk1.png", "walk2.png", "walk3.png"}, 0.05f);
+    engine::Animation* anim =
+        engine::Animation::createWithFrameNames({"walk1.png", "walk2.png", "walk3.png"}, 0.05f);
     anim->setRestoreOriginalFrame(true);
     engine::animations().add(anim, "walk");
     s->runAction(engine::Animate::create(engine::animations().byName("walk")));
@@ -52,8 +53,9 @@ TEST_F(AssetsInHost, AnimateRunsFramesAtSixtyFramesASecond) {
         host.step();
         shown.push_back(s->displayName());
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"walk1.png", "walk1.png", "walk2.png", "walk2.png", "walk2.png",
-                                               "walk3.png", "walk3.png", "walk3.png", "walk0.png", "walk0.png"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"walk1.png", "walk1.png", "walk2.png", "walk2.png", "walk2.png",
+                                        "walk3.png", "walk3.png", "walk3.png", "walk0.png", "walk0.png"}));
     EXPECT_EQ(s->runningActionCount(), 0u);
 }
 
@@ -108,8 +110,10 @@ TEST(AssetServices, AResetForgetsEveryAssetService) {
         TestHost host(TestHost::Options{1136, 640, dir.str(), false});
         engine::textures().addImage("a.png");
         engine::spriteFrames().addFrame(
-            engine::SpriteFrame::create(engine::textures().textureForKey("a.png"), engine::Rect(0, 0, 2, 2)), "a");
-        engine::animations().add(engine::Animation::create({engine::spriteFrames().frameByName("a")}, 0.1f), "a");
+            engine::SpriteFrame::create(engine::textures().textureForKey("a.png"), engine::Rect(0, 0, 2, 2)),
+            "a");
+        engine::animations().add(engine::Animation::create({engine::spriteFrames().frameByName("a")}, 0.1f),
+                                 "a");
         engine::audio().playMusic("m.mp3", true);
         engine::userSettings().setInt("k", 1);
         engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA4444);
@@ -145,9 +149,10 @@ TEST(AssetFixtures, WrittenFilesReadBack) {
     TempDir dir;
     TestHost host(TestHost::Options{1136, 640, dir.str(), false});
     ASSERT_TRUE(engine::test::writePng(dir.file("UI/UI.png"), 100, 50));
-    ASSERT_TRUE(engine::test::writeSheet(dir.file("UI/UI.plist"), "UI.png",
-                                         {{"a & b.png", engine::Rect(0, 0, 10, 20), false, {}, {}},
-                                          {"r.png", engine::Rect(10, 0, 30, 5), true, engine::Vec2(1, 1), engine::Size(32, 8)}}));
+    ASSERT_TRUE(engine::test::writeSheet(
+        dir.file("UI/UI.plist"), "UI.png",
+        {{"a & b.png", engine::Rect(0, 0, 10, 20), false, {}, {}},
+         {"r.png", engine::Rect(10, 0, 30, 5), true, engine::Vec2(1, 1), engine::Size(32, 8)}}));
     ASSERT_TRUE(engine::spriteFrames().addSheet("UI/UI.plist"));
     EXPECT_EQ(engine::spriteFrames().frameByName("a & b.png")->rect(), engine::Rect(0, 0, 10, 20));
     EXPECT_EQ(engine::spriteFrames().frameByName("r.png")->originalSize(), engine::Size(32, 8));

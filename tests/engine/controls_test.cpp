@@ -27,8 +27,9 @@ struct Fixture {
         host.runScene(scene);
         button = Button::create(NineSlice::createWithSize(Size(100, 40)));
         button->setPosition(Vec2(200, 200));  // box 150..250 x 180..220
-        button->addTarget(nullptr, [this](RefCounted*, ControlEvent e) { events.push_back(static_cast<unsigned>(e)); },
-                          kAllControlEvents);
+        button->addTarget(
+            nullptr, [this](RefCounted*, ControlEvent e) { events.push_back(static_cast<unsigned>(e)); },
+            kAllControlEvents);
         scene->addChild(button);
     }
 };
@@ -131,7 +132,8 @@ TEST(Controls, ButtonSizeFollowsTheBackgroundOrTheTitle) {
     fixed->setPreferredSize(Size(120, 50));
     EXPECT_EQ(fixed->contentSize(), Size(120, 50));
     EXPECT_EQ(fixed->currentBackground()->contentSize(), Size(120, 50));
-    // Adjusted: the title (10 characters of size 20 = 100 x 25) plus the margins, at least the preferred size.
+    // Adjusted: the title (10 characters of size 20 = 100 x 25) plus the margins, at least the preferred
+    // size.
     Button* titled = Button::create("abcdefghij", NineSlice::createWithSize(Size(10, 10)));
     titled->setMargins(10, 5);
     titled->setPreferredSize(Size(0, 0));
@@ -163,9 +165,9 @@ TEST(Controls, NineSlicePatches) {
     // A 90 x 60 picture with the centre (30, 20, 30, 20): caps 30 left and right, 20 top and bottom.
     NineSlice* s = NineSlice::createWithSize(Size(90, 60), Rect(30, 20, 30, 20));
     s->setPreferredSize(Size(200, 100));
-    EXPECT_EQ(s->patchRect(0), Rect(0, 80, 30, 20));     // top-left
-    EXPECT_EQ(s->patchRect(4), Rect(30, 20, 140, 60));   // centre
-    EXPECT_EQ(s->patchRect(8), Rect(170, 0, 30, 20));    // bottom-right
+    EXPECT_EQ(s->patchRect(0), Rect(0, 80, 30, 20));    // top-left
+    EXPECT_EQ(s->patchRect(4), Rect(30, 20, 140, 60));  // centre
+    EXPECT_EQ(s->patchRect(8), Rect(170, 0, 30, 20));   // bottom-right
     NineSlice* thirds = NineSlice::createWithSize(Size(90, 60));
     EXPECT_FLOAT_EQ(thirds->capLeft(), 30);
     EXPECT_FLOAT_EQ(thirds->capTop(), 20);

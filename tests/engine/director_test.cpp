@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "engine/application.h"
-#include "engine/files.h"
 #include "engine/director.h"
+#include "engine/files.h"
 #include "engine/notifications.h"
 #include "engine/scene.h"
 #include "engine/surface.h"
@@ -108,10 +108,13 @@ TEST(Director, ReplaceSceneIsAppliedAfterTheTick) {
     EXPECT_EQ(host.director().runningScene(), first.get());
     auto* second = Scene::create();
     std::vector<std::string> seen;
-    first->schedule("t", [&](float) {
-        host.director().replaceScene(second);
-        seen.push_back(host.director().runningScene() == first.get() ? "first" : "other");
-    }, 0, 0);
+    first->schedule(
+        "t",
+        [&](float) {
+            host.director().replaceScene(second);
+            seen.push_back(host.director().runningScene() == first.get() ? "first" : "other");
+        },
+        0, 0);
     host.step();
     EXPECT_EQ(seen, (std::vector<std::string>{"first"}));
     EXPECT_EQ(host.director().runningScene(), second);
@@ -125,7 +128,8 @@ TEST(Director, PauseStopsTheSchedulerNotTheFrames) {
     auto* scene = Scene::create();
     host.runScene(scene);
     int calls = 0;
-    scene->schedule("t", [&](float) { ++calls; }, 0);
+    scene->schedule(
+        "t", [&](float) { ++calls; }, 0);
     host.director().pause();
     host.step(5);
     EXPECT_EQ(calls, 0);
@@ -140,7 +144,8 @@ TEST(Director, AStepOfNoTimeLeavesClockAndTimersWorking) {
     auto* scene = Scene::create();
     host.runScene(scene);
     int calls = 0;
-    scene->schedule("t", [&](float) { ++calls; }, 0.1f);
+    scene->schedule(
+        "t", [&](float) { ++calls; }, 0.1f);
     uint64_t before = engine::clock().monotonicMillis();
     host.director().step(std::numeric_limits<float>::quiet_NaN());
     host.director().step(-1);
@@ -154,7 +159,8 @@ TEST(Director, EngineThreadWorkRunsAtTheStartOfTheNextStep) {
     auto* scene = Scene::create();
     host.runScene(scene);
     std::vector<std::string> order;
-    scene->schedule("timer", [&](float) { order.push_back("timer"); }, 0, 0);
+    scene->schedule(
+        "timer", [&](float) { order.push_back("timer"); }, 0, 0);
     std::thread outside([&] { host.director().runOnEngineThread([&] { order.push_back("posted"); }); });
     outside.join();
     EXPECT_TRUE(order.empty());

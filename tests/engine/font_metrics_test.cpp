@@ -25,31 +25,30 @@ TEST_P(FontMetricsCases, SizesAndLines) {
     EXPECT_EQ(lines, c.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FontMetricsCases,
-    ::testing::Values(
-        // Latin: 0.5 x size per code point, line height 1.25 x size.
-        MetricsCase{"Hello", 20, 0, 50, 25, {"Hello"}},
-        MetricsCase{"abc", 13, 0, 20, 17, {"abc"}},  // 19.5 and 16.25 rounded up
-        // Chinese: a full size per character.
-        MetricsCase{"村庄", 20, 0, 40, 25, {"村庄"}},
-        // Mixed: 3 narrow + 2 wide + full-width punctuation.
-        MetricsCase{"Lv.等级！", 10, 0, 45, 13, {"Lv.等级！"}},
-        // Explicit breaks; the widest line counts.
-        MetricsCase{"ab\nabcd", 10, 0, 20, 25, {"ab", "abcd"}},
-        MetricsCase{"a\r\nb", 10, 0, 5, 25, {"a", "b"}},
-        MetricsCase{"", 10, 0, 0, 0, {}},
-        // Wrapping at spaces (the space at a break is dropped).
-        MetricsCase{"one two three", 10, 40, 35, 25, {"one two", "three"}},
-        MetricsCase{"one two three", 10, 35, 35, 25, {"one two", "three"}},
-        MetricsCase{"one two three", 10, 34, 25, 38, {"one", "two", "three"}},
-        // Wrapping between wide characters, and from Latin into Chinese.
-        MetricsCase{"一二三四五", 10, 25, 20, 38, {"一二", "三四", "五"}},
-        MetricsCase{"ab一二三", 10, 25, 20, 25, {"ab一", "二三"}},
-        // A word longer than the line is cut between characters.
-        MetricsCase{"abcdefgh", 10, 20, 20, 25, {"abcd", "efgh"}},
-        // A width that fits keeps one line.
-        MetricsCase{"fits", 10, 100, 20, 13, {"fits"}}));
+INSTANTIATE_TEST_SUITE_P(Table, FontMetricsCases,
+                         ::testing::Values(
+                             // Latin: 0.5 x size per code point, line height 1.25 x size.
+                             MetricsCase{"Hello", 20, 0, 50, 25, {"Hello"}},
+                             MetricsCase{"abc", 13, 0, 20, 17, {"abc"}},  // 19.5 and 16.25 rounded up
+                             // Chinese: a full size per character.
+                             MetricsCase{"村庄", 20, 0, 40, 25, {"村庄"}},
+                             // Mixed: 3 narrow + 2 wide + full-width punctuation.
+                             MetricsCase{"Lv.等级！", 10, 0, 45, 13, {"Lv.等级！"}},
+                             // Explicit breaks; the widest line counts.
+                             MetricsCase{"ab\nabcd", 10, 0, 20, 25, {"ab", "abcd"}},
+                             MetricsCase{"a\r\nb", 10, 0, 5, 25, {"a", "b"}},
+                             MetricsCase{"", 10, 0, 0, 0, {}},
+                             // Wrapping at spaces (the space at a break is dropped).
+                             MetricsCase{"one two three", 10, 40, 35, 25, {"one two", "three"}},
+                             MetricsCase{"one two three", 10, 35, 35, 25, {"one two", "three"}},
+                             MetricsCase{"one two three", 10, 34, 25, 38, {"one", "two", "three"}},
+                             // Wrapping between wide characters, and from Latin into Chinese.
+                             MetricsCase{"一二三四五", 10, 25, 20, 38, {"一二", "三四", "五"}},
+                             MetricsCase{"ab一二三", 10, 25, 20, 25, {"ab一", "二三"}},
+                             // A word longer than the line is cut between characters.
+                             MetricsCase{"abcdefgh", 10, 20, 20, 25, {"abcd", "efgh"}},
+                             // A width that fits keeps one line.
+                             MetricsCase{"fits", 10, 100, 20, 13, {"fits"}}));
 
 TEST(FontMetrics, WideRangesAndUtf8Decoding) {
     EXPECT_TRUE(engine::isWideCodePoint(U'中'));

@@ -30,9 +30,10 @@ fx::Vertex vtx(float x, float y, float u, float v, fx::Pixel c = {255, 255, 255,
     return fx::makeVertex({x, y}, u, v, engine::Color4B(c.r, c.g, c.b, c.a));
 }
 
-void addRect(fx::DrawList& list, float x, float y, float w, float h, fx::Pixel c, const fx::TextureRef& tex = {},
-             fx::ShaderProgram* program = nullptr) {
-    fx::Vertex q[4] = {vtx(x, y, 0, 1, c), vtx(x + w, y, 1, 1, c), vtx(x, y + h, 0, 0, c), vtx(x + w, y + h, 1, 0, c)};
+void addRect(fx::DrawList& list, float x, float y, float w, float h, fx::Pixel c,
+             const fx::TextureRef& tex = {}, fx::ShaderProgram* program = nullptr) {
+    fx::Vertex q[4] = {vtx(x, y, 0, 1, c), vtx(x + w, y, 1, 1, c), vtx(x, y + h, 0, 0, c),
+                       vtx(x + w, y + h, 1, 0, c)};
     list.addQuad(q, tex, program, fx::Blend::normal(), "test");
 }
 
@@ -44,7 +45,7 @@ protected:
 TEST(ShaderData, ProgramsStayDataWithoutAContext) {
     ASSERT_FALSE(fx::hasGlContext());
     fx::ShaderProgram* p = fx::ShaderProgram::createWithSources(fx::positionTextureColorVertexSource(),
-                                                                 resource("Shader/ShineColorShader.fsh"));
+                                                                resource("Shader/ShineColorShader.fsh"));
     p->bindStandardAttributes();
     EXPECT_TRUE(p->link());
     p->updateUniforms();
@@ -75,7 +76,8 @@ TEST_F(GlBackend, CompilesTheStandardAndTheGameShaders) {
     for (const char* file : {"Shader/GrayColorShader.fsh", "Shader/ShineColorShader.fsh"}) {
         std::string source = resource(file);
         ASSERT_FALSE(source.empty()) << file;
-        fx::ShaderProgram* p = fx::ShaderProgram::createWithSources(fx::positionTextureColorVertexSource(), source, file);
+        fx::ShaderProgram* p =
+            fx::ShaderProgram::createWithSources(fx::positionTextureColorVertexSource(), source, file);
         p->bindStandardAttributes();
         EXPECT_TRUE(p->link()) << file << ": " << p->linkLog();
         p->updateUniforms();
@@ -85,8 +87,9 @@ TEST_F(GlBackend, CompilesTheStandardAndTheGameShaders) {
 
 TEST_F(GlBackend, ASourceWithAnErrorIsAFailedLinkWithItsLog) {
     engine::LogCapture capture;
-    fx::ShaderProgram* p = fx::ShaderProgram::createWithSources(
-        fx::positionTextureColorVertexSource(), "void main() { gl_FragColor = undefined_thing; }\n", "broken");
+    fx::ShaderProgram* p =
+        fx::ShaderProgram::createWithSources(fx::positionTextureColorVertexSource(),
+                                             "void main() { gl_FragColor = undefined_thing; }\n", "broken");
     p->bindStandardAttributes();
     EXPECT_FALSE(p->link());
     EXPECT_TRUE(p->linkFailed());
@@ -111,7 +114,7 @@ TEST_F(GlBackend, RendersColouredAndTexturedQuadsToPixels) {
     fx::TextureRef tex{fx::newTextureKey(), checker, false};
 
     fx::DrawList list;
-    addRect(list, 0, 0, 32, 32, {0, 0, 255, 255});   // full-screen blue
+    addRect(list, 0, 0, 32, 32, {0, 0, 255, 255});           // full-screen blue
     addRect(list, 8, 8, 16, 16, {255, 255, 255, 255}, tex);  // the texture, 8 px per texel
     fx::GlRenderer renderer;
     auto img = renderer.render(list, 32, 32, 32, 32);
@@ -142,12 +145,12 @@ TEST_F(GlBackend, GreyAndShinePrograms) {
     red->set(0, 0, {255, 0, 0, 255});
     fx::TextureRef tex{fx::newTextureKey(), red, false};
     fx::ShaderProgram* grey = fx::ShaderProgram::createWithSources(fx::positionTextureColorVertexSource(),
-                                                                    resource("Shader/GrayColorShader.fsh"));
+                                                                   resource("Shader/GrayColorShader.fsh"));
     grey->bindStandardAttributes();
     ASSERT_TRUE(grey->link());
     grey->updateUniforms();
     fx::ShaderProgram* shine = fx::ShaderProgram::createWithSources(fx::positionTextureColorVertexSource(),
-                                                                     resource("Shader/ShineColorShader.fsh"));
+                                                                    resource("Shader/ShineColorShader.fsh"));
     shine->bindStandardAttributes();
     ASSERT_TRUE(shine->link());
     shine->updateUniforms();
@@ -211,7 +214,8 @@ TEST(GlScene, RendersAColourLayerAndASpriteOfTheRunningScene) {
     std::filesystem::create_directories(dir);
     fx::Image tile(4, 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) tile.set(x, y, y < 2 ? fx::Pixel{255, 255, 0, 255} : fx::Pixel{0, 255, 255, 255});
+        for (int x = 0; x < 4; ++x)
+            tile.set(x, y, y < 2 ? fx::Pixel{255, 255, 0, 255} : fx::Pixel{0, 255, 255, 255});
     ASSERT_TRUE(fx::writePng((dir / "tile.png").string(), tile));
 
     engine::test::TestHost::Options options;
@@ -241,7 +245,7 @@ TEST(GlScene, RendersAColourLayerAndASpriteOfTheRunningScene) {
     const fx::Image& img = *backend->lastFrame();
     ASSERT_EQ(img.width, 64);
     ASSERT_EQ(img.height, 32);
-    EXPECT_EQ(img.at(60, 2), (fx::Pixel{200, 0, 0, 255}));   // the colour layer
+    EXPECT_EQ(img.at(60, 2), (fx::Pixel{200, 0, 0, 255}));     // the colour layer
     EXPECT_EQ(img.at(32, 11), (fx::Pixel{255, 255, 0, 255}));  // sprite, upper half (image rows top-down)
     EXPECT_EQ(img.at(32, 20), (fx::Pixel{0, 255, 255, 255}));  // sprite, lower half
     EXPECT_EQ(img.at(2, 29), (fx::Pixel{0, 0, 255, 255}));     // the shape at the lower-left corner

@@ -24,7 +24,7 @@ TEST(TextLabel, ContentSizeFromTheMetrics) {
         {"Lv 10 等级", 20, {}, {100, 25}, 1},
         {"two\nlines", 20, {}, {50, 50}, 2},
         {"a rather long tip text", 20, {100, 0}, {100, 75}, 3},  // width kept, height measured
-        {"short", 20, {300, 60}, {300, 60}, 1},                    // both given: the dimensions
+        {"short", 20, {300, 60}, {300, 60}, 1},                  // both given: the dimensions
         {"", 20, {}, {0, 0}, 0},
     };
     for (const Case& c : cases) {
@@ -38,13 +38,14 @@ TEST(TextLabel, ContentSizeFromTheMetrics) {
 }
 
 TEST(TextLabel, SettersRelayoutAndAlignmentPlacesLines) {
-    engine::TextLabel* l = engine::TextLabel::create("abc", "main.ttf", 20, engine::Size(100, 50),
-                                                     engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    engine::TextLabel* l =
+        engine::TextLabel::create("abc", "main.ttf", 20, engine::Size(100, 50),
+                                  engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->anchorPoint(), engine::Vec2(0.5f, 0.5f));
     auto origins = l->lineOrigins();
     ASSERT_EQ(origins.size(), 1u);
-    EXPECT_FLOAT_EQ(origins[0].x, 35);    // (100 - 30) / 2
+    EXPECT_FLOAT_EQ(origins[0].x, 35);     // (100 - 30) / 2
     EXPECT_FLOAT_EQ(origins[0].y, 12.5f);  // (50 - 25) / 2
     l->setHorizontalAlignment(engine::TextHAlignment::Right);
     l->setVerticalAlignment(engine::TextVAlignment::Top);
@@ -129,14 +130,18 @@ TEST_F(BitmapLabelTest, MissingOrMalformedFontsGiveNull) {
         {"fonts/b.fnt", "<font/>", "no <bitmap-font> element"},
         {"fonts/c.fnt", R"(<bitmap-font texture="Numbers.png"/>)", "line-height missing"},
         {"fonts/d.fnt", R"(<bitmap-font line-height="10"/>)", "no texture"},
-        {"fonts/e.fnt", R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="x" advance="1"/></bitmap-font>)",
+        {"fonts/e.fnt",
+         R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="x" advance="1"/></bitmap-font>)",
          "bad code"},
-        {"fonts/e2.fnt", R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="" advance="1"/></bitmap-font>)",
+        {"fonts/e2.fnt",
+         R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="" advance="1"/></bitmap-font>)",
          "glyph with a bad code \"\""},
-        {"fonts/f.fnt", R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="48"/></bitmap-font>)",
+        {"fonts/f.fnt",
+         R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="48"/></bitmap-font>)",
          "advance missing"},
         {"fonts/g.fnt", R"(<bitmap-font line-height="10" texture="gone.png"/>)", "cannot load its texture"},
-        {"fonts/h.fnt", R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="48" rect="250,0,10,10" advance="1"/></bitmap-font>)",
+        {"fonts/h.fnt",
+         R"(<bitmap-font line-height="10" texture="Numbers.png"><glyph code="48" rect="250,0,10,10" advance="1"/></bitmap-font>)",
          "glyph 48 lies outside"},
     };
     for (const Case& c : cases) {

@@ -5,8 +5,8 @@
 
 #include "asset_fixtures.h"
 #include "engine/label.h"
-#include "engine/progress_node.h"
 #include "engine/layout/layout.h"
+#include "engine/progress_node.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/test/host.h"
@@ -60,7 +60,8 @@ struct TestWindow : ColorLayer, MemberBinder, CallbackResolver, LoadListener {
     bool bindMember(RefCounted* target, std::string_view name, Node* node) override {
         if (target != this) return true;
         order.emplace_back(name);
-        if (name == "anyNode") return wrongKind ? (LAYOUT_BIND(wrong, node), true) : (LAYOUT_BIND(anyNode, node), true);
+        if (name == "anyNode")
+            return wrongKind ? (LAYOUT_BIND(wrong, node), true) : (LAYOUT_BIND(anyNode, node), true);
         if (name == "plainLayer") return LAYOUT_BIND(plainLayer, node), true;
         if (name == "shade") return LAYOUT_BIND(shade, node), true;
         if (name == "backgroundSprite") return LAYOUT_BIND(backgroundSprite, node), true;
@@ -149,9 +150,9 @@ TEST(Layout, BindsEveryKindInDocumentOrder) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->anyNode && w->plainLayer && w->shade && w->backgroundSprite && w->titleLabel && w->frame &&
                 w->priceLabel && w->closeButton && w->tabMenu && w->tab && w->list);
-    EXPECT_EQ(w->order, (std::vector<std::string>{"anyNode", "plainLayer", "shade", "backgroundSprite", "titleLabel",
-                                                  "frame", "priceLabel", "closeButton", "tabMenu", "tab", "list",
-                                                  "content"}));
+    EXPECT_EQ(w->order, (std::vector<std::string>{"anyNode", "plainLayer", "shade", "backgroundSprite",
+                                                  "titleLabel", "frame", "priceLabel", "closeButton",
+                                                  "tabMenu", "tab", "list", "content"}));
     EXPECT_EQ(w->anyNode->position(), Vec2(10, 20));
     EXPECT_EQ(w->anyNode->tag(), 7);
     EXPECT_EQ(w->shade->contentSize(), Size(568, 160));  // half and a quarter of 1136 x 640
@@ -258,7 +259,8 @@ TEST(Layout, PositionsFromTheCornersOfTheParent) {
 TEST(Layout, UnknownClassIsBuiltAsItsKind) {
     Fixture f;
     LayoutReader reader(LoaderRegistry::createDefault());
-    Node* n = reader.readFromText("<layout><layer class=\"NoSuchWindow\"><sprite frame=\"panel.png\"/></layer></layout>");
+    Node* n = reader.readFromText(
+        "<layout><layer class=\"NoSuchWindow\"><sprite frame=\"panel.png\"/></layer></layout>");
     ASSERT_NE(n, nullptr);
     EXPECT_NE(dynamic_cast<Layer*>(n), nullptr);
     EXPECT_EQ(n->childCount(), 1u);
@@ -290,9 +292,11 @@ TEST(Layout, BadValuesOfKindAttributesAreLogged) {
         const char* text;
     };
     const Case cases[] = {
-        {"<button touch-priority=\"high\"><background frame=\"panel.png\"/></button>", "\"high\" for touch-priority"},
+        {"<button touch-priority=\"high\"><background frame=\"panel.png\"/></button>",
+         "\"high\" for touch-priority"},
         {"<button title-color=\"red\"><background frame=\"panel.png\"/></button>", "\"red\" for title-color"},
-        {"<button preferred-size=\"big\"><background frame=\"panel.png\"/></button>", "\"big\" for preferred-size"},
+        {"<button preferred-size=\"big\"><background frame=\"panel.png\"/></button>",
+         "\"big\" for preferred-size"},
         {"<nine-slice frame=\"panel.png\" preferred-size=\"1\"/>", "\"1\" for preferred-size"},
         {"<menu touch-priority=\"x\"/>", "\"x\" for touch-priority"},
         {"<progress frame=\"panel.png\" percentage=\"half\"/>", "\"half\" for percentage"},
@@ -356,9 +360,12 @@ TEST(Layout, SteppedTracksAndCallKeysOfTheOwner) {
     Node* n = reader.readFromText(
         "<layout><node><sprite id=\"star\" frame=\"panel.png\" visible=\"false\"/></node>"
         "<timeline name=\"star1\" length=\"1\">"
-        "<track node=\"star\" property=\"visible\"><key t=\"0\" value=\"false\"/><key t=\"0.5\" value=\"true\"/></track>"
-        "<track node=\"star\" property=\"frame\"><key t=\"0\" value=\"panel.png\"/><key t=\"0.75\" value=\"star_on.png\"/></track>"
-        "<track node=\"star\" property=\"position\"><key t=\"0\" value=\"0,0\"/><key t=\"1\" value=\"100,10s\" ease=\"instant\"/></track>"
+        "<track node=\"star\" property=\"visible\"><key t=\"0\" value=\"false\"/><key t=\"0.5\" "
+        "value=\"true\"/></track>"
+        "<track node=\"star\" property=\"frame\"><key t=\"0\" value=\"panel.png\"/><key t=\"0.75\" "
+        "value=\"star_on.png\"/></track>"
+        "<track node=\"star\" property=\"position\"><key t=\"0\" value=\"0,0\"/><key t=\"1\" "
+        "value=\"100,10s\" ease=\"instant\"/></track>"
         "<call t=\"0.5\" name=\"ding\" target=\"owner\"/></timeline></layout>",
         owner.get());
     ASSERT_NE(n, nullptr);

@@ -93,7 +93,8 @@ TEST(Node, AnAncestorCannotBecomeAChild) {
     EXPECT_EQ(root->parent(), nullptr);
     EXPECT_EQ(leaf->childCount(), 0u);
     EXPECT_EQ(root->childCount(), 1u);
-    EXPECT_EQ(host.log().count("addChild: the child is this node or one of its ancestors"), 2u) << host.log().joined();
+    EXPECT_EQ(host.log().count("addChild: the child is this node or one of its ancestors"), 2u)
+        << host.log().joined();
 }
 
 TEST(Node, FramePoolReleasesWhatNobodyKept) {
@@ -117,12 +118,15 @@ TEST(Node, ObjectsReleasedDuringAFrameLiveUntilItsEnd) {
     scene->addChild(child);
     host.step();
     bool stillAlive = false;
-    scene->schedule("t", [&](float) {
-        child->retain();
-        child->releaseLater();  // handed to the pool, as a relogin from a callback would
-        child->removeFromParent();
-        stillAlive = child->refCount() == 1;
-    }, 0, 0);
+    scene->schedule(
+        "t",
+        [&](float) {
+            child->retain();
+            child->releaseLater();  // handed to the pool, as a relogin from a callback would
+            child->removeFromParent();
+            stillAlive = child->refCount() == 1;
+        },
+        0, 0);
     size_t live = RefCounted::liveCount();
     host.step();
     EXPECT_TRUE(stillAlive);
@@ -152,7 +156,8 @@ TEST(Node, EnterExitAndCleanupCascade) {
     parent->log = child->log = &log;
     parent->addChild(child);
     scene->addChild(parent);
-    child->schedule("t", [](float) {}, 1);
+    child->schedule(
+        "t", [](float) {}, 1);
     EXPECT_FALSE(child->isRunning());
     host.runScene(scene);
     EXPECT_TRUE(child->isRunning());
@@ -206,23 +211,23 @@ TEST_P(NodeConversions, WorldAndBack) {
     EXPECT_TRUE(n->convertToNodeSpaceAR(world).fuzzyEquals(c.local - n->anchorPointInPoints(), 1e-3f));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AnchorsAndScales, NodeConversions,
-    ::testing::Values(
-        // A node at anchor (0,0): its lower-left corner is the position.
-        Conversion{"anchor00", {0, 0}, false, 1, 0, {0, 0}, {200, 100}},
-        // A sprite at the centre anchor: the centre sits on the position.
-        Conversion{"anchorCentre", {0.5f, 0.5f}, false, 1, 0, {50, 25}, {200, 100}},
-        Conversion{"anchorCentreScale2", {0.5f, 0.5f}, false, 2, 0, {0, 0}, {100, 50}},
-        // Clockwise 90 degrees: the node's +x points down.
-        Conversion{"anchorCentreRotate90", {0.5f, 0.5f}, false, 1, 90, {100, 25}, {200, 50}},
-        // A layer: placed by its lower-left corner, scaled about its centre anchor.
-        Conversion{"layerUnscaled", {0.5f, 0.5f}, true, 1, 0, {0, 0}, {200, 100}},
-        Conversion{"layerScale2", {0.5f, 0.5f}, true, 2, 0, {0, 0}, {150, 75}},
-        Conversion{"layerScale2Centre", {0.5f, 0.5f}, true, 2, 0, {50, 25}, {250, 125}},
-        // A village layer with anchor (0,0): scaling keeps its corner on the position.
-        Conversion{"layerAnchor00Scale", {0, 0}, true, 0.5f, 0, {100, 100}, {250, 150}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(AnchorsAndScales, NodeConversions,
+                         ::testing::Values(
+                             // A node at anchor (0,0): its lower-left corner is the position.
+                             Conversion{"anchor00", {0, 0}, false, 1, 0, {0, 0}, {200, 100}},
+                             // A sprite at the centre anchor: the centre sits on the position.
+                             Conversion{"anchorCentre", {0.5f, 0.5f}, false, 1, 0, {50, 25}, {200, 100}},
+                             Conversion{"anchorCentreScale2", {0.5f, 0.5f}, false, 2, 0, {0, 0}, {100, 50}},
+                             // Clockwise 90 degrees: the node's +x points down.
+                             Conversion{
+                                 "anchorCentreRotate90", {0.5f, 0.5f}, false, 1, 90, {100, 25}, {200, 50}},
+                             // A layer: placed by its lower-left corner, scaled about its centre anchor.
+                             Conversion{"layerUnscaled", {0.5f, 0.5f}, true, 1, 0, {0, 0}, {200, 100}},
+                             Conversion{"layerScale2", {0.5f, 0.5f}, true, 2, 0, {0, 0}, {150, 75}},
+                             Conversion{"layerScale2Centre", {0.5f, 0.5f}, true, 2, 0, {50, 25}, {250, 125}},
+                             // A village layer with anchor (0,0): scaling keeps its corner on the position.
+                             Conversion{"layerAnchor00Scale", {0, 0}, true, 0.5f, 0, {100, 100}, {250, 150}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Node, WorldTransformThroughAScaledParent) {
     TestHost host;
@@ -314,19 +319,23 @@ TEST(TreeDump, StableTextAndPathQueries) {
     scene->addChild(panel, 3, 1);
     Node* label = named("x", 5);
     panel->addChild(label, 0, 5);
-    label->schedule("blink", [](float) {}, 0.5f);
+    label->schedule(
+        "blink", [](float) {}, 0.5f);
     EXPECT_EQ(test::find(scene, "tag:1/name:x"), label);
     EXPECT_EQ(test::find(scene, "tag:1/x"), label);
     EXPECT_EQ(test::find(scene, "tag:2"), nullptr);
     EXPECT_EQ(test::byTag(scene, 5), label);
     std::string text = test::dump(scene);
-    EXPECT_EQ(text,
-              "engine::Scene tag=-1 z=0 pos=(0,0) anchor=(0.5,0.5) size=(1136,640) scale=(1,1) rot=0 ignore-anchor=1 "
-              "visible=1 running=1\n"
-              "  engine::Node name=\"panel\" tag=1 z=3 pos=(10,20) anchor=(0,0) size=(0,0) scale=(1,1) rot=0 visible=1 "
-              "running=1\n"
-              "    engine::Node name=\"x\" tag=5 z=0 pos=(0,0) anchor=(0,0) size=(0,0) scale=(1,1) rot=0 visible=1 "
-              "running=1 timers=[blink]\n");
+    EXPECT_EQ(
+        text,
+        "engine::Scene tag=-1 z=0 pos=(0,0) anchor=(0.5,0.5) size=(1136,640) scale=(1,1) rot=0 "
+        "ignore-anchor=1 "
+        "visible=1 running=1\n"
+        "  engine::Node name=\"panel\" tag=1 z=3 pos=(10,20) anchor=(0,0) size=(0,0) scale=(1,1) rot=0 "
+        "visible=1 "
+        "running=1\n"
+        "    engine::Node name=\"x\" tag=5 z=0 pos=(0,0) anchor=(0,0) size=(0,0) scale=(1,1) rot=0 visible=1 "
+        "running=1 timers=[blink]\n");
     EXPECT_TRUE(test::isShown(label));
 }
 
@@ -350,7 +359,8 @@ TEST(Geometry, RectsAndTransforms) {
     EXPECT_TRUE(t.invert().apply({7, 10}).fuzzyEquals({1, 1}));
     EXPECT_TRUE(AffineTransform::rotationDegrees(90).apply({1, 0}).fuzzyEquals({0, -1}));  // clockwise
     EXPECT_EQ(t.applyRect(Rect(0, 0, 1, 1)), Rect(5, 7, 2, 3));
-    EXPECT_EQ(engine::Color4F(engine::Color4B(255, 0, 51, 255)).toColor4B(), engine::Color4B(255, 0, 51, 255));
+    EXPECT_EQ(engine::Color4F(engine::Color4B(255, 0, 51, 255)).toColor4B(),
+              engine::Color4B(255, 0, 51, 255));
     EXPECT_EQ(engine::BlendFunc::ADDITIVE.src, engine::gl::SRC_ALPHA);
     EXPECT_EQ(engine::BlendFunc::ADDITIVE.dst, engine::gl::ONE);
 }

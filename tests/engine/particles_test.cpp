@@ -51,15 +51,18 @@ TEST(ParticleFile, RejectsBrokenFiles) {
         {"<plist><dict><key>capacity</key>", "XML error"},
         {"<plist><dict><key>life</key><real>1</real></dict></plist>", "capacity"},
         {"<plist><dict><key>capacity</key><real>4.5</real></dict></plist>", "capacity"},
-        {"<plist><dict><key>capacity</key><integer>4</integer><key>speed</key><string>x</string></dict></plist>",
+        {"<plist><dict><key>capacity</key><integer>4</integer><key>speed</key><string>x</string></dict></"
+         "plist>",
          "speed"},
-        {"<plist><dict><key>capacity</key><integer>4</integer><key>mode</key><string>spiral</string></dict></plist>",
+        {"<plist><dict><key>capacity</key><integer>4</integer><key>mode</key><string>spiral</string></dict></"
+         "plist>",
          "mode"},
         {"<plist></plist>", "dict"},
         {"<plist><dict><key>capacity</key><integer>1e12</integer></dict></plist>", "above 100000"},
         {"<plist><dict><key>capacity</key><integer>4</integer><key>life</key><real>nan</real></dict></plist>",
          "life"},
-        {"<plist><dict><key>capacity</key><integer>4</integer><key>speed</key><real>inf</real></dict></plist>",
+        {"<plist><dict><key>capacity</key><integer>4</integer><key>speed</key><real>inf</real></dict></"
+         "plist>",
          "speed"},
     };
     for (const auto& c : cases) {

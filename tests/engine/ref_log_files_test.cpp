@@ -54,7 +54,8 @@ TEST(Files, ResolutionDirectoryIsTriedFirstAndWritesAreAtomic) {
     fs::path root = fs::temp_directory_path() / ("files_test_" + std::to_string(::getpid()));
     fs::create_directories(root / "resources-ipad");
     ASSERT_TRUE(engine::writeFileAtomically((root / "a.txt").string(), std::string("plain")));
-    ASSERT_TRUE(engine::writeFileAtomically((root / "resources-ipad" / "a.txt").string(), std::string("ipad")));
+    ASSERT_TRUE(
+        engine::writeFileAtomically((root / "resources-ipad" / "a.txt").string(), std::string("ipad")));
     engine::Files f;
     f.setResourceRoot(root.string());
     EXPECT_EQ(f.getText("a.txt").value_or(""), "plain");

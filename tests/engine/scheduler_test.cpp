@@ -27,7 +27,8 @@ TEST_P(TimerCadence, OneSecondAtSixtyFrames) {
     TestHost host;
     engine::RefPtr<Target> target(engine::manage(new Target));
     int calls = 0;
-    host.director().scheduler().schedule(target.get(), "tick", [&](float) { ++calls; }, GetParam().interval);
+    host.director().scheduler().schedule(
+        target.get(), "tick", [&](float) { ++calls; }, GetParam().interval);
     host.step(60);
     EXPECT_EQ(calls, GetParam().calls);
 }
@@ -35,17 +36,23 @@ TEST_P(TimerCadence, OneSecondAtSixtyFrames) {
 INSTANTIATE_TEST_SUITE_P(Intervals, TimerCadence,
                          ::testing::Values(Cadence{0.f, 60}, Cadence{1.f / 60, 60}, Cadence{0.025f, 40},
                                            Cadence{1.f / 24, 24}, Cadence{0.1f, 10}, Cadence{1.0f, 1}),
-                         [](const auto& info) { return "case" + std::to_string(info.index) + "_calls" + std::to_string(info.param.calls); });
+                         [](const auto& info) {
+                             return "case" + std::to_string(info.index) + "_calls" +
+                                    std::to_string(info.param.calls);
+                         });
 
 TEST(Scheduler, OneShotAfterTwoSecondsFiresOnFrame120) {
     TestHost host;
     engine::RefPtr<Target> target(engine::manage(new Target));
     uint64_t firedOn = 0;
     int calls = 0;
-    host.director().scheduler().scheduleOnce(target.get(), "once", [&](float) {
-        ++calls;
-        firedOn = host.frameIndex() + 1;  // the step in progress
-    }, 2.0f);
+    host.director().scheduler().scheduleOnce(
+        target.get(), "once",
+        [&](float) {
+            ++calls;
+            firedOn = host.frameIndex() + 1;  // the step in progress
+        },
+        2.0f);
     host.step(300);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(firedOn, 120u);
@@ -57,7 +64,8 @@ TEST(Scheduler, RepeatCountGivesOneMoreCall) {
         TestHost host;
         engine::RefPtr<Target> target(engine::manage(new Target));
         int calls = 0;
-        host.director().scheduler().schedule(target.get(), "r", [&](float) { ++calls; }, 0, repeat);
+        host.director().scheduler().schedule(
+            target.get(), "r", [&](float) { ++calls; }, 0, repeat);
         host.step(20);
         EXPECT_EQ(calls, static_cast<int>(repeat) + 1) << "repeat " << repeat;
     }
@@ -67,8 +75,9 @@ TEST(Scheduler, DelayThenInterval) {
     TestHost host;
     engine::RefPtr<Target> target(engine::manage(new Target));
     std::vector<uint64_t> frames;
-    host.director().scheduler().schedule(target.get(), "d", [&](float) { frames.push_back(host.frameIndex() + 1); },
-                                         0.5f, engine::kRepeatForever, 1.0f);
+    host.director().scheduler().schedule(
+        target.get(), "d", [&](float) { frames.push_back(host.frameIndex() + 1); }, 0.5f,
+        engine::kRepeatForever, 1.0f);
     host.step(120);
     EXPECT_EQ(frames, (std::vector<uint64_t>{60, 90, 120}));
 }
@@ -78,9 +87,11 @@ TEST(Scheduler, ReschedulingTheSameKeyChangesNothing) {
     engine::RefPtr<Target> target(engine::manage(new Target));
     auto& s = host.director().scheduler();
     int calls = 0;
-    ASSERT_TRUE(s.schedule(target.get(), "t", [&](float) { ++calls; }, 1.0f));
+    ASSERT_TRUE(s.schedule(
+        target.get(), "t", [&](float) { ++calls; }, 1.0f));
     host.step(30);
-    EXPECT_FALSE(s.schedule(target.get(), "t", [&](float) { calls += 100; }, 0.1f));
+    EXPECT_FALSE(s.schedule(
+        target.get(), "t", [&](float) { calls += 100; }, 0.1f));
     host.step(30);
     EXPECT_EQ(calls, 1);  // the first timer, its interval and elapsed time kept
     auto timers = s.timersOf(target.get());
@@ -93,27 +104,36 @@ TEST(Scheduler, CallbackMayUnscheduleItself) {
     engine::RefPtr<Target> target(engine::manage(new Target));
     auto& s = host.director().scheduler();
     int calls = 0;
-    s.schedule(target.get(), "self", [&](float) {
-        if (++calls == 3) s.unschedule(target.get(), "self");
-    }, 0);
+    s.schedule(
+        target.get(), "self",
+        [&](float) {
+            if (++calls == 3) s.unschedule(target.get(), "self");
+        },
+        0);
     host.step(10);
     EXPECT_EQ(calls, 3);
 }
 
 TEST(Scheduler, OrderInAFrameActionsUpdatesByPriorityThenTimers) {
     TestHost host;
-    engine::RefPtr<Target> a(engine::manage(new Target)), b(engine::manage(new Target)), c(engine::manage(new Target));
+    engine::RefPtr<Target> a(engine::manage(new Target)), b(engine::manage(new Target)),
+        c(engine::manage(new Target));
     auto& s = host.director().scheduler();
     std::vector<std::string> order;
-    s.schedule(a.get(), "projectile", [&](float) { order.push_back("projectile"); }, 0);
-    s.schedule(a.get(), "troops", [&](float) { order.push_back("troops"); }, 0);
+    s.schedule(
+        a.get(), "projectile", [&](float) { order.push_back("projectile"); }, 0);
+    s.schedule(
+        a.get(), "troops", [&](float) { order.push_back("troops"); }, 0);
     s.scheduleUpdate(b.get(), 5, [&](float) { order.push_back("u5"); });
     s.scheduleUpdate(c.get(), -1, [&](float) { order.push_back("u-1"); });
     s.scheduleUpdate(a.get(), 0, [&](float) { order.push_back("u0"); });
-    s.schedule(b.get(), "defences", [&](float) { order.push_back("defences"); }, 0);
-    s.schedule(a.get(), "heroes", [&](float) { order.push_back("heroes"); }, 0);
+    s.schedule(
+        b.get(), "defences", [&](float) { order.push_back("defences"); }, 0);
+    s.schedule(
+        a.get(), "heroes", [&](float) { order.push_back("heroes"); }, 0);
     host.step();
-    EXPECT_EQ(order, (std::vector<std::string>{"u-1", "u0", "u5", "projectile", "troops", "defences", "heroes"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"u-1", "u0", "u5", "projectile", "troops", "defences", "heroes"}));
 }
 
 TEST(Scheduler, TimersAddedDuringATickStartNextTickAndRemovalsApplyAtOnce) {
@@ -121,11 +141,16 @@ TEST(Scheduler, TimersAddedDuringATickStartNextTickAndRemovalsApplyAtOnce) {
     engine::RefPtr<Target> t(engine::manage(new Target));
     auto& s = host.director().scheduler();
     int late = 0, victim = 0;
-    s.schedule(t.get(), "first", [&](float) {
-        s.schedule(t.get(), "late", [&](float) { ++late; }, 0);
-        s.unschedule(t.get(), "victim");
-    }, 0, 0);
-    s.schedule(t.get(), "victim", [&](float) { ++victim; }, 0);
+    s.schedule(
+        t.get(), "first",
+        [&](float) {
+            s.schedule(
+                t.get(), "late", [&](float) { ++late; }, 0);
+            s.unschedule(t.get(), "victim");
+        },
+        0, 0);
+    s.schedule(
+        t.get(), "victim", [&](float) { ++victim; }, 0);
     host.step();
     EXPECT_EQ(late, 0);
     EXPECT_EQ(victim, 0);
@@ -138,7 +163,8 @@ TEST(Scheduler, TimeScaleStretchesTime) {
     engine::RefPtr<Target> t(engine::manage(new Target));
     auto& s = host.director().scheduler();
     int calls = 0;
-    s.schedule(t.get(), "x", [&](float) { ++calls; }, 0.1f);
+    s.schedule(
+        t.get(), "x", [&](float) { ++calls; }, 0.1f);
     s.setTimeScale(2.0f);
     host.step(60);
     EXPECT_EQ(calls, 20);
@@ -150,7 +176,8 @@ TEST(Scheduler, NodeTimersAreHeldUntilTheNodeEnters) {
     host.runScene(scene);
     engine::RefPtr<Node> node(Node::create());
     std::vector<uint64_t> frames;
-    node->scheduleOnce("ghost", [&](float) { frames.push_back(host.frameIndex() + 1); }, 0.5f);
+    node->scheduleOnce(
+        "ghost", [&](float) { frames.push_back(host.frameIndex() + 1); }, 0.5f);
     host.step(100);
     EXPECT_TRUE(frames.empty());
     scene->addChild(node.get());
@@ -162,7 +189,8 @@ TEST(Scheduler, NonNodeTargetsRunUnpaused) {
     TestHost host;
     engine::RefPtr<Target> manager(engine::manage(new Target));
     int calls = 0;
-    host.director().scheduler().scheduleOnce(manager.get(), "cloud", [&](float) { ++calls; }, 1.0f);
+    host.director().scheduler().scheduleOnce(
+        manager.get(), "cloud", [&](float) { ++calls; }, 1.0f);
     host.step(60);
     EXPECT_EQ(calls, 1);
 }
@@ -175,7 +203,8 @@ TEST(Scheduler, DestroyingANodeUnschedulesItsTimers) {
     {
         auto* node = Node::create();
         scene->addChild(node);
-        node->schedule("t", [&](float) { ++calls; }, 0);
+        node->schedule(
+            "t", [&](float) { ++calls; }, 0);
         node->scheduleUpdate();
         host.step();
         EXPECT_EQ(calls, 1);
@@ -193,11 +222,14 @@ TEST(Scheduler, NodeRemovingItselfInItsTimerIsSafe) {
     auto* node = Node::create();
     scene->addChild(node);
     bool ran = false;
-    node->schedule("bye", [node, &ran](float) {
-        node->removeFromParent();
-        ran = true;
-        EXPECT_EQ(node->parent(), nullptr);  // still alive for the rest of the call
-    }, 0);
+    node->schedule(
+        "bye",
+        [node, &ran](float) {
+            node->removeFromParent();
+            ran = true;
+            EXPECT_EQ(node->parent(), nullptr);  // still alive for the rest of the call
+        },
+        0);
     host.step(3);
     EXPECT_TRUE(ran);
     EXPECT_EQ(scene->childCount(), 0u);
@@ -232,9 +264,12 @@ TEST(Scheduler, PauseResumeAndUnscheduleAllOfATarget) {
     auto& s = host.director().scheduler();
     static const int kTag = 0;
     int a = 0, b = 0, c = 0;
-    s.schedule(t.get(), "a", [&](float) { ++a; }, 0);
-    s.schedule(t.get(), engine::scheduleKey(&kTag), [&](float) { ++b; }, 0);
-    s.schedule(other.get(), "c", [&](float) { ++c; }, 0);
+    s.schedule(
+        t.get(), "a", [&](float) { ++a; }, 0);
+    s.schedule(
+        t.get(), engine::scheduleKey(&kTag), [&](float) { ++b; }, 0);
+    s.schedule(
+        other.get(), "c", [&](float) { ++c; }, 0);
     EXPECT_TRUE(s.isScheduled(t.get(), engine::scheduleKey(&kTag)));
     s.pauseTarget(t.get());
     host.step(3);
@@ -256,10 +291,13 @@ TEST(Scheduler, LongFrameCatchesUp) {
     engine::RefPtr<Target> t(engine::manage(new Target));
     int calls = 0;
     float lastDt = 0;
-    host.director().scheduler().schedule(t.get(), "x", [&](float dt) {
-        ++calls;
-        lastDt = dt;
-    }, 0.1f);
+    host.director().scheduler().schedule(
+        t.get(), "x",
+        [&](float dt) {
+            ++calls;
+            lastDt = dt;
+        },
+        0.1f);
     host.director().step(0.55f);
     EXPECT_EQ(calls, 5);
     EXPECT_FLOAT_EQ(lastDt, 0.1f);

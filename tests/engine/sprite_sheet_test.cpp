@@ -84,8 +84,9 @@ TEST_F(SpriteSheetTest, AGoodSheetAddsItsFramesOverItsTexture) {
 }
 
 TEST_F(SpriteSheetTest, TheAttributeFormReadsTheSame) {
-    dir.write("UI/atlas.plist",
-              R"(<atlas texture="UI.png"><frame name="a.png" rect="1,2,3,4" rotated="true" offset="0.5,0" original="5,6"/></atlas>)");
+    dir.write(
+        "UI/atlas.plist",
+        R"(<atlas texture="UI.png"><frame name="a.png" rect="1,2,3,4" rotated="true" offset="0.5,0" original="5,6"/></atlas>)");
     ASSERT_TRUE(engine::spriteFrames().addSheet("UI/atlas.plist"));
     engine::SpriteFrame* a = engine::spriteFrames().frameByName("a.png");
     ASSERT_NE(a, nullptr);
@@ -106,20 +107,30 @@ TEST_F(SpriteSheetTest, MissingOrMalformedSheetsChangeNothing) {
         std::string text;
         const char* logged;
     };
-    const std::string head = R"(<plist><dict><key>texture</key><string>UI.png</string><key>frames</key><dict>)";
+    const std::string head =
+        R"(<plist><dict><key>texture</key><string>UI.png</string><key>frames</key><dict>)";
     std::vector<Case> cases = {
         {"not XML", "<plist><dict>", "malformed sprite sheet"},
         {"not a plist", "<something/>", "no <plist> element"},
         {"no texture", "<plist><dict><key>frames</key><dict/></dict></plist>", "no texture"},
-        {"no frames", "<plist><dict><key>texture</key><string>UI.png</string></dict></plist>", "no frames dict"},
-        {"bad rect", head + "<key>button.png</key><dict><key>rect</key><string>0,0,x,4</string></dict>" + frameTail,
+        {"no frames", "<plist><dict><key>texture</key><string>UI.png</string></dict></plist>",
+         "no frames dict"},
+        {"bad rect",
+         head + "<key>button.png</key><dict><key>rect</key><string>0,0,x,4</string></dict>" + frameTail,
          "bad rect"},
-        {"rect missing", head + "<key>button.png</key><dict><key>rotated</key><true/></dict>" + frameTail, "has no rect"},
-        {"rotated as text", head + "<key>button.png</key><dict><key>rect</key><string>0,0,1,1</string><key>rotated</key><string>yes</string></dict>" + frameTail,
+        {"rect missing", head + "<key>button.png</key><dict><key>rotated</key><true/></dict>" + frameTail,
+         "has no rect"},
+        {"rotated as text",
+         head +
+             "<key>button.png</key><dict><key>rect</key><string>0,0,1,1</string><key>rotated</"
+             "key><string>yes</string></dict>" +
+             frameTail,
          "rotated is not"},
-        {"outside the texture", head + "<key>button.png</key><dict><key>rect</key><string>100,0,60,20</string></dict>" + frameTail,
+        {"outside the texture",
+         head + "<key>button.png</key><dict><key>rect</key><string>100,0,60,20</string></dict>" + frameTail,
          "lies outside"},
-        {"texture missing", R"(<plist><dict><key>texture</key><string>gone.png</string><key>frames</key><dict/></dict></plist>)",
+        {"texture missing",
+         R"(<plist><dict><key>texture</key><string>gone.png</string><key>frames</key><dict/></dict></plist>)",
          "cannot load its texture"},
         {"key without value", head + "<key>button.png</key>" + frameTail, "without a value"},
     };
@@ -139,7 +150,8 @@ TEST_F(SpriteSheetTest, MissingOrMalformedSheetsChangeNothing) {
 
 TEST_F(SpriteSheetTest, ARejectedSheetLeavesTheTextureCacheAsItWas) {
     dir.writePng("Other/small.png", 8, 8);
-    dir.write("Other/big.plist", R"(<atlas texture="small.png"><frame name="x.png" rect="0,0,16,16"/></atlas>)");
+    dir.write("Other/big.plist",
+              R"(<atlas texture="small.png"><frame name="x.png" rect="0,0,16,16"/></atlas>)");
     EXPECT_FALSE(engine::spriteFrames().addSheet("Other/big.plist"));
     EXPECT_EQ(engine::textures().textureForKey("Other/small.png"), nullptr);
     EXPECT_EQ(engine::textures().size(), 0u);
@@ -147,7 +159,8 @@ TEST_F(SpriteSheetTest, ARejectedSheetLeavesTheTextureCacheAsItWas) {
 
 TEST_F(SpriteSheetTest, ALaterSheetTakesOverAFrameName) {
     dir.write("UI/UI.plist", kGoodSheet);
-    dir.write("UI/second.plist", R"(<atlas texture="UI.png"><frame name="button.png" rect="0,20,10,10"/></atlas>)");
+    dir.write("UI/second.plist",
+              R"(<atlas texture="UI.png"><frame name="button.png" rect="0,20,10,10"/></atlas>)");
     ASSERT_TRUE(engine::spriteFrames().addSheet("UI/UI.plist"));
     ASSERT_TRUE(engine::spriteFrames().addSheet("UI/second.plist"));
     EXPECT_EQ(engine::spriteFrames().frameByName("button.png")->rect(), engine::Rect(0, 20, 10, 10));
@@ -216,7 +229,8 @@ TEST_F(SpriteSheetTest, SpritesFromFramesFilesAndTextures) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->rect(), engine::Rect(0, 0, 200, 100));
 
-    engine::Sprite* part = engine::Sprite::createWithTexture(fromFile->texture(), engine::Rect(10, 10, 20, 30), true);
+    engine::Sprite* part =
+        engine::Sprite::createWithTexture(fromFile->texture(), engine::Rect(10, 10, 20, 30), true);
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->contentSize(), engine::Size(20, 30));
     EXPECT_TRUE(part->isTextureRectRotated());

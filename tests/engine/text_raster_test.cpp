@@ -77,8 +77,9 @@ TEST_F(LabelPixels, RedTextHasRedInkInItsBoxAndNoneOutside) {
 }
 
 TEST_F(LabelPixels, CentredTextHasItsInkCentred) {
-    engine::TextLabel* l = engine::TextLabel::create("IIII", "main.ttf", 20, engine::Size(200, 40),
-                                                     engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    engine::TextLabel* l =
+        engine::TextLabel::create("IIII", "main.ttf", 20, engine::Size(200, 40),
+                                  engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     l->setAnchorPoint({0, 0});
     l->setPosition(20, 40);
     root_->addChild(l);
@@ -148,8 +149,9 @@ TEST_F(LabelPixels, WideFaceIsNarrowedIntoTheMetricBox) {
 
 TEST_F(LabelPixels, AMissingFontLeavesUndrawnBoxesWithOneLogLine) {
     assets_test::TempDir dir;
-    dir.write("conf/fonts.xml", R"(<fonts default="main.ttf"><font name="main.ttf">)"
-                                R"(<family name="No Such Family Anywhere" package="fonts-nothing"/></font></fonts>)");
+    dir.write("conf/fonts.xml",
+              R"(<fonts default="main.ttf"><font name="main.ttf">)"
+              R"(<family name="No Such Family Anywhere" package="fonts-nothing"/></font></fonts>)");
     engine::files().setResourceRoot(dir.str());
     engine::LogCapture capture;
     label("Lost", 30, {20, 30});
@@ -178,7 +180,8 @@ TEST_F(LabelPixels, NumbersFontShowsItsDigits) {
     // Every digit puts ink into its own quarter of the label.
     for (int i = 0; i < 4; ++i) {
         const int w = static_cast<int>(s.width) / 4;
-        EXPECT_GT(countInk(img, {box.x0 + i * w, box.y0, box.x0 + (i + 1) * w, box.y1}, true, changed), 20) << i;
+        EXPECT_GT(countInk(img, {box.x0 + i * w, box.y0, box.x0 + (i + 1) * w, box.y1}, true, changed), 20)
+            << i;
     }
     EXPECT_EQ(countInk(img, box, false, changed), 0);
     digits->setOpacity(0);

@@ -39,10 +39,18 @@ struct Recorder : TargetedTouchHandler {
 
 struct SetRecorder : SetTouchHandler {
     SetRecorder(std::string n, Log* l) : name(std::move(n)), log(l) {}
-    void onTouchesBegan(const TouchSet& t, TouchEvent*) override { log->push_back(name + ":began" + count(t)); }
-    void onTouchesMoved(const TouchSet& t, TouchEvent*) override { log->push_back(name + ":moved" + count(t)); }
-    void onTouchesEnded(const TouchSet& t, TouchEvent*) override { log->push_back(name + ":ended" + count(t)); }
-    void onTouchesCancelled(const TouchSet& t, TouchEvent*) override { log->push_back(name + ":cancelled" + count(t)); }
+    void onTouchesBegan(const TouchSet& t, TouchEvent*) override {
+        log->push_back(name + ":began" + count(t));
+    }
+    void onTouchesMoved(const TouchSet& t, TouchEvent*) override {
+        log->push_back(name + ":moved" + count(t));
+    }
+    void onTouchesEnded(const TouchSet& t, TouchEvent*) override {
+        log->push_back(name + ":ended" + count(t));
+    }
+    void onTouchesCancelled(const TouchSet& t, TouchEvent*) override {
+        log->push_back(name + ":cancelled" + count(t));
+    }
     static std::string count(const TouchSet& t) { return "x" + std::to_string(t.size()); }
     std::string name;
     Log* log;
@@ -85,9 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"LowerNumberFirst",
                      {{"b", 5, false, true}, {"a", -5, false, true}},
                      {"a:began", "b:began", "set:beganx1", "a:ended", "b:ended", "set:endedx1"}},
-        DispatchCase{"EqualPrioritiesLaterRegistrationFirst",
-                     {{"first", 0, false, true}, {"second", 0, false, true}},
-                     {"second:began", "first:began", "set:beganx1", "second:ended", "first:ended", "set:endedx1"}},
+        DispatchCase{
+            "EqualPrioritiesLaterRegistrationFirst",
+            {{"first", 0, false, true}, {"second", 0, false, true}},
+            {"second:began", "first:began", "set:beganx1", "second:ended", "first:ended", "set:endedx1"}},
         DispatchCase{"SwallowerThatClaimsKeepsTheTouch",
                      {{"low", 10, false, true}, {"modal", -170, true, true}},
                      {"modal:began", "modal:ended"}},

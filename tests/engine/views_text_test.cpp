@@ -21,7 +21,9 @@ using engine::test::TouchInjector;
 
 // Ten rows of heights 20, 30, 40, 20, 30 ... (total 290).
 struct Rows : TableViewDataSource, TableViewDelegate {
-    Size tableCellSizeForIndex(TableView*, long idx) override { return Size(100, 20 + 10 * static_cast<float>(idx % 3)); }
+    Size tableCellSizeForIndex(TableView*, long idx) override {
+        return Size(100, 20 + 10 * static_cast<float>(idx % 3));
+    }
     long numberOfCellsInTableView(TableView*) override { return count; }
     TableViewCell* tableCellAtIndex(TableView* table, long) override {
         TableViewCell* cell = table->dequeueCell();

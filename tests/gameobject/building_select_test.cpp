@@ -46,7 +46,8 @@ TEST_F(BuildingSelection, ACannonBouncesAndShowsItsRing) {
     EXPECT_EQ(ring->zOrder(), BuildingSprite::kZRangeRing);
     EXPECT_EQ(ring->position(), cannon->position());
     EXPECT_FALSE(ring->getIsDouble());
-    const float r = Game::transformMapLengthToCCNodeLengthX(Game::findBuilding(Game::kBuildingCannon, 1)->AttackRange);
+    const float r =
+        Game::transformMapLengthToCCNodeLengthX(Game::findBuilding(Game::kBuildingCannon, 1)->AttackRange);
     host.advance(0.25);
     EXPECT_FLOAT_EQ(cannon->getBatchNode()->scale(), 1);
     EXPECT_FLOAT_EQ(ring->getRadius(), r);

@@ -179,7 +179,7 @@ TEST_F(BuildingViews, ABurstOfHitsGivesOneFlashAndOneSound) {
     EXPECT_FALSE(audio->isRequested(hit));
     EXPECT_EQ(host.director().actions().runningCount(b->getHitEffect()), 1u);
     EXPECT_FLOAT_EQ(bar->getPercent(), 50);  // the bar follows both
-    host.advance(0.35);  // three frames of 0.1 s
+    host.advance(0.35);                      // three frames of 0.1 s
     EXPECT_FALSE(b->isHitEffectPlaying());
     EXPECT_FALSE(b->getHitEffect()->isVisible());
     b->onChangeHitPoint(100, 400, Game::kUnitBarbarian);

@@ -56,7 +56,7 @@ TEST_F(CushionPixels, RedWhereTheBuildingCannotBeDropped) {
     EXPECT_EQ(again.r, plain.r);
     EXPECT_EQ(again.g, plain.g);
     cushion->setCanDropStatus(false);
-    EXPECT_EQ(cushion->shaderProgram(), program);  // made once
+    EXPECT_EQ(cushion->shaderProgram(), program);        // made once
     EXPECT_EQ(Game::CushionSprite::create(9), nullptr);  // no frame of that width
 }
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "Base/Coordinates.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/Misc/AmazingCircle.h"
-#include "Base/Coordinates.h"
 #include "GameObject/Misc/BuildingSelectIndicator.h"
 #include "SceneManager/VillageLayer.h"
 #include "engine/sprite_frame.h"
@@ -37,7 +37,8 @@ TEST_F(Decorations, InnerArcsOnlyForAMinimumRange) {
     EXPECT_EQ(single->children().size(), 8u);
     EXPECT_FLOAT_EQ(single->scaleY(), single->scaleX() * 0.75f);
     const float d = 309.71274f;
-    const engine::Vec2 outer[8] = {{0, -438}, {-d, -d}, {-438, 0}, {-d, d}, {0, 438}, {d, d}, {438, 0}, {d, -d}};
+    const engine::Vec2 outer[8] = {{0, -438}, {-d, -d}, {-438, 0}, {-d, d},
+                                   {0, 438},  {d, d},   {438, 0},  {d, -d}};
     for (int k = 0; k < 8; ++k) {
         EXPECT_NEAR(single->outerArc(k)->position().x, outer[k].x, 1e-3) << k;
         EXPECT_NEAR(single->outerArc(k)->position().y, outer[k].y, 1e-3) << k;
@@ -80,7 +81,8 @@ TEST_F(Decorations, AnIndicatorFadeReversesAndLeavesAFrameLater) {
     building->setPosition(120, 40);
     over()->addChild(building, 7);
     Game::buildingSelectIndictorStartFadeIn(building, 3);
-    auto* indicator = dynamic_cast<BuildingSelectIndicator*>(over()->childByTag(BuildingSelectIndicator::kTagBuilding));
+    auto* indicator =
+        dynamic_cast<BuildingSelectIndicator*>(over()->childByTag(BuildingSelectIndicator::kTagBuilding));
     ASSERT_NE(indicator, nullptr);
     EXPECT_EQ(indicator->zOrder(), 6);
     EXPECT_EQ(indicator->position(), building->position());
@@ -135,9 +137,11 @@ TEST(WallRowArrows, TheTable) {
     };
     for (const Case& c : cases) {
         V out[4];
-        Game::wallRowArrowOffsets(c.a, c.b, static_cast<Game::WallSelectDirection>(c.direction), c.rotation, out);
+        Game::wallRowArrowOffsets(c.a, c.b, static_cast<Game::WallSelectDirection>(c.direction), c.rotation,
+                                  out);
         const V expected[4] = {c.ru, c.rd, c.lu, c.ld};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], expected[i]) << c.a << "x" << c.b << " r" << c.rotation << " arrow " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(out[i], expected[i]) << c.a << "x" << c.b << " r" << c.rotation << " arrow " << i;
     }
 }
 

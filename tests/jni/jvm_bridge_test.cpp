@@ -103,14 +103,18 @@ protected:
         h.android_orlak_login = [this](uint32_t uid, const std::string& token, bool) {
             seen.push_back("orlak " + std::to_string(uid) + " " + token);
         };
-        h.android_tebbin_login = [this](const std::string& token, bool) { seen.push_back("tebbin " + token); };
+        h.android_tebbin_login = [this](const std::string& token, bool) {
+            seen.push_back("tebbin " + token);
+        };
         h.android_pellorin_login = [this](uint32_t uid, const std::string& token, bool) {
             seen.push_back("pellorin " + std::to_string(uid) + " " + token);
         };
         h.setUserId = [this](int kind, uint32_t uid) {
             seen.push_back("setUserId " + std::to_string(kind) + " " + std::to_string(uid));
         };
-        h.android_trevix_login = [this](const std::string& token, bool) { seen.push_back("trevix " + token); };
+        h.android_trevix_login = [this](const std::string& token, bool) {
+            seen.push_back("trevix " + token);
+        };
         h.setisLogin = [this](bool v) { seen.push_back(std::string("setisLogin ") + (v ? "1" : "0")); };
         h.resumeLoadingLayer = [this] {
             seen.push_back("resumeLoadingLayer");
@@ -142,7 +146,8 @@ protected:
         return java::callString(*m).value_or("<null>");
     }
 
-    void callJava(const char* cls, const char* method, const char* sig, const std::vector<java::Value>& args) {
+    void callJava(const char* cls, const char* method, const char* sig,
+                  const std::vector<java::Value>& args) {
         auto m = java::findStaticMethod(cls, method, sig);
         ASSERT_TRUE(m) << cls << "." << method << sig;
         ASSERT_TRUE(java::callVoid(*m, args)) << cls << "." << method << sig;
@@ -172,11 +177,13 @@ TEST_F(JvmBridge, EveryChannelMethodIsFoundAndCalledWithItsArguments) {
     JFunction::getJFunc("userLogout", "()V");
     JFunction::getJFunc("playVideoCG", "()V");
     JFunction::getJFunc("showSetting", "()V");
-    JFunction::userPay("userPay",
-                       "(ILjava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                       7, "order-1", "宝石", -5, "a", nullptr, "c");
-    JFunction::setSarvexUserInfo("setSarvexUserInfo", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                                 "user", "名字", "server");
+    JFunction::userPay(
+        "userPay",
+        "(ILjava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", 7,
+        "order-1", "宝石", -5, "a", nullptr, "c");
+    JFunction::setSarvexUserInfo("setSarvexUserInfo",
+                                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", "user", "名字",
+                                 "server");
     JFunction::toDownLoadPage("toDownLoadPage", "(Ljava/lang/String;)V", "https://127.0.0.1/new.apk");
     JFunction::setJPushAlias(4294967295u);
     registerLocalNotification(3600, "建造完成", 0);
@@ -280,12 +287,14 @@ TEST_F(JvmBridge, EntryPointsConvertRealJavaStrings) {
 
 TEST_F(JvmBridge, JavaCallsTheNativeEntriesByTheirSignatures) {
     using Fn = void*;
-    registerNatives(kChannel, {native("sendToken", "(JLjava/lang/String;)V",
-                                      reinterpret_cast<Fn>(&Java_com_hanvelot_quorbel_HanvelotGame_sendToken))});
-    registerNatives("com/hanvelot/game/HanvelotGame",
+    registerNatives(kChannel,
                     {native("sendToken", "(JLjava/lang/String;)V",
-                            reinterpret_cast<Fn>(&Java_com_hanvelot_game_HanvelotGame_sendToken)),
-                     native("payResult", "(II)V", reinterpret_cast<Fn>(&Java_com_hanvelot_game_HanvelotGame_payResult))});
+                            reinterpret_cast<Fn>(&Java_com_hanvelot_quorbel_HanvelotGame_sendToken))});
+    registerNatives(
+        "com/hanvelot/game/HanvelotGame",
+        {native("sendToken", "(JLjava/lang/String;)V",
+                reinterpret_cast<Fn>(&Java_com_hanvelot_game_HanvelotGame_sendToken)),
+         native("payResult", "(II)V", reinterpret_cast<Fn>(&Java_com_hanvelot_game_HanvelotGame_payResult))});
     registerNatives("com/hanvelot/orlak/HanvelotGame",
                     {native("sendToken", "(JLjava/lang/String;)V",
                             reinterpret_cast<Fn>(&Java_com_hanvelot_orlak_HanvelotGame_sendToken))});
@@ -312,7 +321,8 @@ TEST_F(JvmBridge, JavaCallsTheNativeEntriesByTheirSignatures) {
                             reinterpret_cast<Fn>(&Java_com_hanvelot_engine_EngineRenderer_nativeInit))});
 
     // The channel's login: Java answers userLogin by calling the native sendToken.
-    callJava(kChannel, "setLoginAccount", "(JLjava/lang/String;)V", {int64_t{4242}, std::string("jvm-token")});
+    callJava(kChannel, "setLoginAccount", "(JLjava/lang/String;)V",
+             {int64_t{4242}, std::string("jvm-token")});
     JFunction::getJFunc("userLogin", "()V");
     const char* sig = "(JLjava/lang/String;)V";
     callJava("com/hanvelot/orlak/HanvelotGame", "deliver", sig, {int64_t{1}, std::string("o-token")});

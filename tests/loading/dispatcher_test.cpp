@@ -1,5 +1,5 @@
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, ErrorCodes,
                                            ErrorCase{8, nullptr, false, false},
                                            ErrorCase{9, "WARNNING_NOT_MATCH_OPPONENT", false, false},
                                            ErrorCase{10, "WARNNING_LOGIN_IN_PROGRESS", false, true},
-                                           ErrorCase{0, nullptr, false, false}, ErrorCase{3, nullptr, false, false},
+                                           ErrorCase{0, nullptr, false, false},
+                                           ErrorCase{3, nullptr, false, false},
                                            ErrorCase{11, nullptr, false, false},
                                            ErrorCase{255, nullptr, false, false}));
 
@@ -176,18 +177,17 @@ TEST_P(AccountReplies, Dialog) {
     EXPECT_EQ(std::string(home->record().passport), success ? "passport-9" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, AccountReplies,
-    ::testing::Values(AccountCase{0x0018, 101, "PASSPORT_REGISTER_SUCCESS"},
-                      AccountCase{0x001A, 101, "PASSPORT_BIND_SUCCESS"},
-                      AccountCase{0x0018, 401, "PASSPORT_PASSWORD_ERROR"},
-                      AccountCase{0x001A, 402, "PASSPORT_INEXIST_USER"},
-                      AccountCase{0x001C, 403, "PASSPORT_ALREADY_BIND"},
-                      AccountCase{0x0018, 404, "PASSPORT_SERVER_ERROR"},
-                      AccountCase{0x001A, 405, "PASSPORT_ALREADY_EXIST"},
-                      AccountCase{0x001C, 411, "PASSPORT_INVALID_REWARD_CODE"},
-                      AccountCase{0x0018, 501, "PASSPORT_INTERNAL_ERROR"},
-                      AccountCase{0x001C, 7, "PASSPORT_SERVER_ERROR"}));
+INSTANTIATE_TEST_SUITE_P(Results, AccountReplies,
+                         ::testing::Values(AccountCase{0x0018, 101, "PASSPORT_REGISTER_SUCCESS"},
+                                           AccountCase{0x001A, 101, "PASSPORT_BIND_SUCCESS"},
+                                           AccountCase{0x0018, 401, "PASSPORT_PASSWORD_ERROR"},
+                                           AccountCase{0x001A, 402, "PASSPORT_INEXIST_USER"},
+                                           AccountCase{0x001C, 403, "PASSPORT_ALREADY_BIND"},
+                                           AccountCase{0x0018, 404, "PASSPORT_SERVER_ERROR"},
+                                           AccountCase{0x001A, 405, "PASSPORT_ALREADY_EXIST"},
+                                           AccountCase{0x001C, 411, "PASSPORT_INVALID_REWARD_CODE"},
+                                           AccountCase{0x0018, 501, "PASSPORT_INTERNAL_ERROR"},
+                                           AccountCase{0x001C, 7, "PASSPORT_SERVER_ERROR"}));
 
 TEST_F(Dispatcher, AccountSwitchToShortIdentifierRelogsInWithAFreshOne) {
     dispatch(0x001C, Payload().u32(101).text("abcde", 64));
@@ -235,7 +235,8 @@ TEST_F(Dispatcher, UnderAttackPausesTheLoadingUntilItsSecondsEnd) {
 
 TEST_F(Dispatcher, BanShowsTheRemainingTime) {
     dispatch(0x0021, Payload().zeros(72).u32(9).u32(86400 + 3600 + 60 + 1));
-    std::string text = Game::formatText(Game::uiLabelFind("WARNNING_ACCT_FORBIDDEN"), Game::banTimeText(90061));
+    std::string text =
+        Game::formatText(Game::uiLabelFind("WARNNING_ACCT_FORBIDDEN"), Game::banTimeText(90061));
     EXPECT_TRUE(logged("message box: " + text)) << logText();
 }
 
@@ -243,8 +244,10 @@ TEST(BanTime, Texts) {
     engine::test::TestHost host({1136, 640, VILLAGE_RESOURCES_DIR, false});
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     auto L = [](const char* k) { return std::string(Game::uiLabelFind(k)); };
-    EXPECT_EQ(Game::banTimeText(90061), "1" + L("DAY_STRING") + "1" + L("HOUR_STRING") + "1" + L("MINUTE_STRING"));
-    EXPECT_EQ(Game::banTimeText(3600 + 120 + 5), "1" + L("HOUR_STRING") + "2" + L("MINUTE_STRING") + "5" + L("SECOND_STRING"));
+    EXPECT_EQ(Game::banTimeText(90061),
+              "1" + L("DAY_STRING") + "1" + L("HOUR_STRING") + "1" + L("MINUTE_STRING"));
+    EXPECT_EQ(Game::banTimeText(3600 + 120 + 5),
+              "1" + L("HOUR_STRING") + "2" + L("MINUTE_STRING") + "5" + L("SECOND_STRING"));
     EXPECT_EQ(Game::banTimeText(61), "1" + L("MINUTE_STRING") + "1" + L("SECOND_STRING"));
     EXPECT_EQ(Game::banTimeText(59), L("NOW_STRING"));
     EXPECT_EQ(Game::banTimeText(0), L("NOW_STRING"));
@@ -334,8 +337,10 @@ TEST_P(ChannelLogins, SuccessResumesTheLoading) {
     EXPECT_TRUE(gm()->getisLogin());
     EXPECT_FALSE(loading->isPaused());
     EXPECT_FALSE(logged("RELOGIN"));
-    if (c.channel) EXPECT_EQ(net()->getChannelUserId(), c.channel * (1u << 25) + 321u);
-    else EXPECT_EQ(net()->getChannelUserId(), 0u);
+    if (c.channel)
+        EXPECT_EQ(net()->getChannelUserId(), c.channel * (1u << 25) + 321u);
+    else
+        EXPECT_EQ(net()->getChannelUserId(), 0u);
 }
 
 TEST_P(ChannelLogins, ReloginFlagRelogsIn) {
@@ -466,7 +471,10 @@ TEST_F(Purchases, CompletedPurchaseAndResults) {
 
 TEST_F(Dispatcher, ContentFileIsWrittenUnderTheWritableDataDirectory) {
     const std::string body = "a,b\n1,2\n";
-    dispatch(0x0BA1, Payload().text("shields.csv", 48).u16(static_cast<uint16_t>(body.size())).raw(body.data(), body.size()));
+    dispatch(0x0BA1, Payload()
+                         .text("shields.csv", 48)
+                         .u16(static_cast<uint16_t>(body.size()))
+                         .raw(body.data(), body.size()));
     EXPECT_TRUE(logged("\tupdate content:shields.csv, length:" + std::to_string(body.size())));
     std::ifstream in(engine::files().writablePath() + "CSV/shields.csv", std::ios::binary);
     std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -13,12 +13,12 @@
 
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/UILoadingLayer.h"
+#include "LoopbackPeer.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
 #include "Village/VillageManager.h"
 #include "engine/test/host.h"
-#include "LoopbackPeer.h"
 #include "support/game_state.h"
 #include "support/loopback_login.h"
 

@@ -9,8 +9,8 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <random>
 
@@ -19,7 +19,8 @@ namespace loadingtest {
 namespace {
 std::filesystem::path makeTempDir() {
     std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("village-https-" + std::to_string(rd()) + std::to_string(getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("village-https-" + std::to_string(rd()) + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -33,9 +34,11 @@ bool isIp(const std::string& host) {
 HttpsPeer::HttpsPeer(const std::string& certHost) : dir_(makeTempDir()) {
     std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up must not end the test
     std::string san = isIp(certHost) ? "IP:" + certHost : "DNS:" + certHost;
-    std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-                      " -subj /CN=" + certHost + " -addext subjectAltName=" + san + " -keyout " +
-                      (dir_ / "key.pem").string() + " -out " + (dir_ / "cert.pem").string() + " >/dev/null 2>&1";
+    std::string cmd =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+        " -subj /CN=" +
+        certHost + " -addext subjectAltName=" + san + " -keyout " + (dir_ / "key.pem").string() + " -out " +
+        (dir_ / "cert.pem").string() + " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return;
 
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
@@ -110,7 +113,8 @@ void HttpsPeer::serve() {
                     size_t body = end + 4;
                     size_t cl = 0;
                     size_t at = in.find("Content-Length: ");
-                    if (at != std::string::npos && at < end) cl = std::strtoul(in.c_str() + at + 16, nullptr, 10);
+                    if (at != std::string::npos && at < end)
+                        cl = std::strtoul(in.c_str() + at + 16, nullptr, 10);
                     want = body + cl;
                 }
             }
@@ -133,8 +137,10 @@ void HttpsPeer::serve() {
                     body = body_;
                     status = status_;
                 }
-                reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: application/json\r\nContent-Length: " +
-                        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                reply =
+                    "HTTP/1.1 " + std::to_string(status) +
+                    " X\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                    "\r\nConnection: close\r\n\r\n" + body;
                 SSL_write(ssl, reply.data(), static_cast<int>(reply.size()));
                 SSL_shutdown(ssl);
             }

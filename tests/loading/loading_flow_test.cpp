@@ -4,9 +4,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -117,8 +117,8 @@ private:
                 loginFrames_.push_back(*f);
             }
             if (FrameView{&*f}.id() == 0x001F)
-                peer.sendRaw(devserver::wireFrame(0x0016, devserver::loginReply(4242, "127.0.0.1", shardPort_,
-                                                                                options_.version)));
+                peer.sendRaw(devserver::wireFrame(
+                    0x0016, devserver::loginReply(4242, "127.0.0.1", shardPort_, options_.version)));
         }
     }
 
@@ -195,7 +195,8 @@ protected:
         host.setResourceRoot(root_);
         host.addSearchPath(VILLAGE_RESOURCES_DIR);
         writeConf("uid.xml", "<root><node uid=\"0\"/></root>\n");
-        writeConf("version.xml", "<root><node version=\"1.0.0\" download_url=\"http://127.0.0.1:9/dl\"/></root>\n");
+        writeConf("version.xml",
+                  "<root><node version=\"1.0.0\" download_url=\"http://127.0.0.1:9/dl\"/></root>\n");
         writeConf("server_state.xml", "<root><node url=\"\"/></root>\n");
     }
     ~LoadingFlow() override { Game::UILoadingLayer::setByteOrderProbe(nullptr); }
@@ -204,12 +205,14 @@ protected:
         std::ofstream(root_ + "/conf/" + name) << text;
     }
     void pointAtLogin(uint16_t port) {
-        writeConf("login.xml", "<root><login ip=\"127.0.0.1\" port=\"" + std::to_string(port) + "\"/></root>\n");
+        writeConf("login.xml",
+                  "<root><login ip=\"127.0.0.1\" port=\"" + std::to_string(port) + "\"/></root>\n");
     }
 
     Game::UILoadingLayer* loading() {
         Game::MainScene* scene = gm()->getMainScene();
-        return scene ? dynamic_cast<Game::UILoadingLayer*>(scene->childByTag(Game::MainScene::kLoadingTag)) : nullptr;
+        return scene ? dynamic_cast<Game::UILoadingLayer*>(scene->childByTag(Game::MainScene::kLoadingTag))
+                     : nullptr;
     }
     void launch() {
         Game::NativeEntries::rendererInit(1136, 640);
@@ -431,7 +434,8 @@ TEST_F(LoadingFlow, ClosedServersShowTheNoticeAndStillLogIn) {
     EXPECT_EQ(notice->zOrder(), 0xffff);
     bool shown = false;
     for (engine::Node* child : notice->children())
-        if (auto* label = dynamic_cast<engine::TextLabel*>(child); label && label->string() == "Back soon.") shown = true;
+        if (auto* label = dynamic_cast<engine::TextLabel*>(child); label && label->string() == "Back soon.")
+            shown = true;
     EXPECT_TRUE(shown);
     EXPECT_EQ(Game::serverNoticeText(), "Back soon.");
     EXPECT_FALSE(servers.loginFrames().empty());  // the login was still tried
@@ -467,7 +471,8 @@ TEST_F(LoadingFlow, AVideoHoldsStep38) {
     pointAtLogin(servers.loginPort());
     launch();
     gm()->setisVideoPlayeing(true);
-    ASSERT_TRUE(stepUntil([this] { return loading() && loading()->getStep() == 38 && !loading()->isPaused(); }));
+    ASSERT_TRUE(
+        stepUntil([this] { return loading() && loading()->getStep() == 38 && !loading()->isPaused(); }));
     host.step(60);
     EXPECT_EQ(loading()->getStep(), 38u);
     EXPECT_EQ(loading()->getPercentLabel()->string(), "38%");
@@ -530,8 +535,9 @@ TEST_P(ContentDeadline, EndsTheWaitWithTheUnreachableDialog) {
     pointAtLogin(servers.loginPort());
     launch();
     // Step 37 sent the request and waits, paused, with the counter past it.
-    ASSERT_TRUE(stepUntil([this] { return loading() && loading()->getStep() == 38 && loading()->isPaused(); }))
-        << logText();
+    ASSERT_TRUE(stepUntil([this] {
+        return loading() && loading()->getStep() == 38 && loading()->isPaused();
+    })) << logText();
     ASSERT_TRUE(waitUntil([&] { return servers.firstShard(0x0BA0).has_value(); }));
     host.step(60);
     ASSERT_NE(loading(), nullptr);
@@ -545,7 +551,8 @@ TEST_P(ContentDeadline, EndsTheWaitWithTheUnreachableDialog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, ContentDeadline,
-                         testing::Values(Servers::Options::Content::Silent, Servers::Options::Content::Disable));
+                         testing::Values(Servers::Options::Content::Silent,
+                                         Servers::Options::Content::Disable));
 
 // Broken files stop the loading with a dialog that says what is wrong, never an empty box or a
 // misleading one (a download offer, servers not found).
@@ -556,7 +563,8 @@ TEST_F(LoadingFlow, ABrokenLabelFileStopsAtItsStepWithAPlainText) {
     launch();
     runUntilStopped();
     ASSERT_NO_FATAL_FAILURE(expectPausedAfter(20, "HINT_VERSION_NOT_MATCH"));
-    EXPECT_TRUE(logged("message box: The game texts (UI/Labels.xml) could not be read. Please reinstall the game."))
+    EXPECT_TRUE(
+        logged("message box: The game texts (UI/Labels.xml) could not be read. Please reinstall the game."))
         << logText();
 }
 

@@ -119,7 +119,8 @@ TEST_F(LoadingLayer, TipsChangeOnceMoreThanEightSecondsHavePassedEvenWhilePaused
     for (;;) {
         host.step(1);
         if (Game::nowtime() - t0 <= 8) {
-            ASSERT_EQ(Game::getSeed(), seed) << "a tip changed " << Game::nowtime() - t0 << " s after the start";
+            ASSERT_EQ(Game::getSeed(), seed)
+                << "a tip changed " << Game::nowtime() - t0 << " s after the start";
             continue;
         }
         // The first frame past eight whole seconds.

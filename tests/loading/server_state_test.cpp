@@ -35,13 +35,16 @@ TEST_F(ServerStateTest, SendsThePostWithTheDeviceIdAsBody) {
     pointAt(peer);
     peer.setReply(200, R"({"code":0,"info":"ok","data":{"status":"1","text":""}})");
     EXPECT_TRUE(ServerNoticeLayer::checkServerState("device-0123"));
-    EXPECT_EQ(peer.request(), "POST /passport/api/appServer/get/Tovel?key=mac HTTP/1.1\r\n"
-                              "Host: 127.0.0.1:" + std::to_string(peer.port()) + "\r\n"
-                              "Accept: */*\r\n"
-                              "Content-Length: 11\r\n"
-                              "Content-Type: application/x-www-form-urlencoded\r\n"
-                              "\r\n"
-                              "device-0123");
+    EXPECT_EQ(peer.request(),
+              "POST /passport/api/appServer/get/Tovel?key=mac HTTP/1.1\r\n"
+              "Host: 127.0.0.1:" +
+                  std::to_string(peer.port()) +
+                  "\r\n"
+                  "Accept: */*\r\n"
+                  "Content-Length: 11\r\n"
+                  "Content-Type: application/x-www-form-urlencoded\r\n"
+                  "\r\n"
+                  "device-0123");
 }
 
 TEST_F(ServerStateTest, WithoutAnArgumentSendsTheGameManagersDeviceId) {
@@ -84,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, ServerStateReplies,
     ::testing::Values(
         ReplyCase{"Open", 200, R"({"data":{"status":"1"}})", true, ""},
-        ReplyCase{"Closed", 200, R"({"code":1,"data":{"status":"0","text":"Back at noon."}})", false, "Back at noon."},
+        ReplyCase{"Closed", 200, R"({"code":1,"data":{"status":"0","text":"Back at noon."}})", false,
+                  "Back at noon."},
         ReplyCase{"ClosedOtherStatus", 200, R"({"data":{"status":"2","text":"t"}})", false, "t"},
         ReplyCase{"Comments", 200, "/* c */ {\"data\":{\"status\":\"0\",\"text\":\"x\"}} // end", false, "x"},
         ReplyCase{"ErrorPageJson", 503, R"({"data":{"status":"0","text":"down"}})", false, "down"},
@@ -93,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"PlainWord", 200, "maintenance", true, ""},
         ReplyCase{"NoData", 200, R"({"code":0})", true, ""},
         ReplyCase{"NullData", 200, R"({"data":null})", true, ""},
-        ReplyCase{"ArrayRoot", 200, R"([1,2])", true, ""},
-        ReplyCase{"Empty", 200, "", true, ""}),
+        ReplyCase{"ArrayRoot", 200, R"([1,2])", true, ""}, ReplyCase{"Empty", 200, "", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerStateTest, CertificateForAnotherHostIsATransferFailure) {

@@ -41,7 +41,9 @@ struct Pair {
     ~Pair() {
         if (peer >= 0) ::close(peer);
     }
-    void write(const Bytes& b) const { ASSERT_EQ(::send(peer, b.data(), b.size(), 0), static_cast<ssize_t>(b.size())); }
+    void write(const Bytes& b) const {
+        ASSERT_EQ(::send(peer, b.data(), b.size(), 0), static_cast<ssize_t>(b.size()));
+    }
     Bytes readAvailable() const {
         Bytes out;
         uint8_t buf[65536];
@@ -342,9 +344,9 @@ TEST(NetUtil, InsideAddresses) {
     struct Case {
         const char* ip;
         bool inside;
-    } cases[] = {{"10.1.2.3", true},          {"172.16.0.1", true},  {"172.31.255.255", true},
-                 {"192.168.0.1", true},       {"172.15.255.255", false}, {"172.32.0.0", false},
-                 {"8.8.8.8", false},          {"192.169.0.1", false},    {"11.0.0.1", false}};
+    } cases[] = {{"10.1.2.3", true},    {"172.16.0.1", true},      {"172.31.255.255", true},
+                 {"192.168.0.1", true}, {"172.15.255.255", false}, {"172.32.0.0", false},
+                 {"8.8.8.8", false},    {"192.169.0.1", false},    {"11.0.0.1", false}};
     for (const Case& c : cases) {
         in_addr a{};
         ASSERT_EQ(inet_pton(AF_INET, c.ip, &a), 1);

@@ -77,7 +77,8 @@ TEST_F(DevServerTest, AClientThatDoesNotReadHoldsUpNoOther) {
     // that this client never reads.
     devserver::Peer idle(connectTo(server->shardPort()));
     ASSERT_TRUE(idle.valid());
-    const devserver::Bytes request = devserver::wireFrame(0x0BA0, devserver::Payload().u16(1).text("shields.csv", 32).zeros(16));
+    const devserver::Bytes request =
+        devserver::wireFrame(0x0BA0, devserver::Payload().u16(1).text("shields.csv", 32).zeros(16));
     for (int i = 0; i < 400; ++i) ASSERT_TRUE(idle.sendRaw(request));
 
     devserver::Peer other(connectTo(server->loginPort()));
@@ -99,7 +100,8 @@ TEST_F(DevServerTest, WhatItKeepsOfTheRequestsIsBounded) {
     ASSERT_TRUE(client.valid());
     devserver::Bytes beats;
     const devserver::Bytes beat = devserver::wireFrame(0x0011, devserver::Payload().u32(1));
-    for (size_t i = 0; i < devserver::DevServer::kKeptRequests + 1000; ++i) beats.insert(beats.end(), beat.begin(), beat.end());
+    for (size_t i = 0; i < devserver::DevServer::kKeptRequests + 1000; ++i)
+        beats.insert(beats.end(), beat.begin(), beat.end());
     ASSERT_TRUE(client.sendRaw(beats));
     ASSERT_TRUE(client.send(0x0B50, devserver::Payload().zeros(72)));
     auto reply = client.readRequest(5000);

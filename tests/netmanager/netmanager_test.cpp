@@ -86,7 +86,8 @@ struct LoginPeer {
 
 TEST_F(NetFixture, AGoodLoginReplyGivesTheShardAndTheUserId) {
     LoginPeer server;
-    server.serve([](devserver::Peer& p) { p.send(0x0016, devserver::loginReply(4242, "10.0.0.7", 6001, "1.2.3")); });
+    server.serve(
+        [](devserver::Peer& p) { p.send(0x0016, devserver::loginReply(4242, "10.0.0.7", 6001, "1.2.3")); });
     loginServers({server.listener.port()});
     Game::NetManager nm;
     ASSERT_TRUE(nm.init("conf"));
@@ -127,8 +128,8 @@ TEST_F(NetFixture, FailedLoginReplies) {
     Bytes shortReply = devserver::loginReply(4242, "127.0.0.1", 6001, "1.0.0");
     shortReply.resize(60);
     const Case cases[] = {
-        {"refused (user id 0)", devserver::wireFrame(0x0016, devserver::loginReply(0, "127.0.0.1", 6001, "1.0")),
-         nullptr},
+        {"refused (user id 0)",
+         devserver::wireFrame(0x0016, devserver::loginReply(0, "127.0.0.1", 6001, "1.0")), nullptr},
         {"error frame", devserver::wireFrame(0x0010, Payload().u8(4).u32(0)), nullptr},
         {"other id", devserver::wireFrame(0x0023, Payload().u32(1)), "receive error msg:35\n"},
         {"short reply", devserver::wireFrame(0x0016, shortReply), "short login reply:64\n"},
@@ -198,7 +199,8 @@ TEST_F(NetFixture, TheLoginServerFollowsTheParityOfNowtime) {
     for (int odd = 0; odd < 2; ++odd) {
         LoginPeer first, second;
         LoginPeer& chosen = odd ? second : first;
-        chosen.serve([](devserver::Peer& p) { p.send(0x0016, devserver::loginReply(7, "127.0.0.1", 1, "1")); });
+        chosen.serve(
+            [](devserver::Peer& p) { p.send(0x0016, devserver::loginReply(7, "127.0.0.1", 1, "1")); });
         loginServers({first.listener.port(), second.listener.port()});
         if (odd) host.clock().advance(1.0);
         ASSERT_EQ(Game::nowtime() % 2, static_cast<unsigned>(odd));
@@ -359,7 +361,8 @@ struct Connected {
     LoginPeer server;
     Game::NetManager nm;
     explicit Connected(NetRequests& f, std::function<void(Game::NetManager&)> tweak = {}) {
-        server.serve([](devserver::Peer& p) { p.send(0x0016, devserver::loginReply(1, "127.0.0.1", 1, "1")); });
+        server.serve(
+            [](devserver::Peer& p) { p.send(0x0016, devserver::loginReply(1, "127.0.0.1", 1, "1")); });
         f.loginServersPublic({server.listener.port()});
         EXPECT_TRUE(nm.init("conf"));
         if (tweak) tweak(nm);
@@ -525,7 +528,8 @@ TEST_F(NetFixture, TheWholeLoginExchangeAgainstTheDevelopmentServer) {
     EXPECT_EQ(nm.getLoginUserId(), 10001u);
     EXPECT_FALSE(nm.hasNewVersion());
     ASSERT_TRUE(nm.loginShardServer());
-    EXPECT_TRUE(host.log().contains("success to attach shard svr:127.0.0.1," + std::to_string(server.shardPort())));
+    EXPECT_TRUE(
+        host.log().contains("success to attach shard svr:127.0.0.1," + std::to_string(server.shardPort())));
 
     std::vector<uint16_t> ids;
     Game::setMessageHandler([&](const uint8_t* f, size_t n) {
@@ -597,14 +601,17 @@ TEST_F(NetFixture, TheShardByDomainAndAnUnreachableShard) {
         host.log().clear();
         LoginPeer server;
         uint16_t port = reachable ? shard.port() : closedPort;
-        server.serve([&](devserver::Peer& p) { p.send(0x0016, devserver::loginReply(3, "", port, "1", "127.0.0.1")); });
+        server.serve([&](devserver::Peer& p) {
+            p.send(0x0016, devserver::loginReply(3, "", port, "1", "127.0.0.1"));
+        });
         loginServers({server.listener.port()});
         Game::NetManager nm;
         ASSERT_TRUE(nm.init("conf"));
         ASSERT_TRUE(nm.loginLoginServer("dev"));
         server.join();
         EXPECT_EQ(nm.loginShardServer(), reachable);
-        EXPECT_TRUE(host.log().contains("use domain:127.0.0.1 to connect shard:127.0.0.1")) << host.log().joined();
+        EXPECT_TRUE(host.log().contains("use domain:127.0.0.1 to connect shard:127.0.0.1"))
+            << host.log().joined();
         if (reachable) {
             int fd = shard.accept(2000);
             EXPECT_GE(fd, 0);

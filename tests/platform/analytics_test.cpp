@@ -21,13 +21,15 @@ TEST_F(Analytics, LoginSendsTheAccountThenOneOrTwoEvents) {
     EXPECT_EQ(sent(), (std::vector<std::string>{"setAccount 4000000000", "onEvent 登录 null"}));
     ta::recorder().clear();
     flurry_login(12, true);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"setAccount 12", "onEvent 登录 null", "onEvent 首次登录 null"}));
+    EXPECT_EQ(sent(),
+              (std::vector<std::string>{"setAccount 12", "onEvent 登录 null", "onEvent 首次登录 null"}));
 }
 
 TEST_F(Analytics, LevelUpSetsTheLevelOnTheAccount) {
     Game::platformHooks().homeTownHallLevel = [] { return 4; };
     flurry_user_levelup(12, 9);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"setAccount 12", "setLevel 12 9", "onEvent 玩家等级 {当前等级=9, 神殿等级=4}"}));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"setAccount 12", "setLevel 12 9",
+                                                "onEvent 玩家等级 {当前等级=9, 神殿等级=4}"}));
 }
 
 TEST_F(Analytics, TempleLevelIsZeroWithoutAHomeVillage) {
@@ -36,7 +38,8 @@ TEST_F(Analytics, TempleLevelIsZeroWithoutAHomeVillage) {
     flurry_clan_chat();
     Game::platformHooks().homeTownHallLevel = [] { return 7; };
     flurry_clan_chat();
-    EXPECT_EQ(sent(), (std::vector<std::string>{"onEvent 公会说话次数 {神殿等级=0}", "onEvent 公会说话次数 {神殿等级=0}",
+    EXPECT_EQ(sent(), (std::vector<std::string>{"onEvent 公会说话次数 {神殿等级=0}",
+                                                "onEvent 公会说话次数 {神殿等级=0}",
                                                 "onEvent 公会说话次数 {神殿等级=7}"}));
 }
 
@@ -51,7 +54,8 @@ TEST_F(Analytics, KeyedEventsCarryTheirNamesAndMaps) {
         {[] { flurry_clan_share_replay(); }, "onEvent 公会分享视频次数 {神殿等级=5}"},
         {[] { flurry_clan_donate(); }, "onEvent 公会捐兵次数 {神殿等级=5}"},
         {[] { flurry_clan_create(); }, "onEvent 公会总数 {神殿等级=5}"},
-        {[] { flurry_hero_levelup("KoTaMir", 3); }, "onEvent 英雄等级统计 {神殿等级=5, 英雄名称=KoTaMir, 英雄等级=3}"},
+        {[] { flurry_hero_levelup("KoTaMir", 3); },
+         "onEvent 英雄等级统计 {神殿等级=5, 英雄名称=KoTaMir, 英雄等级=3}"},
         {[] { flurry_hero_battle("FenTor"); }, "onEvent 投放英雄次数 {神殿等级=5, 英雄名称=FenTor}"},
         {[] { flurry_hero_strengthen("FenTor"); }, "onEvent 培养英雄次数 {神殿等级=5, 英雄名称=FenTor}"},
         {[] { flurry_hero_upgrade("FenTor"); }, "onEvent 升级英雄次数 {神殿等级=5, 英雄名称=FenTor}"},
@@ -63,7 +67,8 @@ TEST_F(Analytics, KeyedEventsCarryTheirNamesAndMaps) {
         {[] { flurry_user_point(1200); }, "onEvent 玩家奖杯数 {当前奖杯数=1200, 神殿等级=5}"},
         {[] { flurry_hall_levelup(6); }, "onEvent 大本等级 {当前等级=6, 神殿等级=5}"},
         {[] { flurry_receive_login_reward(7); }, "onEvent 累计登陆奖励领取次数 {神殿等级=5, 累计天数=7}"},
-        {[] { flurry_receive_quest_reward(11, 2); }, "onEvent 任务领取奖励次数 {任务号=11, 任务节点号=2, 神殿等级=5}"},
+        {[] { flurry_receive_quest_reward(11, 2); },
+         "onEvent 任务领取奖励次数 {任务号=11, 任务节点号=2, 神殿等级=5}"},
         {[] { flurry_battle(3, 95, 1000, 2000, 25); },
          "onEvent 战斗 {持续时间=95, 掠夺奖杯=25, 掠夺泉水=2000, 掠夺阳光=1000, 星=3, 神殿等级=5}"},
         {[] { flurry_lottery(2); }, "onEvent 抽奖次数 {次数=2, 神殿等级=5}"},
@@ -73,15 +78,19 @@ TEST_F(Analytics, KeyedEventsCarryTheirNamesAndMaps) {
         {[] { flurry_lottery_get_item("card"); }, "onEvent 抽中物品次数 {神殿等级=5, 道具名称=card}"},
         {[] { flurry_lottery_open_item("card"); }, "onEvent 产生物品次数 {神殿等级=5, 道具名称=card}"},
         {[] { flurry_troop_unlock("Wizard"); }, "onEvent 兵种解锁 {Wizard=5}"},
-        {[] { flurry_troop_research("Archer", 4); }, "onEvent 升级兵种 {兵种名称=Archer, 兵种等级=4, 神殿等级=5}"},
+        {[] { flurry_troop_research("Archer", 4); },
+         "onEvent 升级兵种 {兵种名称=Archer, 兵种等级=4, 神殿等级=5}"},
         {[] { flurry_troop_train("Archer"); }, "onEvent 训练军队 {兵种名称=Archer, 神殿等级=5}"},
         {[] { flurry_troop_consume_battle("Archer"); }, "onEvent 战斗消耗军队 {兵种名称=Archer, 神殿等级=5}"},
         {[] { flurry_troop_clan_donate("Archer"); }, "onEvent 公会获赠军队 {兵种名称=Archer, 神殿等级=5}"},
         {[] { flurry_troop_login_gift("Archer"); }, "onEvent 累计登录赠送军队 {兵种名称=Archer, 神殿等级=5}"},
         {[] { flurry_troop_quest_gift("Archer"); }, "onEvent 任务赠送军队 {兵种名称=Archer, 神殿等级=5}"},
-        {[] { flurry_troop_consume_clan_donate("Archer"); }, "onEvent 公会捐献军队 {兵种名称=Archer, 神殿等级=5}"},
-        {[] { flurry_troop_reward_code_gift("Archer"); }, "onEvent 礼品码赠送军队 {兵种名称=Archer, 神殿等级=5}"},
-        {[] { flurry_building_upgrade("Cannon", 2); }, "onEvent 升级建筑 {建筑名称=Cannon, 建筑等级=2, 神殿等级=5}"},
+        {[] { flurry_troop_consume_clan_donate("Archer"); },
+         "onEvent 公会捐献军队 {兵种名称=Archer, 神殿等级=5}"},
+        {[] { flurry_troop_reward_code_gift("Archer"); },
+         "onEvent 礼品码赠送军队 {兵种名称=Archer, 神殿等级=5}"},
+        {[] { flurry_building_upgrade("Cannon", 2); },
+         "onEvent 升级建筑 {建筑名称=Cannon, 建筑等级=2, 神殿等级=5}"},
         {[] { flurry_building_construct("Cannon"); }, "onEvent 建造建筑 {建筑名称=Cannon, 神殿等级=5}"},
     };
     for (const auto& c : cases) {
@@ -115,9 +124,10 @@ TEST_F(Analytics, PlainEventsAndMissions) {
     flurry_quest_begin("quest-4");
     flurry_load_error();
     flurry_gem_purchase(50u);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"onEvent 退出 null", "onEvent VIP秒造兵 null", "onEvent VIP恢复 null",
-                                                "onEvent 树木生长 null", "onEvent 树木移除 null", "onBegin quest-3",
-                                                "onCompleted quest-3", "onBegin quest-4"}));
+    EXPECT_EQ(sent(),
+              (std::vector<std::string>{"onEvent 退出 null", "onEvent VIP秒造兵 null", "onEvent VIP恢复 null",
+                                        "onEvent 树木生长 null", "onEvent 树木移除 null", "onBegin quest-3",
+                                        "onCompleted quest-3", "onBegin quest-4"}));
 }
 
 TEST_F(Analytics, GemsSpentAndRewarded) {

@@ -30,11 +30,12 @@ TEST_F(JavaBridge, EveryChannelMethodIsCalledWithItsSignatureAndArguments) {
     JFunction::getJFunc("userLogout", "()V");
     JFunction::getJFunc("playVideoCG", "()V");
     JFunction::getJFunc("showSetting", "()V");
-    JFunction::userPay("userPay",
-                       "(ILjava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                       7, "order", "gems", -5, "a", "b", "c");
-    JFunction::setSarvexUserInfo("setSarvexUserInfo", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", "u",
-                                 "n", "s");
+    JFunction::userPay(
+        "userPay",
+        "(ILjava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", 7,
+        "order", "gems", -5, "a", "b", "c");
+    JFunction::setSarvexUserInfo("setSarvexUserInfo",
+                                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", "u", "n", "s");
     JFunction::toDownLoadPage("toDownLoadPage", "(Ljava/lang/String;)V", "http://127.0.0.1/new.apk");
     JFunction::setJPushAlias(4294967295u);
     registerLocalNotification(3600, "Builder done", 99);
@@ -42,21 +43,22 @@ TEST_F(JavaBridge, EveryChannelMethodIsCalledWithItsSignatureAndArguments) {
     EXPECT_STREQ(getAndroidDeviceId(), "dev-device-0001");
 
     std::string ch = kChannel;
-    EXPECT_EQ(described(),
-              (std::vector<std::string>{
-                  ch + ".userLogin()V()",
-                  ch + ".userLogout()V()",
-                  ch + ".playVideoCG()V()",
-                  ch + ".showSetting()V()",
-                  ch + ".userPay(ILjava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/String;Ljava/lang/"
-                       "String;)V(7, \"order\", \"gems\", -5L, \"a\", \"b\", \"c\")",
-                  ch + ".setSarvexUserInfo(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V(\"u\", \"n\", \"s\")",
-                  ch + ".toDownLoadPage(Ljava/lang/String;)V(\"http://127.0.0.1/new.apk\")",
-                  ch + ".setJPushAlias(J)V(4294967295L)",
-                  ch + ".newNotification(Ljava/lang/String;I)V(\"Builder done\", 3600)",
-                  ch + ".cancelAllNotification()V()",
-                  ch + ".getUUID()Ljava/lang/String;()",
-              }))
+    EXPECT_EQ(described(), (std::vector<std::string>{
+                               ch + ".userLogin()V()",
+                               ch + ".userLogout()V()",
+                               ch + ".playVideoCG()V()",
+                               ch + ".showSetting()V()",
+                               ch + ".userPay(ILjava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/"
+                                    "lang/String;Ljava/lang/"
+                                    "String;)V(7, \"order\", \"gems\", -5L, \"a\", \"b\", \"c\")",
+                               ch + ".setSarvexUserInfo(Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+                                    "String;)V(\"u\", \"n\", \"s\")",
+                               ch + ".toDownLoadPage(Ljava/lang/String;)V(\"http://127.0.0.1/new.apk\")",
+                               ch + ".setJPushAlias(J)V(4294967295L)",
+                               ch + ".newNotification(Ljava/lang/String;I)V(\"Builder done\", 3600)",
+                               ch + ".cancelAllNotification()V()",
+                               ch + ".getUUID()Ljava/lang/String;()",
+                           }))
         << log.joined();
     EXPECT_TRUE(log.contains("make Notification", false));
     EXPECT_TRUE(log.contains("newNotification exists", false));
@@ -100,9 +102,9 @@ TEST_F(JavaBridge, AnotherSignatureIsNotFound) {
 TEST_F(JavaBridge, ArgumentsThatDoNotMatchTheSignatureAreNotSent) {
     auto m = java::findStaticMethod(kChannel, "newNotification", "(Ljava/lang/String;I)V");
     ASSERT_TRUE(m);
-    EXPECT_FALSE(java::callVoid(*m, {int32_t{5}, std::string("text")}));  // swapped
-    EXPECT_FALSE(java::callVoid(*m, {std::string("text")}));             // too few
-    EXPECT_FALSE(java::callString(*m, {std::string("text"), int32_t{5}})); // not a String method
+    EXPECT_FALSE(java::callVoid(*m, {int32_t{5}, std::string("text")}));    // swapped
+    EXPECT_FALSE(java::callVoid(*m, {std::string("text")}));                // too few
+    EXPECT_FALSE(java::callString(*m, {std::string("text"), int32_t{5}}));  // not a String method
     EXPECT_TRUE(java().calls().empty());
     EXPECT_TRUE(java::callVoid(*m, {Value{}, int32_t{5}}));  // a null String is fine
     ASSERT_EQ(java().calls().size(), 1u);
@@ -110,7 +112,8 @@ TEST_F(JavaBridge, ArgumentsThatDoNotMatchTheSignatureAreNotSent) {
 }
 
 TEST_F(JavaBridge, UserPayWidensTheLongWithItsSign) {
-    const char* sig = "(ILjava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+    const char* sig =
+        "(ILjava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
     JFunction::userPay("userPay", sig, 1, "a", nullptr, -1, "c", "d", "e");
     JFunction::userPay("userPay", sig, 1, "a", "b", 2147483647, "c", "d", "e");
     auto calls = java().callsOf("userPay");
@@ -196,7 +199,9 @@ TEST_F(JavaBridge, StandInEndsTheIntroVideoOnTheNextFrame) {
     Game::NativeEntries::install();
     std::vector<std::string> steps;
     Game::platformHooks().resumeMusic = [&] { steps.push_back("resumeMusic"); };
-    Game::platformHooks().setisVideoPlayeing = [&](bool v) { steps.push_back(v ? "playing" : "not playing"); };
+    Game::platformHooks().setisVideoPlayeing = [&](bool v) {
+        steps.push_back(v ? "playing" : "not playing");
+    };
     JFunction::getJFunc("playVideoCG", "()V");
     EXPECT_TRUE(steps.empty());
     java::runPendingCallbacks();
@@ -239,7 +244,8 @@ TEST_F(JavaBridge, ALongRunKeepsTheLatestCallsOnly) {
 }
 
 TEST_F(JavaBridge, NativeCallWithoutAnEntryIsLogged) {
-    EXPECT_FALSE(java::callNative(kChannel, "sendToken", "(JLjava/lang/String;)V", {int64_t{1}, std::string("t")}));
+    EXPECT_FALSE(
+        java::callNative(kChannel, "sendToken", "(JLjava/lang/String;)V", {int64_t{1}, std::string("t")}));
     EXPECT_TRUE(log.contains("no native method com/hanvelot/quorbel/HanvelotGame.sendToken"));
     EXPECT_FALSE(log.contains("\"t\""));
 }
@@ -266,10 +272,11 @@ TEST_F(JavaBridge, UncalledHelpers) {
     alipayBuy(6, 1.5f);
     openURL("http://127.0.0.1/");
     playVideo("intro.mp4", nullptr);
-    EXPECT_EQ(described(), (std::vector<std::string>{
-                               "com/hanvelot/game/HanvelotGame.alipayBuy(IF)V(6, 1.500000f)",
-                               "com/hanvelot/engine/EngineActivity.openURL(Ljava/lang/String;)V(\"http://127.0.0.1/\")",
-                           }));
+    EXPECT_EQ(described(),
+              (std::vector<std::string>{
+                  "com/hanvelot/game/HanvelotGame.alipayBuy(IF)V(6, 1.500000f)",
+                  "com/hanvelot/engine/EngineActivity.openURL(Ljava/lang/String;)V(\"http://127.0.0.1/\")",
+              }));
     EXPECT_TRUE(log.contains("alipayBuy exists", false));
     java().undefine("com/hanvelot/game/HanvelotGame", "alipayBuy");
     alipayBuy(6, 1.5f);

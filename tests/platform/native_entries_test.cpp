@@ -17,7 +17,9 @@ protected:
         Game::NativeEntries::install();
         auto& h = Game::platformHooks();
         h.getisLogin = [this] { return loggedIn; };
-        h.setisLogin = [this](bool v) { calls.push_back(std::string("setisLogin ") + (v ? "true" : "false")); };
+        h.setisLogin = [this](bool v) {
+            calls.push_back(std::string("setisLogin ") + (v ? "true" : "false"));
+        };
         h.relogin = [this] { calls.push_back("relogin"); };
         h.resumeLoadingLayer = [this] {
             calls.push_back("resumeLoadingLayer");
@@ -46,7 +48,9 @@ protected:
             calls.push_back("payResult " + std::to_string(code) + " " + (ok ? "true" : "false"));
         };
         h.resumeMusic = [this] { calls.push_back("resumeMusic"); };
-        h.setisVideoPlayeing = [this](bool v) { calls.push_back(std::string("video ") + (v ? "true" : "false")); };
+        h.setisVideoPlayeing = [this](bool v) {
+            calls.push_back(std::string("video ") + (v ? "true" : "false"));
+        };
         h.rendererInit = [this](int w, int height) {
             calls.push_back("rendererInit " + std::to_string(w) + "x" + std::to_string(height));
         };
@@ -116,8 +120,9 @@ TEST_F(NativeEntries, PayResultVideoAndRenderer) {
     ASSERT_TRUE(java::callNative(jc::kVideoActivity, "PlayVideoFinish", "()V", {}));
     ASSERT_TRUE(java::callNative(jc::kCGActivity, "PlayVideoFinish", "()V", {}));
     ASSERT_TRUE(java::callNative(jc::kRenderer, "nativeInit", "(II)V", {int32_t{1136}, int32_t{640}}));
-    EXPECT_EQ(calls, (std::vector<std::string>{"payResult 3 true", "payResult -1 false", "resumeMusic", "video false",
-                                               "resumeMusic", "video false", "rendererInit 1136x640"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"payResult 3 true", "payResult -1 false", "resumeMusic",
+                                               "video false", "resumeMusic", "video false",
+                                               "rendererInit 1136x640"}));
 }
 
 TEST_F(NativeEntries, UnconnectedHooksAreLoggedAndSkipped) {

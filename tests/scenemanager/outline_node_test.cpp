@@ -56,7 +56,8 @@ std::multiset<std::string> piecesAt(OutlineNode* node, int x, int y) {
     std::multiset<std::string> out;
     const engine::Vec2 c = centreOf(x, y);
     for (engine::Node* child : node->children())
-        if (child->position().distance(c) < 1e-3) out.insert(static_cast<engine::Sprite*>(child)->displayName());
+        if (child->position().distance(c) < 1e-3)
+            out.insert(static_cast<engine::Sprite*>(child)->displayName());
     return out;
 }
 
@@ -89,7 +90,8 @@ TEST_F(OutlineTest, BandsAndEdgesOnSmallGrids) {
             bool onFreeTile = false;
             for (int y = OutlineNode::kTileMin; y <= OutlineNode::kTileMax && !onFreeTile; ++y)
                 for (int x = OutlineNode::kTileMin; x <= OutlineNode::kTileMax && !onFreeTile; ++x)
-                    onFreeTile = !c.buildings.count({x, y}) && piece->position().distance(centreOf(x, y)) < 1e-3;
+                    onFreeTile =
+                        !c.buildings.count({x, y}) && piece->position().distance(centreOf(x, y)) < 1e-3;
             EXPECT_TRUE(onFreeTile) << piece->position().x << "," << piece->position().y;
         }
     }
@@ -98,8 +100,10 @@ TEST_F(OutlineTest, BandsAndEdgesOnSmallGrids) {
 TEST_F(OutlineTest, EdgesCloseTheBandOnItsOuterSideOnly) {
     // A lone building: a corner tile gets its two outer sides, a side tile its one.
     outline()->setGameMode(gridOf({{0, 0}}), 1);
-    EXPECT_EQ(piecesAt(outline(), 1, 1), (std::multiset<std::string>{"rbase.png", "rupright.png", "rdownright.png"}));
-    EXPECT_EQ(piecesAt(outline(), -1, -1), (std::multiset<std::string>{"rbase.png", "rdownleft.png", "rupleft.png"}));
+    EXPECT_EQ(piecesAt(outline(), 1, 1),
+              (std::multiset<std::string>{"rbase.png", "rupright.png", "rdownright.png"}));
+    EXPECT_EQ(piecesAt(outline(), -1, -1),
+              (std::multiset<std::string>{"rbase.png", "rdownleft.png", "rupleft.png"}));
     EXPECT_EQ(piecesAt(outline(), 0, 1), (std::multiset<std::string>{"rbase.png", "rupright.png"}));
     EXPECT_EQ(piecesAt(outline(), -1, 0), (std::multiset<std::string>{"rbase.png", "rupleft.png"}));
     EXPECT_TRUE(piecesAt(outline(), 0, 0).empty());
@@ -110,7 +114,8 @@ TEST_F(OutlineTest, EdgesCloseTheBandOnItsOuterSideOnly) {
 
     // At the grid's edge the band is closed toward the outside of the grid.
     outline()->setGameMode(gridOf({{21, 0}}), 1);
-    EXPECT_EQ(piecesAt(outline(), 21, 1), (std::multiset<std::string>{"rbase.png", "rupright.png", "rdownright.png"}));
+    EXPECT_EQ(piecesAt(outline(), 21, 1),
+              (std::multiset<std::string>{"rbase.png", "rupright.png", "rdownright.png"}));
     EXPECT_TRUE(piecesAt(outline(), 22, 0).empty());
 }
 
@@ -124,7 +129,8 @@ TEST_F(OutlineTest, IsBorderNeverReadsOffTheGrid) {
     EXPECT_FALSE(OutlineNode::isBorder(grid, 22, 0, -1, 0));
     EXPECT_TRUE(OutlineNode::isBorder(grid, 20, 20, 0, 0));
     outline()->setGameMode(grid, 1);
-    for (const auto& t : asked) EXPECT_TRUE(OutlineNode::onGrid(t.first, t.second)) << t.first << "," << t.second;
+    for (const auto& t : asked)
+        EXPECT_TRUE(OutlineNode::onGrid(t.first, t.second)) << t.first << "," << t.second;
 }
 
 TEST_F(OutlineTest, ReplayAndVisitModesHaveNoPieces) {
@@ -154,7 +160,8 @@ TEST_F(OutlineTest, BuildModeFlashesWhiteAndFadesOutInASecond) {
     host.advance(0.5);
     EXPECT_NEAR(static_cast<engine::Sprite*>(outline()->children().front())->opacity(), 128, 3);
     host.advance(0.5);
-    for (engine::Node* piece : outline()->children()) EXPECT_EQ(static_cast<engine::Sprite*>(piece)->opacity(), 0);
+    for (engine::Node* piece : outline()->children())
+        EXPECT_EQ(static_cast<engine::Sprite*>(piece)->opacity(), 0);
 }
 
 TEST_F(OutlineTest, BattlePiecesBlinkThenFadeHideAndComeBackSolid) {
@@ -175,7 +182,8 @@ TEST_F(OutlineTest, BattlePiecesBlinkThenFadeHideAndComeBackSolid) {
     // Blinking again restarts rather than stacks.
     outline()->displayBattleBegin(nullptr);
     size_t blinking = 0;
-    for (engine::Node* piece : outline()->children()) blinking += piece->actionByTag(OutlineNode::kTagBlink) != nullptr;
+    for (engine::Node* piece : outline()->children())
+        blinking += piece->actionByTag(OutlineNode::kTagBlink) != nullptr;
     EXPECT_EQ(blinking, outline()->children().size());
 
     outline()->disappearBattleBegin();
@@ -201,7 +209,8 @@ class OutlineWrappers : public scenemanager_test::VillageLayerTest {
 protected:
     void SetUp() override {
         VillageLayerTest::SetUp();
-        Game::Building* wall = Game::Building::create(&village, Game::allocateBuildingId(&village), Game::kBuildingWall, 1, 0, 0);
+        Game::Building* wall = Game::Building::create(&village, Game::allocateBuildingId(&village),
+                                                      Game::kBuildingWall, 1, 0, 0);
         ASSERT_NE(wall, nullptr);
         village.addBuilding(wall);
         ASSERT_TRUE(Game::addBuildingToTile(&village, wall));
@@ -224,12 +233,14 @@ TEST_F(OutlineWrappers, TheBattleOutlineBlinksThenFadesOnceOnTheFirstValidTap) {
     const Counts counts = countPieces(outline, "r");
     EXPECT_EQ(counts.fills, 8);
     EXPECT_EQ(counts.edges, 12);
-    for (engine::Node* piece : outline->children()) EXPECT_NE(piece->actionByTag(OutlineNode::kTagBlink), nullptr);
+    for (engine::Node* piece : outline->children())
+        EXPECT_NE(piece->actionByTag(OutlineNode::kTagBlink), nullptr);
 
     layer->disappearOutlineBattleBegin();
     EXPECT_TRUE(layer->getOutlindDisappear());
     host.advance(1.5);
-    for (engine::Node* piece : outline->children()) EXPECT_EQ(static_cast<engine::Sprite*>(piece)->opacity(), 0);
+    for (engine::Node* piece : outline->children())
+        EXPECT_EQ(static_cast<engine::Sprite*>(piece)->opacity(), 0);
     // A second tap changes nothing: the pieces are not rebuilt.
     engine::Node* first = outline->children().front();
     layer->disappearOutlineBattleBegin();
@@ -248,7 +259,8 @@ TEST_F(OutlineWrappers, BuildModeShowsTheWhiteOutlineFading) {
     EXPECT_EQ(countPieces(outline, "w").fills, 8);
     layer->showOutline();
     host.advance(1.0);
-    for (engine::Node* piece : outline->children()) EXPECT_EQ(static_cast<engine::Sprite*>(piece)->opacity(), 0);
+    for (engine::Node* piece : outline->children())
+        EXPECT_EQ(static_cast<engine::Sprite*>(piece)->opacity(), 0);
 }
 
 }  // namespace

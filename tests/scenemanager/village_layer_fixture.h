@@ -6,8 +6,8 @@
 
 #include "Asprite/AnimSprite.h"
 #include "GameObject/OnMapSprite.h"
-#include "SceneManager/VillageLayer.h"
 #include "SceneManager/MainScene.h"
+#include "SceneManager/VillageLayer.h"
 #include "engine/sprite_frame.h"
 #include "engine/user_settings.h"
 #include "gameobject/shipped_scene.h"
@@ -17,7 +17,8 @@ namespace scenemanager_test {
 // A map view that answers a kind and, for troops, an animated sprite.
 class TestView : public Game::OnMapSprite {
 public:
-    static TestView* make(int type = 0, Game::AnimSprite* anim = nullptr, const char* frame = "guide_ring.png") {
+    static TestView* make(int type = 0, Game::AnimSprite* anim = nullptr,
+                          const char* frame = "guide_ring.png") {
         auto* v = new TestView();
         v->type_ = type;
         v->anim_ = anim;

@@ -57,7 +57,8 @@ TEST_F(VillageLayerPixels, TheEmptyLayerShowsTheGrassAndTheTileLattice) {
             const fx::Pixel centre = at(image, tileCentre(x, y));
             EXPECT_TRUE(isGrass(centre)) << x << "," << y;
             // The tile's lower-left side, where two tiles meet (map x on a multiple of 100).
-            const engine::Vec2 side = Game::transformMapPosToCCNodePos(engine::Vec2(x * 100.0f, y * 100.0f + 50));
+            const engine::Vec2 side =
+                Game::transformMapPosToCCNodePos(engine::Vec2(x * 100.0f, y * 100.0f + 50));
             const fx::Pixel line = at(image, side);
             lattice += isGrass(line) && line.g > centre.g + 20;
             grass += isGrass(centre);
@@ -79,7 +80,8 @@ TEST_F(VillageLayerPixels, ARedBandLiesRoundABuildingAndNothingRedOverIt) {
             if (x == 0 && y == 0)
                 EXPECT_FALSE(isRed(p)) << "the building's tile";
             else
-                EXPECT_TRUE(isRed(p)) << x << "," << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b);
+                EXPECT_TRUE(isRed(p))
+                    << x << "," << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b);
         }
     EXPECT_FALSE(isRed(at(image, tileCentre(3, 3))));
 }

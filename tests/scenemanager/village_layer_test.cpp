@@ -38,10 +38,10 @@ TEST_F(VillageLayerTest, TheNodeStackInsideTheShakeNode) {
         L layer;
         engine::Node* node;
     };
-    const Row rows[] = {{L::Ground, layer->getGroundNode()},     {L::Shadow, layer->getShadowNode()},
-                        {L::Spell, layer->getSpellNode()},       {L::OverGround, layer->getOverGroundNode()},
-                        {L::Sky, layer->getSkyNode()},           {L::SurfaceEffect, layer->getSurfaceFxNode()},
-                        {L::Bounce, layer->getBounceNode()},     {L::Hud, layer->getHUDNode()}};
+    const Row rows[] = {{L::Ground, layer->getGroundNode()}, {L::Shadow, layer->getShadowNode()},
+                        {L::Spell, layer->getSpellNode()},   {L::OverGround, layer->getOverGroundNode()},
+                        {L::Sky, layer->getSkyNode()},       {L::SurfaceEffect, layer->getSurfaceFxNode()},
+                        {L::Bounce, layer->getBounceNode()}, {L::Hud, layer->getHUDNode()}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.layer);
         ASSERT_NE(r.node, nullptr);
@@ -76,7 +76,8 @@ TEST_F(VillageLayerTest, TheNodeStackInsideTheShakeNode) {
 
 // Where every adder puts its view: layer, z order, tag and position.
 TEST_F(VillageLayerTest, EveryAdderRoutesItsView) {
-    Game::AnimSprite* anim = Game::GameEnginePlayerManager::getInstance()->addUnitAnimSpriteForInit(Game::kUnitBarbarian, 1);
+    Game::AnimSprite* anim =
+        Game::GameEnginePlayerManager::getInstance()->addUnitAnimSpriteForInit(Game::kUnitBarbarian, 1);
     ASSERT_NE(anim, nullptr);
     const engine::Vec2 map(300, 100), node(40, -60);
     const engine::Vec2 ground = Game::transformMapPosToCCNodePos(map);
@@ -95,50 +96,173 @@ TEST_F(VillageLayerTest, EveryAdderRoutesItsView) {
     auto sprite = [] { return engine::Sprite::createWithFrameName("wbase.png"); };
     const int none = engine::kInvalidTag;
     const Case cases[] = {
-        {"building", [&](VillageLayer* l) { auto* v = Game::OnMapSprite2::create(); l->AddBuildingSprite(v, map); return v; },
+        {"building",
+         [&](VillageLayer* l) {
+             auto* v = Game::OnMapSprite2::create();
+             l->AddBuildingSprite(v, map);
+             return v;
+         },
          L::OverGround, mapZ, none, ground},
-        {"obstacle", [&](VillageLayer* l) { auto* v = Game::OnMapSprite2::create(); l->AddObstacleSprite(v, map); return v; },
+        {"obstacle",
+         [&](VillageLayer* l) {
+             auto* v = Game::OnMapSprite2::create();
+             l->AddObstacleSprite(v, map);
+             return v;
+         },
          L::OverGround, mapZ, none, ground},
-        {"ground unit", [&](VillageLayer* l) { auto* v = view(0, anim); l->AddUnitSprite(v, map, 120, false); return v; },
+        {"ground unit",
+         [&](VillageLayer* l) {
+             auto* v = view(0, anim);
+             l->AddUnitSprite(v, map, 120, false);
+             return v;
+         },
          L::OverGround, mapZ, none, ground},
-        {"flying unit", [&](VillageLayer* l) { auto* v = view(0, anim); l->AddUnitSprite(v, map, 120, true); return v; },
+        {"flying unit",
+         [&](VillageLayer* l) {
+             auto* v = view(0, anim);
+             l->AddUnitSprite(v, map, 120, true);
+             return v;
+         },
          L::Sky, mapZ, none, raised},
-        {"ground hero", [&](VillageLayer* l) { auto* v = view(0, anim); l->AddHeroSprite(v, map, 120, false); return v; },
+        {"ground hero",
+         [&](VillageLayer* l) {
+             auto* v = view(0, anim);
+             l->AddHeroSprite(v, map, 120, false);
+             return v;
+         },
          L::OverGround, mapZ, none, ground},
-        {"flying hero", [&](VillageLayer* l) { auto* v = view(0, anim); l->AddHeroSprite(v, map, 120, true); return v; },
+        {"flying hero",
+         [&](VillageLayer* l) {
+             auto* v = view(0, anim);
+             l->AddHeroSprite(v, map, 120, true);
+             return v;
+         },
          L::Sky, mapZ, none, raised},
-        {"ground shadow", [&](VillageLayer* l) { auto* v = view(); l->AddUnitShadowSprite(v, false, map); return v; },
+        {"ground shadow",
+         [&](VillageLayer* l) {
+             auto* v = view();
+             l->AddUnitShadowSprite(v, false, map);
+             return v;
+         },
          L::Shadow, 7, none, ground},
-        {"flying shadow", [&](VillageLayer* l) { auto* v = view(); l->AddUnitShadowSprite(v, true, map); return v; },
+        {"flying shadow",
+         [&](VillageLayer* l) {
+             auto* v = view();
+             l->AddUnitShadowSprite(v, true, map);
+             return v;
+         },
          L::Sky, mapZ, none, ground},
-        {"projectile", [&](VillageLayer* l) { auto* v = view(5); l->AddProjectileSprite(v, map); return v; },
+        {"projectile",
+         [&](VillageLayer* l) {
+             auto* v = view(5);
+             l->AddProjectileSprite(v, map);
+             return v;
+         },
          L::OverGround, mapZ, none, ground},
-        {"cannon ball", [&](VillageLayer* l) { auto* v = view(11); l->AddProjectileSprite(v, map, 120); return v; },
+        {"cannon ball",
+         [&](VillageLayer* l) {
+             auto* v = view(11);
+             l->AddProjectileSprite(v, map, 120);
+             return v;
+         },
          L::OverGround, mapZ, none, raised},
-        {"dragon breath", [&](VillageLayer* l) { auto* v = view(20); l->AddProjectileSprite(v, map, 120); return v; },
+        {"dragon breath",
+         [&](VillageLayer* l) {
+             auto* v = view(20);
+             l->AddProjectileSprite(v, map, 120);
+             return v;
+         },
          L::Sky, mapZ, none, raised},
-        {"arrow", [&](VillageLayer* l) { auto* v = view(5); l->AddProjectileSprite(v, map, 120); return v; },
+        {"arrow",
+         [&](VillageLayer* l) {
+             auto* v = view(5);
+             l->AddProjectileSprite(v, map, 120);
+             return v;
+         },
          L::SurfaceEffect, mapZ, none, raised},
-        {"thunder", [&](VillageLayer* l) { auto* v = view(1); l->AddSpellSprite(v, map); return v; },
+        {"thunder",
+         [&](VillageLayer* l) {
+             auto* v = view(1);
+             l->AddSpellSprite(v, map);
+             return v;
+         },
          L::OverGround, 0, none, ground},
-        {"heal spell", [&](VillageLayer* l) { auto* v = view(2); l->AddSpellSprite(v, map); return v; },
+        {"heal spell",
+         [&](VillageLayer* l) {
+             auto* v = view(2);
+             l->AddSpellSprite(v, map);
+             return v;
+         },
          L::Spell, mapZ, none, ground},
-        {"grass", [&](VillageLayer* l) { auto* s = sprite(); l->AddGrassSprite(s, node); return s; }, L::Ground, 1, none, node},
-        {"building shadow", [&](VillageLayer* l) { auto* s = sprite(); l->AddBuildingShadowSprite(s, node); return s; },
+        {"grass",
+         [&](VillageLayer* l) {
+             auto* s = sprite();
+             l->AddGrassSprite(s, node);
+             return s;
+         },
+         L::Ground, 1, none, node},
+        {"building shadow",
+         [&](VillageLayer* l) {
+             auto* s = sprite();
+             l->AddBuildingShadowSprite(s, node);
+             return s;
+         },
          L::Shadow, 3, none, node},
-        {"relic", [&](VillageLayer* l) { auto* s = sprite(); l->AddBuildingRelicSprite(s, node); return s; }, L::Ground, 4, none, node},
-        {"barrier", [&](VillageLayer* l) { auto* s = sprite(); l->AddBarrierSprite(s, node); return s; }, L::Ground, 8, none, node},
-        {"bar", [&](VillageLayer* l) { auto* n = engine::Node::create(); l->AddBuildingBarSprite(n, node); return n; },
+        {"relic",
+         [&](VillageLayer* l) {
+             auto* s = sprite();
+             l->AddBuildingRelicSprite(s, node);
+             return s;
+         },
+         L::Ground, 4, none, node},
+        {"barrier",
+         [&](VillageLayer* l) {
+             auto* s = sprite();
+             l->AddBarrierSprite(s, node);
+             return s;
+         },
+         L::Ground, 8, none, node},
+        {"bar",
+         [&](VillageLayer* l) {
+             auto* n = engine::Node::create();
+             l->AddBuildingBarSprite(n, node);
+             return n;
+         },
          L::Sky, -10000, none, node},
-        {"level label", [&](VillageLayer* l) { auto* n = engine::Node::create(); l->AddBuildingLevelLabel(n, node); return n; },
+        {"level label",
+         [&](VillageLayer* l) {
+             auto* n = engine::Node::create();
+             l->AddBuildingLevelLabel(n, node);
+             return n;
+         },
          L::Sky, -10000, none, node},
-        {"name label", [&](VillageLayer* l) { auto* n = engine::Node::create(); l->AddBuildingNameLabel(n, node); return n; },
+        {"name label",
+         [&](VillageLayer* l) {
+             auto* n = engine::Node::create();
+             l->AddBuildingNameLabel(n, node);
+             return n;
+         },
          L::Sky, -10000, none, node},
-        {"death", [&](VillageLayer* l) { auto* n = engine::Node::create(); l->AddDeathSprite(n, node, 33); return n; },
+        {"death",
+         [&](VillageLayer* l) {
+             auto* n = engine::Node::create();
+             l->AddDeathSprite(n, node, 33);
+             return n;
+         },
          L::OverGround, 33, none, node},
-        {"ghost", [&](VillageLayer* l) { auto* s = sprite(); l->AddUnitGhostSprite(s, node, 34); return s; },
+        {"ghost",
+         [&](VillageLayer* l) {
+             auto* s = sprite();
+             l->AddUnitGhostSprite(s, node, 34);
+             return s;
+         },
          L::OverGround, 34, none, node + engine::Vec2(0, 5)},
-        {"tombstone", [&](VillageLayer* l) { auto* v = view(); l->AddUnitTombStoneSprite(v, map); return v; },
+        {"tombstone",
+         [&](VillageLayer* l) {
+             auto* v = view();
+             l->AddUnitTombStoneSprite(v, map);
+             return v;
+         },
          L::OverGround, mapZ, VillageLayer::kTagTombStone, ground},
     };
     for (const Case& c : cases) {
@@ -229,13 +353,18 @@ TEST_F(VillageLayerTest, ExplosionsPlayInTheEffectBatchAndLeave) {
         float seconds;  // animation + fade
     };
     const Case cases[] = {
-        {"rocket", [](VillageLayer* l, engine::Vec2 p) { l->playRocketEffect(p); }, 3.5f, 40, engine::kInvalidTag, 4 * 0.05f + 0.5f},
-        {"mortar", [](VillageLayer* l, engine::Vec2 p) { l->playMortarEffect(p); }, 4.0f, 40, VillageLayer::kTagProjectileExplosion, 6 * 0.05f + 0.5f},
-        {"wizard", [](VillageLayer* l, engine::Vec2 p) { l->playWizardEffect(p); }, 1.0f, 40, VillageLayer::kTagProjectileExplosion, 3 * 0.125f + 0.5f},
-        {"nesk and pavo", [](VillageLayer* l, engine::Vec2 p) { l->playNeskAndPavoEffect(p); }, 1.25f, 30, engine::kInvalidTag, 4 * 0.125f + 0.5f},
-        {"expend unit", [](VillageLayer* l, engine::Vec2 p) { l->playExpendUnitEffect(p); }, 1.25f, 30, engine::kInvalidTag, 4 * 0.125f + 0.5f},
-        {"explosion", [](VillageLayer* l, engine::Vec2 p) { l->playExplosionEffect(p); }, 2.65f, 40, VillageLayer::kTagExplosion,
-         8 * 0.03f + 0.05f + 4 * 0.125f + 0.5f},
+        {"rocket", [](VillageLayer* l, engine::Vec2 p) { l->playRocketEffect(p); }, 3.5f, 40,
+         engine::kInvalidTag, 4 * 0.05f + 0.5f},
+        {"mortar", [](VillageLayer* l, engine::Vec2 p) { l->playMortarEffect(p); }, 4.0f, 40,
+         VillageLayer::kTagProjectileExplosion, 6 * 0.05f + 0.5f},
+        {"wizard", [](VillageLayer* l, engine::Vec2 p) { l->playWizardEffect(p); }, 1.0f, 40,
+         VillageLayer::kTagProjectileExplosion, 3 * 0.125f + 0.5f},
+        {"nesk and pavo", [](VillageLayer* l, engine::Vec2 p) { l->playNeskAndPavoEffect(p); }, 1.25f, 30,
+         engine::kInvalidTag, 4 * 0.125f + 0.5f},
+        {"expend unit", [](VillageLayer* l, engine::Vec2 p) { l->playExpendUnitEffect(p); }, 1.25f, 30,
+         engine::kInvalidTag, 4 * 0.125f + 0.5f},
+        {"explosion", [](VillageLayer* l, engine::Vec2 p) { l->playExplosionEffect(p); }, 2.65f, 40,
+         VillageLayer::kTagExplosion, 8 * 0.03f + 0.05f + 4 * 0.125f + 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,7 +420,8 @@ TEST_F(VillageLayerTest, ClearingEmptiesTheLayersAndTheOutlineComesBackOnItsNext
     ASSERT_NE(first, nullptr);
     layer->playExplosionEffect(engine::Vec2(0, 0));
     layer->AddGrassSprite(engine::Sprite::createWithFrameName("wbase.png"), engine::Vec2(0, 0));
-    for (L l : {L::Shadow, L::Spell, L::OverGround, L::Sky, L::Bounce, L::Hud}) of(l)->addChild(engine::Node::create());
+    for (L l : {L::Shadow, L::Spell, L::OverGround, L::Sky, L::Bounce, L::Hud})
+        of(l)->addChild(engine::Node::create());
     layer->clearGameObjects();
     for (L l : {L::Ground, L::Shadow, L::Spell, L::OverGround, L::Sky, L::SurfaceEffect, L::Bounce, L::Hud})
         EXPECT_TRUE(of(l)->children().empty()) << l;

@@ -44,7 +44,8 @@ inline void resetGameState() {
     Game::VisitManager::releaseInstance();
     Game::GameGuideManager::releaseInstance();
     Game::GameResourceManager::releaseInstance();
-    if (Base::SingletonManager* registry = Base::SingletonManager::sharedInstance()) registry->destroySingleton();
+    if (Base::SingletonManager* registry = Base::SingletonManager::sharedInstance())
+        registry->destroySingleton();
     AspriteManager::purgeInstance();
     Game::GameEnginePlayerManager::getInstance()->removeAll();
     Game::platformHooks() = {};

@@ -54,7 +54,9 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     void writeRes(const std::string& rel, const std::string& bytes) const { writeFile(resPath(rel), bytes); }
-    void writeWritable(const std::string& rel, const std::string& bytes) const { writeFile(writablePath(rel), bytes); }
+    void writeWritable(const std::string& rel, const std::string& bytes) const {
+        writeFile(writablePath(rel), bytes);
+    }
 
     std::filesystem::path root_;
 };

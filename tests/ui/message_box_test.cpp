@@ -71,7 +71,8 @@ TEST_P(MessageBoxCloses, ExactlyOnceWithOneClick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MessageBox, MessageBoxCloses,
-                         ::testing::Values(CloseCase{"confirm", 1}, CloseCase{"close", 2}, CloseCase{"outside", 0}),
+                         ::testing::Values(CloseCase{"confirm", 1}, CloseCase{"close", 2},
+                                           CloseCase{"outside", 0}),
                          [](const auto& info) { return std::string(info.param.how); });
 
 TEST(MessageBox, TouchInsideTheBoxDoesNothing) {
@@ -142,7 +143,7 @@ TEST(MessageNotice, MarqueeScrollsAndWraps) {
     Game::MessageNoticeLayer* notice = Game::MessageNoticeLayer::create();
     ASSERT_NE(notice, nullptr);
     EXPECT_FLOAT_EQ(notice->label()->textureRect().origin.x, -200);  // background 50 wide at scale 4
-    notice->updateNotice(std::string(29, 'n').c_str());  // " " + 29 characters: 300 points
+    notice->updateNotice(std::string(29, 'n').c_str());              // " " + 29 characters: 300 points
     EXPECT_EQ(notice->label()->string().size(), 30u);
     EXPECT_EQ(notice->label()->color(), (Color3B{255, 235, 99}));
     EXPECT_FLOAT_EQ(notice->label()->textureRect().origin.x, -180);
@@ -167,7 +168,8 @@ TEST(EditDialogue, ReadsItsLayoutAndSetsItUp) {
     UiFixture f;
     auto* d = openDialogue(f, 1);
     ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(d->backgroundSprite() && d->titleLabel() && d->editAreaSprite() && d->cancelButton() && d->confirmButton());
+    ASSERT_TRUE(d->backgroundSprite() && d->titleLabel() && d->editAreaSprite() && d->cancelButton() &&
+                d->confirmButton());
     EXPECT_EQ(d->titleLabel()->string(), "Request troops");
     EXPECT_EQ(d->opacity(), 128);
     ASSERT_NE(d->textArea(), nullptr);

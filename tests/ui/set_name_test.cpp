@@ -80,18 +80,20 @@ TEST_P(SetNameChecks, BoyButtonChecksTheName) {
 
 const std::string kChinese = "\xE4\xB8\xAD";  // one three-byte character
 
-INSTANTIATE_TEST_SUITE_P(
-    SetName, SetNameChecks,
-    ::testing::Values(NameCase{"LeadingSpace", " ab", "no leading space", false},
-                      NameCase{"TrailingSpace", "ab ", "", true}, NameCase{"Empty", "", "", false},
-                      NameCase{"OneLetter", "a", "at least 2", false},
-                      NameCase{"OneChineseCharacter", kChinese, "at least 2", false},
-                      NameCase{"Two", "ab", "", true}, NameCase{"Eight", "abcdefgh", "", true},
-                      NameCase{"Nine", "abcdefghi", "at most 8", false},
-                      NameCase{"EightThreeByteCharacters",
-                               kChinese + kChinese + kChinese + kChinese + kChinese + kChinese + kChinese + kChinese, "",
-                               true}),
-    [](const auto& info) { return std::string(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(SetName, SetNameChecks,
+                         ::testing::Values(NameCase{"LeadingSpace", " ab", "no leading space", false},
+                                           NameCase{"TrailingSpace", "ab ", "", true},
+                                           NameCase{"Empty", "", "", false},
+                                           NameCase{"OneLetter", "a", "at least 2", false},
+                                           NameCase{"OneChineseCharacter", kChinese, "at least 2", false},
+                                           NameCase{"Two", "ab", "", true},
+                                           NameCase{"Eight", "abcdefgh", "", true},
+                                           NameCase{"Nine", "abcdefghi", "at most 8", false},
+                                           NameCase{"EightThreeByteCharacters",
+                                                    kChinese + kChinese + kChinese + kChinese + kChinese +
+                                                        kChinese + kChinese + kChinese,
+                                                    "", true}),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 TEST(SetName, GirlButtonSendsGender2) {
     UiFixture f;

@@ -58,10 +58,12 @@ struct UiFixture {
         };
         for (const F& f : {F{"info_background9.png", 80, 160}, F{"button_chat_agree.png", 120, 48},
                            F{"button_chat_reject.png", 120, 48}, F{"button_clan_create.png", 160, 56},
-                           F{"button_close.png", 40, 40}, F{"icon_gem.png", 30, 30}, F{"name_back.png", 50, 40},
-                           F{"arrows.png", 40, 40}, F{"dialogue_frame9sprite.png", 60, 60},
-                           F{"dialogue_confirm.png", 150, 60}, F{"input_chat.png", 60, 30}, F{"button_normal.png", 56, 56}})
-            engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)), f.name);
+                           F{"button_close.png", 40, 40}, F{"icon_gem.png", 30, 30},
+                           F{"name_back.png", 50, 40}, F{"arrows.png", 40, 40},
+                           F{"dialogue_frame9sprite.png", 60, 60}, F{"dialogue_confirm.png", 150, 60},
+                           F{"input_chat.png", 60, 30}, F{"button_normal.png", 56, 56}})
+            engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
+                                            f.name);
         Game::uiLabelInitFromText(
             "<r><language name=\"Chinese\">"
             "<node key=\"CONFIRM\" value=\"OK\"/><node key=\"CANCEL\" value=\"Cancel\"/>"
@@ -73,7 +75,8 @@ struct UiFixture {
             "<node key=\"PLACEHOLDER_EDITDIALOGUE\" value=\"say something\"/>"
             "<node key=\"TROOP_REQUEST\" value=\"Request troops\"/>"
             "<node key=\"SETING_NAME_TITLE\" value=\"Your name\"/>"
-            "<node key=\"SETING_BOY_CONTENT\" value=\"Boy\"/><node key=\"SETING_GIRL_CONTENT\" value=\"Girl\"/>"
+            "<node key=\"SETING_BOY_CONTENT\" value=\"Boy\"/><node key=\"SETING_GIRL_CONTENT\" "
+            "value=\"Girl\"/>"
             "<node key=\"INPUT_TOO_LONG\" value=\"too long\"/>"
             "</language></r>");
         Game::AudioManager::getInstance()->reset();
@@ -90,8 +93,12 @@ struct UiFixture {
         };
         s.changeGender = [this](int g) { calls.genders.push_back(g); };
         s.clanDonateRequest = [this](const std::string& t) { calls.donations.push_back(t); };
-        s.clanShareDefenseReplay = [this](const void*, const std::string& t) { calls.shares.push_back("defence:" + t); };
-        s.clanShareAttackReplay = [this](const void*, const std::string& t) { calls.shares.push_back("attack:" + t); };
+        s.clanShareDefenseReplay = [this](const void*, const std::string& t) {
+            calls.shares.push_back("defence:" + t);
+        };
+        s.clanShareAttackReplay = [this](const void*, const std::string& t) {
+            calls.shares.push_back("attack:" + t);
+        };
         s.notifyFinishGuide = [this](unsigned step) { calls.guideSteps.push_back(step); };
         s.randomBetween = [this](int low, int high) {
             calls.randomCalls.emplace_back(low, high);

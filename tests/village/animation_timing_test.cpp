@@ -68,8 +68,8 @@ TEST(AnimationTiming, FrameTimesCountAsTheCursorSteps) {
     struct Case {
         int frame, reduction, ticks;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 3}, Case{2, 0, 4}, Case{3, 0, 7}, Case{3, 2, 3}, Case{4, 0, -1},
-                          Case{-1, 0, -1}}) {
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 3}, Case{2, 0, 4}, Case{3, 0, 7}, Case{3, 2, 3},
+                          Case{4, 0, -1}, Case{-1, 0, -1}}) {
         EXPECT_EQ(AnimationTiming::ticksUntilFrame(sheet, 0, c.frame, c.reduction), c.ticks)
             << c.frame << " less " << c.reduction;
     }

@@ -22,20 +22,44 @@ struct Recorder : Game::BattleSteps {
     BattleClock* stopOn = nullptr;  // stops this clock in the offence-unit step
 
     bool getBattleBegan() const override { return began; }
-    void updateBattleFrame() override { ++frame; order += 'F'; }
-    void updateDefensiveHeroState(float dt) override { ++defenders; order += 'D'; dts.push_back(dt); }
+    void updateBattleFrame() override {
+        ++frame;
+        order += 'F';
+    }
+    void updateDefensiveHeroState(float dt) override {
+        ++defenders;
+        order += 'D';
+        dts.push_back(dt);
+    }
     void updateOffenceUnitState(float dt) override {
         ++units;
         order += 'U';
         dts.push_back(dt);
         if (stopOn) stopOn->stop();
     }
-    void updateOffenceHeroState(float dt) override { ++heroes; order += 'H'; dts.push_back(dt); }
-    void updateDefenceBuildingState(float dt) override { ++defences; order += 'B'; dts.push_back(dt); }
-    void updateProjectileState(float dt) override { ++projectiles; order += 'P'; dts.push_back(dt); }
-    void updateAnimationState() override { ++animation; order += 'A'; }
+    void updateOffenceHeroState(float dt) override {
+        ++heroes;
+        order += 'H';
+        dts.push_back(dt);
+    }
+    void updateDefenceBuildingState(float dt) override {
+        ++defences;
+        order += 'B';
+        dts.push_back(dt);
+    }
+    void updateProjectileState(float dt) override {
+        ++projectiles;
+        order += 'P';
+        dts.push_back(dt);
+    }
+    void updateAnimationState() override {
+        ++animation;
+        order += 'A';
+    }
 
-    std::vector<int> counts() const { return {frame, defenders, units, heroes, defences, projectiles, animation}; }
+    std::vector<int> counts() const {
+        return {frame, defenders, units, heroes, defences, projectiles, animation};
+    }
 };
 
 // Feeds the frame lengths `cycles` times over.
@@ -90,7 +114,8 @@ TEST(BattleClock, OneOrderWithinATick) {
     EXPECT_EQ(steps.defenders, 15);
     // Every step gets its fixed dt.
     for (float dt : steps.dts) {
-        EXPECT_TRUE(dt == BattleClock::kUnitDt || dt == BattleClock::kProjectileDt || dt == BattleClock::kDefenceDt);
+        EXPECT_TRUE(dt == BattleClock::kUnitDt || dt == BattleClock::kProjectileDt ||
+                    dt == BattleClock::kDefenceDt);
     }
     EXPECT_FLOAT_EQ(BattleClock::kUnitDt * 60, 1.0f);
     EXPECT_FLOAT_EQ(BattleClock::kDefenceDt * 24, 1.0f);

@@ -57,7 +57,8 @@ protected:
     void SetUp() override {
         engine::setClock(&clock);
         writeRes("CSV/buildings.csv",
-                 "TID,Level,BuildingClass,HitPoints,Width,Height,BuildingW,BuildingH,MaxStoredGold,MaxStoredElixir,"
+                 "TID,Level,BuildingClass,HitPoints,Width,Height,BuildingW,BuildingH,MaxStoredGold,"
+                 "MaxStoredElixir,"
                  "ResourcePerHour,ResourceMax,ResourceIconLimit,BuildTimeS\n"
                  "string,int,string,int,int,int,int,int,int,int,int,int,int,int\nfixture\nfixture\n"
                  "TID_BUILDING_TOWN_HALL,1,Town Hall,1000,4,4,2,2,6,4,0,0,0,0\n"
@@ -70,8 +71,10 @@ protected:
                  "TID_BUILDING_HERO_THRONE,1,Army,250,3,3,2,2,0,0,0,0,0,0\n"
                  "TID_BUILDING_HOUSING,1,Army,250,5,5,2,2,0,0,0,0,0,0\n"
                  "TID_BUILDING_SPELL_FORGE,1,Army,420,3,3,2,2,0,0,0,0,0,0\n");
-        writeRes("CSV/obstacles.csv", "EnglishName,Width,Height\nstring,int,int\nfixture\nfixture\nTree 1,2,2\n");
-        writeRes("CSV/experience_levels.csv", "Name,ExpPoints\nstring,int\nfixture\nfixture\n1,30\n2,55\n3,90\n");
+        writeRes("CSV/obstacles.csv",
+                 "EnglishName,Width,Height\nstring,int,int\nfixture\nfixture\nTree 1,2,2\n");
+        writeRes("CSV/experience_levels.csv",
+                 "Name,ExpPoints\nstring,int\nfixture\nfixture\n1,30\n2,55\n3,90\n");
         ASSERT_TRUE(Game::loadBuildingTable("CSV"));
         ASSERT_TRUE(Game::loadObstacleTable("CSV"));
         ASSERT_TRUE(Game::loadExpLevelTable("CSV"));
@@ -92,21 +95,24 @@ protected:
     Game::Building* build(Game::Village& v, Game::BuildingType type, int x, int y, unsigned short id = 0,
                           unsigned char level = 1) {
         if (id == 0) id = Game::allocateBuildingId(&v);
-        Game::Building* b = Game::Building::create(&v, id, type, level, static_cast<short>(x), static_cast<short>(y));
+        Game::Building* b =
+            Game::Building::create(&v, id, type, level, static_cast<short>(x), static_cast<short>(y));
         if (!b) return nullptr;
         v.addBuilding(b);
         Game::addBuildingToTile(&v, b);
         return b;
     }
     Game::Obstacle* plant(Game::Village& v, int x, int y) {
-        Game::Obstacle* o = Game::Obstacle::create(Game::allocateObstacleId(&v), treeType, static_cast<short>(x),
-                                                   static_cast<short>(y));
+        Game::Obstacle* o = Game::Obstacle::create(Game::allocateObstacleId(&v), treeType,
+                                                   static_cast<short>(x), static_cast<short>(y));
         v.addObstacle(o);
         Game::addObstacleToTile(&v, o);
         return o;
     }
     // The map position in the middle of a cell.
-    static engine::Vec2 cellCentre(int x, int y) { return engine::Vec2(50.0f * x + 25.0f, 50.0f * y + 25.0f); }
+    static engine::Vec2 cellCentre(int x, int y) {
+        return engine::Vec2(50.0f * x + 25.0f, 50.0f * y + 25.0f);
+    }
 
     engine::VirtualClock clock;
     Game::Village home;

@@ -124,7 +124,9 @@ TEST_F(PathTest, EveryPathIsTheSameOnARerunAndAfterOtherQueries) {
         Base::IntPoint2D goal;
         bool exact;
     };
-    const Query queries[] = {{ground, {30, 20}, true}, {ground, {22, -9}, false}, {flyer, {-30, -30}, true},
+    const Query queries[] = {{ground, {30, 20}, true},
+                             {ground, {22, -9}, false},
+                             {flyer, {-30, -30}, true},
                              {ground, {0, 10}, false}};
     std::vector<Cells> first;
     for (const Query& q : queries) {
@@ -151,8 +153,8 @@ TEST_F(PathTest, ClosedOffBuildingsAreFoundWithoutTakingAUnit) {
     ring(defender, 10, 10, 11, 11);  // walls are passable at a price: not closed off
     Game::Building* cannon = build(defender, Game::kBuildingCannon, 0, 0);
     for (int i = -1; i <= 6; ++i) {  // core cells all round its footprint (cells 0..5)
-        for (const Base::IntPoint2D c : {Base::IntPoint2D(i, -1), Base::IntPoint2D(i, 6), Base::IntPoint2D(-1, i),
-                                         Base::IntPoint2D(6, i)}) {
+        for (const Base::IntPoint2D c : {Base::IntPoint2D(i, -1), Base::IntPoint2D(i, 6),
+                                         Base::IntPoint2D(-1, i), Base::IntPoint2D(6, i)}) {
             defender.getSmallTile(c)->kind = Game::SmallTile::kCore;
         }
     }

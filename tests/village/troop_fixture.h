@@ -27,7 +27,8 @@ public:
     void onChangeState(Game::DirectionX x, Game::DirectionY y, Game::ActionState s) override {
         add("state " + n(x) + n(y) + " " + n(s));
     }
-    void onChangeStateForBuilder(Game::DirectionX x, Game::DirectionY y, Game::BuilderActionState s) override {
+    void onChangeStateForBuilder(Game::DirectionX x, Game::DirectionY y,
+                                 Game::BuilderActionState s) override {
         add("builder " + n(x) + n(y) + " " + n(s));
     }
     void onChangeStateForFarmer(Game::DirectionX x, Game::DirectionY y, Game::FarmerActionState s) override {

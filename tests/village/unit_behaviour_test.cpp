@@ -39,15 +39,16 @@ TEST_F(TroopTest, ATroopWalksStrikesAndTurnsToTheNextBuilding) {
     for (int step = 0; step < 60 * 30 && rules.strikes.size() < 2; ++step) {
         Game::battleWorld().updateOffenceUnitState(kStep);
         if (u->getActionState() != states.back()) states.push_back(u->getActionState());
-        if (u->getTarget() && (targets.empty() || targets.back() != u->getTarget())) targets.push_back(u->getTarget());
+        if (u->getTarget() && (targets.empty() || targets.back() != u->getTarget()))
+            targets.push_back(u->getTarget());
     }
     ASSERT_EQ(rules.strikes.size(), 2u);
     EXPECT_EQ(rules.strikes[0], "damage building " + std::to_string(cannon->getId()) + " 10");
     EXPECT_EQ(rules.strikes[1], "damage building " + std::to_string(mine->getId()) + " 10");
     EXPECT_EQ(targets, (std::vector<Game::ITargetObject*>{cannon, mine}));
     using S = Game::ActionState;
-    const std::vector<S> once{Game::ACTION_STATE_IDLE, Game::ACTION_STATE_WALK, Game::ACTION_STATE_ATTACK_STANDBY,
-                              Game::ACTION_STATE_ATTACK};
+    const std::vector<S> once{Game::ACTION_STATE_IDLE, Game::ACTION_STATE_WALK,
+                              Game::ACTION_STATE_ATTACK_STANDBY, Game::ACTION_STATE_ATTACK};
     ASSERT_GE(states.size(), 2 * once.size());
     EXPECT_EQ(std::vector<S>(states.begin(), states.begin() + 4), once);
     EXPECT_EQ(std::vector<S>(states.begin() + 4, states.begin() + 8), once);
@@ -161,7 +162,8 @@ TEST_F(TroopTest, FacingByAngleAndByCellDelta) {
         const double r = c.degrees * M_PI / 180.0;
         // The float vector nearest the angle from above, so "exactly 35" is 35 to float precision.
         engine::Vec2 d(static_cast<float>(1000 * std::cos(r)), static_cast<float>(1000 * std::sin(r)));
-        while (Game::caculateRotateAngle(engine::Vec2(1, 0), d) < c.degrees) d.x = std::nextafter(d.x, -2000.0f);
+        while (Game::caculateRotateAngle(engine::Vec2(1, 0), d) < c.degrees)
+            d.x = std::nextafter(d.x, -2000.0f);
         ASSERT_NEAR(Game::caculateRotateAngle(engine::Vec2(1, 0), d), c.degrees, 1e-4);
         target->setMapPos(u->getMapPos() + d);
         u->setTarget(target);

@@ -35,7 +35,8 @@ TEST_F(TroopTest, IdsCountFromTheCounterAndTheWrapSkipsZeroAndIdsInUse) {
     }
     home.addUnit(one);
     home.addUnit(two);
-    while (Game::nextUnitId() != 0xFFFF) Unit::destroy(Unit::create(&home, Game::kUnitBarbarian, 1, cellCentre(0, 0)));
+    while (Game::nextUnitId() != 0xFFFF)
+        Unit::destroy(Unit::create(&home, Game::kUnitBarbarian, 1, cellCentre(0, 0)));
     Unit::destroy(Unit::create(&home, Game::kUnitBarbarian, 1, cellCentre(0, 0)));  // takes 65535
     engine::LogCapture log;
     Unit* wrapped = Unit::create(&home, Game::kUnitBarbarian, 1, cellCentre(0, 0));
@@ -65,12 +66,11 @@ TEST_F(TroopTest, EveryTypeMakesItsKindAtItsHeight) {
         float height;
         float push;
     };
-    const Case cases[] = {{Game::kUnitBarbarian, 0, 140}, {Game::kUnitArcher, 0, 30},
-                          {Game::kUnitGoblin, 0, 35},     {Game::kUnitGiant, 0, 0},
-                          {Game::kUnitWallBreaker, 0, 40}, {Game::kUnitBalloonGoblin, 320, 0},
-                          {Game::kUnitWizard, 0, 30},     {Game::kUnitHealer, 140, 0},
-                          {Game::kUnitTolvak, 0, 0},      {Game::kUnitDragon, 155.65f, 0},
-                          {Game::kUnitBuilder, 0, 0},     {Game::kUnitFarmer, 320, 0}};
+    const Case cases[] = {
+        {Game::kUnitBarbarian, 0, 140},  {Game::kUnitArcher, 0, 30},      {Game::kUnitGoblin, 0, 35},
+        {Game::kUnitGiant, 0, 0},        {Game::kUnitWallBreaker, 0, 40}, {Game::kUnitBalloonGoblin, 320, 0},
+        {Game::kUnitWizard, 0, 30},      {Game::kUnitHealer, 140, 0},     {Game::kUnitTolvak, 0, 0},
+        {Game::kUnitDragon, 155.65f, 0}, {Game::kUnitBuilder, 0, 0},      {Game::kUnitFarmer, 320, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Unit* u = Unit::create(&home, c.type, 1, cellCentre(1, 2));

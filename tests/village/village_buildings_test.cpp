@@ -91,7 +91,8 @@ TEST_F(ShippedBuildings, EveryTypeIsMadeAsItsKindAndOthersAreRefused) {
     // Types without a class take no slot; a level without its row is refused with one line.
     engine::LogCapture log;
     for (int type : {0, 20, 22, 23}) {
-        EXPECT_EQ(Game::Building::create(&v, 7, static_cast<Game::BuildingType>(type), 1, 0, 0), nullptr) << type;
+        EXPECT_EQ(Game::Building::create(&v, 7, static_cast<Game::BuildingType>(type), 1, 0, 0), nullptr)
+            << type;
     }
     EXPECT_EQ(Game::Building::create(&v, 7, Game::kBuildingCannon, 200, 0, 0), nullptr);
     EXPECT_EQ(log.count("building without a table row: type 9 level 200"), 1u);
@@ -204,7 +205,8 @@ TEST_F(ModelTest, TwoHitsInOneSecondPopOnceAndCarryTheLoss) {
     storage->setCurrentHP(320, Game::kUnitBarbarian);  // the same second: carried over
     clock.advance(1);
     storage->setCurrentHP(300, Game::kUnitBarbarian);  // 40 + 20
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"pop 10", "hp 360/400", "hp 320/400", "pop 15", "hp 300/400"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"pop 10", "hp 360/400", "hp 320/400", "pop 15", "hp 300/400"}));
 
     view.calls.clear();
     storage->setCurrentHP(0, Game::kUnitBarbarian);
@@ -248,8 +250,8 @@ TEST_F(ModelTest, OnlyTheHomeVillageReportsItsValuesAndPopsItsIcons) {
     mine->setCurrentValue(0x01020304);  // clamped to ResourceMax 500
     mine->setCurrentValue(500);         // unchanged: not sent again
     EXPECT_EQ(sink.sent, (std::vector<Bytes>{{0x0A, 0x00, 0x11, 0x01, 0x03, 0x02, 0xF4, 0x01, 0x00, 0x00}}));
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"icon 100 full", "fade in", "storage 500 0 500", "icon 100 full",
-                                                    "storage 500 500 500"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"icon 100 full", "fade in", "storage 500 0 500",
+                                                    "icon 100 full", "storage 500 500 500"}));
 
     Game::Village visited;
     Game::Building* theirs = build(visited, Game::kBuildingGoldCollector, 0, 0);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Village/EmptyFinder.h"
@@ -58,7 +58,8 @@ TEST_F(ModelTest, FootprintsStampCoreAndMarginAndClearAgain) {
         EXPECT_EQ(v.getBuilding(1, 1), b);
         EXPECT_FALSE(Game::addBuildingToTile(&v, b));  // taken now
         Game::removeBuildingFromTile(&v, b);
-        EXPECT_EQ(kinds(v, -1, -1, n, n), std::vector<std::string>(c.cells.size(), std::string(c.cells.size(), '0')));
+        EXPECT_EQ(kinds(v, -1, -1, n, n),
+                  std::vector<std::string>(c.cells.size(), std::string(c.cells.size(), '0')));
         EXPECT_EQ(v.getSmallTile(0, 0)->id, 0);
     }
 }
@@ -88,13 +89,19 @@ TEST_F(ModelTest, EveryPlacementOverloadAtTheEdgeOfTheBuildingArea) {
         {"size", [&](const Base::IntPoint2D& t) { return Game::checkBuildingOfTilePos(&v, 2, 2, t); }},
         {"row", [&](const Base::IntPoint2D& t) { return Game::checkBuildingOfTilePos(&v, row, t); }},
         {"type and level",
-         [&](const Base::IntPoint2D& t) { return Game::checkBuildingOfTilePos(&v, Game::kBuildingBuilderHut, 1, t); }},
+         [&](const Base::IntPoint2D& t) {
+             return Game::checkBuildingOfTilePos(&v, Game::kBuildingBuilderHut, 1, t);
+         }},
         {"type",
-         [&](const Base::IntPoint2D& t) { return Game::checkBuildingOfTilePos(&v, Game::kBuildingBuilderHut, t); }},
+         [&](const Base::IntPoint2D& t) {
+             return Game::checkBuildingOfTilePos(&v, Game::kBuildingBuilderHut, t);
+         }},
         {"building with ids",
          [&](const Base::IntPoint2D& t) { return Game::checkBuildingOfTilePos(&v, hut, t, {}); }},
-        {"obstacle size", [&](const Base::IntPoint2D& t) { return Game::checkObstacleOfTilePos(&v, 2, 2, t); }},
-        {"obstacle type", [&](const Base::IntPoint2D& t) { return Game::checkObstacleOfTilePos(&v, treeType, t); }},
+        {"obstacle size",
+         [&](const Base::IntPoint2D& t) { return Game::checkObstacleOfTilePos(&v, 2, 2, t); }},
+        {"obstacle type",
+         [&](const Base::IntPoint2D& t) { return Game::checkObstacleOfTilePos(&v, treeType, t); }},
     };
     for (const auto& [what, check] : overloads) {
         SCOPED_TRACE(what);
@@ -104,7 +111,8 @@ TEST_F(ModelTest, EveryPlacementOverloadAtTheEdgeOfTheBuildingArea) {
         EXPECT_TRUE(check({-20, -20}));
         EXPECT_FALSE(check({-21, 0}));
     }
-    EXPECT_FALSE(Game::checkBuildingOfTilePos(&v, Game::kBuildingBuilderHut, 7, Base::IntPoint2D(0, 0)));  // no row
+    EXPECT_FALSE(
+        Game::checkBuildingOfTilePos(&v, Game::kBuildingBuilderHut, 7, Base::IntPoint2D(0, 0)));  // no row
     EXPECT_FALSE(Game::checkObstacleOfTilePos(&v, 0xEE, Base::IntPoint2D(0, 0)));
 
     // Over occupied cells: the building itself, the listed walls, nothing else.
@@ -125,15 +133,15 @@ TEST_F(ModelTest, DeploymentInTheBorderRingAndBesideBuildings) {
         bool deploy;
     };
     const Case cases[] = {
-        {41, 0, true},     // border ring, beside the hut
-        {-44, 43, true},   // corner of the grid
-        {44, 0, false},    // off the grid
-        {39, 0, false},    // on the hut
-        {35, 1, false},    // one tile beside it
-        {33, 0, true},     // two tiles away
-        {-1, -1, false},   // tiles -2..0: the wall at -2
-        {1, 1, true},      // tiles -1..1
-        {10, 10, true},    // on the tree: obstacles never block
+        {41, 0, true},    // border ring, beside the hut
+        {-44, 43, true},  // corner of the grid
+        {44, 0, false},   // off the grid
+        {39, 0, false},   // on the hut
+        {35, 1, false},   // one tile beside it
+        {33, 0, true},    // two tiles away
+        {-1, -1, false},  // tiles -2..0: the wall at -2
+        {1, 1, true},     // tiles -1..1
+        {10, 10, true},   // on the tree: obstacles never block
     };
     for (const Case& c : cases) {
         EXPECT_EQ(home.canDeployUnit(cellCentre(c.x, c.y)), c.deploy) << c.x << "," << c.y;

@@ -63,7 +63,7 @@ TEST_F(ModelTest, GemsAndTrophiesNeverGoBelowZero) {
     struct Case {
         int start, delta, result;
     };
-    const Case cases[] = {{10, -3, 7}, {10, -11, 0}, {0, -1, 0},
+    const Case cases[] = {{10, -3, 7}, {10, -11, 0},      {0, -1, 0},
                           {5, 5, 10},  {0, INT32_MIN, 0}, {INT32_MAX, 1, INT32_MAX}};
     for (const Case& c : cases) {
         home.record().gem = c.start;
@@ -76,7 +76,8 @@ TEST_F(ModelTest, GemsAndTrophiesNeverGoBelowZero) {
 }
 
 TEST_F(ModelTest, BuilderAndThronePrices) {
-    const std::pair<int, uint32_t> builders[] = {{0, 0}, {1, 10}, {2, 500}, {3, 1000}, {4, 2000}, {5, 2000}, {7, 2000}};
+    const std::pair<int, uint32_t> builders[] = {{0, 0},    {1, 10},   {2, 500}, {3, 1000},
+                                                 {4, 2000}, {5, 2000}, {7, 2000}};
     for (const auto& [total, price] : builders) {
         home.record().totalBuilder = static_cast<uint8_t>(total);
         EXPECT_EQ(home.getBuilderPrice(), price) << total;

@@ -44,7 +44,8 @@ TEST_F(WorkerTest, ABuilderSleepsRunsToItsJobWorksAtASideAndWalksHome) {
     HutView hutView;
     hut->setBuildingObserver(&hutView);
     Game::Building* hall = build(home, Game::kBuildingTownHall, 8, -6);
-    auto* builder = static_cast<Game::BuilderUnit*>(Game::Unit::create(&home, Game::kUnitBuilder, 1, cellCentre(0, 0)));
+    auto* builder =
+        static_cast<Game::BuilderUnit*>(Game::Unit::create(&home, Game::kUnitBuilder, 1, cellCentre(0, 0)));
     ASSERT_NE(builder, nullptr);
     home.addBuilderUnit(builder);
     hut->setAssignedBuilder(builder->getId());
@@ -64,7 +65,8 @@ TEST_F(WorkerTest, ABuilderSleepsRunsToItsJobWorksAtASideAndWalksHome) {
     updateBuilderUntil(builder, [&] { return builder->getBuilderState() == Game::BUILDER_STATE_WORK; });
     ASSERT_EQ(builder->getBuilderState(), Game::BUILDER_STATE_WORK);
     EXPECT_EQ(builder->getDirectionX(), Game::DIRECTION_X_LEFT);
-    const Game::DirectionY bySide[] = {Game::DIRECTION_Y_UP, Game::DIRECTION_Y_MIDDLE, Game::DIRECTION_Y_DOWN};
+    const Game::DirectionY bySide[] = {Game::DIRECTION_Y_UP, Game::DIRECTION_Y_MIDDLE,
+                                       Game::DIRECTION_Y_DOWN};
     EXPECT_EQ(builder->getDirectionY(), bySide[builder->getWorkSide()]);
 
     // 201 updates of work, then a new spot beside the building.
@@ -101,8 +103,8 @@ TEST_F(WorkerTest, ABuilderWokenWithItsJobBesideTheHutSleepsAgainAndDoubleCallsA
     Game::setSeed(77);
     const Base::IntPoint2D aim = wall->getSmallTilePosSurround();
     Game::setSeed(77);
-    auto* builder =
-        static_cast<Game::BuilderUnit*>(Game::Unit::create(&home, Game::kUnitBuilder, 1, cellCentre(aim.x, aim.y)));
+    auto* builder = static_cast<Game::BuilderUnit*>(
+        Game::Unit::create(&home, Game::kUnitBuilder, 1, cellCentre(aim.x, aim.y)));
     home.addBuilderUnit(builder);
     hut->setAssignedBuilder(builder->getId());
     builder->work(wall);
@@ -118,12 +120,14 @@ TEST_F(WorkerTest, ABuilderWokenWithItsJobBesideTheHutSleepsAgainAndDoubleCallsA
 
 TEST_F(WorkerTest, AFarmerWalksWorksThreeSecondsAndIdles) {
     build(home, Game::kBuildingTownHall, 8, 8);
-    auto* farmer = static_cast<Game::FarmerUnit*>(Game::Unit::create(&home, Game::kUnitFarmer, 1, cellCentre(-10, -10)));
+    auto* farmer =
+        static_cast<Game::FarmerUnit*>(Game::Unit::create(&home, Game::kUnitFarmer, 1, cellCentre(-10, -10)));
     home.addFarmerUnit(farmer);
     farmer->updateStateForFarmer(kStep);
     ASSERT_EQ(farmer->getFarmerState(), Game::FARMER_STATE_WALK);
     int n = 0;
-    while (farmer->getFarmerState() == Game::FARMER_STATE_WALK && n++ < 60 * 60) farmer->updateStateForFarmer(kStep);
+    while (farmer->getFarmerState() == Game::FARMER_STATE_WALK && n++ < 60 * 60)
+        farmer->updateStateForFarmer(kStep);
     ASSERT_EQ(farmer->getFarmerState(), Game::FARMER_STATE_WORK);
     int worked = 0;
     while (farmer->getFarmerState() == Game::FARMER_STATE_WORK && worked < 1000) {

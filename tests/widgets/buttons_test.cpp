@@ -19,9 +19,12 @@ namespace {
 struct Events {
     std::vector<std::pair<ControlEvent, double>> list;
     void attach(engine::ui::Control* c) {
-        c->addTarget(c, [this](engine::RefCounted*, ControlEvent e) {
-            list.emplace_back(e, engine::clock().monotonicMillis() / 1000.0);
-        }, engine::ui::kAllControlEvents);
+        c->addTarget(
+            c,
+            [this](engine::RefCounted*, ControlEvent e) {
+                list.emplace_back(e, engine::clock().monotonicMillis() / 1000.0);
+            },
+            engine::ui::kAllControlEvents);
     }
     int count(ControlEvent e) const {
         int n = 0;
@@ -63,7 +66,8 @@ TEST_F(Buttons, ExpandedAreaGrowsByAQuarterOfTheSizePerUnitOfScale) {
     struct Case {
         Vec2 at;
         bool inside;
-    } cases[] = {{{-25, -10}, true}, {{125, 50}, true}, {{-26, 0}, false}, {{50, 51}, false}, {{50, 20}, true}};
+    } cases[] = {
+        {{-25, -10}, true}, {{125, 50}, true}, {{-26, 0}, false}, {{50, 51}, false}, {{50, 20}, true}};
     for (const auto& c : cases) {
         engine::RefPtr<engine::ui::Touch> t(engine::ui::Touch::create(1, c.at));
         EXPECT_EQ(b->isTouchExpandButtonInSide(t.get()), c.inside) << c.at.x << "," << c.at.y;
@@ -140,7 +144,8 @@ TEST_F(Buttons, SlidingSidewaysStopsTheRepeatAndAFarReleaseSendsNothing) {
 }
 
 TEST_F(Buttons, TheSidewaysTestComparesAbsoluteXValues) {
-    auto* b = place(StopMoveControlButton::create(engine::ui::NineSlice::createWithSize({100, 40})), {-50, 0});
+    auto* b =
+        place(StopMoveControlButton::create(engine::ui::NineSlice::createWithSize({100, 40})), {-50, 0});
     Events events;
     events.attach(b);
     fingers_.begin(1, {-5, 20});

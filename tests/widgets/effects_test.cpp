@@ -306,7 +306,8 @@ TEST(Resolution, ScreenHeightPicksDesignSizeDirectoriesAndScale) {
         EXPECT_EQ(engine::Director::instance().winSize(), c.design) << c.w << "x" << c.h;
         EXPECT_EQ(engine::files().searchResolutionsOrder(), c.dirs);
         EXPECT_FLOAT_EQ(engine::Director::instance().contentScaleFactor(), c.scale);
-        EXPECT_EQ(engine::Director::instance().surface().resolutionPolicy(), engine::ResolutionPolicy::ExactFit);
+        EXPECT_EQ(engine::Director::instance().surface().resolutionPolicy(),
+                  engine::ResolutionPolicy::ExactFit);
         EXPECT_TRUE(host.log().contains("origScreenSize:     ("));
     }
     EXPECT_EQ(availableMemory(), 0u);

@@ -82,15 +82,16 @@ TEST_F(PanZoom, APanThatWouldRevealTheOutsideIsCorrectedFlush) {
         int bits;
         Vec2 result;
     } cases[] = {
-        {{50, -100}, 1, {0, -100}},       // past the left edge
+        {{50, -100}, 1, {0, -100}},         // past the left edge
         {{-1200, -100}, 1, {-1136, -100}},  // past the right edge
-        {{-100, 20}, 2, {-100, 0}},        // past the bottom
-        {{-100, -700}, 2, {-100, -640}},   // past the top
+        {{-100, 20}, 2, {-100, 0}},         // past the bottom
+        {{-100, -700}, 2, {-100, -640}},    // past the top
         {{30, 30}, 3, {0, 0}},
-        {{-200, -200}, 0, {-200, -200}},   // inside: unchanged
+        {{-200, -200}, 0, {-200, -200}},  // inside: unchanged
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(layer_->setPositionWithPanBounds(c.target, true), c.bits) << c.target.x << "," << c.target.y;
+        EXPECT_EQ(layer_->setPositionWithPanBounds(c.target, true), c.bits)
+            << c.target.x << "," << c.target.y;
         EXPECT_EQ(layer_->position(), c.result);
     }
     // The same through a one-finger pan.
@@ -106,9 +107,9 @@ TEST_F(PanZoom, InertiaNeedsTwoSamplesMoreThanTwentyMillisecondsApart) {
     layer_->setPosition(-500, -300);
     UiTouch* t = touch(1, {500, 300});
     layer_->onTouchesBegan({t}, nullptr);
-    move(t, {500, 300});      // first sample
+    move(t, {500, 300});  // first sample
     host_.clock().advance(0.010);
-    move(t, {530, 300});      // 30 points in 10 ms: too soon for a sample
+    move(t, {530, 300});  // 30 points in 10 ms: too soon for a sample
     layer_->onTouchesEnded({t}, nullptr);
     EXPECT_FALSE(layer_->isVelocityValid());
     EXPECT_FALSE(layer_->isInertiaScheduled());

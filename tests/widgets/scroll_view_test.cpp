@@ -141,8 +141,9 @@ TEST_F(Scroll, AnEndedDragStealsTheTouchFromAButtonUnderneath) {
     button->setZoomOnTouchDown(false);
     v->addChild(button);
     std::vector<engine::ui::ControlEvent> events;
-    button->addTarget(button, [&](engine::RefCounted*, engine::ui::ControlEvent e) { events.push_back(e); },
-                      engine::ui::kAllControlEvents);
+    button->addTarget(
+        button, [&](engine::RefCounted*, engine::ui::ControlEvent e) { events.push_back(e); },
+        engine::ui::kAllControlEvents);
     // A tap reaches the button.
     fingers_.tap({150, 100});
     ASSERT_FALSE(events.empty());

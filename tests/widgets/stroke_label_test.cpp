@@ -78,7 +78,7 @@ TEST(StrokeLabelNode, ColourDoesNotRebuildButTextDoes) {
     EXPECT_FALSE(outline->texture()->isAntiAliased());
     EXPECT_EQ(s->getLabel()->anchorPoint(), Vec2(0.5f, 0.5f));
     EXPECT_EQ(s->getLabel()->blendFunc(), engine::BlendFunc::ALPHA_PREMULTIPLIED);  // restored
-    EXPECT_EQ(s->children().back(), s->getLabel());  // on top of the outline
+    EXPECT_EQ(s->children().back(), s->getLabel());                                 // on top of the outline
 
     s->setColor(engine::Color3B{255, 0, 0});
     EXPECT_EQ(s->getOutlineSprite(), outline);
@@ -147,8 +147,9 @@ TEST(AddStroke, TheOutlineShowsDarkPixelsRoundTheLetters) {
     Base::addStroke(label, engine::Color3B{0, 0, 0});
     const engine::fx::Image outlined = render(label);
     EXPECT_GT(dark(outlined), 40);
-    const int gold =
-        engine::test::countPixels(outlined, [](engine::fx::Pixel p) { return p == engine::fx::Pixel{255, 228, 85, 255}; });
+    const int gold = engine::test::countPixels(outlined, [](engine::fx::Pixel p) {
+        return p == engine::fx::Pixel{255, 228, 85, 255};
+    });
     EXPECT_GT(gold, 10);  // the letters themselves stay gold over their outline
 }
 

@@ -46,7 +46,8 @@ public:
             s_instance_ = instance;
             s_base_ = instance;
             instance->init();
-            if (SingletonManager* registry = SingletonManager::sharedInstance()) registry->addSingleton(instance);
+            if (SingletonManager* registry = SingletonManager::sharedInstance())
+                registry->addSingleton(instance);
         }
         return s_instance_;
     }

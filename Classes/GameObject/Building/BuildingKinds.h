@@ -28,10 +28,10 @@ protected:
     }
 };
 
-#define GAME_BUILDING_KIND(Name, Type)                                 \
-    class Name : public BuildingKindSprite<Type> {                    \
-    public:                                                           \
-        static Name* create(int level) { return make<Name>(level); }  \
+#define GAME_BUILDING_KIND(Name, Type)                               \
+    class Name : public BuildingKindSprite<Type> {                   \
+    public:                                                          \
+        static Name* create(int level) { return make<Name>(level); } \
     };
 
 GAME_BUILDING_KIND(TownHallSprite, kBuildingTownHall)

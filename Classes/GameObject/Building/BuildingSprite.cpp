@@ -2,11 +2,11 @@
 
 #include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
+#include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/MapObjectTable.h"
-#include "Base/Coordinates.h"
 #include "GameObject/Building/BuildingKinds.h"
 #include "GameObject/GameObjectManager.h"
 #include "GameObject/Misc/BuildingSelectIndicator.h"
@@ -57,27 +57,69 @@ void showCaption(engine::TextLabel* label, const std::string& text) {
 BuildingSprite* BuildingSprite::create(BuildingType type, int level) {
     BuildingSprite* view = nullptr;
     switch (type) {
-        case kBuildingTownHall: view = TownHallSprite::create(level); break;
-        case kBuildingWall: view = WallSprite::create(level); break;
-        case kBuildingGoldCollector: view = GoldCollectorSprite::create(level); break;
-        case kBuildingGoldStorage: view = GoldStorageSprite::create(level); break;
-        case kBuildingElixirCollector: view = ElixirCollectorSprite::create(level); break;
-        case kBuildingElixirStorage: view = ElixirStorageSprite::create(level); break;
-        case kBuildingBarrack: view = BarrackSprite::create(level); break;
-        case kBuildingLaboratory: view = LaboratorySprite::create(level); break;
-        case kBuildingCannon: view = CannonSprite::create(level); break;
-        case kBuildingArcherTower: view = ArcherTowerSprite::create(level); break;
-        case kBuildingArmyCamp: view = ArmyCampSprite::create(level); break;
-        case kBuildingWizardTower: view = WizardTowerSprite::create(level); break;
-        case kBuildingAirDefense: view = AirDefenseSprite::create(level); break;
-        case kBuildingMortar: view = MortarSprite::create(level); break;
-        case kBuildingClanCastle: view = ClanCastleSprite::create(level); break;
-        case kBuildingSpellForge: view = SpellForgeSprite::create(level); break;
-        case kBuildingXBow: view = XBowSprite::create(level); break;
-        case kBuildingTeslaTower: view = TeslaTowerSprite::create(level); break;
-        case kBuildingHeroThrone: view = HeroThroneSprite::create(level); break;
-        case kBuildingBuilderHut: view = HutSprite::create(level); break;
-        default: engine::log("createBuilding: unknown building type"); return nullptr;
+        case kBuildingTownHall:
+            view = TownHallSprite::create(level);
+            break;
+        case kBuildingWall:
+            view = WallSprite::create(level);
+            break;
+        case kBuildingGoldCollector:
+            view = GoldCollectorSprite::create(level);
+            break;
+        case kBuildingGoldStorage:
+            view = GoldStorageSprite::create(level);
+            break;
+        case kBuildingElixirCollector:
+            view = ElixirCollectorSprite::create(level);
+            break;
+        case kBuildingElixirStorage:
+            view = ElixirStorageSprite::create(level);
+            break;
+        case kBuildingBarrack:
+            view = BarrackSprite::create(level);
+            break;
+        case kBuildingLaboratory:
+            view = LaboratorySprite::create(level);
+            break;
+        case kBuildingCannon:
+            view = CannonSprite::create(level);
+            break;
+        case kBuildingArcherTower:
+            view = ArcherTowerSprite::create(level);
+            break;
+        case kBuildingArmyCamp:
+            view = ArmyCampSprite::create(level);
+            break;
+        case kBuildingWizardTower:
+            view = WizardTowerSprite::create(level);
+            break;
+        case kBuildingAirDefense:
+            view = AirDefenseSprite::create(level);
+            break;
+        case kBuildingMortar:
+            view = MortarSprite::create(level);
+            break;
+        case kBuildingClanCastle:
+            view = ClanCastleSprite::create(level);
+            break;
+        case kBuildingSpellForge:
+            view = SpellForgeSprite::create(level);
+            break;
+        case kBuildingXBow:
+            view = XBowSprite::create(level);
+            break;
+        case kBuildingTeslaTower:
+            view = TeslaTowerSprite::create(level);
+            break;
+        case kBuildingHeroThrone:
+            view = HeroThroneSprite::create(level);
+            break;
+        case kBuildingBuilderHut:
+            view = HutSprite::create(level);
+            break;
+        default:
+            engine::log("createBuilding: unknown building type");
+            return nullptr;
     }
     if (!view) return nullptr;
     if (view->getBatchNode()) view->setBatchNodeScale(1);
@@ -87,9 +129,13 @@ BuildingSprite* BuildingSprite::create(BuildingType type, int level) {
     return view;
 }
 
-BuildingSprite* BuildingSprite::getSpriteFromCCNode(engine::Node* node) { return dynamic_cast<BuildingSprite*>(node); }
+BuildingSprite* BuildingSprite::getSpriteFromCCNode(engine::Node* node) {
+    return dynamic_cast<BuildingSprite*>(node);
+}
 
-bool BuildingSprite::hasRangeRing(int type) { return type >= 0 && type < 20 && (kRangeRingKinds >> type & 1u); }
+bool BuildingSprite::hasRangeRing(int type) {
+    return type >= 0 && type < 20 && (kRangeRingKinds >> type & 1u);
+}
 
 BuildingSprite::~BuildingSprite() {
     // PENDING: the guide arrow goes with the view once the view carries one.
@@ -170,7 +216,8 @@ void BuildingSprite::onChangeHitValue(int hp, int maxHp) {
     currentHp_ = hp;
     if (!bar_) return;
     if (!bar_->isVisible()) bar_->setVisible(true);
-    if (maxHp > 0) bar_->updatePercent(static_cast<float>(static_cast<int>(static_cast<float>(hp) / maxHp * 100)));
+    if (maxHp > 0)
+        bar_->updatePercent(static_cast<float>(static_cast<int>(static_cast<float>(hp) / maxHp * 100)));
 }
 
 void BuildingSprite::setLastAttackHPvalue(int hp) {
@@ -178,7 +225,8 @@ void BuildingSprite::setLastAttackHPvalue(int hp) {
     hitCheckRunning_ = true;
     lastSeenHp_ = hp;
     unchangedCount_ = 0;
-    schedule("checkHitPointChange", [this](float dt) { checkHitPointChange(dt); }, kHitWatchInterval);
+    schedule(
+        "checkHitPointChange", [this](float dt) { checkHitPointChange(dt); }, kHitWatchInterval);
 }
 
 void BuildingSprite::checkHitPointChange(float) {
@@ -261,9 +309,10 @@ void BuildingSprite::onTouchFindTarget() {
     const engine::Size size = contentSize();
     sight->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
     addChild(sight, 2, kTagGunSight);
-    sight->runAction(engine::Sequence::create({engine::Repeat::create(engine::Animate::create(a), kGunSightRepeats),
-                                               engine::FadeOut::create(kGunSightFade),
-                                               engine::CallFunc::create([this] { setGunSightUnvisible(); })}));
+    sight->runAction(
+        engine::Sequence::create({engine::Repeat::create(engine::Animate::create(a), kGunSightRepeats),
+                                  engine::FadeOut::create(kGunSightFade),
+                                  engine::CallFunc::create([this] { setGunSightUnvisible(); })}));
 }
 
 void BuildingSprite::setGunSightUnvisible() {
@@ -277,7 +326,8 @@ void BuildingSprite::onBuildingDestroyed() {
     unschedule("checkHitPointChange");
     hitCheckRunning_ = false;
     if (bar_) bar_->setVisible(false);
-    scheduleOnce("scaleBuildingSprite", [this](float dt) { scaleBuildingSprite(dt); }, kScaleDownDelay);
+    scheduleOnce(
+        "scaleBuildingSprite", [this](float dt) { scaleBuildingSprite(dt); }, kScaleDownDelay);
     if (type_ == kBuildingWall) {
         clearBuildingSprite(0);
     } else {
@@ -285,8 +335,10 @@ void BuildingSprite::onBuildingDestroyed() {
         effect_ = row ? findEffect(row->DestroyEffect) : nullptr;
         // A row without a destroy effect skips only the explosion: the view still goes.
         if (effect_)
-            if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) layer->playExplosionEffect(position());
-        scheduleOnce("clearBuildingSprite", [this](float dt) { clearBuildingSprite(dt); }, kClearDelay);
+            if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
+                layer->playExplosionEffect(position());
+        scheduleOnce(
+            "clearBuildingSprite", [this](float dt) { clearBuildingSprite(dt); }, kClearDelay);
     }
     if (shadow_) {
         shadow_->removeFromParentAndCleanup(true);
@@ -356,7 +408,8 @@ void BuildingSprite::onSelect(VillageLayer* layer, int width) {
     if (hudMode() == 0) buildingSelectIndictorStartFadeIn(this, width);
     GrayBatchNode* batch = getBatchNode();
     if (!batch) return;
-    batch->runAction(engine::Sequence::create({engine::ScaleBy::create(0.08f, 1.3f), engine::ScaleTo::create(0.06f, 1)}));
+    batch->runAction(
+        engine::Sequence::create({engine::ScaleBy::create(0.08f, 1.3f), engine::ScaleTo::create(0.06f, 1)}));
     if (hasRangeRing(type_) && layer) beginAttackRangeIndicatorFadeIn(layer->getGroundNode());
     if (levelLabel_ && nameLabel_) {
         showCaption(levelLabel_, formatLabel("BUILDING_LEVEL", level_));
@@ -439,7 +492,9 @@ void BuildingSprite::onWallsSelectIndicatorFadeIn(int a, int b, WallSelectDirect
 
 void BuildingSprite::onWallsSelectIndicatorFadeOut() { wallsSelectIndictorStartFadeOut(this); }
 
-void BuildingSprite::onBuildingSelectIndicatorFadeIn(int width) { buildingSelectIndictorStartFadeIn(this, width); }
+void BuildingSprite::onBuildingSelectIndicatorFadeIn(int width) {
+    buildingSelectIndictorStartFadeIn(this, width);
+}
 
 void BuildingSprite::onBuildingSelectIndicatorFadeOut() { buildingSelectIndictorStartFadeOut(this); }
 
@@ -504,7 +559,9 @@ void BuildingSprite::onDrop() {
 
 void BuildingSprite::onSetWallZOrder(float z) { setZOrder(static_cast<int>(z)); }
 
-void BuildingSprite::onChangeBuildingColorToTint(const ShaderColor& colour) { changeBuildingAnimationColorToTint(colour); }
+void BuildingSprite::onChangeBuildingColorToTint(const ShaderColor& colour) {
+    changeBuildingAnimationColorToTint(colour);
+}
 
 void BuildingSprite::onChangeBuildingColorToNormal() { changeBuildingAnimationColorToNormal(); }
 

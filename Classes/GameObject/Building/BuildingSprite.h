@@ -108,8 +108,8 @@ public:
 
     // The range ring: from 0.6 R to R in 0.2 s (R the row's attack range), and back.
     void beginAttackRangeIndicatorFadeIn(engine::Node* parent);
-    void beginAttackRangeIndicatorFadeIn(engine::Node* parent, float duration, float fromRadius, float toRadius,
-                                         float minRangeRatio);
+    void beginAttackRangeIndicatorFadeIn(engine::Node* parent, float duration, float fromRadius,
+                                         float toRadius, float minRangeRatio);
     void beginAttackRangeIndicatorFadeOut();
     void beginAttackRangeIndicatorFadeOut(float duration, float fromRadius, float toRadius);
     AmazingCircle* getAttackRangeIndicator() const { return ring_; }

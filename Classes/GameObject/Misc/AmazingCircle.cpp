@@ -44,7 +44,8 @@ bool AmazingCircle::init(float ratio) {
         const float angle = static_cast<float>(k * 45);
         const double rad = angle * kPi / 180;
         // Clockwise from straight down.
-        const engine::Vec2 at(static_cast<float>(-std::sin(rad) * kRadius), static_cast<float>(-std::cos(rad) * kRadius));
+        const engine::Vec2 at(static_cast<float>(-std::sin(rad) * kRadius),
+                              static_cast<float>(-std::cos(rad) * kRadius));
         outer_[k] = engine::Sprite::createWithFrameName(kArcFrame);
         if (!GAME_CHECK_MSG(outer_[k], "init")) return false;
         outer_[k]->setAnchorPoint(engine::Vec2(0.5f, 0));

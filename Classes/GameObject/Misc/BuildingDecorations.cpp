@@ -23,7 +23,8 @@ float BuildingBarrierSprite::loweringOf(int sizeClass) {
 BuildingBarrierSprite* BuildingBarrierSprite::create(int size) {
     auto* barrier = new BuildingBarrierSprite();
     barrier->sizeClass_ = sizeClassOf(size);
-    if (!barrier->initWithStaticSpriteFile("building_barrier" + std::to_string(barrier->sizeClass_) + ".png")) {
+    if (!barrier->initWithStaticSpriteFile("building_barrier" + std::to_string(barrier->sizeClass_) +
+                                           ".png")) {
         delete barrier;
         return nullptr;
     }
@@ -56,7 +57,8 @@ bool BuildingShadowSprite::init(int width) {
 }
 
 engine::Sprite* GrassSprite::create(int width) {
-    return engine::Sprite::createWithFrameName("building_grass" + std::to_string(std::min(width, 5)) + ".png");
+    return engine::Sprite::createWithFrameName("building_grass" + std::to_string(std::min(width, 5)) +
+                                               ".png");
 }
 
 }  // namespace Game

@@ -12,7 +12,7 @@ namespace Game {
 namespace {
 
 constexpr const char* kArrowFrames[BuildingSelectIndicator::kArrowCount] = {"arrow_ru.png", "arrow_rd.png",
-                                                                             "arrow_lu.png", "arrow_ld.png"};
+                                                                            "arrow_lu.png", "arrow_ld.png"};
 constexpr float kTile = 50;  // a small tile in map units
 
 uint8_t ratioToOpacity(float ratio) {
@@ -32,7 +32,9 @@ BuildingSelectIndicator* indicatorByTag(int tag) {
 
 }  // namespace
 
-BuildingSelectIndicator* BuildingSelectIndicator::create() { return engine::createManaged<BuildingSelectIndicator>(); }
+BuildingSelectIndicator* BuildingSelectIndicator::create() {
+    return engine::createManaged<BuildingSelectIndicator>();
+}
 
 bool BuildingSelectIndicator::init() {
     engine::Texture2D* texture = engine::textures().addImage("UI/build_mode.png");
@@ -166,7 +168,8 @@ void buildingSelectIndictorStartFadeOut(engine::Node*) {
         indicator->startFadeOut();
 }
 
-void wallsSelectIndictorStartFadeIn(engine::Node* node, int a, int b, WallSelectDirection direction, int rotation) {
+void wallsSelectIndictorStartFadeIn(engine::Node* node, int a, int b, WallSelectDirection direction,
+                                    int rotation) {
     engine::Node* over = overGroundNode();
     if (!over || !node) return;
     for (int tag : {BuildingSelectIndicator::kTagBuilding, BuildingSelectIndicator::kTagWalls})

@@ -46,7 +46,8 @@ void wallRowArrowOffsets(int a, int b, WallSelectDirection direction, int rotati
 
 void buildingSelectIndictorStartFadeIn(engine::Node* node, int width);
 void buildingSelectIndictorStartFadeOut(engine::Node* node);
-void wallsSelectIndictorStartFadeIn(engine::Node* node, int a, int b, WallSelectDirection direction, int rotation);
+void wallsSelectIndictorStartFadeIn(engine::Node* node, int a, int b, WallSelectDirection direction,
+                                    int rotation);
 void wallsSelectIndictorStartFadeOut(engine::Node* node);
 void onChangeSelectIndicatorPos(engine::Node* node);
 void onChangeSelectIndicatorPos(engine::Vec2 point);

@@ -23,7 +23,8 @@ CushionSprite* CushionSprite::create(int width) {
 }
 
 bool CushionSprite::init(int width) {
-    engine::SpriteFrame* frame = engine::spriteFrames().frameByName("building_cushion" + std::to_string(width) + ".png");
+    engine::SpriteFrame* frame =
+        engine::spriteFrames().frameByName("building_cushion" + std::to_string(width) + ".png");
     if (!frame || !initWithFrame(frame)) return false;
     colour_ = nullptr;
     canDrop_ = true;

@@ -82,7 +82,8 @@ void UnitProcessBarLayer::initProcessUIByBarType(BarType type) {
     engine::Sprite* fill = engine::Sprite::createWithFrameName(kind->fill);
     if (!fill) fill = engine::Sprite::create();
     if (kind->hasIcon) {
-        if (engine::SpriteFrame* frame = troopIconFrame(unit_)) icon_ = engine::Sprite::createWithFrame(frame);
+        if (engine::SpriteFrame* frame = troopIconFrame(unit_))
+            icon_ = engine::Sprite::createWithFrame(frame);
         if (!icon_) icon_ = engine::Sprite::create();
         icon_->setScale(kIconScale);
         icon_->setAnchorPoint(engine::Vec2(0, 0.5f));

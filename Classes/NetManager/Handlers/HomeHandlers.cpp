@@ -39,11 +39,13 @@ void onLootGem(FrameReader& f) {
 }
 
 void onUpdateGem(FrameReader& f) {
-    if (Village* home = villages()->getHomeVillage()) home->unserializeUpdateGem(f.get(&protocol::update_gem::gems));
+    if (Village* home = villages()->getHomeVillage())
+        home->unserializeUpdateGem(f.get(&protocol::update_gem::gems));
 }
 
 void onInvitationState(FrameReader& f) {
-    if (Village* home = villages()->getHomeVillage()) home->setActivityFlag(f.get(&protocol::invitation_state::flag));
+    if (Village* home = villages()->getHomeVillage())
+        home->setActivityFlag(f.get(&protocol::invitation_state::flag));
 }
 
 }  // namespace

@@ -11,15 +11,17 @@ void moveStarted() { GameManager::getInstance()->setisintoLeisure(true); }
 void BuildUILayer::intoLeisureMode() {
     inLeisure_ = true;
     moveStarted();
-    scheduleOnce("leisureMoveEnd", [](float) { GameManager::getInstance()->setisintoLeisure(false); },
-                 kLeisureMoveSeconds);
+    scheduleOnce(
+        "leisureMoveEnd", [](float) { GameManager::getInstance()->setisintoLeisure(false); },
+        kLeisureMoveSeconds);
 }
 
 void BuildUILayer::exitLeisureMode() {
     inLeisure_ = false;
     moveStarted();
-    scheduleOnce("leisureMoveEnd", [](float) { GameManager::getInstance()->setisintoLeisure(false); },
-                 kLeisureMoveSeconds);
+    scheduleOnce(
+        "leisureMoveEnd", [](float) { GameManager::getInstance()->setisintoLeisure(false); },
+        kLeisureMoveSeconds);
 }
 
 }  // namespace Game

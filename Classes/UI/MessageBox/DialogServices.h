@@ -16,9 +16,9 @@ namespace Game {
 struct DialogServices {
     // Game::Village (home village)
     std::function<void(bool)> setGemDialogShowed;
-    std::function<void(const std::string& text)> showDialog;    // a message box with this text
-    std::function<void(const std::string& key)> showWarnning;   // a warning box of a label key
-    std::function<bool(const std::string& name)> changeName;    // false: refused (unset: false)
+    std::function<void(const std::string& text)> showDialog;   // a message box with this text
+    std::function<void(const std::string& key)> showWarnning;  // a warning box of a label key
+    std::function<bool(const std::string& name)> changeName;   // false: refused (unset: false)
     std::function<void(int gender)> changeGender;
     std::function<void(const std::string& text)> clanDonateRequest;
     std::function<void(const void* log, const std::string& text)> clanShareDefenseReplay;

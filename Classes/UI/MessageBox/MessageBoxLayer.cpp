@@ -82,17 +82,21 @@ bool MessageBoxLayer::init(const char* text, MESSAGE_TYPE type, const char* titl
 
     switch (type) {
         case MESSAGE_TYPE_CONFIRM:
-            if (!addButton("button_chat_agree.png", "CONFIRM", kMessageBoxConfirmTag, Vec2(w * 0.5f, h / 5 + 20)))
+            if (!addButton("button_chat_agree.png", "CONFIRM", kMessageBoxConfirmTag,
+                           Vec2(w * 0.5f, h / 5 + 20)))
                 return false;
             break;
         case MESSAGE_TYPE_CANCEL_CONFIRM:
-            if (!addButton("button_chat_reject.png", "CANCEL", kMessageBoxCancelTag, Vec2(w / 3, h * 0.25f + 20)))
+            if (!addButton("button_chat_reject.png", "CANCEL", kMessageBoxCancelTag,
+                           Vec2(w / 3, h * 0.25f + 20)))
                 return false;
-            if (!addButton("button_chat_agree.png", "CONFIRM", kMessageBoxConfirmTag, Vec2(w * 0.67f, h * 0.25f + 20)))
+            if (!addButton("button_chat_agree.png", "CONFIRM", kMessageBoxConfirmTag,
+                           Vec2(w * 0.67f, h * 0.25f + 20)))
                 return false;
             break;
         case MESSAGE_TYPE_GEM: {
-            engine::ui::Button* b = addButton("button_clan_create.png", nullptr, kMessageBoxConfirmTag, Vec2(w * 0.5f, h / 5 + 20));
+            engine::ui::Button* b = addButton("button_clan_create.png", nullptr, kMessageBoxConfirmTag,
+                                              Vec2(w * 0.5f, h / 5 + 20));
             if (!b) return false;
             Size bs = b->contentSize();
             if (auto* gem = engine::Sprite::createWithFrameName("icon_gem.png")) {
@@ -122,15 +126,18 @@ bool MessageBoxLayer::init(const char* text, MESSAGE_TYPE type, const char* titl
     closeButton->setPosition(Vec2(w - cs.width * 0.5f - 10, h - cs.height * 0.5f - 10));
     closeButton->setTag(kMessageBoxCancelTag);
     closeButton->setTouchPriority(kButtonPriority);
-    closeButton->addTarget(this, [this](engine::RefCounted* s, engine::ui::ControlEvent) { close(dynamic_cast<engine::Node*>(s)); },
-                           engine::ui::ControlEvent::TouchUpInside);
+    closeButton->addTarget(
+        this,
+        [this](engine::RefCounted* s, engine::ui::ControlEvent) { close(dynamic_cast<engine::Node*>(s)); },
+        engine::ui::ControlEvent::TouchUpInside);
     bg->addChild(closeButton, 0);
 
     setTouchEnabled(true);
     return true;
 }
 
-engine::ui::Button* MessageBoxLayer::addButton(const char* frame, const char* captionKey, int tag, Vec2 position) {
+engine::ui::Button* MessageBoxLayer::addButton(const char* frame, const char* captionKey, int tag,
+                                               Vec2 position) {
     auto* slice = engine::ui::NineSlice::createWithFrameName(frame);
     if (!slice) return nullptr;
     auto* b = engine::ui::Button::create(slice);
@@ -140,8 +147,10 @@ engine::ui::Button* MessageBoxLayer::addButton(const char* frame, const char* ca
     b->setTag(tag);
     b->setTouchPriority(kButtonPriority);
     // Confirm, cancel and close are one operation; the caller tells them apart by the sender.
-    b->addTarget(this, [this](engine::RefCounted* s, engine::ui::ControlEvent) { close(dynamic_cast<engine::Node*>(s)); },
-                 engine::ui::ControlEvent::TouchUpInside);
+    b->addTarget(
+        this,
+        [this](engine::RefCounted* s, engine::ui::ControlEvent) { close(dynamic_cast<engine::Node*>(s)); },
+        engine::ui::ControlEvent::TouchUpInside);
     background_->addChild(b, 1);
     if (captionKey) {
         auto* caption = engine::TextLabel::create(uiLabelFind(captionKey), "main.ttf", 20);
@@ -176,14 +185,17 @@ void MessageBoxLayer::close(engine::Node* sender) {
     dialogSetGemDialogShowed(false);
 }
 
-void MessageBoxLayer::registerWithTouchDispatcher() { engine::ui::touches().addTargeted(this, kTouchPriority, true); }
+void MessageBoxLayer::registerWithTouchDispatcher() {
+    engine::ui::touches().addTargeted(this, kTouchPriority, true);
+}
 
 bool MessageBoxLayer::onTouchBegan(engine::ui::Touch*, engine::ui::TouchEvent*) { return true; }
 
 void MessageBoxLayer::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
     // The box's unscaled size centred on the visible size (the visible origin is not added).
     Size visible = engine::Director::instance().visibleSize();
-    Rect box(visible.width / 2 - size_.width / 2, visible.height / 2 - size_.height / 2, size_.width, size_.height);
+    Rect box(visible.width / 2 - size_.width / 2, visible.height / 2 - size_.height / 2, size_.width,
+             size_.height);
     if (!box.containsPoint(touch->location())) close(nullptr);
 }
 
@@ -217,7 +229,9 @@ MessageNoticeLayer* MessageNoticeLayer::create() {
     return engine::manage(layer);
 }
 
-float MessageNoticeLayer::windowWidth() const { return background_ ? background_->contentSize().width * 4.0f : 0.0f; }
+float MessageNoticeLayer::windowWidth() const {
+    return background_ ? background_->contentSize().width * 4.0f : 0.0f;
+}
 
 bool MessageNoticeLayer::init() {
     if (!Layer::init()) return false;

@@ -53,8 +53,10 @@ public:
     void setCallbackFunc(engine::RefCounted* target, Callback callback, void* data);
     template <class T>
     void setCallbackFunc(T* target, void (T::*fn)(engine::Node*, void*), void* data) {
-        setCallbackFunc(target, target && fn ? Callback([target, fn](engine::Node* s, void* d) { (target->*fn)(s, d); })
-                                             : Callback(),
+        setCallbackFunc(target,
+                        target && fn
+                            ? Callback([target, fn](engine::Node* s, void* d) { (target->*fn)(s, d); })
+                            : Callback(),
                         data);
     }
     void setGameGuideArrow(engine::Node* node);

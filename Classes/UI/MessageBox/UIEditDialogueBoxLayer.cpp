@@ -43,7 +43,8 @@ const engine::layout::Bindings<UIEditDialogueBoxLayer>& UIEditDialogueBoxLayer::
 
 void UIEditDialogueBoxLayer::onLoaded(engine::Node*, engine::layout::NodeLoader*) {
     if (!backgroundSprite_) return;
-    auto* frame = engine::ui::NineSlice::createWithFrameName("dialogue_frame9sprite.png", Rect(20, 20, 20, 20));
+    auto* frame =
+        engine::ui::NineSlice::createWithFrameName("dialogue_frame9sprite.png", Rect(20, 20, 20, 20));
     if (!frame) return;
     Size s = backgroundSprite_->contentSize();
     frame->setPreferredSize(s);
@@ -73,8 +74,8 @@ void UIEditDialogueBoxLayer::setStaticText(const char* title) {
 void UIEditDialogueBoxLayer::setEditArea() {
     if (!editAreaSprite_) return;
     Size s = editAreaSprite_->contentSize();
-    auto* area = Base::CursorTextArea::textAreaWithPlaceHolder(uiLabelFind("PLACEHOLDER_EDITDIALOGUE"), s * 0.93f,
-                                                              "main.ttf", 20);
+    auto* area = Base::CursorTextArea::textAreaWithPlaceHolder(uiLabelFind("PLACEHOLDER_EDITDIALOGUE"),
+                                                               s * 0.93f, "main.ttf", 20);
     if (!area) return;
     editAreaSprite_->addChild(area, 1);
     area->setAnchorPoint(Vec2(0, 1));
@@ -132,8 +133,10 @@ void UIEditDialogueBoxLayer::onConfirm(engine::RefCounted*, engine::ui::ControlE
             if (services.clanDonateRequest) services.clanDonateRequest(text);
             break;
         case TAG_EDIT_DIALOGUE_SHARE_REPLAY:
-            if (shareKind_ == 1 && services.clanShareDefenseReplay) services.clanShareDefenseReplay(sharedLog_, text);
-            if (shareKind_ == 2 && services.clanShareAttackReplay) services.clanShareAttackReplay(sharedLog_, text);
+            if (shareKind_ == 1 && services.clanShareDefenseReplay)
+                services.clanShareDefenseReplay(sharedLog_, text);
+            if (shareKind_ == 2 && services.clanShareAttackReplay)
+                services.clanShareAttackReplay(sharedLog_, text);
             break;
         default:
             return;  // stays open

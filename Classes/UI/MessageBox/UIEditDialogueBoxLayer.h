@@ -84,7 +84,9 @@ private:
 
 class UIEditDialogueBoxLayerLoader : public engine::layout::ColorLayerLoader {
 public:
-    static UIEditDialogueBoxLayerLoader* loader() { return engine::manage(new UIEditDialogueBoxLayerLoader()); }
+    static UIEditDialogueBoxLayerLoader* loader() {
+        return engine::manage(new UIEditDialogueBoxLayerLoader());
+    }
     engine::Node* createNode(engine::Node*, engine::layout::LayoutReader&) override {
         return UIEditDialogueBoxLayer::create();
     }

@@ -71,7 +71,8 @@ const engine::layout::Bindings<UISetNameLayer>& UISetNameLayer::bindings() {
 
 void UISetNameLayer::onLoaded(engine::Node*, engine::layout::NodeLoader*) {
     if (!nameNode_) return;
-    auto* frame = engine::ui::NineSlice::createWithFrameName("dialogue_frame9sprite.png", Rect(20, 20, 20, 20));
+    auto* frame =
+        engine::ui::NineSlice::createWithFrameName("dialogue_frame9sprite.png", Rect(20, 20, 20, 20));
     if (!frame) return;
     Size s = nameNode_->contentSize();
     frame->setPreferredSize(s);
@@ -218,9 +219,11 @@ void UISetNameLayer::addGameGuideArrow() {
     using namespace engine;
     auto* seq = Sequence::create({
         MoveTo::create(0.1f, p + Vec2(0.05f * s, 0.05f * s)),
-        Spawn::create({MoveTo::create(0.1f, p - Vec2(0.1f * s, 0.1f * s)), ScaleTo::create(0.1f, 1.0f, 0.9f)}),
+        Spawn::create(
+            {MoveTo::create(0.1f, p - Vec2(0.1f * s, 0.1f * s)), ScaleTo::create(0.1f, 1.0f, 0.9f)}),
         DelayTime::create(0.15f),
-        Spawn::create({MoveTo::create(0.3f, p + Vec2(0.05f * s, 0.05f * s)), ScaleTo::create(0.3f, 1.0f, 1.1f)}),
+        Spawn::create(
+            {MoveTo::create(0.3f, p + Vec2(0.05f * s, 0.05f * s)), ScaleTo::create(0.3f, 1.0f, 1.1f)}),
         ScaleTo::create(0.1f, 1.0f, 1.0f),
     });
     arrow->runAction(RepeatForever::create(seq));
@@ -229,7 +232,9 @@ void UISetNameLayer::addGameGuideArrow() {
 
 void UISetNameLayer::editBoxReturn(engine::ui::EditBox*) {}
 
-void UISetNameLayer::registerWithTouchDispatcher() { engine::ui::touches().addTargeted(this, kTouchPriority, true); }
+void UISetNameLayer::registerWithTouchDispatcher() {
+    engine::ui::touches().addTargeted(this, kTouchPriority, true);
+}
 
 bool UISetNameLayer::onTouchBegan(engine::ui::Touch*, engine::ui::TouchEvent*) { return true; }
 

@@ -88,7 +88,9 @@ private:
 class UISetNameLayerLoader : public engine::layout::LayerLoader {
 public:
     static UISetNameLayerLoader* loader() { return engine::manage(new UISetNameLayerLoader()); }
-    engine::Node* createNode(engine::Node*, engine::layout::LayoutReader&) override { return UISetNameLayer::create(); }
+    engine::Node* createNode(engine::Node*, engine::layout::LayoutReader&) override {
+        return UISetNameLayer::create();
+    }
 };
 
 }  // namespace Game

@@ -66,8 +66,8 @@ struct CurlFree {
 
 // One transfer over the given protocols ("https", or "http,https"); the curl code (CURLE_OK on
 // success) and the body.
-CURLcode transfer(const std::string& url, const char* protocols, const std::string* postBody, long connectTimeout,
-                  long totalMillis, Body& body) {
+CURLcode transfer(const std::string& url, const char* protocols, const std::string* postBody,
+                  long connectTimeout, long totalMillis, Body& body) {
     initCurlOnce();
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) return CURLE_FAILED_INIT;
@@ -186,7 +186,8 @@ bool ServerNoticeLayer::init() {
     engine::Vec2 centre(vis.width / 2, vis.height / 2);
     const engine::Size panelSize(684, 520);
 
-    auto* panel = engine::ui::NineSlice::createWithFrameName("background9sprite.png", engine::Rect(25, 90, 25, 55));
+    auto* panel =
+        engine::ui::NineSlice::createWithFrameName("background9sprite.png", engine::Rect(25, 90, 25, 55));
     if (panel) {
         panel->setPreferredSize(panelSize);
         panel->setPosition(centre);
@@ -229,13 +230,17 @@ bool ServerNoticeLayer::init() {
     return true;
 }
 
-void ServerNoticeLayer::exitGame(engine::RefCounted*, engine::ui::ControlEvent) { engine::Director::instance().end(); }
+void ServerNoticeLayer::exitGame(engine::RefCounted*, engine::ui::ControlEvent) {
+    engine::Director::instance().end();
+}
 
 std::string ServerNoticeLayer::getServerNotice() {
     const ServerStateConfig& cfg = serverStateConfig();
     Body body;
     body.limit = cfg.maxBodyBytes;
-    CURLcode code = cfg.noticeUrl.empty() ? CURLE_URL_MALFORMAT : transfer(cfg.noticeUrl, "http,https", nullptr, 3, cfg.totalTimeoutMillis, body);
+    CURLcode code = cfg.noticeUrl.empty()
+                        ? CURLE_URL_MALFORMAT
+                        : transfer(cfg.noticeUrl, "http,https", nullptr, 3, cfg.totalTimeoutMillis, body);
     if (code != CURLE_OK) {
         engine::log("no request,error code:%d", static_cast<int>(code));
         body.text.clear();

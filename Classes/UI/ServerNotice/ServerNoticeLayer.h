@@ -19,13 +19,13 @@ namespace Game {
 // Where and how the check asks. Read from "conf/server_state.xml" (see loadServerStateConfig);
 // the defaults below hold when the file or an attribute is missing.
 struct ServerStateConfig {
-    std::string baseUrl;             // "https://host[:port]" (https only); empty: no check (servers open)
+    std::string baseUrl;  // "https://host[:port]" (https only); empty: no check (servers open)
     std::string path = "/passport/api/appServer/get/Tovel?key=mac";
-    std::string caFile;              // extra trust anchors (PEM); empty: the system's store
-    std::string noticeUrl;           // the maintenance page (plain HTTP)
+    std::string caFile;     // extra trust anchors (PEM); empty: the system's store
+    std::string noticeUrl;  // the maintenance page (plain HTTP)
     long connectTimeoutSeconds = 10;
-    long totalTimeoutMillis = 20000; // the whole exchange, connection included
-    size_t maxBodyBytes = 64 * 1024; // a longer reply is cut off and counts as a failed transfer
+    long totalTimeoutMillis = 20000;  // the whole exchange, connection included
+    size_t maxBodyBytes = 64 * 1024;  // a longer reply is cut off and counts as a failed transfer
 };
 
 // Reads dir/file into the process-wide configuration; false (defaults kept) when unreadable.

@@ -92,7 +92,8 @@ std::vector<Hero*> BattleWorld::rangeOffensiveHero(engine::Vec2 point, float rad
     return found;
 }
 
-std::vector<Hero*> BattleWorld::rangeDefensiveHero(const Village& defender, engine::Vec2 point, float radius) {
+std::vector<Hero*> BattleWorld::rangeDefensiveHero(const Village& defender, engine::Vec2 point,
+                                                   float radius) {
     std::vector<Hero*> found;
     for (const auto& [type, h] : defender.heroes()) {
         if (heroInRange(h, point, radius, false)) found.push_back(h);

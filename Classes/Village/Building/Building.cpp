@@ -43,31 +43,71 @@ unsigned short allocateBuildingId(const Village* village) {
     return buildingIds.allocate([village](uint16_t id) { return village && village->getBuilding(id); });
 }
 
-Building* Building::create(Village* village, unsigned short id, BuildingType type, unsigned char level, short x,
-                           short y) {
+Building* Building::create(Village* village, unsigned short id, BuildingType type, unsigned char level,
+                           short x, short y) {
     BuildingPool* pool = BuildingPool::getInstance();
     Building* b = nullptr;
     switch (type) {
-        case kBuildingTownHall: b = pool->alloc<TownHallBuilding>(); break;
-        case kBuildingWall: b = pool->alloc<WallBuilding>(); break;
-        case kBuildingGoldCollector: b = pool->alloc<GoldCollectorBuilding>(); break;
-        case kBuildingGoldStorage: b = pool->alloc<GoldStorageBuilding>(); break;
-        case kBuildingElixirCollector: b = pool->alloc<ElixirCollectorBuilding>(); break;
-        case kBuildingElixirStorage: b = pool->alloc<ElixirStorageBuilding>(); break;
-        case kBuildingBarrack: b = pool->alloc<BarrackBuilding>(); break;
-        case kBuildingLaboratory: b = pool->alloc<LaboratoryBuilding>(); break;
-        case kBuildingCannon: b = pool->alloc<CannonBuilding>(); break;
-        case kBuildingArcherTower: b = pool->alloc<ArcherTowerBuilding>(); break;
-        case kBuildingArmyCamp: b = pool->alloc<ArmyCampBuilding>(); break;
-        case kBuildingWizardTower: b = pool->alloc<WizardTowerBuilding>(); break;
-        case kBuildingAirDefense: b = pool->alloc<AirDefenseBuilding>(); break;
-        case kBuildingMortar: b = pool->alloc<MortarBuilding>(); break;
-        case kBuildingClanCastle: b = pool->alloc<ClanCastleBuilding>(); break;
-        case kBuildingSpellForge: b = pool->alloc<SpellForgeBuilding>(); break;
-        case kBuildingXBow: b = pool->alloc<XBowBuilding>(); break;
-        case kBuildingTeslaTower: b = pool->alloc<TeslaTowerBuilding>(); break;
-        case kBuildingHeroThrone: b = pool->alloc<HeroThroneBuilding>(); break;
-        case kBuildingBuilderHut: b = pool->alloc<HutBuilding>(); break;
+        case kBuildingTownHall:
+            b = pool->alloc<TownHallBuilding>();
+            break;
+        case kBuildingWall:
+            b = pool->alloc<WallBuilding>();
+            break;
+        case kBuildingGoldCollector:
+            b = pool->alloc<GoldCollectorBuilding>();
+            break;
+        case kBuildingGoldStorage:
+            b = pool->alloc<GoldStorageBuilding>();
+            break;
+        case kBuildingElixirCollector:
+            b = pool->alloc<ElixirCollectorBuilding>();
+            break;
+        case kBuildingElixirStorage:
+            b = pool->alloc<ElixirStorageBuilding>();
+            break;
+        case kBuildingBarrack:
+            b = pool->alloc<BarrackBuilding>();
+            break;
+        case kBuildingLaboratory:
+            b = pool->alloc<LaboratoryBuilding>();
+            break;
+        case kBuildingCannon:
+            b = pool->alloc<CannonBuilding>();
+            break;
+        case kBuildingArcherTower:
+            b = pool->alloc<ArcherTowerBuilding>();
+            break;
+        case kBuildingArmyCamp:
+            b = pool->alloc<ArmyCampBuilding>();
+            break;
+        case kBuildingWizardTower:
+            b = pool->alloc<WizardTowerBuilding>();
+            break;
+        case kBuildingAirDefense:
+            b = pool->alloc<AirDefenseBuilding>();
+            break;
+        case kBuildingMortar:
+            b = pool->alloc<MortarBuilding>();
+            break;
+        case kBuildingClanCastle:
+            b = pool->alloc<ClanCastleBuilding>();
+            break;
+        case kBuildingSpellForge:
+            b = pool->alloc<SpellForgeBuilding>();
+            break;
+        case kBuildingXBow:
+            b = pool->alloc<XBowBuilding>();
+            break;
+        case kBuildingTeslaTower:
+            b = pool->alloc<TeslaTowerBuilding>();
+            break;
+        case kBuildingHeroThrone:
+            b = pool->alloc<HeroThroneBuilding>();
+            break;
+        case kBuildingBuilderHut:
+            b = pool->alloc<HutBuilding>();
+            break;
         default:
             engine::log("Building::create: no building of type %d\n", static_cast<int>(type));
             return nullptr;
@@ -83,7 +123,8 @@ void Building::destroy(Building* building) { BuildingPool::getInstance()->releas
 
 Building::~Building() { delete record_; }
 
-bool Building::init(Village* village, unsigned short id, unsigned char type, unsigned char level, short x, short y) {
+bool Building::init(Village* village, unsigned short id, unsigned char type, unsigned char level, short x,
+                    short y) {
     BuildingEntry* entry = findBuilding(type, level);
     if (!entry) {
         // Nothing of the system can use a building without its row (footprint, hit points).
@@ -92,7 +133,8 @@ bool Building::init(Village* village, unsigned short id, unsigned char type, uns
         return false;
     }
     village_ = village;
-    record_ = new protocol::building_record_entry{id, type, level, static_cast<int8_t>(x), static_cast<int8_t>(y)};
+    record_ =
+        new protocol::building_record_entry{id, type, level, static_cast<int8_t>(x), static_cast<int8_t>(y)};
     upgradeCountdown_ = 0;
     currentValue_ = 0;
     entry_ = entry;
@@ -286,7 +328,8 @@ void Building::setCurrentValue(unsigned value) {
             value = std::min(value, entry_->ResourceMax);
             capacity = entry_->ResourceMax;
             if (isHomeBuilding() && observer_ && static_cast<int64_t>(value) > entry_->ResourceIconLimit) {
-                const unsigned char resource = entry_->TID == kBuildingGoldCollector ? kResourceGold : kResourceElixir;
+                const unsigned char resource =
+                    entry_->TID == kBuildingGoldCollector ? kResourceGold : kResourceElixir;
                 observer_->onPopCollectIcon(resource, value == entry_->ResourceMax);
                 setExistBubble(true);
             }
@@ -306,7 +349,8 @@ void Building::setCurrentValue(unsigned value) {
             break;
     }
     if (observer_) {
-        observer_->onCurrentStorage(static_cast<int>(value), static_cast<int>(previous), static_cast<int>(capacity));
+        observer_->onCurrentStorage(static_cast<int>(value), static_cast<int>(previous),
+                                    static_cast<int>(capacity));
         if (entry_->TID == kBuildingXBow) observer_->showXbowIceParticle(value != 0);
     }
     currentValue_ = value;
@@ -316,7 +360,8 @@ void Building::setCurrentValue(unsigned value) {
 
 void Building::currentValueUpdate(unsigned seconds) {
     if (currentValue_ < entry_->ResourceMax) {
-        productionFraction_ += static_cast<float>(entry_->ResourcePerHour) / 3600.0f * static_cast<float>(seconds);
+        productionFraction_ +=
+            static_cast<float>(entry_->ResourcePerHour) / 3600.0f * static_cast<float>(seconds);
         if (productionFraction_ > 1.0f) {
             const float whole = std::trunc(productionFraction_);
             const uint64_t sum = static_cast<uint64_t>(currentValue_) + static_cast<uint64_t>(whole);
@@ -337,7 +382,8 @@ void Building::notifyCollectResource(unsigned amount) {
 void Building::setUpgradeCountdown(unsigned secondsLeft) {
     if (upgradeTotal_ == 0) {
         const unsigned next = record_->level + 1u;
-        const BuildingEntry* e = next <= 0xFF ? findBuilding(record_->type, static_cast<uint8_t>(next)) : nullptr;
+        const BuildingEntry* e =
+            next <= 0xFF ? findBuilding(record_->type, static_cast<uint8_t>(next)) : nullptr;
         if (e) {
             const int64_t total = int64_t{e->BuildTimeD} * 86400 + int64_t{e->BuildTimeH} * 3600 +
                                   int64_t{e->BuildTimeM} * 60 + e->BuildTimeS;
@@ -450,7 +496,8 @@ void Building::onChangeThereIsBuildingLifted(bool wasLifted, bool lifted) {
 void Building::collect() {
     Village* home = homeVillage;
     bool silent = false;
-    if (home && entry_->TID == kBuildingGoldCollector) silent = home->getGoldCurrent() >= home->getGoldCapacity();
+    if (home && entry_->TID == kBuildingGoldCollector)
+        silent = home->getGoldCurrent() >= home->getGoldCapacity();
     if (home && entry_->TID == kBuildingElixirCollector) {
         silent = home->getElixirCurrent() >= home->getElixirCapacity();
     }

@@ -26,8 +26,8 @@ class Building : public ITargetObject {
 public:
     // A building of the type in a slot of the building pool, or null for a type without a class
     // or without a table row (one log line).
-    static Building* create(Village* village, unsigned short id, BuildingType type, unsigned char level, short x,
-                            short y);
+    static Building* create(Village* village, unsigned short id, BuildingType type, unsigned char level,
+                            short x, short y);
     // Returns a building made by create to the pool (its destructor runs).
     static void destroy(Building* building);
 

@@ -15,18 +15,20 @@ float squared(float v) { return v * v; }
 }  // namespace
 
 // Every kind fits the building pool's slot.
-static_assert(sizeof(TownHallBuilding) <= kBuildingSlotSize && sizeof(WallBuilding) <= kBuildingSlotSize &&
-              sizeof(GoldCollectorBuilding) <= kBuildingSlotSize && sizeof(GoldStorageBuilding) <= kBuildingSlotSize &&
-              sizeof(ElixirCollectorBuilding) <= kBuildingSlotSize &&
-              sizeof(ElixirStorageBuilding) <= kBuildingSlotSize && sizeof(BarrackBuilding) <= kBuildingSlotSize &&
-              sizeof(LaboratoryBuilding) <= kBuildingSlotSize && sizeof(CannonBuilding) <= kBuildingSlotSize &&
-              sizeof(ArcherTowerBuilding) <= kBuildingSlotSize && sizeof(ArmyCampBuilding) <= kBuildingSlotSize &&
-              sizeof(WizardTowerBuilding) <= kBuildingSlotSize && sizeof(AirDefenseBuilding) <= kBuildingSlotSize &&
-              sizeof(MortarBuilding) <= kBuildingSlotSize && sizeof(ClanCastleBuilding) <= kBuildingSlotSize &&
-              sizeof(SpellForgeBuilding) <= kBuildingSlotSize && sizeof(XBowBuilding) <= kBuildingSlotSize &&
-              sizeof(TeslaTowerBuilding) <= kBuildingSlotSize && sizeof(HeroThroneBuilding) <= kBuildingSlotSize &&
-              sizeof(HutBuilding) <= kBuildingSlotSize && sizeof(PumpkinBombGroupBuilding) <= kBuildingSlotSize,
-              "a building kind outgrew the pool's slot");
+static_assert(
+    sizeof(TownHallBuilding) <= kBuildingSlotSize && sizeof(WallBuilding) <= kBuildingSlotSize &&
+        sizeof(GoldCollectorBuilding) <= kBuildingSlotSize &&
+        sizeof(GoldStorageBuilding) <= kBuildingSlotSize &&
+        sizeof(ElixirCollectorBuilding) <= kBuildingSlotSize &&
+        sizeof(ElixirStorageBuilding) <= kBuildingSlotSize && sizeof(BarrackBuilding) <= kBuildingSlotSize &&
+        sizeof(LaboratoryBuilding) <= kBuildingSlotSize && sizeof(CannonBuilding) <= kBuildingSlotSize &&
+        sizeof(ArcherTowerBuilding) <= kBuildingSlotSize && sizeof(ArmyCampBuilding) <= kBuildingSlotSize &&
+        sizeof(WizardTowerBuilding) <= kBuildingSlotSize && sizeof(AirDefenseBuilding) <= kBuildingSlotSize &&
+        sizeof(MortarBuilding) <= kBuildingSlotSize && sizeof(ClanCastleBuilding) <= kBuildingSlotSize &&
+        sizeof(SpellForgeBuilding) <= kBuildingSlotSize && sizeof(XBowBuilding) <= kBuildingSlotSize &&
+        sizeof(TeslaTowerBuilding) <= kBuildingSlotSize && sizeof(HeroThroneBuilding) <= kBuildingSlotSize &&
+        sizeof(HutBuilding) <= kBuildingSlotSize && sizeof(PumpkinBombGroupBuilding) <= kBuildingSlotSize,
+    "a building kind outgrew the pool's slot");
 
 bool WallBuilding::init(Village* village, unsigned short id, unsigned char level, short x, short y) {
     if (!BuildingOfType::init(village, id, level, x, y)) return false;

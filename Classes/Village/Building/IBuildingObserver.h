@@ -17,8 +17,8 @@ class IBuildingObserver {
 public:
     virtual ~IBuildingObserver() = default;
 
-    virtual int getBuildingType() { return 0; }                      // view side
-    virtual void removeObserverFromParent() {}                         // view side
+    virtual int getBuildingType() { return 0; }  // view side
+    virtual void removeObserverFromParent() {}   // view side
     virtual void onChangeMapPosition(const engine::Vec2& centre) {}
     virtual void onChangeLevel(int level, int previous) {}
     virtual void onChangeHitPoint(int hp, int maxHp, UnitType attacker) {}
@@ -40,13 +40,14 @@ public:
     virtual void onCurrentStorage(int value, int previous, int capacity) {}
     virtual void onConstruction() {}  // view side
     virtual void onChangeShape(int shape) {}
-    virtual void onWallsSelectIndicatorFadeIn(int a, int b, WallSelectDirection direction, int c) {}  // view side
-    virtual void onWallsSelectIndicatorFadeOut() {}                                                  // view side
-    virtual void onSetWallZOrder(float z) {}                                                         // view side
-    virtual void onBuildingSelectIndicatorFadeIn(int width) {}                                       // view side
-    virtual void onBuildingSelectIndicatorFadeOut() {}                                               // view side
-    virtual void onChangeBuildingColorToTint(const ShaderColor& colour) {}                           // view side
-    virtual void onChangeBuildingColorToNormal() {}                                                  // view side
+    virtual void onWallsSelectIndicatorFadeIn(int a, int b, WallSelectDirection direction, int c) {
+    }                                                                       // view side
+    virtual void onWallsSelectIndicatorFadeOut() {}                         // view side
+    virtual void onSetWallZOrder(float z) {}                                // view side
+    virtual void onBuildingSelectIndicatorFadeIn(int width) {}              // view side
+    virtual void onBuildingSelectIndicatorFadeOut() {}                      // view side
+    virtual void onChangeBuildingColorToTint(const ShaderColor& colour) {}  // view side
+    virtual void onChangeBuildingColorToNormal() {}                         // view side
     virtual void onChangeBuildingAnimationWithState(BuildingState state) {}
     virtual void changeMortarAnimationWithEndIndex(int index, bool loop) {}
     virtual void playMortarAttackAnimation() {}
@@ -70,8 +71,8 @@ public:
     virtual void setCannonRotateAngle(float angle) {}
     virtual void playCannonAnimation() {}
     virtual void onResetUnitOnTop() {}
-    virtual void onSetUnitVisibleOnTop(bool visible) {}                 // view side
-    virtual void onSetUnitScaleOnTop(float scale) {}                    // view side
+    virtual void onSetUnitVisibleOnTop(bool visible) {}                   // view side
+    virtual void onSetUnitScaleOnTop(float scale) {}                      // view side
     virtual void onSetUnitPositionOnTop(const engine::Vec2& position) {}  // view side
     virtual void onSetUnitDirectionAndAttackOnTop(DirectionX x, DirectionY y) {}
     virtual void onSetUnitDirectionAndStateOnTop(DirectionX x, DirectionY y) {}
@@ -79,9 +80,9 @@ public:
     virtual bool onCheckUnitFireFinishOnTop() { return false; }
     virtual void onChangGameMode() {}  // view side
     virtual void onRemove() {}
-    virtual void addGameGuideArrow() {}                              // view side
-    virtual void removeGameGuideArrow() {}                           // view side
-    virtual void setGuideArrowVisible(bool visible) {}               // view side
+    virtual void addGameGuideArrow() {}                             // view side
+    virtual void removeGameGuideArrow() {}                          // view side
+    virtual void setGuideArrowVisible(bool visible) {}              // view side
     virtual void changeGameGuideArrowPos(GameGuideArrowPos pos) {}  // view side
     virtual void showXbowIceParticle(bool show) {}
     virtual void onChangeBombTrapState(BombTrapState state) {}

@@ -26,7 +26,9 @@ Base::IntPoint2D Decoration::getSmallTilePosOfCenter() const {
     return {2 * x_ + entry_->Width, 2 * y_ + entry_->Height};
 }
 
-engine::Vec2 Decoration::getMapPos() const { return transformSmallTilePosToMapPos(getSmallTilePosOfCenter()); }
+engine::Vec2 Decoration::getMapPos() const {
+    return transformSmallTilePosToMapPos(getSmallTilePosOfCenter());
+}
 
 void Decoration::setTilePos(const Base::IntPoint2D& tile) {
     x_ = static_cast<short>(tile.x);

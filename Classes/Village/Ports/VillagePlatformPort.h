@@ -37,9 +37,9 @@ public:
         HallLevelUp,     // value: new level
         TroopUnlock,     // name: troop
         ObstacleRemove,
-        GemBuyBuilder,   // value: gems
-        GemBuyThrone,    // value: gems
-        GemUpgrade,      // value: gems
+        GemBuyBuilder,  // value: gems
+        GemBuyThrone,   // value: gems
+        GemUpgrade,     // value: gems
     };
     virtual void reportEvent(Event event, const char* name, int value) {
         (void)event;

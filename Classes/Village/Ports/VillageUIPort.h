@@ -28,8 +28,8 @@ public:
     virtual void showPrompt(const std::string& text) = 0;
     virtual void showPromptAction(const std::string& text) = 0;
     // The gem-payment box (a title, the text and the price) whose answer calls the callback.
-    virtual void showNeedGemDialog(engine::RefCounted* target, DialogCallback callback, void* data, uint32_t gems,
-                                   const std::string& title, const std::string& text);
+    virtual void showNeedGemDialog(engine::RefCounted* target, DialogCallback callback, void* data,
+                                   uint32_t gems, const std::string& title, const std::string& text);
 };
 
 // The installed port (not owned; null restores the default, which only logs).

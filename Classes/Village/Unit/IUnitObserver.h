@@ -41,12 +41,16 @@ class IUnitObserver {
 public:
     virtual ~IUnitObserver() = default;
     virtual UnitType getUnitType() const { return kUnitBarbarian; }
-    virtual void onChangeMapPos(const engine::Vec2& p, float height, bool flying) { (void)p, (void)height, (void)flying; }
+    virtual void onChangeMapPos(const engine::Vec2& p, float height, bool flying) {
+        (void)p, (void)height, (void)flying;
+    }
     virtual void onChangeMapPos(const engine::Vec2& p, float height) { (void)p, (void)height; }
     virtual void onChangeLevel(int level, int previous) { (void)level, (void)previous; }
     virtual void onChangeHitPoint(int hp, int maxHp) { (void)hp, (void)maxHp; }
     virtual void onSacrifice(const engine::Vec2& p, UnitType type) { (void)p, (void)type; }
-    virtual void onChangeState(DirectionX x, DirectionY y, ActionState state) { (void)x, (void)y, (void)state; }
+    virtual void onChangeState(DirectionX x, DirectionY y, ActionState state) {
+        (void)x, (void)y, (void)state;
+    }
     virtual void onChangeStateForBuilder(DirectionX x, DirectionY y, BuilderActionState state) {
         (void)x, (void)y, (void)state;
     }

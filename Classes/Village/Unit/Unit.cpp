@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "Village/Building/Building.h"
-#include "DataManager/BuildingTable.h"
 #include "Village/Hero/Hero.h"
 #include "Village/IdCounter.h"
 #include "Village/Unit/UnitKinds.h"
@@ -40,18 +40,42 @@ Unit* Unit::create(Village* village, UnitType type, int level, engine::Vec2 mapP
     UnitPool* pool = UnitPool::getInstance();
     Unit* u = nullptr;
     switch (type) {
-        case kUnitBarbarian: u = make<BarbarianUnit>(pool); break;
-        case kUnitArcher: u = make<ArcherUnit>(pool); break;
-        case kUnitGoblin: u = make<GoblinUnit>(pool); break;
-        case kUnitGiant: u = make<GiantUnit>(pool); break;
-        case kUnitWallBreaker: u = make<WallBreakerUnit>(pool); break;
-        case kUnitBalloonGoblin: u = make<BalloonGoblinUnit>(pool); break;
-        case kUnitWizard: u = make<WizardUnit>(pool); break;
-        case kUnitHealer: u = make<HealerUnit>(pool); break;
-        case kUnitTolvak: u = make<TolvakUnit>(pool); break;
-        case kUnitDragon: u = make<DragonUnit>(pool); break;
-        case kUnitBuilder: u = make<BuilderUnit>(pool); break;
-        case kUnitFarmer: u = make<FarmerUnit>(pool); break;
+        case kUnitBarbarian:
+            u = make<BarbarianUnit>(pool);
+            break;
+        case kUnitArcher:
+            u = make<ArcherUnit>(pool);
+            break;
+        case kUnitGoblin:
+            u = make<GoblinUnit>(pool);
+            break;
+        case kUnitGiant:
+            u = make<GiantUnit>(pool);
+            break;
+        case kUnitWallBreaker:
+            u = make<WallBreakerUnit>(pool);
+            break;
+        case kUnitBalloonGoblin:
+            u = make<BalloonGoblinUnit>(pool);
+            break;
+        case kUnitWizard:
+            u = make<WizardUnit>(pool);
+            break;
+        case kUnitHealer:
+            u = make<HealerUnit>(pool);
+            break;
+        case kUnitTolvak:
+            u = make<TolvakUnit>(pool);
+            break;
+        case kUnitDragon:
+            u = make<DragonUnit>(pool);
+            break;
+        case kUnitBuilder:
+            u = make<BuilderUnit>(pool);
+            break;
+        case kUnitFarmer:
+            u = make<FarmerUnit>(pool);
+            break;
         default:
             engine::log("Unit::create: no unit of type %d\n", static_cast<int>(type));
             return nullptr;
@@ -68,7 +92,8 @@ void Unit::destroy(Unit* unit) { UnitPool::getInstance()->release(unit); }
 bool Unit::init(Village* village, UnitType type, uint8_t level, engine::Vec2 mapPos) {
     entry_ = findCharacter(static_cast<uint32_t>(type), level);
     if (!entry_) {
-        engine::log("Unit::init: no row for unit %d level %u\n", static_cast<int>(type), static_cast<unsigned>(level));
+        engine::log("Unit::init: no row for unit %d level %u\n", static_cast<int>(type),
+                    static_cast<unsigned>(level));
         engine::failedCheck(kSourcePath, "init", __LINE__);
         return false;
     }
@@ -80,12 +105,24 @@ bool Unit::init(Village* village, UnitType type, uint8_t level, engine::Vec2 map
     currentHP_ = entry_->Hitpoints > 0 ? static_cast<unsigned>(entry_->Hitpoints) : 0;
     attackInterval_ = static_cast<float>(static_cast<uint16_t>(entry_->AttackSpeed)) / 1000.0f;
     switch (type) {
-        case kUnitBarbarian: pushStrength_ = 140; break;
-        case kUnitArcher: pushStrength_ = 30; break;
-        case kUnitGoblin: pushStrength_ = 35; break;
-        case kUnitWallBreaker: pushStrength_ = 40; break;
-        case kUnitWizard: pushStrength_ = 30; break;
-        default: pushStrength_ = 0; break;
+        case kUnitBarbarian:
+            pushStrength_ = 140;
+            break;
+        case kUnitArcher:
+            pushStrength_ = 30;
+            break;
+        case kUnitGoblin:
+            pushStrength_ = 35;
+            break;
+        case kUnitWallBreaker:
+            pushStrength_ = 40;
+            break;
+        case kUnitWizard:
+            pushStrength_ = 30;
+            break;
+        default:
+            pushStrength_ = 0;
+            break;
     }
     return true;
 }
@@ -115,7 +152,8 @@ bool Unit::getIsFullHP() const { return entry_ && static_cast<int>(currentHP_) >
 
 bool Unit::isTargetFullHP() const {
     if (!target_) return false;
-    if (Building* b = target_->asBuilding()) return b->getEntry() && b->getCurrentHP() == b->getEntry()->HitPoints;
+    if (Building* b = target_->asBuilding())
+        return b->getEntry() && b->getCurrentHP() == b->getEntry()->HitPoints;
     if (Unit* u = target_->asUnit()) return u->getIsFullHP();
     if (Hero* h = target_->asHero()) return h->getIsFullHP();
     return true;
@@ -199,20 +237,32 @@ void Unit::resetTarget() {
 
 bool Unit::onSpellChecked(ProjectileType type) const {
     switch (type) {
-        case kProjectileHeal: return (spelledState_ & SPELLED_HEAL) != 0;
-        case kProjectileHaste: return (spelledState_ & SPELLED_HASTE) != 0;
-        case kProjectileJump: return (spelledState_ & SPELLED_JUMP) != 0;
-        default: return false;
+        case kProjectileHeal:
+            return (spelledState_ & SPELLED_HEAL) != 0;
+        case kProjectileHaste:
+            return (spelledState_ & SPELLED_HASTE) != 0;
+        case kProjectileJump:
+            return (spelledState_ & SPELLED_JUMP) != 0;
+        default:
+            return false;
     }
 }
 
 void Unit::onSpelledEnded(ProjectileType type) {
     uint16_t bit = 0;
     switch (type) {
-        case kProjectileHeal: bit = SPELLED_HEAL; break;
-        case kProjectileHaste: bit = SPELLED_HASTE; break;
-        case kProjectileJump: bit = SPELLED_JUMP; break;
-        default: engine::log("This unit is not spelled"); return;
+        case kProjectileHeal:
+            bit = SPELLED_HEAL;
+            break;
+        case kProjectileHaste:
+            bit = SPELLED_HASTE;
+            break;
+        case kProjectileJump:
+            bit = SPELLED_JUMP;
+            break;
+        default:
+            engine::log("This unit is not spelled");
+            return;
     }
     if ((spelledState_ & bit) == 0) return;
     spelledState_ = static_cast<uint16_t>(spelledState_ & ~bit);

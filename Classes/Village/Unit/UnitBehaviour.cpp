@@ -71,12 +71,23 @@ void Unit::updateStateForBattle(float dt) {
                 }
             }
             break;
-        case ACTION_STATE_WALK: updateStateWalkForBattle(dt); break;
-        case ACTION_STATE_ATTACK_STANDBY: updateStateAttackStandByForBattle(dt); break;
-        case ACTION_STATE_ATTACK: updateStateAttack(dt); break;
-        case ACTION_STATE_SHAKE_MOVE: updateStateShakeMove(dt); break;
-        case ACTION_STATE_STAND: break;
-        case ACTION_STATE_JUMP: updateStateJump(dt); break;
+        case ACTION_STATE_WALK:
+            updateStateWalkForBattle(dt);
+            break;
+        case ACTION_STATE_ATTACK_STANDBY:
+            updateStateAttackStandByForBattle(dt);
+            break;
+        case ACTION_STATE_ATTACK:
+            updateStateAttack(dt);
+            break;
+        case ACTION_STATE_SHAKE_MOVE:
+            updateStateShakeMove(dt);
+            break;
+        case ACTION_STATE_STAND:
+            break;
+        case ACTION_STATE_JUMP:
+            updateStateJump(dt);
+            break;
     }
     ++battleUpdateCount_;
 }
@@ -101,7 +112,8 @@ bool Unit::findTargetForBattle() {
         return false;
     }
     target_ = nullptr;
-    target_ = shown == village_ ? shown->findTargetForDefenseUnit(this) : shown->findTargetForAttackUnit(this);
+    target_ =
+        shown == village_ ? shown->findTargetForDefenseUnit(this) : shown->findTargetForAttackUnit(this);
     return target_ ? findPathForBattle() : false;
 }
 
@@ -122,7 +134,8 @@ bool Unit::findPathForBattle() {
         const Base::IntPoint2D own = cellOf(mapPos_);
         Base::IntPoint2D goal = cellOf(target_->getMapPos());
         if (Building* b = target_->asBuilding()) {
-            goal = type_ == kUnitBalloonGoblin ? b->getSmallTilePosOfCenter() : b->getSmallTilePosSurround(own);
+            goal =
+                type_ == kUnitBalloonGoblin ? b->getSmallTilePosOfCenter() : b->getSmallTilePosSurround(own);
         }
         if (!shown->findPath(this, goal, path_, false, false)) {
             pathfindWaitTime_ = kFlyerWaitSeconds;
@@ -165,7 +178,8 @@ void Unit::onTouchFindTarget() {
 }
 
 void Unit::onTouchUnitCamp() {
-    if (actionState_ == ACTION_STATE_STAND && observer_) observer_->onChangeUnitAnimationInCamp(UNIT_ANIM_CAMP_TOUCHED);
+    if (actionState_ == ACTION_STATE_STAND && observer_)
+        observer_->onChangeUnitAnimationInCamp(UNIT_ANIM_CAMP_TOUCHED);
 }
 
 // ---- walking ----
@@ -187,7 +201,8 @@ void Unit::planWalkStepsToTarget() {
     stepElapsed_ = 0;
     stepDuration_ = 0;
     if (pathIndex_ < 0 || pathIndex_ >= static_cast<int>(path_.size())) {
-        engine::log("Unit:%d planWalkStepsToTarget: step %d of a path of %zu\n", id_, pathIndex_, path_.size());
+        engine::log("Unit:%d planWalkStepsToTarget: step %d of a path of %zu\n", id_, pathIndex_,
+                    path_.size());
         return;
     }
     const Base::IntPoint2D next = path_[static_cast<size_t>(pathIndex_)];
@@ -267,8 +282,8 @@ void Unit::updateStateWalkForBattle(float dt) {
             setActionState(ACTION_STATE_ATTACK_STANDBY);
             const Base::IntPoint2D own = cellOf(mapPos_);
             const Base::IntPoint2D aim = target_ ? cellOf(target_->getMapPos()) : Base::IntPoint2D();
-            engine::log("Unit:%d(%s) move the last point:(%d,%d), target:(%d,%d)", id_, getName(), own.x, own.y,
-                        aim.x, aim.y);
+            engine::log("Unit:%d(%s) move the last point:(%d,%d), target:(%d,%d)", id_, getName(), own.x,
+                        own.y, aim.x, aim.y);
             return;
         }
         if (!isOffensiveUnit() || (spelledState_ & SPELLED_JUMP)) {
@@ -279,7 +294,8 @@ void Unit::updateStateWalkForBattle(float dt) {
             planWalkStepsToTarget();
         }
     }
-    if (isOffensiveUnit() && target_ && (target_->asUnit() || target_->asHero()) && retargetTimer_ > kRetargetSeconds) {
+    if (isOffensiveUnit() && target_ && (target_->asUnit() || target_->asHero()) &&
+        retargetTimer_ > kRetargetSeconds) {
         retargetTimer_ = 0;
         if (findPathForBattle()) {
             if (path_.empty()) {
@@ -464,11 +480,20 @@ void Unit::onSpellJumped() {
 
 void Unit::updateStateForBuild(float dt) {
     switch (actionState_) {
-        case ACTION_STATE_IDLE: updateStateIdleForBuild(dt); break;
-        case ACTION_STATE_WALK: updateStateWalkForBuild(dt); break;
-        case ACTION_STATE_STAND: updateStateStand(dt); break;
-        case ACTION_STATE_JUMP: updateStateJump(dt); break;
-        default: break;
+        case ACTION_STATE_IDLE:
+            updateStateIdleForBuild(dt);
+            break;
+        case ACTION_STATE_WALK:
+            updateStateWalkForBuild(dt);
+            break;
+        case ACTION_STATE_STAND:
+            updateStateStand(dt);
+            break;
+        case ACTION_STATE_JUMP:
+            updateStateJump(dt);
+            break;
+        default:
+            break;
     }
 }
 
@@ -494,13 +519,16 @@ Unit::Walk Unit::walkStep(float dt) {
 
 void Unit::updateStateWalkForBuild(float dt) {
     switch (walkStep(dt)) {
-        case Walk::kStepping: return;
+        case Walk::kStepping:
+            return;
         case Walk::kPathEnded:
             directionX_ = DIRECTION_X_RIGHT;
             directionY_ = DIRECTION_Y_DOWN;
             setActionState(ACTION_STATE_STAND);
             return;
-        case Walk::kNextCell: startJumpOrStep(shownVillage(), homeVillage, kHomeJumpSpeed); return;
+        case Walk::kNextCell:
+            startJumpOrStep(shownVillage(), homeVillage, kHomeJumpSpeed);
+            return;
     }
 }
 

@@ -43,12 +43,24 @@ bool BuilderUnit::init(Village* village, UnitType type, uint8_t level, engine::V
 
 void BuilderUnit::updateStateForBuilder(float dt) {
     switch (builderState_) {
-        case BUILDER_STATE_SLEEP: updateBuilderStateSleep(dt); break;
-        case BUILDER_STATE_WAKEUP: updateBuilderStateWakeUp(dt); break;
-        case BUILDER_STATE_WALK: updateBuilderStateWalk(dt); break;
-        case BUILDER_STATE_JUMP: updateBuilderStateJump(dt); break;
-        case BUILDER_STATE_RUN: updateBuilderStateRun(dt); break;
-        case BUILDER_STATE_WORK: updateBuilderStateWork(dt); break;
+        case BUILDER_STATE_SLEEP:
+            updateBuilderStateSleep(dt);
+            break;
+        case BUILDER_STATE_WAKEUP:
+            updateBuilderStateWakeUp(dt);
+            break;
+        case BUILDER_STATE_WALK:
+            updateBuilderStateWalk(dt);
+            break;
+        case BUILDER_STATE_JUMP:
+            updateBuilderStateJump(dt);
+            break;
+        case BUILDER_STATE_RUN:
+            updateBuilderStateRun(dt);
+            break;
+        case BUILDER_STATE_WORK:
+            updateBuilderStateWork(dt);
+            break;
     }
 }
 
@@ -134,9 +146,15 @@ void BuilderUnit::walkOrRun(float dt, float jumpSpeed) {
     if (builderState_ == BUILDER_STATE_RUN) {
         planBuilderBuildPos();
         switch (workSide_) {
-            case 1: directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_MIDDLE; break;
-            case 2: directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_DOWN; break;
-            default: directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_UP; break;
+            case 1:
+                directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_MIDDLE;
+                break;
+            case 2:
+                directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_DOWN;
+                break;
+            default:
+                directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_UP;
+                break;
         }
     }
     setActionStateForBuilder(BUILDER_STATE_WORK);
@@ -214,11 +232,21 @@ bool FarmerUnit::init(Village* village, UnitType type, uint8_t level, engine::Ve
 
 void FarmerUnit::updateStateForFarmer(float dt) {
     switch (farmerState_) {
-        case FARMER_STATE_IDLE: updateFarmerStateIdle(dt); break;
-        case FARMER_STATE_STAND: updateFarmerStateStand(dt); break;
-        case FARMER_STATE_WALK: updateFarmerStateWalk(dt); break;
-        case FARMER_STATE_WORK: updateFarmerStateWork(dt); break;
-        case FARMER_STATE_REST: updateFarmerStateRest(dt); break;
+        case FARMER_STATE_IDLE:
+            updateFarmerStateIdle(dt);
+            break;
+        case FARMER_STATE_STAND:
+            updateFarmerStateStand(dt);
+            break;
+        case FARMER_STATE_WALK:
+            updateFarmerStateWalk(dt);
+            break;
+        case FARMER_STATE_WORK:
+            updateFarmerStateWork(dt);
+            break;
+        case FARMER_STATE_REST:
+            updateFarmerStateRest(dt);
+            break;
     }
 }
 
@@ -255,13 +283,16 @@ void FarmerUnit::updateFarmerStateStand(float dt) {
 
 void FarmerUnit::updateFarmerStateWalk(float dt) {
     switch (walkStep(dt)) {
-        case Walk::kStepping: return;
+        case Walk::kStepping:
+            return;
         case Walk::kPathEnded:
             directionX_ = DIRECTION_X_RIGHT;
             directionY_ = DIRECTION_Y_DOWN;
             setActionStateForFarmer(FARMER_STATE_WORK);
             return;
-        case Walk::kNextCell: planWalkStepsToTarget(); return;
+        case Walk::kNextCell:
+            planWalkStepsToTarget();
+            return;
     }
 }
 

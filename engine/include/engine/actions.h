@@ -379,39 +379,39 @@ float backOut(float t);
 float backInOut(float t);
 }  // namespace easing
 
-#define ENGINE_DECLARE_EASE(Name)                                      \
-    class Name : public ActionEase {                                   \
-    public:                                                            \
-        static Name* create(ActionInterval* action);                   \
-        Name* clone() const override;                                  \
-        float ease(float t) const override;                            \
-        const char* kind() const override { return #Name; }            \
+#define ENGINE_DECLARE_EASE(Name)                           \
+    class Name : public ActionEase {                        \
+    public:                                                 \
+        static Name* create(ActionInterval* action);        \
+        Name* clone() const override;                       \
+        float ease(float t) const override;                 \
+        const char* kind() const override { return #Name; } \
     };
 
-#define ENGINE_DECLARE_RATE_EASE(Name)                                 \
-    class Name : public ActionEase {                                   \
-    public:                                                            \
-        static Name* create(ActionInterval* action, float rate);       \
-        Name* clone() const override;                                  \
-        float ease(float t) const override;                            \
-        float rate() const { return rate_; }                           \
-        const char* kind() const override { return #Name; }            \
-                                                                       \
-    private:                                                           \
-        float rate_ = 2;                                               \
+#define ENGINE_DECLARE_RATE_EASE(Name)                           \
+    class Name : public ActionEase {                             \
+    public:                                                      \
+        static Name* create(ActionInterval* action, float rate); \
+        Name* clone() const override;                            \
+        float ease(float t) const override;                      \
+        float rate() const { return rate_; }                     \
+        const char* kind() const override { return #Name; }      \
+                                                                 \
+    private:                                                     \
+        float rate_ = 2;                                         \
     };
 
-#define ENGINE_DECLARE_PERIOD_EASE(Name)                               \
-    class Name : public ActionEase {                                   \
-    public:                                                            \
+#define ENGINE_DECLARE_PERIOD_EASE(Name)                                  \
+    class Name : public ActionEase {                                      \
+    public:                                                               \
         static Name* create(ActionInterval* action, float period = 0.3f); \
-        Name* clone() const override;                                  \
-        float ease(float t) const override;                            \
-        float period() const { return period_; }                       \
-        const char* kind() const override { return #Name; }            \
-                                                                       \
-    private:                                                           \
-        float period_ = 0.3f;                                          \
+        Name* clone() const override;                                     \
+        float ease(float t) const override;                               \
+        float period() const { return period_; }                          \
+        const char* kind() const override { return #Name; }               \
+                                                                          \
+    private:                                                              \
+        float period_ = 0.3f;                                             \
     };
 
 ENGINE_DECLARE_RATE_EASE(EaseIn)

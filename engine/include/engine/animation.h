@@ -17,7 +17,8 @@ class Sprite;
 class Animation : public RefCounted {
 public:
     // `loops`: how many times the frames play per run of an Animate (at least 1).
-    static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerFrame, unsigned loops = 1);
+    static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerFrame,
+                             unsigned loops = 1);
     // Frames by their cache names; a name the cache lacks is skipped with a log line.
     static Animation* createWithFrameNames(const std::vector<std::string>& names, float delayPerFrame,
                                            unsigned loops = 1);

@@ -14,8 +14,8 @@ struct AudioOperation {
     std::string op;    // "playMusic", "pauseMusic", "playEffect", "pauseAllEffects", ...
     std::string path;  // the file, when the operation names one
     bool loop = false;
-    unsigned id = 0;   // effect id, when the operation concerns one effect
-    float value = 0;   // volume, for the volume operations
+    unsigned id = 0;      // effect id, when the operation concerns one effect
+    float value = 0;      // volume, for the volume operations
     uint64_t millis = 0;  // engine clock (monotonic) at the call
     uint64_t frame = 0;   // the director's frame index at the call
 };
@@ -80,7 +80,8 @@ public:
     void reset() { *this = AudioEngine(); }
 
 private:
-    void record(const char* op, const std::string& path = {}, bool loop = false, unsigned id = 0, float value = 0);
+    void record(const char* op, const std::string& path = {}, bool loop = false, unsigned id = 0,
+                float value = 0);
     bool fileMissing(const char* op, const std::string& path);
 
     std::string musicPath_;

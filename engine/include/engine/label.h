@@ -76,8 +76,8 @@ private:
 class BitmapFont : public RefCounted {
 public:
     struct Glyph {
-        Rect rect;      // texture pixels, origin top-left
-        Vec2 offset;    // of the glyph box from the pen position, points (y down from the line top)
+        Rect rect;    // texture pixels, origin top-left
+        Vec2 offset;  // of the glyph box from the pen position, points (y down from the line top)
         float advance = 0;
     };
 
@@ -110,7 +110,8 @@ public:
     static BitmapLabel* create(const std::string& text, const std::string& fntFile, float width = 0,
                                TextHAlignment hAlign = TextHAlignment::Left);
 
-    bool initWithString(const std::string& text, const std::string& fntFile, float width, TextHAlignment hAlign);
+    bool initWithString(const std::string& text, const std::string& fntFile, float width,
+                        TextHAlignment hAlign);
 
     void setString(const std::string& text);
     const std::string& string() const { return text_; }

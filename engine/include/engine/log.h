@@ -22,7 +22,8 @@ inline constexpr const char* kAssertTag = "engine_assert";
 // The engine's printf-like log function (info level, tag "engine").
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Log with a level and a tag (the Android log stand-in writes through this too).
-void logTagged(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void logTagged(LogLevel level, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 void logWrite(LogLevel level, const std::string& tag, const std::string& text);
 
 // "%s function:%s line:%d" at error level with the assertion tag; execution goes on.
@@ -58,5 +59,4 @@ private:
 
 // Internal check: logs the failed-check line and evaluates to the condition, so callers can
 // write `if (!ENGINE_CHECK(p)) return false;`.
-#define ENGINE_CHECK(cond) \
-    ((cond) ? true : (::engine::failedCheck(__FILE__, __func__, __LINE__), false))
+#define ENGINE_CHECK(cond) ((cond) ? true : (::engine::failedCheck(__FILE__, __func__, __LINE__), false))

@@ -90,7 +90,10 @@ public:
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(Size s) { size_ = s; }
     Size contentSize() const { return size_; }
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
     // The x scale (meaningful when both are equal).
     float scale() const { return scaleX_; }
     virtual void setScaleX(float s) { scaleX_ = s; }

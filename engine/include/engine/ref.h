@@ -59,12 +59,16 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit on purpose
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }  // NOLINT: implicit on purpose
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    ~RefPtr() { if (p_) p_->release(); }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
 
     RefPtr& operator=(RefPtr o) noexcept {
         std::swap(p_, o.p_);

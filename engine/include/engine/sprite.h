@@ -54,8 +54,14 @@ public:
     Vec2 offsetPosition() const { return offsetPosition_; }
 
     // Mirrors the picture (and the frame offset) without changing the node's scale.
-    void setFlipX(bool flip) { flipX_ = flip; updateOffset(); }
-    void setFlipY(bool flip) { flipY_ = flip; updateOffset(); }
+    void setFlipX(bool flip) {
+        flipX_ = flip;
+        updateOffset();
+    }
+    void setFlipY(bool flip) {
+        flipY_ = flip;
+        updateOffset();
+    }
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
 

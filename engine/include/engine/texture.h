@@ -34,7 +34,8 @@ class Texture2D : public RefCounted {
 public:
     // A texture over raw pixels ("a texture of one black pixel"): `bytes` holds at least
     // width x height x bytesPerPixel(format) bytes. Null (with a log line) otherwise.
-    static Texture2D* createWithPixels(int width, int height, PixelFormat format, const void* bytes, size_t size);
+    static Texture2D* createWithPixels(int width, int height, PixelFormat format, const void* bytes,
+                                       size_t size);
 
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }

@@ -119,7 +119,8 @@ Action* ActionManager::getByTag(int tag, const Node* target) const {
 size_t ActionManager::runningCount(const Node* target) const {
     TargetEntry* entry = find(target);
     if (!entry) return 0;
-    return static_cast<size_t>(std::count_if(entry->actions.begin(), entry->actions.end(), [](const auto& a) { return a->alive; }));
+    return static_cast<size_t>(
+        std::count_if(entry->actions.begin(), entry->actions.end(), [](const auto& a) { return a->alive; }));
 }
 
 std::vector<Action*> ActionManager::actionsOf(const Node* target) const {

@@ -656,38 +656,38 @@ float backInOut(float t) {
 
 }  // namespace easing
 
-#define ENGINE_DEFINE_EASE(Name, expr)                                   \
-    Name* Name::create(ActionInterval* action) {                         \
-        auto* e = new Name();                                            \
-        if (!e->initWithAction(action)) {                                \
-            delete e;                                                    \
-            return nullptr;                                              \
-        }                                                                \
-        return manage(e);                                                \
-    }                                                                    \
-    Name* Name::clone() const {                                          \
-        auto* e = new Name();                                            \
-        e->initWithAction(inner_->clone());                              \
-        return manage(cloneBase(e, *this));                              \
-    }                                                                    \
+#define ENGINE_DEFINE_EASE(Name, expr)           \
+    Name* Name::create(ActionInterval* action) { \
+        auto* e = new Name();                    \
+        if (!e->initWithAction(action)) {        \
+            delete e;                            \
+            return nullptr;                      \
+        }                                        \
+        return manage(e);                        \
+    }                                            \
+    Name* Name::clone() const {                  \
+        auto* e = new Name();                    \
+        e->initWithAction(inner_->clone());      \
+        return manage(cloneBase(e, *this));      \
+    }                                            \
     float Name::ease(float t) const { return expr; }
 
-#define ENGINE_DEFINE_PARAM_EASE(Name, member, expr)                     \
-    Name* Name::create(ActionInterval* action, float value) {            \
-        auto* e = new Name();                                            \
-        if (!e->initWithAction(action)) {                                \
-            delete e;                                                    \
-            return nullptr;                                              \
-        }                                                                \
-        e->member = value;                                               \
-        return manage(e);                                                \
-    }                                                                    \
-    Name* Name::clone() const {                                          \
-        auto* e = new Name();                                            \
-        e->initWithAction(inner_->clone());                              \
-        e->member = member;                                              \
-        return manage(cloneBase(e, *this));                              \
-    }                                                                    \
+#define ENGINE_DEFINE_PARAM_EASE(Name, member, expr)          \
+    Name* Name::create(ActionInterval* action, float value) { \
+        auto* e = new Name();                                 \
+        if (!e->initWithAction(action)) {                     \
+            delete e;                                         \
+            return nullptr;                                   \
+        }                                                     \
+        e->member = value;                                    \
+        return manage(e);                                     \
+    }                                                         \
+    Name* Name::clone() const {                               \
+        auto* e = new Name();                                 \
+        e->initWithAction(inner_->clone());                   \
+        e->member = member;                                   \
+        return manage(cloneBase(e, *this));                   \
+    }                                                         \
     float Name::ease(float t) const { return expr; }
 
 ENGINE_DEFINE_PARAM_EASE(EaseIn, rate_, easing::in(t, rate_))

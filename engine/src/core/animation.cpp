@@ -22,7 +22,8 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
     return manage(a);
 }
 
-Animation* Animation::createWithFrameNames(const std::vector<std::string>& names, float delayPerFrame, unsigned loops) {
+Animation* Animation::createWithFrameNames(const std::vector<std::string>& names, float delayPerFrame,
+                                           unsigned loops) {
     Animation* a = create({}, delayPerFrame, loops);
     for (const auto& name : names) a->addFrameWithName(name);
     return a;
@@ -42,7 +43,9 @@ bool Animation::addFrameWithName(const std::string& name) {
     return true;
 }
 
-float Animation::duration() const { return static_cast<float>(frames_.size()) * delay_ * static_cast<float>(loops_); }
+float Animation::duration() const {
+    return static_cast<float>(frames_.size()) * delay_ * static_cast<float>(loops_);
+}
 
 // --- AnimationCache ---
 
@@ -114,8 +117,10 @@ void Animate::update(float t) {
     // Frame k of the whole run starts at k / total; t = 1 shows the last frame.
     double pos = static_cast<double>(t) * static_cast<double>(total) + 1e-6;
     size_t k = 0;  // also for NaN from a strange easing
-    if (pos >= static_cast<double>(total)) k = total - 1;
-    else if (pos > 0) k = static_cast<size_t>(std::floor(pos));
+    if (pos >= static_cast<double>(total))
+        k = total - 1;
+    else if (pos > 0)
+        k = static_cast<size_t>(std::floor(pos));
     int index = static_cast<int>(k % n);
     if (index != current_) {
         current_ = index;

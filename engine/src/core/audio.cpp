@@ -16,8 +16,10 @@ float clampVolume(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 void AudioEngine::record(const char* op, const std::string& path, bool loop, unsigned id, float value) {
-    if (ops_.size() >= kMaxOperations) ops_.erase(ops_.begin(), ops_.begin() + static_cast<long>(kMaxOperations / 2));
-    ops_.push_back(AudioOperation{op, path, loop, id, value, clock().monotonicMillis(), Director::instance().frameIndex()});
+    if (ops_.size() >= kMaxOperations)
+        ops_.erase(ops_.begin(), ops_.begin() + static_cast<long>(kMaxOperations / 2));
+    ops_.push_back(AudioOperation{op, path, loop, id, value, clock().monotonicMillis(),
+                                  Director::instance().frameIndex()});
 }
 
 bool AudioEngine::fileMissing(const char* op, const std::string& path) {

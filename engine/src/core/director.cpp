@@ -30,7 +30,8 @@ void Director::resetInstance() {
     FramePool::current().drain();
 }
 
-Director::Director() : scheduler_(std::make_unique<Scheduler>()), actions_(std::make_unique<ActionManager>()) {
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()), actions_(std::make_unique<ActionManager>()) {
     scheduler_->setActionManager(actions_.get());
 }
 

@@ -1,10 +1,10 @@
 #include "engine/files.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 #include "engine/log.h"
 
@@ -46,7 +46,8 @@ std::string Files::fullPathForFilename(const std::string& name) const {
     if (name.front() == '/') return name;
     std::vector<std::string> roots;
     if (!resourceRoot_.empty()) roots.push_back(resourceRoot_);
-    for (const auto& p : searchPaths_) roots.push_back(fs::path(p).is_absolute() ? p : joinPath(resourceRoot_, p));
+    for (const auto& p : searchPaths_)
+        roots.push_back(fs::path(p).is_absolute() ? p : joinPath(resourceRoot_, p));
     for (const auto& root : roots) {
         for (const auto& res : resolutions_) {
             std::string candidate = joinPath(joinPath(root, res), name);

@@ -69,8 +69,8 @@ Rect AffineTransform::applyRect(const Rect& r) const {
 }
 
 AffineTransform AffineTransform::concat(const AffineTransform& t) const {
-    return {a * t.a + b * t.c,       a * t.b + b * t.d,       c * t.a + d * t.c,
-            c * t.b + d * t.d,       tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
+    return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
+            c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
 }
 
 AffineTransform AffineTransform::invert() const {
@@ -94,9 +94,7 @@ const Color3B Color3B::YELLOW{255, 255, 0};
 const Color3B Color3B::GRAY{166, 166, 166};
 
 Color4B Color4F::toColor4B() const {
-    auto q = [](float v) {
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-    };
+    auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     return {q(r), q(g), q(b), q(a)};
 }
 

@@ -35,8 +35,8 @@ std::map<std::string, RefPtr<BitmapFont>>& fontCache() {
 
 // --- TextLabel ---
 
-TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
-                             TextHAlignment hAlign, TextVAlignment vAlign) {
+TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize,
+                             Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     auto* l = new TextLabel();
     if (!l->initWithString(text, fontName, fontSize, dimensions, hAlign, vAlign)) {
         delete l;
@@ -45,11 +45,12 @@ TextLabel* TextLabel::create(const std::string& text, const std::string& fontNam
     return manage(l);
 }
 
-bool TextLabel::initWithString(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
-                               TextHAlignment hAlign, TextVAlignment vAlign) {
+bool TextLabel::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                               Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     if (!Sprite::init()) return false;
     if (!(fontSize > 0)) {  // also NaN
-        logTagged(LogLevel::Error, kTag, "TextLabel: font size %g is not positive", static_cast<double>(fontSize));
+        logTagged(LogLevel::Error, kTag, "TextLabel: font size %g is not positive",
+                  static_cast<double>(fontSize));
         return false;
     }
     text_ = text;
@@ -101,15 +102,23 @@ std::vector<Vec2> TextLabel::lineOrigins() const {
     float block = measure_.lineHeight * static_cast<float>(measure_.lines.size());
     float top;  // y of the first line's top edge
     switch (vAlign_) {
-        case TextVAlignment::Top: top = content.height; break;
-        case TextVAlignment::Center: top = (content.height + block) / 2; break;
-        default: top = block; break;
+        case TextVAlignment::Top:
+            top = content.height;
+            break;
+        case TextVAlignment::Center:
+            top = (content.height + block) / 2;
+            break;
+        default:
+            top = block;
+            break;
     }
     for (size_t i = 0; i < measure_.lines.size(); ++i) {
         float w = measure_.lines[i].width;
         float x = 0;
-        if (hAlign_ == TextHAlignment::Center) x = (content.width - w) / 2;
-        else if (hAlign_ == TextHAlignment::Right) x = content.width - w;
+        if (hAlign_ == TextHAlignment::Center)
+            x = (content.width - w) / 2;
+        else if (hAlign_ == TextHAlignment::Right)
+            x = content.width - w;
         out.emplace_back(x, top - measure_.lineHeight * static_cast<float>(i + 1));
     }
     return out;
@@ -286,8 +295,8 @@ void BitmapLabel::relayout() {
         if (std::find(missing_.begin(), missing_.end(), cp) == missing_.end()) missing_.push_back(cp);
     }
     if (!missing_.empty()) {
-        logTagged(LogLevel::Debug, kTag, "%s lacks %zu glyph(s) of \"%s\"", font_->file().c_str(), missing_.size(),
-                  text_.c_str());
+        logTagged(LogLevel::Debug, kTag, "%s lacks %zu glyph(s) of \"%s\"", font_->file().c_str(),
+                  missing_.size(), text_.c_str());
     }
     BitmapFontMetrics metrics(*font_);
     TextMeasure m = metrics.measure(text_, font_->file(), 0, width_);

@@ -32,11 +32,16 @@ std::string vformat(const char* format, va_list args) {
 
 const char* levelLetter(LogLevel level) {
     switch (level) {
-        case LogLevel::Verbose: return "V";
-        case LogLevel::Debug: return "D";
-        case LogLevel::Info: return "I";
-        case LogLevel::Warn: return "W";
-        case LogLevel::Error: return "E";
+        case LogLevel::Verbose:
+            return "V";
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warn:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "?";
 }
@@ -48,7 +53,8 @@ void logWrite(LogLevel level, const std::string& tag, const std::string& text) {
     LogState& s = state();
     if (s.toStderr) {
         bool newline = !text.empty() && text.back() == '\n';
-        std::fprintf(stderr, "%s/%s: %s%s", levelLetter(level), tag.c_str(), text.c_str(), newline ? "" : "\n");
+        std::fprintf(stderr, "%s/%s: %s%s", levelLetter(level), tag.c_str(), text.c_str(),
+                     newline ? "" : "\n");
     }
     // Copy: a sink may remove itself.
     auto sinks = s.sinks;
@@ -100,7 +106,9 @@ size_t LogCapture::count(const std::string& text, bool substring) const {
     return n;
 }
 
-bool LogCapture::contains(const std::string& text, bool substring) const { return count(text, substring) > 0; }
+bool LogCapture::contains(const std::string& text, bool substring) const {
+    return count(text, substring) > 0;
+}
 
 std::string LogCapture::joined() const {
     std::string out;

@@ -34,7 +34,9 @@ Node::~Node() {
     children_.clear();
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->z_ : 0, child ? child->tag_ : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->tag_ : kInvalidTag); }
 
@@ -180,9 +182,13 @@ Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().
 
 Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
 
-Vec2 Node::convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - anchorPointInPoints(); }
+Vec2 Node::convertToNodeSpaceAR(Vec2 world) const {
+    return convertToNodeSpace(world) - anchorPointInPoints();
+}
 
-Vec2 Node::convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(local + anchorPointInPoints()); }
+Vec2 Node::convertToWorldSpaceAR(Vec2 local) const {
+    return convertToWorldSpace(local + anchorPointInPoints());
+}
 
 void Node::onEnter() {
     running_ = true;
@@ -217,7 +223,8 @@ void Node::cleanup() {
 }
 
 bool Node::schedule(const ScheduleKey& key, TimerCallback fn, float interval, unsigned repeat, float delay) {
-    return Director::instance().scheduler().schedule(this, key, std::move(fn), interval, repeat, delay, !running_);
+    return Director::instance().scheduler().schedule(this, key, std::move(fn), interval, repeat, delay,
+                                                     !running_);
 }
 
 bool Node::scheduleOnce(const ScheduleKey& key, TimerCallback fn, float delay) {
@@ -231,7 +238,8 @@ bool Node::isScheduled(const ScheduleKey& key) const {
 }
 
 void Node::scheduleUpdate(int priority) {
-    Director::instance().scheduler().scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !running_);
+    Director::instance().scheduler().scheduleUpdate(
+        this, priority, [this](float dt) { update(dt); }, !running_);
 }
 
 void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
@@ -317,7 +325,8 @@ void RgbaNode::updateDisplayedOpacity(uint8_t parentOpacity) {
 }
 
 void RgbaNode::updateDisplayedColor(Color3B parent) {
-    displayedColor_ = {static_cast<uint8_t>(color_.r * parent.r / 255), static_cast<uint8_t>(color_.g * parent.g / 255),
+    displayedColor_ = {static_cast<uint8_t>(color_.r * parent.r / 255),
+                       static_cast<uint8_t>(color_.g * parent.g / 255),
                        static_cast<uint8_t>(color_.b * parent.b / 255)};
     displayedChanged();
     if (!cascadeColor_) return;
@@ -333,7 +342,8 @@ void RgbaNode::setCascadeOpacityEnabled(bool on) {
     // Children show our opacity, or their own again.
     if (Node* self = asNode()) {
         for (Node* child : self->children()) {
-            if (auto* rgba = dynamic_cast<RgbaNode*>(child)) rgba->updateDisplayedOpacity(on ? displayedOpacity_ : 255);
+            if (auto* rgba = dynamic_cast<RgbaNode*>(child))
+                rgba->updateDisplayedOpacity(on ? displayedOpacity_ : 255);
         }
     }
 }
@@ -342,7 +352,8 @@ void RgbaNode::setCascadeColorEnabled(bool on) {
     cascadeColor_ = on;
     if (Node* self = asNode()) {
         for (Node* child : self->children()) {
-            if (auto* rgba = dynamic_cast<RgbaNode*>(child)) rgba->updateDisplayedColor(on ? displayedColor_ : Color3B::WHITE);
+            if (auto* rgba = dynamic_cast<RgbaNode*>(child))
+                rgba->updateDisplayedColor(on ? displayedColor_ : Color3B::WHITE);
         }
     }
 }

@@ -40,7 +40,8 @@ void Notifications::post(const std::string& name, RefCounted* object) {
 }
 
 size_t Notifications::postCount(const std::string& name) const {
-    return static_cast<size_t>(std::count_if(posts_.begin(), posts_.end(), [&](const Post& p) { return p.name == name; }));
+    return static_cast<size_t>(
+        std::count_if(posts_.begin(), posts_.end(), [&](const Post& p) { return p.name == name; }));
 }
 
 void Notifications::reset() {

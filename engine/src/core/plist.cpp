@@ -18,7 +18,8 @@ std::string nameOf(const Node* n) { return std::string(n->name(), n->name_size()
 std::string textOf(const Node* n) {
     std::string out;
     for (const Node* c = n->first_node(); c; c = c->next_sibling()) {
-        if (c->type() == rapidxml::node_data || c->type() == rapidxml::node_cdata) out.append(c->value(), c->value_size());
+        if (c->type() == rapidxml::node_data || c->type() == rapidxml::node_cdata)
+            out.append(c->value(), c->value_size());
     }
     return out;
 }

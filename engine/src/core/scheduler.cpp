@@ -262,7 +262,8 @@ std::vector<TimerInfo> Scheduler::timersOf(const RefCounted* target) const {
 }
 
 size_t Scheduler::timerCount() const {
-    return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->alive; }));
+    return static_cast<size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->alive; }));
 }
 
 }  // namespace engine

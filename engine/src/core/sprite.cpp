@@ -151,7 +151,8 @@ SpriteFrame* Sprite::displayFrame() {
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
-    return frame && frame->texture() == texture_.get() && frame->rect() == rect_ && frame->isRotated() == rectRotated_;
+    return frame && frame->texture() == texture_.get() && frame->rect() == rect_ &&
+           frame->isRotated() == rectRotated_;
 }
 
 std::string Sprite::displayName() const {
@@ -180,7 +181,8 @@ void Sprite::updateOffset() {
     if (flipX_) off.x = -off.x;
     if (flipY_) off.y = -off.y;
     Size content = contentSize();
-    offsetPosition_ = Vec2(off.x + (content.width - rect_.size.width) / 2, off.y + (content.height - rect_.size.height) / 2);
+    offsetPosition_ = Vec2(off.x + (content.width - rect_.size.width) / 2,
+                           off.y + (content.height - rect_.size.height) / 2);
 }
 
 SpriteBatch* Sprite::batch() const { return dynamic_cast<SpriteBatch*>(parent()); }
@@ -233,7 +235,8 @@ void SpriteBatch::addChild(Node* child, int z, int tag) {
 }
 
 void SpriteBatch::describe(std::string& out) const {
-    out += " batch=" + (texture_ ? texture_->key() : std::string()) + " capacity=" + std::to_string(capacity_);
+    out +=
+        " batch=" + (texture_ ? texture_->key() : std::string()) + " capacity=" + std::to_string(capacity_);
 }
 
 }  // namespace engine

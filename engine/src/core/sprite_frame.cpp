@@ -6,8 +6,8 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
-#include "plist.h"
 #include "engine/xml_text.h"
+#include "plist.h"
 
 namespace engine {
 
@@ -29,8 +29,8 @@ struct SheetSpec {
 };
 
 // Fills one frame from its textual fields; false with `error` set when one is malformed.
-bool readFrameFields(FrameSpec& f, const std::string* rect, const std::string* offset, const std::string* original,
-                     std::optional<bool> rotated, std::string& error) {
+bool readFrameFields(FrameSpec& f, const std::string* rect, const std::string* offset,
+                     const std::string* original, std::optional<bool> rotated, std::string& error) {
     if (f.name.empty()) {
         error = "a frame without a name";
         return false;
@@ -109,8 +109,8 @@ bool readPlistSheet(const PlistValue& root, SheetSpec& sheet, std::string& error
             error = "frame \"" + name + "\": rect is not a string";
             return false;
         }
-        if (!readFrameFields(f, stringField(value, "rect"), stringField(value, "offset"), stringField(value, "original"),
-                             rotated, error))
+        if (!readFrameFields(f, stringField(value, "rect"), stringField(value, "offset"),
+                             stringField(value, "original"), rotated, error))
             return false;
         sheet.frames.push_back(std::move(f));
     }
@@ -133,7 +133,8 @@ bool readAtlasSheet(rapidxml::xml_node<>* atlas, SheetSpec& sheet, std::string& 
         };
         FrameSpec f;
         f.name = attr("name").value_or("");
-        auto rect = attr("rect"), offset = attr("offset"), original = attr("original"), rotatedText = attr("rotated");
+        auto rect = attr("rect"), offset = attr("offset"), original = attr("original"),
+             rotatedText = attr("rotated");
         std::optional<bool> rotated;
         if (rotatedText) {
             rotated = parseBoolText(*rotatedText);
@@ -142,8 +143,8 @@ bool readAtlasSheet(rapidxml::xml_node<>* atlas, SheetSpec& sheet, std::string& 
                 return false;
             }
         }
-        if (!readFrameFields(f, rect ? &*rect : nullptr, offset ? &*offset : nullptr, original ? &*original : nullptr,
-                             rotated, error))
+        if (!readFrameFields(f, rect ? &*rect : nullptr, offset ? &*offset : nullptr,
+                             original ? &*original : nullptr, rotated, error))
             return false;
         sheet.frames.push_back(std::move(f));
     }
@@ -171,7 +172,8 @@ bool readSheet(const std::string& text, SheetSpec& sheet, std::string& error) {
 
 // --- SpriteFrame ---
 
-SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize) {
+SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset,
+                                 Size originalSize) {
     if (!texture) {
         logTagged(LogLevel::Error, kTag, "SpriteFrame::create: no texture");
         return nullptr;
@@ -221,10 +223,11 @@ bool SpriteFrameCache::addSheet(const std::string& sheetFile) {
         float h = f.rotated ? f.rect.size.width : f.rect.size.height;
         if (f.rect.origin.x + w > static_cast<float>(texture->pixelsWide()) + 1e-3f ||
             f.rect.origin.y + h > static_cast<float>(texture->pixelsHigh()) + 1e-3f) {
-            logTagged(LogLevel::Error, kTag, "malformed sprite sheet %s: frame \"%s\" lies outside %s (%d x %d)",
-                      sheetFile.c_str(), f.name.c_str(), texturePath.c_str(), texture->pixelsWide(),
-                      texture->pixelsHigh());
-            if (!textureWasCached) textures().removeTexture(texture);  // leave the texture cache as it was too
+            logTagged(LogLevel::Error, kTag,
+                      "malformed sprite sheet %s: frame \"%s\" lies outside %s (%d x %d)", sheetFile.c_str(),
+                      f.name.c_str(), texturePath.c_str(), texture->pixelsWide(), texture->pixelsHigh());
+            if (!textureWasCached)
+                textures().removeTexture(texture);  // leave the texture cache as it was too
             return false;
         }
     }
@@ -270,8 +273,10 @@ void SpriteFrameCache::removeFrame(const std::string& name) {
 
 void SpriteFrameCache::removeUnusedFrames() {
     for (auto it = frames_.begin(); it != frames_.end();) {
-        if (it->second->refCount() == 1) it = frames_.erase(it);
-        else ++it;
+        if (it->second->refCount() == 1)
+            it = frames_.erase(it);
+        else
+            ++it;
     }
     forgetIncompleteSheets();
 }

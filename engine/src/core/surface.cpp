@@ -33,22 +33,22 @@ void Surface::update() {
     scaleX_ = frame_.width / design_.width;
     scaleY_ = frame_.height / design_.height;
     switch (policy_) {
-    case ResolutionPolicy::ExactFit:
-        break;
-    case ResolutionPolicy::NoBorder:
-        scaleX_ = scaleY_ = std::max(scaleX_, scaleY_);
-        break;
-    case ResolutionPolicy::ShowAll:
-        scaleX_ = scaleY_ = std::min(scaleX_, scaleY_);
-        break;
-    case ResolutionPolicy::FixedHeight:
-        scaleX_ = scaleY_;
-        design_.width = frame_.width / scaleX_;
-        break;
-    case ResolutionPolicy::FixedWidth:
-        scaleY_ = scaleX_;
-        design_.height = frame_.height / scaleY_;
-        break;
+        case ResolutionPolicy::ExactFit:
+            break;
+        case ResolutionPolicy::NoBorder:
+            scaleX_ = scaleY_ = std::max(scaleX_, scaleY_);
+            break;
+        case ResolutionPolicy::ShowAll:
+            scaleX_ = scaleY_ = std::min(scaleX_, scaleY_);
+            break;
+        case ResolutionPolicy::FixedHeight:
+            scaleX_ = scaleY_;
+            design_.width = frame_.width / scaleX_;
+            break;
+        case ResolutionPolicy::FixedWidth:
+            scaleY_ = scaleX_;
+            design_.height = frame_.height / scaleY_;
+            break;
     }
     float vw = design_.width * scaleX_;
     float vh = design_.height * scaleY_;

@@ -43,24 +43,33 @@ bool beginPngRead(const std::vector<uint8_t>& bytes, png_image& image) {
 
 const char* pixelFormatName(PixelFormat format) {
     switch (format) {
-        case PixelFormat::RGBA8888: return "RGBA8888";
-        case PixelFormat::RGBA4444: return "RGBA4444";
-        case PixelFormat::RGB565: return "RGB565";
-        case PixelFormat::RGB5A1: return "RGB5A1";
-        case PixelFormat::A8: return "A8";
-        case PixelFormat::I8: return "I8";
+        case PixelFormat::RGBA8888:
+            return "RGBA8888";
+        case PixelFormat::RGBA4444:
+            return "RGBA4444";
+        case PixelFormat::RGB565:
+            return "RGB565";
+        case PixelFormat::RGB5A1:
+            return "RGB5A1";
+        case PixelFormat::A8:
+            return "A8";
+        case PixelFormat::I8:
+            return "I8";
     }
     return "?";
 }
 
 int bytesPerPixel(PixelFormat format) {
     switch (format) {
-        case PixelFormat::RGBA8888: return 4;
+        case PixelFormat::RGBA8888:
+            return 4;
         case PixelFormat::RGBA4444:
         case PixelFormat::RGB565:
-        case PixelFormat::RGB5A1: return 2;
+        case PixelFormat::RGB5A1:
+            return 2;
         case PixelFormat::A8:
-        case PixelFormat::I8: return 1;
+        case PixelFormat::I8:
+            return 1;
     }
     return 4;
 }
@@ -98,15 +107,18 @@ std::optional<std::vector<uint8_t>> decodePngRgba(const std::vector<uint8_t>& by
 void Texture2D::setDefaultPixelFormat(PixelFormat format) { defaultFormat() = format; }
 PixelFormat Texture2D::defaultPixelFormat() { return defaultFormat(); }
 
-Texture2D* Texture2D::createWithPixels(int width, int height, PixelFormat format, const void* bytes, size_t size) {
-    if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxSide) || height > static_cast<int>(kMaxSide)) {
+Texture2D* Texture2D::createWithPixels(int width, int height, PixelFormat format, const void* bytes,
+                                       size_t size) {
+    if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxSide) ||
+        height > static_cast<int>(kMaxSide)) {
         logTagged(LogLevel::Error, kTag, "createWithPixels: bad size %dx%d", width, height);
         return nullptr;
     }
-    size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bytesPerPixel(format));
+    size_t needed =
+        static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bytesPerPixel(format));
     if (!bytes || size < needed) {
-        logTagged(LogLevel::Error, kTag, "createWithPixels: %zu bytes given, %zu needed for %dx%d %s", size, needed,
-                  width, height, pixelFormatName(format));
+        logTagged(LogLevel::Error, kTag, "createWithPixels: %zu bytes given, %zu needed for %dx%d %s", size,
+                  needed, width, height, pixelFormatName(format));
         return nullptr;
     }
     auto* t = new Texture2D();
@@ -128,10 +140,11 @@ const std::vector<uint8_t>& Texture2D::pixels() {
             auto rgba = data ? decodePngRgba(*data, &info) : std::nullopt;
             if (!rgba) {
                 logTagged(LogLevel::Error, kTag, "cannot decode %s", path_.c_str());
-            } else if (info.width != static_cast<uint32_t>(width_) || info.height != static_cast<uint32_t>(height_)) {
+            } else if (info.width != static_cast<uint32_t>(width_) ||
+                       info.height != static_cast<uint32_t>(height_)) {
                 // Readers take the rows at our width: pixels of another size would come out garbled.
-                logTagged(LogLevel::Error, kTag, "%s is now %ux%u, not %dx%d; no pixels until reloaded", path_.c_str(),
-                          info.width, info.height, width_, height_);
+                logTagged(LogLevel::Error, kTag, "%s is now %ux%u, not %dx%d; no pixels until reloaded",
+                          path_.c_str(), info.width, info.height, width_, height_);
             } else {
                 pixels_ = std::move(*rgba);
             }
@@ -161,7 +174,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     if (info->width > kMaxSide || info->height > kMaxSide) {
-        logTagged(LogLevel::Error, kTag, "addImage: %s is too large (%ux%u)", full.c_str(), info->width, info->height);
+        logTagged(LogLevel::Error, kTag, "addImage: %s is too large (%ux%u)", full.c_str(), info->width,
+                  info->height);
         return nullptr;
     }
     auto* t = new Texture2D();
@@ -193,8 +207,10 @@ Texture2D* TextureCache::textureForKey(const std::string& key) const {
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.get() == texture) it = textures_.erase(it);
-        else ++it;
+        if (it->second.get() == texture)
+            it = textures_.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -204,8 +220,10 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->refCount() == 1) it = textures_.erase(it);
-        else ++it;
+        if (it->second->refCount() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -220,12 +238,13 @@ void TextureCache::reloadAll() {
         auto data = readFile(t->path_);
         auto info = data ? readPngInfo(*data) : std::nullopt;
         if (!info) {
-            logTagged(LogLevel::Error, kTag, "reload: cannot read %s; keeping its old size", t->path_.c_str());
+            logTagged(LogLevel::Error, kTag, "reload: cannot read %s; keeping its old size",
+                      t->path_.c_str());
             continue;
         }
         if (info->width > kMaxSide || info->height > kMaxSide) {
-            logTagged(LogLevel::Error, kTag, "reload: %s is too large (%ux%u); keeping its old size", t->path_.c_str(),
-                      info->width, info->height);
+            logTagged(LogLevel::Error, kTag, "reload: %s is too large (%ux%u); keeping its old size",
+                      t->path_.c_str(), info->width, info->height);
             continue;
         }
         t->width_ = static_cast<int>(info->width);
@@ -243,8 +262,9 @@ std::string TextureCache::dumpInfo() const {
         size_t b = static_cast<size_t>(t->pixelsWide()) * static_cast<size_t>(t->pixelsHigh()) *
                    static_cast<size_t>(bytesPerPixel(t->pixelFormat()));
         bytes += b;
-        std::snprintf(line, sizeof line, "\"%s\" rc=%d id=%u %d x %d %s => %zu KB\n", key.c_str(), t->refCount(),
-                      t->objectId(), t->pixelsWide(), t->pixelsHigh(), pixelFormatName(t->pixelFormat()), b / 1024);
+        std::snprintf(line, sizeof line, "\"%s\" rc=%d id=%u %d x %d %s => %zu KB\n", key.c_str(),
+                      t->refCount(), t->objectId(), t->pixelsWide(), t->pixelsHigh(),
+                      pixelFormatName(t->pixelFormat()), b / 1024);
         out += line;
     }
     std::snprintf(line, sizeof line, "TextureCache: %zu textures, %.2f MB\n", textures_.size(),

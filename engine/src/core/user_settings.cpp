@@ -1,8 +1,8 @@
 #include "engine/user_settings.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -58,8 +58,8 @@ void UserSettings::load() {
         rapidxml::xml_node<>* root = doc.first_node("user-settings");
         if (!root) {
             brokenFile_ = true;
-            logTagged(LogLevel::Error, kTag, "%s has no <user-settings> element; starting with empty settings",
-                      path.c_str());
+            logTagged(LogLevel::Error, kTag,
+                      "%s has no <user-settings> element; starting with empty settings", path.c_str());
             return;
         }
         for (auto* node = root->first_node("entry"); node; node = node->next_sibling("entry")) {
@@ -72,9 +72,12 @@ void UserSettings::load() {
             }
             Entry e{Type::String, value ? std::string(value->value(), value->value_size()) : std::string()};
             std::string t = type ? std::string(type->value(), type->value_size()) : "string";
-            if (t == "bool") e.type = Type::Bool;
-            else if (t == "int") e.type = Type::Int;
-            else if (t == "float") e.type = Type::Float;
+            if (t == "bool")
+                e.type = Type::Bool;
+            else if (t == "int")
+                e.type = Type::Int;
+            else if (t == "float")
+                e.type = Type::Float;
             read[std::string(key->value(), key->value_size())] = std::move(e);
         }
     } catch (const rapidxml::parse_error& err) {
@@ -105,7 +108,9 @@ bool UserSettings::getBool(const std::string& key, bool defaultValue) {
     return defaultValue;
 }
 
-void UserSettings::setBool(const std::string& key, bool value) { put(key, Type::Bool, value ? "true" : "false"); }
+void UserSettings::setBool(const std::string& key, bool value) {
+    put(key, Type::Bool, value ? "true" : "false");
+}
 
 int UserSettings::getInt(const std::string& key, int defaultValue) {
     const Entry* e = find(key);
@@ -139,7 +144,9 @@ std::string UserSettings::getString(const std::string& key, const std::string& d
     return e ? e->value : defaultValue;
 }
 
-void UserSettings::setString(const std::string& key, const std::string& value) { put(key, Type::String, value); }
+void UserSettings::setString(const std::string& key, const std::string& value) {
+    put(key, Type::String, value);
+}
 
 bool UserSettings::has(const std::string& key) { return find(key) != nullptr; }
 

@@ -9,8 +9,8 @@
 #include "engine/fx/shader_cache.h"
 #include "engine/fx/text_raster.h"
 #include "engine/label.h"
-#include "engine/progress_node.h"
 #include "engine/node.h"
+#include "engine/progress_node.h"
 #include "engine/scene.h"
 #include "engine/services.h"
 #include "engine/sprite.h"
@@ -77,7 +77,8 @@ bool isGreyed(const Node& node) {
 }
 
 ShaderProgram* programOf(const Node& node) {
-    if (auto* h = dynamic_cast<const ShaderProgramHolder*>(&node); h && h->shaderProgram()) return h->shaderProgram();
+    if (auto* h = dynamic_cast<const ShaderProgramHolder*>(&node); h && h->shaderProgram())
+        return h->shaderProgram();
     if (node.parent() && dynamic_cast<const SpriteBatch*>(node.parent())) {
         if (auto* h = dynamic_cast<const ShaderProgramHolder*>(node.parent()); h && h->shaderProgram())
             return h->shaderProgram();
@@ -104,10 +105,17 @@ namespace {
 void reduceToFormatDepth(std::vector<uint8_t>& rgba, PixelFormat format) {
     int bits[4];
     switch (format) {
-        case PixelFormat::RGBA4444: bits[0] = bits[1] = bits[2] = bits[3] = 4; break;
-        case PixelFormat::RGB565: bits[0] = 5, bits[1] = 6, bits[2] = 5, bits[3] = 8; break;
-        case PixelFormat::RGB5A1: bits[0] = bits[1] = bits[2] = 5, bits[3] = 1; break;
-        default: return;
+        case PixelFormat::RGBA4444:
+            bits[0] = bits[1] = bits[2] = bits[3] = 4;
+            break;
+        case PixelFormat::RGB565:
+            bits[0] = 5, bits[1] = 6, bits[2] = 5, bits[3] = 8;
+            break;
+        case PixelFormat::RGB5A1:
+            bits[0] = bits[1] = bits[2] = 5, bits[3] = 1;
+            break;
+        default:
+            return;
     }
     for (size_t i = 0; i < rgba.size(); ++i) {
         const int b = bits[i % 4];
@@ -127,9 +135,9 @@ std::shared_ptr<const Image> imageOfTexture(Texture2D& texture) {
     size_t need = static_cast<size_t>(image->width) * image->height * 4;
     // Raw pixels are RGBA8 only in RGBA8888; a file's decode to RGBA8 in any colour format.
     const PixelFormat format = texture.pixelFormat();
-    const bool fileColour = !texture.path().empty() &&
-                            (format == PixelFormat::RGBA4444 || format == PixelFormat::RGB565 ||
-                             format == PixelFormat::RGB5A1);
+    const bool fileColour =
+        !texture.path().empty() &&
+        (format == PixelFormat::RGBA4444 || format == PixelFormat::RGB565 || format == PixelFormat::RGB5A1);
     if ((format == PixelFormat::RGBA8888 || fileColour) && need > 0 && px.size() >= need) {
         image->rgba.assign(px.begin(), px.begin() + static_cast<long>(need));
         // An image file read into a 16-bit format keeps only that many bits per channel.
@@ -146,7 +154,8 @@ TextureRef DrawListContext::textureRef(Texture2D* texture) {
     if (RenderTarget* target = RenderTarget::ofTexture(texture)) {
         ref.key = target->textureKey();
         if (markTargetEmitted(target)) {
-            list_.beginTarget(ref.key, static_cast<float>(target->pixelWidth()), static_cast<float>(target->pixelHeight()));
+            list_.beginTarget(ref.key, static_cast<float>(target->pixelWidth()),
+                              static_cast<float>(target->pixelHeight()));
             for (const DrawItem& item : target->draws().items()) list_.items().push_back(item);
             list_.endTarget(ref.key);
         }
@@ -260,8 +269,10 @@ void DrawListContext::addBitmapLabel(BitmapLabel& label) {
         float lineTop = size.height;
         for (const TextLine& line : label.lines()) {
             float pen = 0;
-            if (label.alignment() == TextHAlignment::Center) pen = (size.width - line.width) / 2;
-            else if (label.alignment() == TextHAlignment::Right) pen = size.width - line.width;
+            if (label.alignment() == TextHAlignment::Center)
+                pen = (size.width - line.width) / 2;
+            else if (label.alignment() == TextHAlignment::Right)
+                pen = size.width - line.width;
             for (char32_t cp : decodeUtf8(line.text)) {
                 const BitmapFont::Glyph* g = font->glyph(cp);
                 if (g && g->rect.size.width > 0 && g->rect.size.height > 0) {
@@ -280,8 +291,10 @@ void DrawListContext::addBitmapLabel(BitmapLabel& label) {
             lineTop -= font->lineHeight();
         }
     }
-    if (item.program) list_.add(std::move(item));
-    else list_.items().push_back(std::move(item));
+    if (item.program)
+        list_.add(std::move(item));
+    else
+        list_.items().push_back(std::move(item));
 }
 
 void DrawListContext::addNineSlice(ui::NineSlice& slice) {
@@ -302,7 +315,7 @@ void DrawListContext::addNineSlice(ui::NineSlice& slice) {
     if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0 || rotated) return;
     const Size original = slice.originalSize();
     const float l = slice.capLeft(), r = slice.capRight(), t = slice.capTop(), b = slice.capBottom();
-    const float xs[4] = {0, l, original.width - r, original.width};  // picture columns, from the left
+    const float xs[4] = {0, l, original.width - r, original.width};    // picture columns, from the left
     const float ys[4] = {0, t, original.height - b, original.height};  // picture rows, from the top
     const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
     const TextureRef ref = textureRef(tex);
@@ -311,10 +324,11 @@ void DrawListContext::addNineSlice(ui::NineSlice& slice) {
     for (int i = 0; i < 9; ++i) {
         const Rect dest = slice.patchRect(i);
         const int col = i % 3, row = i / 3;
-        if (dest.size.width <= 0 || dest.size.height <= 0 || xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+        if (dest.size.width <= 0 || dest.size.height <= 0 || xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row])
+            continue;
         addNodeQuad(slice, dest, ref, (source.minX() + xs[col]) / tw, (source.minY() + ys[row]) / th,
-                    (source.minX() + xs[col + 1]) / tw, (source.minY() + ys[row + 1]) / th, Color4B(255, 255, 255, 255),
-                    BlendFunc::ALPHA_PREMULTIPLIED, program);
+                    (source.minX() + xs[col + 1]) / tw, (source.minY() + ys[row + 1]) / th,
+                    Color4B(255, 255, 255, 255), BlendFunc::ALPHA_PREMULTIPLIED, program);
     }
 }
 
@@ -328,9 +342,9 @@ Color4B vertexColour(const RgbaNode& node, BlendFunc blend) {
     return Color4B(c, a);
 }
 
-DrawItem& DrawListContext::addNodeQuad(const Node& node, const Rect& r, const TextureRef& texture, float u0, float v0,
-                                  float u1, float v1, Color4B color, BlendFunc blend, ShaderProgram* program,
-                                  bool rotated) {
+DrawItem& DrawListContext::addNodeQuad(const Node& node, const Rect& r, const TextureRef& texture, float u0,
+                                       float v0, float u1, float v1, Color4B color, BlendFunc blend,
+                                       ShaderProgram* program, bool rotated) {
     const AffineTransform& t = transform();
     Vec2 bl = t.apply({r.minX(), r.minY()}), br = t.apply({r.maxX(), r.minY()});
     Vec2 tl = t.apply({r.minX(), r.maxY()}), tr = t.apply({r.maxX(), r.maxY()});

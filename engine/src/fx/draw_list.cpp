@@ -47,8 +47,8 @@ DrawItem& DrawList::addPolygon(const std::vector<Vertex>& outline, ShaderProgram
     return add(std::move(item));
 }
 
-DrawItem& DrawList::addLines(const std::vector<Vertex>& points, float width, bool closed, ShaderProgram* program,
-                             const std::string& source, const void* node) {
+DrawItem& DrawList::addLines(const std::vector<Vertex>& points, float width, bool closed,
+                             ShaderProgram* program, const std::string& source, const void* node) {
     DrawItem item;
     item.kind = DrawKind::Lines;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -99,9 +99,12 @@ std::vector<const DrawItem*> DrawList::screenItems() const {
     std::vector<const DrawItem*> out;
     int depth = 0;
     for (const auto& item : items_) {
-        if (item.kind == DrawKind::TargetBegin) ++depth;
-        else if (item.kind == DrawKind::TargetEnd) --depth;
-        else if (depth == 0) out.push_back(&item);
+        if (item.kind == DrawKind::TargetBegin)
+            ++depth;
+        else if (item.kind == DrawKind::TargetEnd)
+            --depth;
+        else if (depth == 0)
+            out.push_back(&item);
     }
     return out;
 }

@@ -98,7 +98,8 @@ bool apply(ParticleConfig& c, const std::map<std::string, Value>& values, std::s
             if (!toNumber(value, *it->second)) return fail(error, "key " + key + " needs a number");
         } else if (key == "capacity") {
             float n = 0;
-            if (value.kind != "integer" || !toNumber(value, n)) return fail(error, "key capacity needs an integer");
+            if (value.kind != "integer" || !toNumber(value, n))
+                return fail(error, "key capacity needs an integer");
             // Checked before the conversion: a float beyond the int range does not convert.
             if (n > kMaxCapacity) return fail(error, "capacity above 100000");
             c.capacity = static_cast<int>(n);
@@ -106,19 +107,30 @@ bool apply(ParticleConfig& c, const std::map<std::string, Value>& values, std::s
             if (value.kind != "string") return fail(error, "key texture needs a string");
             c.texture = value.text;
         } else if (key == "mode") {
-            if (value.text == "gravity") c.mode = EmitterMode::Gravity;
-            else if (value.text == "radius") c.mode = EmitterMode::Radius;
-            else return fail(error, "mode must be gravity or radius");
+            if (value.text == "gravity")
+                c.mode = EmitterMode::Gravity;
+            else if (value.text == "radius")
+                c.mode = EmitterMode::Radius;
+            else
+                return fail(error, "mode must be gravity or radius");
         } else if (key == "positionType") {
-            if (value.text == "free") c.positionType = ParticlePositionType::Free;
-            else if (value.text == "relative") c.positionType = ParticlePositionType::Relative;
-            else if (value.text == "grouped") c.positionType = ParticlePositionType::Grouped;
-            else return fail(error, "positionType must be free, relative or grouped");
+            if (value.text == "free")
+                c.positionType = ParticlePositionType::Free;
+            else if (value.text == "relative")
+                c.positionType = ParticlePositionType::Relative;
+            else if (value.text == "grouped")
+                c.positionType = ParticlePositionType::Grouped;
+            else
+                return fail(error, "positionType must be free, relative or grouped");
         } else if (key == "blend") {
-            if (value.text == "normal") c.blend = Blend::normal();
-            else if (value.text == "additive") c.blend = Blend::additive();
-            else if (value.text == "premultiplied") c.blend = Blend::alphaPremultiplied();
-            else return fail(error, "blend must be normal, additive or premultiplied");
+            if (value.text == "normal")
+                c.blend = Blend::normal();
+            else if (value.text == "additive")
+                c.blend = Blend::additive();
+            else if (value.text == "premultiplied")
+                c.blend = Blend::alphaPremultiplied();
+            else
+                return fail(error, "blend must be normal, additive or premultiplied");
         }
         // Other keys are ignored, so files may carry notes for their authors.
     }

@@ -69,7 +69,8 @@ void ParticleSimulation::initParticle(Particle& p, ParticleVec origin) {
     p.start = origin;
     auto color = [&](const ParticleColor& base, const ParticleColor& var) {
         return ParticleColor{clamp01(base.r + var.r * r.minus1To1()), clamp01(base.g + var.g * r.minus1To1()),
-                             clamp01(base.b + var.b * r.minus1To1()), clamp01(base.a + var.a * r.minus1To1())};
+                             clamp01(base.b + var.b * r.minus1To1()),
+                             clamp01(base.a + var.a * r.minus1To1())};
     };
     ParticleColor start = color(c.startColor, c.startColorVar);
     ParticleColor end = color(c.endColor, c.endColorVar);
@@ -98,7 +99,8 @@ void ParticleSimulation::initParticle(Particle& p, ParticleVec origin) {
     } else {
         float startRadius = c.startRadius + c.startRadiusVar * r.minus1To1();
         p.radius = startRadius;
-        p.deltaRadius = c.endRadius < 0 ? 0 : (c.endRadius + c.endRadiusVar * r.minus1To1() - startRadius) / life;
+        p.deltaRadius =
+            c.endRadius < 0 ? 0 : (c.endRadius + c.endRadiusVar * r.minus1To1() - startRadius) / life;
         p.angle = angle;
         p.degreesPerSecond = (c.rotatePerSecond + c.rotatePerSecondVar * r.minus1To1()) * kDegToRad;
     }

@@ -59,7 +59,8 @@ bool ParticleSystem::initWithFile(const std::string& file) {
         std::string beside = directoryOf(file) + config->texture;
         Texture2D* tex = textures().addImage(files().isFileExist(beside) ? beside : config->texture);
         if (tex)
-            setTextureWithRect(tex, Rect(0, 0, static_cast<float>(tex->pixelsWide()), static_cast<float>(tex->pixelsHigh())));
+            setTextureWithRect(tex, Rect(0, 0, static_cast<float>(tex->pixelsWide()),
+                                         static_cast<float>(tex->pixelsHigh())));
         else
             engine::log("particle file %s: texture %s is missing\n", file.c_str(), config->texture.c_str());
     }
@@ -88,7 +89,8 @@ bool ParticleSystem::isBlendAdditive() const { return blend_ == BlendFunc::ADDIT
 
 void ParticleSystem::setTexture(const TextureRef& texture) {
     Rect r;
-    if (texture.image) r = Rect(0, 0, static_cast<float>(texture.image->width), static_cast<float>(texture.image->height));
+    if (texture.image)
+        r = Rect(0, 0, static_cast<float>(texture.image->width), static_cast<float>(texture.image->height));
     setTextureWithRect(texture, r);
 }
 
@@ -110,9 +112,12 @@ void ParticleSystem::onEnter() {
 
 Vec2 ParticleSystem::emitterOrigin() const {
     switch (positionType_) {
-        case ParticlePositionType::Free: return convertToWorldSpace({0, 0});
-        case ParticlePositionType::Relative: return position();
-        case ParticlePositionType::Grouped: break;
+        case ParticlePositionType::Free:
+            return convertToWorldSpace({0, 0});
+        case ParticlePositionType::Relative:
+            return position();
+        case ParticlePositionType::Grouped:
+            break;
     }
     return {0, 0};
 }
@@ -120,10 +125,12 @@ Vec2 ParticleSystem::emitterOrigin() const {
 Vec2 ParticleSystem::particleCenter(const Particle& p) const {
     Vec2 local(p.pos.x, p.pos.y);
     switch (positionType_) {
-        case ParticlePositionType::Free: return convertToNodeSpace(Vec2(p.start.x, p.start.y) + local);
+        case ParticlePositionType::Free:
+            return convertToNodeSpace(Vec2(p.start.x, p.start.y) + local);
         case ParticlePositionType::Relative:
             return parentToNodeTransform().apply(Vec2(p.start.x, p.start.y) + local);
-        case ParticlePositionType::Grouped: break;
+        case ParticlePositionType::Grouped:
+            break;
     }
     return local;
 }
@@ -141,7 +148,8 @@ void ParticleSystem::update(float dt) {
 void ParticleSystem::draw(DrawContext& ctx) {
     DrawListContext* dl = drawListOf(ctx);
     if (!dl || particleCount() == 0) return;
-    ShaderProgram* program = shaders().programForKey(texture_.key ? kProgramPositionTextureColor : kProgramPositionColor);
+    ShaderProgram* program =
+        shaders().programForKey(texture_.key ? kProgramPositionTextureColor : kProgramPositionColor);
     const AffineTransform& t = ctx.transform();
     for (int i = 0; i < particleCount(); ++i) {
         const Particle& p = particles()[static_cast<size_t>(i)];
@@ -150,10 +158,13 @@ void ParticleSystem::draw(DrawContext& ctx) {
         float h = p.size / 2;
         float rad = -p.rotation * 0.017453292519943295f;  // clockwise degrees
         float cs = std::cos(rad), sn = std::sin(rad);
-        auto corner = [&](float dx, float dy) { return t.apply({c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs}); };
+        auto corner = [&](float dx, float dy) {
+            return t.apply({c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs});
+        };
         Color4B col = Color4F(p.color.r, p.color.g, p.color.b, p.color.a).toColor4B();
-        Vertex q[4] = {makeVertex(corner(-h, -h), uv.u0, uv.v1, col), makeVertex(corner(h, -h), uv.u1, uv.v1, col),
-                       makeVertex(corner(-h, h), uv.u0, uv.v0, col), makeVertex(corner(h, h), uv.u1, uv.v0, col)};
+        Vertex q[4] = {
+            makeVertex(corner(-h, -h), uv.u0, uv.v1, col), makeVertex(corner(h, -h), uv.u1, uv.v1, col),
+            makeVertex(corner(-h, h), uv.u0, uv.v0, col), makeVertex(corner(h, h), uv.u1, uv.v0, col)};
         dl->list().addQuad(q, texture_, program, toBlend(blend_), "ParticleSystem", this);
     }
 }

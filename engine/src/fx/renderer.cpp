@@ -120,8 +120,8 @@ GlRenderer::GlTexture* GlRenderer::textureFor(const TextureRef& ref) {
         if (!t.id) glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, ref.image->width, ref.image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     ref.image->rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, ref.image->width, ref.image->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, ref.image->rgba.data());
         t.width = ref.image->width;
         t.height = ref.image->height;
         ++stats_.texturesUploaded;
@@ -167,8 +167,8 @@ std::optional<Image> GlRenderer::targetPixels(uint64_t targetKey) {
     return img;
 }
 
-std::optional<Image> GlRenderer::render(const DrawList& list, float worldW, float worldH, int pixelW, int pixelH,
-                                        Pixel background) {
+std::optional<Image> GlRenderer::render(const DrawList& list, float worldW, float worldH, int pixelW,
+                                        int pixelH, Pixel background) {
     GlContext* ctx = GlContext::current();
     if (!ctx) {
         engine::log("GlRenderer: no GL context, nothing drawn\n");
@@ -218,7 +218,8 @@ std::optional<Image> GlRenderer::render(const DrawList& list, float worldW, floa
         switch (item.kind) {
             case DrawKind::ScissorPush: {
                 Frame& f = frames.back();
-                f.scissors.push_back(f.scissors.empty() ? item.rect : intersect(f.scissors.back(), item.rect));
+                f.scissors.push_back(f.scissors.empty() ? item.rect
+                                                        : intersect(f.scissors.back(), item.rect));
                 applyFrame(f);
                 continue;
             }
@@ -236,7 +237,8 @@ std::optional<Image> GlRenderer::render(const DrawList& list, float worldW, floa
                     frames.push_back(frames.back());  // keep the stack balanced; draws go on as before
                     continue;
                 }
-                frames.push_back({t->fbo, std::max(item.rect.w, 1.0f), std::max(item.rect.h, 1.0f), w, h, {}});
+                frames.push_back(
+                    {t->fbo, std::max(item.rect.w, 1.0f), std::max(item.rect.h, 1.0f), w, h, {}});
                 applyFrame(frames.back());
                 if (item.clear) {
                     glClearColor(0, 0, 0, 0);
@@ -249,11 +251,14 @@ std::optional<Image> GlRenderer::render(const DrawList& list, float worldW, floa
                 applyFrame(frames.back());
                 continue;
             case DrawKind::Triangles:
-            case DrawKind::Lines: break;
+            case DrawKind::Lines:
+                break;
         }
         if (item.vertices.empty()) continue;
         ShaderProgram* program = item.program.get();
-        if (!program) program = shaders().programForKey(item.texture.key ? kProgramPositionTextureColor : kProgramPositionColor);
+        if (!program)
+            program = shaders().programForKey(item.texture.key ? kProgramPositionTextureColor
+                                                               : kProgramPositionColor);
         if (!program || !program->prepareForDraw()) {
             ++stats_.programsFailed;
             continue;
@@ -262,9 +267,12 @@ std::optional<Image> GlRenderer::render(const DrawList& list, float worldW, floa
         for (const auto& [name, v] : item.uniforms) {
             int loc = program->glUniformLocation(name);
             if (loc < 0) continue;
-            if (v.type == UniformValue::Type::Float) glUniform1f(loc, v.f[0]);
-            else if (v.type == UniformValue::Type::Int) glUniform1i(loc, v.i);
-            else if (v.type == UniformValue::Type::Vec4) glUniform4f(loc, v.f[0], v.f[1], v.f[2], v.f[3]);
+            if (v.type == UniformValue::Type::Float)
+                glUniform1f(loc, v.f[0]);
+            else if (v.type == UniformValue::Type::Int)
+                glUniform1i(loc, v.i);
+            else if (v.type == UniformValue::Type::Vec4)
+                glUniform4f(loc, v.f[0], v.f[1], v.f[2], v.f[3]);
         }
         const Frame& f = frames.back();
         ortho(f.worldW, f.worldH, mvp);

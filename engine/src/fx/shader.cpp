@@ -217,11 +217,20 @@ bool ShaderProgram::prepareForDraw() {
         int loc = glUniformLocation(uniform);
         if (loc < 0) continue;
         switch (v.type) {
-            case UniformValue::Type::Float: glUniform1f(loc, v.f[0]); break;
-            case UniformValue::Type::Int: glUniform1i(loc, v.i); break;
-            case UniformValue::Type::Vec4: glUniform4f(loc, v.f[0], v.f[1], v.f[2], v.f[3]); break;
-            case UniformValue::Type::Mat4: glUniformMatrix4fv(loc, 1, GL_FALSE, v.f.data()); break;
-            case UniformValue::Type::None: break;
+            case UniformValue::Type::Float:
+                glUniform1f(loc, v.f[0]);
+                break;
+            case UniformValue::Type::Int:
+                glUniform1i(loc, v.i);
+                break;
+            case UniformValue::Type::Vec4:
+                glUniform4f(loc, v.f[0], v.f[1], v.f[2], v.f[3]);
+                break;
+            case UniformValue::Type::Mat4:
+                glUniformMatrix4fv(loc, 1, GL_FALSE, v.f.data());
+                break;
+            case UniformValue::Type::None:
+                break;
         }
     }
     return true;

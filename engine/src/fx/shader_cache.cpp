@@ -7,7 +7,8 @@
 namespace engine::fx {
 
 namespace {
-ShaderProgram* makeStandard(const std::string& key, const std::string& vs, const std::string& fs, ProgramKind kind) {
+ShaderProgram* makeStandard(const std::string& key, const std::string& vs, const std::string& fs,
+                            ProgramKind kind) {
     ShaderProgram* p = ShaderProgram::createWithSources(vs, fs, key, kind);
     p->bindStandardAttributes();
     p->link();
@@ -34,8 +35,8 @@ void ShaderCache::loadDefaults() {
                      positionTextureColorFragmentSource(), ProgramKind::Standard);
     programs_[kProgramPositionColor] = makeStandard(kProgramPositionColor, positionColorVertexSource(),
                                                     positionColorFragmentSource(), ProgramKind::Standard);
-    programs_[kProgramGrey] =
-        makeStandard(kProgramGrey, positionTextureColorVertexSource(), greyFragmentSource(), ProgramKind::Grey);
+    programs_[kProgramGrey] = makeStandard(kProgramGrey, positionTextureColorVertexSource(),
+                                           greyFragmentSource(), ProgramKind::Grey);
 }
 
 ShaderProgram* ShaderCache::programForKey(const std::string& key) {

@@ -6,7 +6,8 @@
 
 namespace engine::fx {
 
-void ShapeNode::drawPolygon(const std::vector<Vec2>& points, Color4F fill, float borderWidth, Color4F border) {
+void ShapeNode::drawPolygon(const std::vector<Vec2>& points, Color4F fill, float borderWidth,
+                            Color4F border) {
     if (points.size() < 3) return;
     shapes_.push_back({Shape::Kind::Polygon, points, fill, 0, true});
     if (borderWidth > 0) shapes_.push_back({Shape::Kind::Lines, points, border, borderWidth, true});
@@ -17,7 +18,9 @@ void ShapeNode::drawSegment(Vec2 from, Vec2 to, float width, Color4F color) {
 }
 
 void ShapeNode::drawDot(Vec2 at, float radius, Color4F color) {
-    drawPolygon({{at.x - radius, at.y - radius}, {at.x + radius, at.y - radius}, {at.x + radius, at.y + radius},
+    drawPolygon({{at.x - radius, at.y - radius},
+                 {at.x + radius, at.y - radius},
+                 {at.x + radius, at.y + radius},
                  {at.x - radius, at.y + radius}},
                 color, 0, color);
 }

@@ -168,7 +168,8 @@ const std::vector<FT_Face>& facesFor(const std::string& fontName) {
     if (entry == map.fonts.end()) entry = map.fonts.find(map.defaultName);
     if (entry == map.fonts.end()) {
         if (!map.fonts.empty())
-            logTagged(LogLevel::Error, kTag, "font %s is not in the font map: its labels stay undrawn", fontName.c_str());
+            logTagged(LogLevel::Error, kTag, "font %s is not in the font map: its labels stay undrawn",
+                      fontName.c_str());
         return faces;
     }
     for (const Family& family : entry->second) {
@@ -198,7 +199,8 @@ struct LabelPicture {
 
     bool sameAs(const TextLabel& l) const {
         return text == l.string() && font == l.fontName() && size == l.fontSize() && box == l.contentSize() &&
-               hAlign == l.horizontalAlignment() && vAlign == l.verticalAlignment() && fill == l.fontFillColor();
+               hAlign == l.horizontalAlignment() && vAlign == l.verticalAlignment() &&
+               fill == l.fontFillColor();
     }
 };
 
@@ -293,8 +295,10 @@ TextPicture makePicture(const TextLabel& label) {
         const float scale = natural > boxWidth && boxWidth > 0 ? boxWidth / natural : 1.0f;
         float left = origins[i].x;
         const float slack = boxWidth - natural * scale;
-        if (label.horizontalAlignment() == TextHAlignment::Center) left += slack / 2;
-        else if (label.horizontalAlignment() == TextHAlignment::Right) left += slack;
+        if (label.horizontalAlignment() == TextHAlignment::Center)
+            left += slack / 2;
+        else if (label.horizontalAlignment() == TextHAlignment::Right)
+            left += slack;
         const int dx0 = static_cast<int>(std::lround(left));
         const int top = static_cast<int>(std::lround(static_cast<float>(H) - (origins[i].y + lineHeight)));
         const int cols = static_cast<int>(std::ceil(static_cast<float>(lineCols) * scale));
@@ -309,7 +313,8 @@ TextPicture makePicture(const TextLabel& label) {
                 const float s0 = static_cast<float>(c) / scale, s1 = static_cast<float>(c + 1) / scale;
                 float sum = 0;
                 for (int s = static_cast<int>(s0); s < lineCols && static_cast<float>(s) < s1; ++s) {
-                    const float w = std::min(s1, static_cast<float>(s + 1)) - std::max(s0, static_cast<float>(s));
+                    const float w =
+                        std::min(s1, static_cast<float>(s + 1)) - std::max(s0, static_cast<float>(s));
                     sum += w * src[s];
                 }
                 const int a = std::clamp(static_cast<int>(std::lround(sum * scale)), 0, 255);

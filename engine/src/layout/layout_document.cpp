@@ -73,7 +73,8 @@ Element readElement(const XmlNode* n) {
     Element e;
     e.kind = name(n);
     for (const auto* a = n->first_attribute(); a; a = a->next_attribute())
-        e.attributes.emplace_back(std::string(a->name(), a->name_size()), std::string(a->value(), a->value_size()));
+        e.attributes.emplace_back(std::string(a->name(), a->name_size()),
+                                  std::string(a->value(), a->value_size()));
     for (const XmlNode* c = n->first_node(); c; c = c->next_sibling())
         if (c->type() == rapidxml::node_element) e.children.push_back(readElement(c));
     return e;

@@ -5,9 +5,9 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/label.h"
+#include "engine/layout/layout.h"
 #include "engine/progress_node.h"
 #include "engine/scene.h"
-#include "engine/layout/layout.h"
 #include "engine/sprite.h"
 #include "engine/ui/nine_slice.h"
 #include "engine/ui/scroll_view.h"
@@ -67,7 +67,8 @@ bool LayoutReader::parseVec2(const std::string& value, Vec2& out, Size relativeT
     auto parts = splitList(value);
     if (parts.size() != 2) return false;
     float x = 0, y = 0;
-    if (!parseComponent(parts[0], relativeTo.width, x) || !parseComponent(parts[1], relativeTo.height, y)) return false;
+    if (!parseComponent(parts[0], relativeTo.width, x) || !parseComponent(parts[1], relativeTo.height, y))
+        return false;
     out = Vec2(x, y);
     return true;
 }
@@ -122,7 +123,8 @@ std::string LayoutReader::attributeOr(const std::string& name, const std::string
 
 // ---- LayoutReader: reading ----
 
-LayoutReader::LayoutReader(LoaderRegistry* registry) : registry_(registry ? registry : LoaderRegistry::createDefault()) {}
+LayoutReader::LayoutReader(LoaderRegistry* registry)
+    : registry_(registry ? registry : LoaderRegistry::createDefault()) {}
 
 LayoutReader::~LayoutReader() = default;
 
@@ -207,7 +209,8 @@ MenuCallback LayoutReader::resolveMenu(const std::string& name, const std::strin
     return fn;
 }
 
-void LayoutReader::bindControlEvent(ui::Control* control, ui::ControlEvent event, const std::string& callbackName) {
+void LayoutReader::bindControlEvent(ui::Control* control, ui::ControlEvent event,
+                                    const std::string& callbackName) {
     if (!control || callbackName.empty()) return;
     std::string targetKind = attributeOr("callback-target", "root");
     ControlCallback fn = resolveControl(callbackName, targetKind);
@@ -219,7 +222,9 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
     NodeLoader* loader = nullptr;
     if (!className.empty()) {
         loader = registry_->find(className);
-        if (!loader) log("layout reader: %s: unknown class %s, built as %s", fileLabel.c_str(), className.c_str(), e.kind.c_str());
+        if (!loader)
+            log("layout reader: %s: unknown class %s, built as %s", fileLabel.c_str(), className.c_str(),
+                e.kind.c_str());
         else if (loader->kind() != e.kind)
             log("layout reader: %s: class %s is a %s, the file says %s", fileLabel.c_str(), className.c_str(),
                 loader->kind().c_str(), e.kind.c_str());
@@ -273,11 +278,16 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
             // Offsets measured inward from a corner (or the centre) of the parent.
             const std::string ref = e.get("position-ref", "bottom-left");
             const float w = parentSize.width, h = parentSize.height;
-            if (ref == "top-left") p = Vec2(p.x, h - p.y);
-            else if (ref == "top-right") p = Vec2(w - p.x, h - p.y);
-            else if (ref == "bottom-right") p = Vec2(w - p.x, p.y);
-            else if (ref == "center") p = Vec2(w / 2 + p.x, h / 2 + p.y);
-            else if (ref != "bottom-left") log("layout reader: %s: bad position-ref \"%s\"", fileLabel.c_str(), ref.c_str());
+            if (ref == "top-left")
+                p = Vec2(p.x, h - p.y);
+            else if (ref == "top-right")
+                p = Vec2(w - p.x, h - p.y);
+            else if (ref == "bottom-right")
+                p = Vec2(w - p.x, p.y);
+            else if (ref == "center")
+                p = Vec2(w / 2 + p.x, h / 2 + p.y);
+            else if (ref != "bottom-left")
+                log("layout reader: %s: bad position-ref \"%s\"", fileLabel.c_str(), ref.c_str());
             if (ok) node->setPosition(p);
         } else if (key == "anchor") {
             Vec2 a;
@@ -321,10 +331,12 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
             ok = parseBool(value, v) && rgba;
             if (ok) rgba->setCascadeOpacityEnabled(v);
         } else if (!loader->applyProperty(node, key, value, *this)) {
-            log("layout reader: %s: <%s> has no attribute %s", fileLabel.c_str(), e.kind.c_str(), key.c_str());
+            log("layout reader: %s: <%s> has no attribute %s", fileLabel.c_str(), e.kind.c_str(),
+                key.c_str());
             continue;
         }
-        if (!ok) log("layout reader: %s: bad value \"%s\" for %s", fileLabel.c_str(), value.c_str(), key.c_str());
+        if (!ok)
+            log("layout reader: %s: bad value \"%s\" for %s", fileLabel.c_str(), value.c_str(), key.c_str());
     }
     loader->finishNode(node, *this);
 
@@ -382,8 +394,8 @@ LoaderRegistry* LoaderRegistry::createDefault() {
              makeLoader<NodeLoader>(), makeLoader<LayerLoader>(), makeLoader<ColorLayerLoader>(),
              makeLoader<SpriteLoader>(), makeLoader<NineSliceLoader>(), makeLoader<TextLabelLoader>(),
              makeLoader<BitmapLabelLoader>(), makeLoader<ButtonLoader>(), makeLoader<MenuLoader>(),
-             makeLoader<MenuItemImageLoader>(), makeLoader<MenuItemLabelLoader>(), makeLoader<ProgressLoader>(),
-             makeLoader<ScrollViewLoader>()})
+             makeLoader<MenuItemImageLoader>(), makeLoader<MenuItemLabelLoader>(),
+             makeLoader<ProgressLoader>(), makeLoader<ScrollViewLoader>()})
         r->kinds_[l->kind()] = l;
     return r;
 }
@@ -413,12 +425,15 @@ Node* LayerLoader::createNode(Node*, LayoutReader&) { return Layer::create(); }
 
 Node* ColorLayerLoader::createNode(Node*, LayoutReader&) { return ColorLayer::create(Color4B(0, 0, 0, 0)); }
 
-bool ColorLayerLoader::applyProperty(Node*, const std::string&, const std::string&, LayoutReader&) { return false; }
+bool ColorLayerLoader::applyProperty(Node*, const std::string&, const std::string&, LayoutReader&) {
+    return false;
+}
 
 Node* SpriteLoader::createNode(Node*, LayoutReader& reader) {
     if (const std::string* frame = reader.attribute("frame")) {
         Sprite* s = Sprite::createWithFrameName(*frame);
-        if (!s) log("layout reader: %s: sprite frame %s not found", reader.fileLabel().c_str(), frame->c_str());
+        if (!s)
+            log("layout reader: %s: sprite frame %s not found", reader.fileLabel().c_str(), frame->c_str());
         return s;
     }
     if (const std::string* file = reader.attribute("file")) {
@@ -429,7 +444,8 @@ Node* SpriteLoader::createNode(Node*, LayoutReader& reader) {
     return Sprite::create();
 }
 
-bool SpriteLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader&) {
+bool SpriteLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
+                                 LayoutReader&) {
     auto* s = dynamic_cast<Sprite*>(node);
     if (name == "frame" || name == "file") return true;
     bool b = false;
@@ -447,13 +463,15 @@ bool SpriteLoader::applyProperty(Node* node, const std::string& name, const std:
 Node* NineSliceLoader::createNode(Node*, LayoutReader& reader) {
     Rect insets;
     if (const std::string* in = reader.attribute("insets")) reader.parseRect(*in, insets);
-    if (const std::string* frame = reader.attribute("frame")) return ui::NineSlice::createWithFrameName(*frame, insets);
+    if (const std::string* frame = reader.attribute("frame"))
+        return ui::NineSlice::createWithFrameName(*frame, insets);
     Size original(0, 0);
     if (const std::string* o = reader.attribute("original-size")) reader.parseSize(*o, original);
     return ui::NineSlice::createWithSize(original, insets);
 }
 
-bool NineSliceLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) {
+bool NineSliceLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
+                                    LayoutReader& reader) {
     if (name == "frame" || name == "insets" || name == "original-size") return true;
     if (name == "preferred-size") {
         Size s;
@@ -472,7 +490,8 @@ Node* TextLabelLoader::createNode(Node*, LayoutReader& reader) {
     return TextLabel::create(reader.attributeOr("text", ""), reader.attributeOr("font", "main.ttf"), size);
 }
 
-bool TextLabelLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) {
+bool TextLabelLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
+                                    LayoutReader& reader) {
     if (name == "text" || name == "font" || name == "font-size") return true;
     auto* label = dynamic_cast<TextLabel*>(node);
     if (!label) return false;
@@ -482,13 +501,13 @@ bool TextLabelLoader::applyProperty(Node* node, const std::string& name, const s
         return true;
     }
     if (name == "h-align") {
-        label->setHorizontalAlignment(value == "right" ? TextHAlignment::Right
+        label->setHorizontalAlignment(value == "right"    ? TextHAlignment::Right
                                       : value == "center" ? TextHAlignment::Center
                                                           : TextHAlignment::Left);
         return true;
     }
     if (name == "v-align") {
-        label->setVerticalAlignment(value == "bottom" ? TextVAlignment::Bottom
+        label->setVerticalAlignment(value == "bottom"   ? TextVAlignment::Bottom
                                     : value == "center" ? TextVAlignment::Center
                                                         : TextVAlignment::Top);
         return true;
@@ -509,11 +528,13 @@ Node* ButtonLoader::createNode(Node*, LayoutReader& reader) {
     ui::NineSlice* bg = ui::NineSlice::createWithSize(Size(0, 0));
     float fontSize = 20.0f;
     parseFloat(reader.attributeOr("font-size", "20"), fontSize);
-    TextLabel* title = TextLabel::create(reader.attributeOr("title", ""), reader.attributeOr("font", "main.ttf"), fontSize);
+    TextLabel* title =
+        TextLabel::create(reader.attributeOr("title", ""), reader.attributeOr("font", "main.ttf"), fontSize);
     return ui::Button::create(title, bg);
 }
 
-bool ButtonLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) {
+bool ButtonLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
+                                 LayoutReader& reader) {
     auto* b = dynamic_cast<ui::Button*>(node);
     if (!b) return false;
     if (name == "title" || name == "font" || name == "font-size") return true;
@@ -576,12 +597,14 @@ bool ButtonLoader::readSpecialChild(Node* node, const Element& child, LayoutRead
     if (const std::string* in = child.find("insets")) reader.parseRect(*in, insets);
     ui::NineSlice* bg = ui::NineSlice::createWithFrameName(child.get("frame"), insets);
     if (!bg) {
-        log("layout reader: %s: button background %s not found", reader.fileLabel().c_str(), child.get("frame").c_str());
+        log("layout reader: %s: button background %s not found", reader.fileLabel().c_str(),
+            child.get("frame").c_str());
         return true;
     }
     Size before = b->preferredSize();
     b->setBackgroundForState(bg, s);
-    if (s == ui::ControlState::Normal && (before.width <= 0 || before.height <= 0)) b->setPreferredSize(bg->originalSize());
+    if (s == ui::ControlState::Normal && (before.width <= 0 || before.height <= 0))
+        b->setPreferredSize(bg->originalSize());
     return true;
 }
 
@@ -595,7 +618,8 @@ Node* MenuLoader::createNode(Node*, LayoutReader&) {
     return m;
 }
 
-bool MenuLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) {
+bool MenuLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
+                               LayoutReader& reader) {
     auto* m = dynamic_cast<ui::Menu*>(node);
     if (!m) return false;
     if (name == "touch-priority") {
@@ -626,7 +650,8 @@ Node* MenuItemImageLoader::createNode(Node*, LayoutReader& reader) {
                                      reader.attributeOr("disabled", ""), std::move(cb));
 }
 
-bool MenuItemImageLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader&) {
+bool MenuItemImageLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
+                                        LayoutReader&) {
     if (name == "normal" || name == "selected" || name == "disabled" || name == "on-activate") return true;
     bool flag = false;
     if (name == "enabled" && LayoutReader::parseBool(value, flag)) {
@@ -642,11 +667,13 @@ Node* MenuItemLabelLoader::createNode(Node*, LayoutReader& reader) {
         cb = reader.resolveMenu(*on, reader.attributeOr("callback-target", "root"));
     float size = 20.0f;
     parseFloat(reader.attributeOr("font-size", "20"), size);
-    TextLabel* label = TextLabel::create(reader.attributeOr("text", ""), reader.attributeOr("font", "main.ttf"), size);
+    TextLabel* label =
+        TextLabel::create(reader.attributeOr("text", ""), reader.attributeOr("font", "main.ttf"), size);
     return ui::MenuItemLabel::create(label, std::move(cb));
 }
 
-bool MenuItemLabelLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader&) {
+bool MenuItemLabelLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
+                                        LayoutReader&) {
     if (name == "text" || name == "font" || name == "font-size" || name == "on-activate") return true;
     bool flag = false;
     if (name == "enabled" && LayoutReader::parseBool(value, flag)) {
@@ -664,11 +691,14 @@ Node* ProgressLoader::createNode(Node*, LayoutReader& reader) {
         return nullptr;
     }
     ProgressNode* p = ProgressNode::create(sprite);
-    if (p) p->setType(reader.attributeOr("type", "bar") == "radial" ? ProgressNode::Type::Radial : ProgressNode::Type::Bar);
+    if (p)
+        p->setType(reader.attributeOr("type", "bar") == "radial" ? ProgressNode::Type::Radial
+                                                                 : ProgressNode::Type::Bar);
     return p;
 }
 
-bool ProgressLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) {
+bool ProgressLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
+                                   LayoutReader& reader) {
     auto* p = dynamic_cast<ProgressNode*>(node);
     if (!p) return false;
     if (name == "frame" || name == "type") return true;
@@ -700,11 +730,15 @@ bool ProgressLoader::applyProperty(Node* node, const std::string& name, const st
 
 Node* ScrollViewLoader::createNode(Node*, LayoutReader& reader) {
     Size view(0, 0);
-    if (const std::string* v = reader.attribute("view-size")) reader.parseSize(*v, view, reader.currentParent() ? reader.currentParent()->contentSize() : Director::instance().winSize());
+    if (const std::string* v = reader.attribute("view-size"))
+        reader.parseSize(
+            *v, view,
+            reader.currentParent() ? reader.currentParent()->contentSize() : Director::instance().winSize());
     return ui::ScrollView::create(view);
 }
 
-bool ScrollViewLoader::applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) {
+bool ScrollViewLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
+                                     LayoutReader& reader) {
     auto* sv = dynamic_cast<ui::ScrollView*>(node);
     if (!sv) return false;
     if (name == "view-size") return true;

@@ -139,7 +139,8 @@ void applyTrack(const TimelinePlayer::Impl::Track& tr, float time) {
     } else if (tr.property == "rotation") {
         n->setRotation(v[0]);
     } else if (tr.property == "opacity") {
-        if (auto* rgba = dynamic_cast<RgbaNode*>(n)) rgba->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(v[0]), 0L, 255L)));
+        if (auto* rgba = dynamic_cast<RgbaNode*>(n))
+            rgba->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(v[0]), 0L, 255L)));
     } else if (tr.property == "color" && v.size() >= 3) {
         auto c = [](float x) { return static_cast<uint8_t>(std::clamp(std::lround(x), 0L, 255L)); };
         if (auto* rgba = dynamic_cast<RgbaNode*>(n)) rgba->setColor(Color3B{c(v[0]), c(v[1]), c(v[2])});
@@ -280,7 +281,8 @@ void LayoutReader::attachTimelines(const detail::Document& doc, Node* root) {
             bool ok = true;
             for (const auto& k : t.keys) {
                 std::vector<float> nums;
-                if (t.property != "visible" && t.property != "frame" && !parseNumbers(k.value, nums)) ok = false;
+                if (t.property != "visible" && t.property != "frame" && !parseNumbers(k.value, nums))
+                    ok = false;
                 tr.numbers.push_back(std::move(nums));
             }
             if (!ok) {
@@ -296,7 +298,8 @@ void LayoutReader::attachTimelines(const detail::Document& doc, Node* root) {
             CallCallback fn;
             if (auto* r = dynamic_cast<CallbackResolver*>(target)) fn = r->resolveCall(target, c.name);
             if (!fn && resolver_) fn = resolver_->resolveCall(target, c.name);
-            if (!fn) log("layout reader: %s: timeline call %s not resolved", fileLabel_.c_str(), c.name.c_str());
+            if (!fn)
+                log("layout reader: %s: timeline call %s not resolved", fileLabel_.c_str(), c.name.c_str());
             tl.calls.push_back({c.t, std::move(fn), c.name});
         }
         player->impl_->timelines.push_back(std::move(tl));
@@ -306,6 +309,8 @@ void LayoutReader::attachTimelines(const detail::Document& doc, Node* root) {
     if (!doc.autoplay.empty()) player->run(doc.autoplay);
 }
 
-TimelinePlayer* timelines(Node* root) { return root ? dynamic_cast<TimelinePlayer*>(root->userObject()) : nullptr; }
+TimelinePlayer* timelines(Node* root) {
+    return root ? dynamic_cast<TimelinePlayer*>(root->userObject()) : nullptr;
+}
 
 }  // namespace engine::layout

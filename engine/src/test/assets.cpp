@@ -25,7 +25,6 @@ std::string rectText(const Rect& r) {
     return num(r.origin.x) + "," + num(r.origin.y) + "," + num(r.size.width) + "," + num(r.size.height);
 }
 
-
 }  // namespace
 
 bool writePng(const std::string& path, unsigned width, unsigned height) {
@@ -34,7 +33,8 @@ bool writePng(const std::string& path, unsigned width, unsigned height) {
     return writePngPixels(path, width, height, pixels);
 }
 
-bool writePngPixels(const std::string& path, unsigned width, unsigned height, const std::vector<unsigned char>& pixels) {
+bool writePngPixels(const std::string& path, unsigned width, unsigned height,
+                    const std::vector<unsigned char>& pixels) {
     if (width == 0 || height == 0 || pixels.size() != static_cast<size_t>(width) * height * 4) return false;
     std::error_code ec;
     std::filesystem::path p(path);
@@ -50,16 +50,19 @@ bool writePngPixels(const std::string& path, unsigned width, unsigned height, co
     return ok;
 }
 
-bool writeSheet(const std::string& path, const std::string& textureName, const std::vector<SheetFrame>& frames) {
+bool writeSheet(const std::string& path, const std::string& textureName,
+                const std::vector<SheetFrame>& frames) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
-    out += "  <key>texture</key><string>" + xmlEscape(textureName) + "</string>\n  <key>frames</key>\n  <dict>\n";
+    out += "  <key>texture</key><string>" + xmlEscape(textureName) +
+           "</string>\n  <key>frames</key>\n  <dict>\n";
     for (const SheetFrame& f : frames) {
         Size original = (f.original.width > 0 && f.original.height > 0) ? f.original : f.rect.size;
         out += "    <key>" + xmlEscape(f.name) + "</key>\n    <dict>\n";
         out += "      <key>rect</key><string>" + rectText(f.rect) + "</string>\n";
         out += std::string("      <key>rotated</key>") + (f.rotated ? "<true/>" : "<false/>") + "\n";
         out += "      <key>offset</key><string>" + num(f.offset.x) + "," + num(f.offset.y) + "</string>\n";
-        out += "      <key>original</key><string>" + num(original.width) + "," + num(original.height) + "</string>\n";
+        out += "      <key>original</key><string>" + num(original.width) + "," + num(original.height) +
+               "</string>\n";
         out += "    </dict>\n";
     }
     out += "  </dict>\n</dict>\n</plist>\n";
@@ -68,10 +71,11 @@ bool writeSheet(const std::string& path, const std::string& textureName, const s
 
 bool writeBitmapFont(const std::string& path, const std::string& textureName, float lineHeight,
                      const std::vector<FontGlyph>& glyphs) {
-    std::string out = "<bitmap-font line-height=\"" + num(lineHeight) + "\" texture=\"" + xmlEscape(textureName) + "\">\n";
+    std::string out =
+        "<bitmap-font line-height=\"" + num(lineHeight) + "\" texture=\"" + xmlEscape(textureName) + "\">\n";
     for (const FontGlyph& g : glyphs) {
-        out += "  <glyph code=\"" + std::to_string(static_cast<unsigned>(g.code)) + "\" rect=\"" + rectText(g.rect) +
-               "\" advance=\"" + num(g.advance) + "\"/>\n";
+        out += "  <glyph code=\"" + std::to_string(static_cast<unsigned>(g.code)) + "\" rect=\"" +
+               rectText(g.rect) + "\" advance=\"" + num(g.advance) + "\"/>\n";
     }
     out += "</bitmap-font>\n";
     return writeFileAtomically(path, out);
@@ -82,7 +86,8 @@ std::vector<SpriteFrame*> addPlaceholderFrames(const std::vector<std::string>& n
     int w = static_cast<int>(size.width < 1 ? 1 : size.width);
     int h = static_cast<int>(size.height < 1 ? 1 : size.height);
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
-    Texture2D* texture = Texture2D::createWithPixels(w, h, PixelFormat::RGBA8888, pixels.data(), pixels.size());
+    Texture2D* texture =
+        Texture2D::createWithPixels(w, h, PixelFormat::RGBA8888, pixels.data(), pixels.size());
     if (!texture) return out;
     for (const auto& name : names) {
         SpriteFrame* f = SpriteFrame::create(texture, Rect(0, 0, size.width, size.height));

@@ -52,7 +52,9 @@ void TestHost::setResourceRoot(const std::string& dir) { files().setResourceRoot
 
 void TestHost::addSearchPath(const std::string& dir) { files().addSearchPath(dir); }
 
-void TestHost::setFrameSize(float width, float height) { Director::instance().surface().setFrameSize(width, height); }
+void TestHost::setFrameSize(float width, float height) {
+    Director::instance().surface().setFrameSize(width, height);
+}
 
 void TestHost::runScene(Scene* scene) { Director::instance().runWithScene(scene); }
 

@@ -15,7 +15,8 @@ PixelRenderer::~PixelRenderer() {
 fx::Image PixelRenderer::render(Node& root, int width, int height, fx::Pixel background) {
     if (!context_) return fx::Image();
     fx::DrawList list = fx::buildDrawList(root);
-    auto image = renderer_.render(list, static_cast<float>(width), static_cast<float>(height), width, height, background);
+    auto image = renderer_.render(list, static_cast<float>(width), static_cast<float>(height), width, height,
+                                  background);
     return image ? std::move(*image) : fx::Image();
 }
 

@@ -117,7 +117,9 @@ Touch* TouchInjector::touch(int id) const {
     return it == live_.end() ? nullptr : it->second.get();
 }
 
-Vec2 TouchInjector::fromFramePixels(float px, float py) { return Director::instance().convertToGL(Vec2(px, py)); }
+Vec2 TouchInjector::fromFramePixels(float px, float py) {
+    return Director::instance().convertToGL(Vec2(px, py));
+}
 
 // ---- Keyboard ----
 

@@ -36,8 +36,10 @@ void dumpInto(std::string& out, const Node* node, const DumpOptions& o, int dept
                " scale=" + pair(node->scaleX(), node->scaleY()) + " rot=" + num(node->rotation());
         if (node->isIgnoreAnchorPointForPosition()) out += " ignore-anchor=1";
     }
-    out += std::string(" visible=") + (node->isVisible() ? "1" : "0") + " running=" + (node->isRunning() ? "1" : "0");
-    if (auto* rgba = dynamic_cast<const RgbaNode*>(node)) out += " opacity=" + std::to_string(rgba->opacity());
+    out += std::string(" visible=") + (node->isVisible() ? "1" : "0") +
+           " running=" + (node->isRunning() ? "1" : "0");
+    if (auto* rgba = dynamic_cast<const RgbaNode*>(node))
+        out += " opacity=" + std::to_string(rgba->opacity());
     node->describe(out);
     Director& d = Director::instance();
     if (o.actions) {
@@ -84,7 +86,8 @@ std::string className(const Node* node) {
     if (!node) return "null";
     const char* raw = typeid(*node).name();
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> d(abi::__cxa_demangle(raw, nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> d(abi::__cxa_demangle(raw, nullptr, nullptr, &status),
+                                                  &std::free);
     return status == 0 && d ? std::string(d.get()) : std::string(raw);
 }
 

@@ -186,7 +186,8 @@ bool Button::initWithLabelAndBackground(Node* titleLabel, NineSlice* background)
     }
     layingOut_ = true;
     setTitleLabel(titleLabel);
-    if (auto* label = dynamic_cast<TextLabel*>(titleLabel)) titles_[static_cast<unsigned>(ControlState::Normal)] = label->string();
+    if (auto* label = dynamic_cast<TextLabel*>(titleLabel))
+        titles_[static_cast<unsigned>(ControlState::Normal)] = label->string();
     setBackgroundForState(background, ControlState::Normal);
     preferredSize_ = background->contentSize();
     layingOut_ = false;

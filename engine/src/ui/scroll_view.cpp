@@ -96,7 +96,8 @@ void ScrollView::setContentOffset(Vec2 offset, bool animated) {
 void ScrollView::setContentOffsetInDuration(Vec2 offset, float seconds) {
     container_->stopActionByTag(kAnimateTag);
     RefPtr<ScrollView> self(this);
-    Action* a = Sequence::create({MoveTo::create(seconds, offset), CallFunc::create([self] { self->didScroll(); })});
+    Action* a =
+        Sequence::create({MoveTo::create(seconds, offset), CallFunc::create([self] { self->didScroll(); })});
     a->setTag(kAnimateTag);
     container_->runAction(a);
 }
@@ -153,10 +154,17 @@ void ScrollView::onTouchMoved(Touch* touch, TouchEvent*) {
     if (!touchMoved_) move = Vec2(0, 0);  // the threshold itself does not scroll
     touchMoved_ = true;
     switch (direction_) {
-        case ScrollDirection::Vertical: move.x = 0; break;
-        case ScrollDirection::Horizontal: move.y = 0; break;
-        case ScrollDirection::None: move = Vec2(0, 0); break;
-        case ScrollDirection::Both: break;
+        case ScrollDirection::Vertical:
+            move.x = 0;
+            break;
+        case ScrollDirection::Horizontal:
+            move.y = 0;
+            break;
+        case ScrollDirection::None:
+            move = Vec2(0, 0);
+            break;
+        case ScrollDirection::Both:
+            break;
     }
     touchPoint_ = now;
     scrollDistance_ = move;
@@ -168,7 +176,8 @@ void ScrollView::onTouchEnded(Touch* touch, TouchEvent*) {
     touches_.clear();
     if (touchMoved_) {
         decelerating_ = true;
-        schedule(kDecelerateKey, [this](float dt) { deaccelerate(dt); }, 0.0f);
+        schedule(
+            kDecelerateKey, [this](float dt) { deaccelerate(dt); }, 0.0f);
     }
     dragging_ = false;
     touchMoved_ = false;
@@ -194,7 +203,8 @@ void ScrollView::deaccelerate(float) {
         return;
     }
     constexpr float kFar = std::numeric_limits<float>::max();
-    Vec2 o = momentumStep(contentOffset(), scrollDistance_, Vec2(-kFar, -kFar), Vec2(kFar, kFar), kDecelerationRate);
+    Vec2 o = momentumStep(contentOffset(), scrollDistance_, Vec2(-kFar, -kFar), Vec2(kFar, kFar),
+                          kDecelerationRate);
     if (!bounceable_) o = clampOffset(o);
     container_->setPosition(o);
     didScroll();
@@ -247,7 +257,9 @@ void TableView::setVerticalFillOrder(VerticalFillOrder order) {
     if (!used_.empty()) reloadData();
 }
 
-long TableView::cellCount() const { return dataSource_ ? dataSource_->numberOfCellsInTableView(const_cast<TableView*>(this)) : 0; }
+long TableView::cellCount() const {
+    return dataSource_ ? dataSource_->numberOfCellsInTableView(const_cast<TableView*>(this)) : 0;
+}
 
 void TableView::updateContentSize() {
     long n = std::max(0L, cellCount());
@@ -278,7 +290,8 @@ Vec2 TableView::offsetFromIndex(long idx) const {
     float p = axisPosition(idx);
     if (direction() == ScrollDirection::Horizontal) return Vec2(p, 0);
     if (fillOrder_ == VerticalFillOrder::TopDown) {
-        float h = dataSource_ ? dataSource_->tableCellSizeForIndex(const_cast<TableView*>(this), idx).height : 0;
+        float h =
+            dataSource_ ? dataSource_->tableCellSizeForIndex(const_cast<TableView*>(this), idx).height : 0;
         return Vec2(0, container()->contentSize().height - p - h);
     }
     return Vec2(0, p);

@@ -48,7 +48,8 @@ TextInput* TextInput::create(const std::string& placeholder, Size dimensions, Te
 }
 
 bool TextInput::initWithPlaceholder(const std::string& placeholder, const std::string& font, float fontSize) {
-    if (!TextLabel::initWithString("", font, fontSize, Size(), TextHAlignment::Left, TextVAlignment::Top)) return false;
+    if (!TextLabel::initWithString("", font, fontSize, Size(), TextHAlignment::Left, TextVAlignment::Top))
+        return false;
     placeholder_ = placeholder;
     show();
     return true;
@@ -135,7 +136,8 @@ bool EditBox::initWithSize(Size size, NineSlice* background) {
     label_->setPosition(Vec2(5, size.height / 2));
     addChild(label_.get(), 1);
     Node::setContentSize(size);
-    addTarget(this, [this](RefCounted*, ControlEvent) { openKeyboard(); }, ControlEvent::TouchUpInside);
+    addTarget(
+        this, [this](RefCounted*, ControlEvent) { openKeyboard(); }, ControlEvent::TouchUpInside);
     refreshLabel();
     return true;
 }
@@ -146,7 +148,8 @@ void EditBox::refreshLabel() {
         label_->setString(placeholder_);
         label_->setColor(placeholderColor_);
     } else {
-        label_->setString(inputFlag_ == EditBoxInputFlag::Password ? std::string(utf8Length(text_), '*') : text_);
+        label_->setString(inputFlag_ == EditBoxInputFlag::Password ? std::string(utf8Length(text_), '*')
+                                                                   : text_);
         label_->setColor(fontColor_);
     }
 }
@@ -206,7 +209,8 @@ void EditBox::insertText(const char* text, size_t length) {
         std::string next = text_ + head;
         if (maxLength_ > 0) {
             // Cut at a character boundary to the limit.
-            while (utf8Length(next) > static_cast<size_t>(maxLength_)) next.resize(next.size() - lastUtf8CharLength(next));
+            while (utf8Length(next) > static_cast<size_t>(maxLength_))
+                next.resize(next.size() - lastUtf8CharLength(next));
         }
         if (next != text_) {
             text_ = next;

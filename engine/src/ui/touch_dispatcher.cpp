@@ -74,7 +74,9 @@ bool TouchDispatcher::addTargeted(TargetedTouchHandler* handler, int priority, b
 
 bool TouchDispatcher::addSet(SetTouchHandler* handler, int priority) {
     if (!handler) return false;
-    auto live = [handler](const std::unique_ptr<SetEntry>& e) { return e->handler == handler && !e->removed; };
+    auto live = [handler](const std::unique_ptr<SetEntry>& e) {
+        return e->handler == handler && !e->removed;
+    };
     if (std::any_of(sets_.begin(), sets_.end(), live) ||
         std::any_of(pendingSets_.begin(), pendingSets_.end(), live)) {
         log("touch dispatcher: handler %p is already registered for touch sets", static_cast<void*>(handler));
@@ -164,7 +166,9 @@ bool TouchDispatcher::isRegistered(const TargetedTouchHandler* handler) const {
     return priorityOf(handler).has_value();
 }
 
-bool TouchDispatcher::isRegistered(const SetTouchHandler* handler) const { return priorityOf(handler).has_value(); }
+bool TouchDispatcher::isRegistered(const SetTouchHandler* handler) const {
+    return priorityOf(handler).has_value();
+}
 
 TargetedEntry* TouchDispatcher::findTargeted(const TargetedTouchHandler* handler) {
     for (auto& e : targeted_)
@@ -230,7 +234,8 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& input, TouchEve
     if (!enabled_ || input.empty()) return;
     std::vector<RefPtr<Touch>> hold(input.begin(), input.end());
     TouchSet remaining(input);
-    std::stable_sort(remaining.begin(), remaining.end(), [](Touch* a, Touch* b) { return a->id() < b->id(); });
+    std::stable_sort(remaining.begin(), remaining.end(),
+                     [](Touch* a, Touch* b) { return a->id() < b->id(); });
     TouchEvent local;
     if (!event) event = &local;
     event->phase = phase;
@@ -280,10 +285,18 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& input, TouchEve
             if (e->removed) continue;
             callSet(e, [&](SetTouchHandler* h) {
                 switch (phase) {
-                    case TouchPhase::Began: h->onTouchesBegan(afterTargeted, event); break;
-                    case TouchPhase::Moved: h->onTouchesMoved(afterTargeted, event); break;
-                    case TouchPhase::Ended: h->onTouchesEnded(afterTargeted, event); break;
-                    case TouchPhase::Cancelled: h->onTouchesCancelled(afterTargeted, event); break;
+                    case TouchPhase::Began:
+                        h->onTouchesBegan(afterTargeted, event);
+                        break;
+                    case TouchPhase::Moved:
+                        h->onTouchesMoved(afterTargeted, event);
+                        break;
+                    case TouchPhase::Ended:
+                        h->onTouchesEnded(afterTargeted, event);
+                        break;
+                    case TouchPhase::Cancelled:
+                        h->onTouchesCancelled(afterTargeted, event);
+                        break;
                 }
             });
         }

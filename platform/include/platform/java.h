@@ -83,7 +83,8 @@ private:
 
 // Looks the method up. A missing class, a missing method or another signature gives nullopt with
 // a log line; any pending Java exception is cleared, so the game goes on.
-std::optional<StaticMethod> findStaticMethod(const char* className, const char* method, const char* signature);
+std::optional<StaticMethod> findStaticMethod(const char* className, const char* method,
+                                             const char* signature);
 
 // Calls a method whose signature returns void. The arguments must match the signature's
 // parameters (Value kinds as above); a mismatch or a Java exception is logged (the exception is

@@ -12,17 +12,19 @@
 #include <md5.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
-#include <cstdio>
-#include <ctime>
 
 namespace devserver {
 
-DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), nextUserId_(options_.firstUserId) {
+DevServer::DevServer(DevServerOptions options)
+    : options_(std::move(options)), nextUserId_(options_.firstUserId) {
     if (!options_.serverTime) options_.serverTime = [] { return static_cast<uint32_t>(std::time(nullptr)); };
-    if (!options_.log) options_.log = [](const std::string& s) { std::fprintf(stderr, "devserver: %s\n", s.c_str()); };
+    if (!options_.log)
+        options_.log = [](const std::string& s) { std::fprintf(stderr, "devserver: %s\n", s.c_str()); };
 }
 
 DevServer::~DevServer() {
@@ -166,7 +168,8 @@ void DevServer::handle(Client& c, const Bytes& frame) {
             case 0x0BA0: {
                 const unsigned n = v.u16(4);
                 unsigned replaced = 0;
-                for (unsigned i = 0; i < n && 6 + 48 * (i + 1) <= frame.size() && !options_.contentDir.empty(); ++i) {
+                for (unsigned i = 0;
+                     i < n && 6 + 48 * (i + 1) <= frame.size() && !options_.contentDir.empty(); ++i) {
                     std::string name = v.text(6 + 48 * i, 32);
                     if (!Game::is_known_content_file(name.c_str())) continue;
                     std::ifstream in(options_.contentDir + "/" + name, std::ios::binary);
@@ -218,8 +221,8 @@ void DevServer::handle(Client& c, const Bytes& frame) {
             return;
         }
     }
-    std::snprintf(line, sizeof line, "%s: unhandled msg 0x%04x (%u bytes)", c.role == Role::Login ? "login" : "shard",
-                  id, v.length());
+    std::snprintf(line, sizeof line, "%s: unhandled msg 0x%04x (%u bytes)",
+                  c.role == Role::Login ? "login" : "shard", id, v.length());
     say(line);
 }
 

@@ -2,7 +2,8 @@
 // on two loopback listeners, served from one poll loop. Sends never block: a client that does not
 // read holds only its own replies back.
 //   login: 0x001F -> 0x0016 (user id, shard 127.0.0.1:<shard port>, newest version)
-//   shard: 0x0BA0 -> [0x0BA1 per file of the content directory that differs,] 0x0BA2; 0x0B50 -> 0x0B51 (result 0, channel uid, flag 0);
+//   shard: 0x0BA0 -> [0x0BA1 per file of the content directory that differs,] 0x0BA2; 0x0B50 -> 0x0B51
+//   (result 0, channel uid, flag 0);
 //          0x0020 -> 0x0013 (server time), [the home village's stream from the village fixture,]
 //          0x00FF (server time); construction requests (0x0103-0x010E) are logged, a line each
 //   both ignore heartbeats (0x0011) and log anything else.
@@ -37,7 +38,7 @@ struct DevServerOptions {
     // A data directory whose files replace the client's (0x0BA1) when their digests differ;
     // empty: nothing is replaced.
     std::string contentDir;
-    std::function<uint32_t()> serverTime;  // default: time(nullptr)
+    std::function<uint32_t()> serverTime;         // default: time(nullptr)
     std::function<void(const std::string&)> log;  // default: standard error
 };
 

@@ -120,7 +120,9 @@ int Listener::accept(int timeoutMs) {
 }
 
 Peer::~Peer() { close(); }
-Peer::Peer(Peer&& o) noexcept : fd_(o.fd_), pending_(std::move(o.pending_)), heartbeats_(o.heartbeats_) { o.fd_ = -1; }
+Peer::Peer(Peer&& o) noexcept : fd_(o.fd_), pending_(std::move(o.pending_)), heartbeats_(o.heartbeats_) {
+    o.fd_ = -1;
+}
 Peer& Peer::operator=(Peer&& o) noexcept {
     if (this != &o) {
         close();

@@ -91,7 +91,9 @@ struct Request {
     RequestField fields[4];
 };
 constexpr Request kRequests[] = {
-    {0x0103, "move", {{"building", 4, RequestField::U16}, {"x", 6, RequestField::S8}, {"y", 7, RequestField::S8}}},
+    {0x0103,
+     "move",
+     {{"building", 4, RequestField::U16}, {"x", 6, RequestField::S8}, {"y", 7, RequestField::S8}}},
     {0x0104,
      "construct",
      {{"building", 4, RequestField::U16},

@@ -91,8 +91,8 @@ struct FixtureVillage {
     // The player record but for what the stream fills: the owner's ids, the shield's end and
     // the login times, which follow from the two durations below and the stream's time.
     UserFields player;
-    uint32_t shieldLeft = 0;   // seconds of shield left; 0: none
-    uint32_t awaySeconds = 0;  // since the last logout; 0: never logged in (login times 0)
+    uint32_t shieldLeft = 0;                 // seconds of shield left; 0: none
+    uint32_t awaySeconds = 0;                // since the last logout; 0: never logged in (login times 0)
     std::vector<FixtureBuilding> buildings;  // by ascending id, the town hall first
     std::vector<FixtureObstacle> obstacles;  // by ascending id
     std::vector<FixtureTimer> constructions;

@@ -63,8 +63,9 @@ public:
     void willDraw(Node& node) override;
 
     // A quad over `rect` of node space under the current transform.
-    DrawItem& addNodeQuad(const Node& node, const Rect& rect, const TextureRef& texture, float u0, float v0, float u1,
-                          float v1, Color4B color, BlendFunc blend, ShaderProgram* program, bool rotated = false);
+    DrawItem& addNodeQuad(const Node& node, const Rect& rect, const TextureRef& texture, float u0, float v0,
+                          float u1, float v1, Color4B color, BlendFunc blend, ShaderProgram* program,
+                          bool rotated = false);
     // A text label's picture in its box (a record of the box alone when it has no picture), and
     // a bitmap label's glyphs from its font's texture.
     void addTextLabel(TextLabel& label);

@@ -53,7 +53,7 @@ struct DrawItem {
     std::map<std::string, UniformValue> uniforms;  // the program's values when drawn
     Blend blend;
     float lineWidth = 1.0f;
-    Box rect;  // scissor rectangle (world points), or the target's size for TargetBegin
+    Box rect;                // scissor rectangle (world points), or the target's size for TargetBegin
     uint64_t targetKey = 0;  // TargetBegin/TargetEnd: the texture key the target renders into
     bool clear = true;       // TargetBegin: clear to transparent first
     std::string source;      // what produced the item (class name), for tests

@@ -30,15 +30,26 @@ struct UniformValue {
     std::array<float, 16> f{};
     int i = 0;
     bool operator==(const UniformValue&) const = default;
-    static UniformValue ofFloat(float v) { UniformValue u; u.type = Type::Float; u.f[0] = v; return u; }
-    static UniformValue ofInt(int v) { UniformValue u; u.type = Type::Int; u.i = v; return u; }
+    static UniformValue ofFloat(float v) {
+        UniformValue u;
+        u.type = Type::Float;
+        u.f[0] = v;
+        return u;
+    }
+    static UniformValue ofInt(int v) {
+        UniformValue u;
+        u.type = Type::Int;
+        u.i = v;
+        return u;
+    }
 };
 
 class ShaderProgram : public RefCounted {
 public:
     // Engine-managed program of the two sources (not yet linked).
     static ShaderProgram* createWithSources(const std::string& vertex, const std::string& fragment,
-                                            const std::string& name = "", ProgramKind kind = ProgramKind::Custom);
+                                            const std::string& name = "",
+                                            ProgramKind kind = ProgramKind::Custom);
     ~ShaderProgram() override;
 
     const std::string& name() const { return name_; }

@@ -78,12 +78,14 @@ public:
     virtual std::string kind() const { return "node"; }
     virtual Node* createNode(Node* parent, LayoutReader& reader);
     // Applies one attribute; false when it is not one of this kind's attributes.
-    virtual bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader);
+    virtual bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                               LayoutReader& reader);
     // Called once all attributes are applied, before the children are read.
     virtual void finishNode(Node* /*node*/, LayoutReader& /*reader*/) {}
     // A child element that is part of this node's description rather than a node of its own
     // (a button's <background>); true when consumed.
-    virtual bool readSpecialChild(Node* /*node*/, const detail::Element& /*child*/, LayoutReader& /*reader*/) {
+    virtual bool readSpecialChild(Node* /*node*/, const detail::Element& /*child*/,
+                                  LayoutReader& /*reader*/) {
         return false;
     }
 };
@@ -98,42 +100,48 @@ class ColorLayerLoader : public LayerLoader {
 public:
     std::string kind() const override { return "color-layer"; }
     Node* createNode(Node* parent, LayoutReader& reader) override;
-    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                       LayoutReader& reader) override;
 };
 
 class SpriteLoader : public NodeLoader {
 public:
     std::string kind() const override { return "sprite"; }
     Node* createNode(Node* parent, LayoutReader& reader) override;
-    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                       LayoutReader& reader) override;
 };
 
 class NineSliceLoader : public NodeLoader {
 public:
     std::string kind() const override { return "nine-slice"; }
     Node* createNode(Node* parent, LayoutReader& reader) override;
-    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                       LayoutReader& reader) override;
 };
 
 class TextLabelLoader : public NodeLoader {
 public:
     std::string kind() const override { return "text-label"; }
     Node* createNode(Node* parent, LayoutReader& reader) override;
-    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                       LayoutReader& reader) override;
 };
 
 class BitmapLabelLoader : public NodeLoader {
 public:
     std::string kind() const override { return "bitmap-label"; }
     Node* createNode(Node* parent, LayoutReader& reader) override;
-    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                       LayoutReader& reader) override;
 };
 
 class ButtonLoader : public NodeLoader {
 public:
     std::string kind() const override { return "button"; }
     Node* createNode(Node* parent, LayoutReader& reader) override;
-    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                       LayoutReader& reader) override;
     bool readSpecialChild(Node* node, const detail::Element& child, LayoutReader& reader) override;
 };
 
@@ -141,21 +149,24 @@ class MenuLoader : public LayerLoader {
 public:
     std::string kind() const override { return "menu"; }
     Node* createNode(Node* parent, LayoutReader& reader) override;
-    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                       LayoutReader& reader) override;
 };
 
 class MenuItemImageLoader : public NodeLoader {
 public:
     std::string kind() const override { return "menu-item-image"; }
     Node* createNode(Node* parent, LayoutReader& reader) override;
-    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                       LayoutReader& reader) override;
 };
 
 class MenuItemLabelLoader : public NodeLoader {
 public:
     std::string kind() const override { return "menu-item-label"; }
     Node* createNode(Node* parent, LayoutReader& reader) override;
-    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                       LayoutReader& reader) override;
 };
 
 // A bar or radial progress over a sprite frame.
@@ -163,14 +174,16 @@ class ProgressLoader : public NodeLoader {
 public:
     std::string kind() const override { return "progress"; }
     Node* createNode(Node* parent, LayoutReader& reader) override;
-    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                       LayoutReader& reader) override;
 };
 
 class ScrollViewLoader : public LayerLoader {
 public:
     std::string kind() const override { return "scroll-view"; }
     Node* createNode(Node* parent, LayoutReader& reader) override;
-    bool applyProperty(Node* node, const std::string& name, const std::string& value, LayoutReader& reader) override;
+    bool applyProperty(Node* node, const std::string& name, const std::string& value,
+                       LayoutReader& reader) override;
 };
 
 // Loaders by element kind (the built-ins) and by class name (custom classes).
@@ -206,7 +219,8 @@ public:
     // malformed file or an unknown root kind.
     Node* read(const std::string& fileName, RefCounted* owner = nullptr);
     // The same from text (tests, tools).
-    Node* readFromText(const std::string& text, RefCounted* owner = nullptr, const std::string& label = "<text>");
+    Node* readFromText(const std::string& text, RefCounted* owner = nullptr,
+                       const std::string& label = "<text>");
 
     // "X.ccbi" -> "layouts/X.layout".
     static std::string resourcePathFor(const std::string& fileName);

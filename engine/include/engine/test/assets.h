@@ -16,7 +16,8 @@ namespace engine::test {
 // Writes a w x h RGBA PNG (opaque mid grey) with libpng, parent directories made. False on failure.
 bool writePng(const std::string& path, unsigned width, unsigned height);
 // Writes `rgba` (width * height * 4 bytes) as a PNG, parent directories made. False on failure.
-bool writePngPixels(const std::string& path, unsigned width, unsigned height, const std::vector<unsigned char>& rgba);
+bool writePngPixels(const std::string& path, unsigned width, unsigned height,
+                    const std::vector<unsigned char>& rgba);
 
 struct SheetFrame {
     std::string name;
@@ -26,7 +27,8 @@ struct SheetFrame {
     Size original;  // 0 x 0: the rect's size
 };
 // Writes a sprite sheet (.plist) naming `textureName` (relative to the sheet's directory).
-bool writeSheet(const std::string& path, const std::string& textureName, const std::vector<SheetFrame>& frames);
+bool writeSheet(const std::string& path, const std::string& textureName,
+                const std::vector<SheetFrame>& frames);
 
 struct FontGlyph {
     char32_t code;
@@ -39,6 +41,7 @@ bool writeBitmapFont(const std::string& path, const std::string& textureName, fl
 
 // Registers frames of `size` under the names in the sprite-frame cache, over one texture made
 // in memory (no file needed). Returns the frames in the order of the names.
-std::vector<SpriteFrame*> addPlaceholderFrames(const std::vector<std::string>& names, Size size = Size(64, 64));
+std::vector<SpriteFrame*> addPlaceholderFrames(const std::vector<std::string>& names,
+                                               Size size = Size(64, 64));
 
 }  // namespace engine::test

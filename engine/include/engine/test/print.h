@@ -7,9 +7,15 @@
 
 namespace engine {
 
-inline std::ostream& operator<<(std::ostream& os, const Vec2& v) { return os << "(" << v.x << ", " << v.y << ")"; }
-inline std::ostream& operator<<(std::ostream& os, const Size& s) { return os << s.width << " x " << s.height; }
-inline std::ostream& operator<<(std::ostream& os, const Rect& r) { return os << "[" << r.origin << " " << r.size << "]"; }
+inline std::ostream& operator<<(std::ostream& os, const Vec2& v) {
+    return os << "(" << v.x << ", " << v.y << ")";
+}
+inline std::ostream& operator<<(std::ostream& os, const Size& s) {
+    return os << s.width << " x " << s.height;
+}
+inline std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "[" << r.origin << " " << r.size << "]";
+}
 inline std::ostream& operator<<(std::ostream& os, const Color3B& c) {
     return os << "rgb(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << ")";
 }

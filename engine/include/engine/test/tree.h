@@ -12,10 +12,10 @@ class Node;
 namespace engine::test {
 
 struct DumpOptions {
-    bool actions = true;     // running action kinds and tags
-    bool timers = true;      // scheduled keys
-    bool geometry = true;    // position, anchor, size, scale, rotation
-    int maxDepth = -1;       // -1: whole tree
+    bool actions = true;   // running action kinds and tags
+    bool timers = true;    // scheduled keys
+    bool geometry = true;  // position, anchor, size, scale, rotation
+    int maxDepth = -1;     // -1: whole tree
 };
 
 // One line per node, indented two spaces per level:

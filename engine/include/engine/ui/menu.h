@@ -41,7 +41,8 @@ private:
 // An item of up to three pictures (normal, selected, disabled); the one that fits the state shows.
 class MenuItemSprite : public MenuItem {
 public:
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr, MenuCallback callback = {});
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr,
+                                  MenuCallback callback = {});
     bool initWithNodes(Node* normal, Node* selected, Node* disabled, MenuCallback callback);
 
     Node* normalImage() const { return normal_.get(); }

@@ -94,8 +94,8 @@ private:
 };
 
 // One frame of a fling, shared by the scroll views: the content at `offset` moves by `distance`
-// and is held inside [lo, hi] (at lo when lo is above hi); the distance loses what the bounds held back and decays by
-// `rate`. Returns the held offset.
+// and is held inside [lo, hi] (at lo when lo is above hi); the distance loses what the bounds held back and
+// decays by `rate`. Returns the held offset.
 Vec2 momentumStep(Vec2 offset, Vec2& distance, Vec2 lo, Vec2 hi, float rate);
 
 class TableView;

@@ -18,8 +18,13 @@ public:
     virtual ~TextInputDelegate() = default;
     virtual bool onTextFieldAttachWithIME(TextInput* /*sender*/) { return false; }
     virtual bool onTextFieldDetachWithIME(TextInput* /*sender*/) { return false; }
-    virtual bool onTextFieldInsertText(TextInput* /*sender*/, const char* /*text*/, size_t /*length*/) { return false; }
-    virtual bool onTextFieldDeleteBackward(TextInput* /*sender*/, const char* /*deleted*/, size_t /*length*/) { return false; }
+    virtual bool onTextFieldInsertText(TextInput* /*sender*/, const char* /*text*/, size_t /*length*/) {
+        return false;
+    }
+    virtual bool onTextFieldDeleteBackward(TextInput* /*sender*/, const char* /*deleted*/,
+                                           size_t /*length*/) {
+        return false;
+    }
 };
 
 // Bytes of the UTF-8 character that ends `text` (1 for a stray byte, 0 for an empty text).
@@ -83,8 +88,22 @@ public:
     virtual void editBoxReturn(EditBox* box) = 0;
 };
 
-enum class EditBoxInputMode { Any = 0, EmailAddress = 1, Numeric = 2, PhoneNumber = 3, Url = 4, Decimal = 5, SingleLine = 6 };
-enum class EditBoxInputFlag { Password = 0, Sensitive = 1, InitialCapsWord = 2, InitialCapsSentence = 3, InitialCapsAll = 4 };
+enum class EditBoxInputMode {
+    Any = 0,
+    EmailAddress = 1,
+    Numeric = 2,
+    PhoneNumber = 3,
+    Url = 4,
+    Decimal = 5,
+    SingleLine = 6
+};
+enum class EditBoxInputFlag {
+    Password = 0,
+    Sensitive = 1,
+    InitialCapsWord = 2,
+    InitialCapsSentence = 3,
+    InitialCapsAll = 4
+};
 enum class KeyboardReturnType { Default = 0, Done = 1, Send = 2, Search = 3, Go = 4 };
 
 // A control on a nine-slice background that opens the keyboard when tapped.
