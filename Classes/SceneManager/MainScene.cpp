@@ -237,11 +237,6 @@ void MainScene::finishBattleSchedule() {
     if (players->followsExternalStep()) players->followOwnTimer();
 }
 
-void MainScene::updateProjectileState(float dt) { battle()->updateProjectileState(dt); }
-void MainScene::updateOffenceUnitState(float dt) { battle()->updateOffenceUnitState(dt); }
-void MainScene::updateDefenceBuildingState(float dt) { battle()->updateDefenceBuildingState(dt); }
-void MainScene::updateOffenceHeroState(float dt) { battle()->updateOffenceHeroState(dt); }
-
 void MainScene::inSceneFinish(engine::Node* node) {
     if (auto* layer = dynamic_cast<VillageLayer*>(node)) layer->setTargetScale(0);
 }

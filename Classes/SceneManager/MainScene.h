@@ -73,10 +73,6 @@ public:
     static constexpr const char* kBattleClockKey = "updateBattleClock";
     void startBattleSchedule();
     void finishBattleSchedule();
-    void updateProjectileState(float dt);
-    void updateOffenceUnitState(float dt);
-    void updateDefenceBuildingState(float dt);
-    void updateOffenceHeroState(float dt);
 
     void inSceneFinish(engine::Node* node);
     // Answer of the fatal dialogs: confirm (tag 1) restarts through relogin, any other answer
