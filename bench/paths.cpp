@@ -135,6 +135,7 @@ std::vector<Query> cornerAndSideQueries(Game::Unit* ground, Game::Unit* flyer,
 // is drawn from it), so every round asks the same queries and must get the same paths.
 void runQueries(benchmark::State& state, Village& v, const std::vector<Query>& queries) {
     std::vector<double> micros;
+    std::vector<std::vector<double>> perQuery(queries.size());  // each query's time in every round
     std::vector<Base::IntPoint2D> path;
     size_t found = 0;
     uint32_t digest = 0;  // of the first round's paths, compared across builds of the search
@@ -143,7 +144,8 @@ void runQueries(benchmark::State& state, Village& v, const std::vector<Query>& q
     for (auto _ : state) {
         Game::setSeed(seed);
         uint32_t round = 0;
-        for (const Query& q : queries) {
+        for (size_t i = 0; i < queries.size(); ++i) {
+            const Query& q = queries[i];
             q.walker->setMapPos(Game::getMapPosOfSmallTileCenter(q.from));
             const auto t0 = std::chrono::steady_clock::now();
             bool ok;
@@ -154,7 +156,9 @@ void runQueries(benchmark::State& state, Village& v, const std::vector<Query>& q
                 ok = v.findPath(q.walker, q.to, path, false, false);
             }
             const auto t1 = std::chrono::steady_clock::now();
-            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+            micros.push_back(us);
+            perQuery[i].push_back(us);
             found += ok;
             if (ok) {
                 for (const auto& c : path) round = round * 1000003u + static_cast<uint32_t>(c.x * 131 + c.y);
@@ -175,6 +179,16 @@ void runQueries(benchmark::State& state, Village& v, const std::vector<Query>& q
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["worst_us"] = micros.back();
+    // The heaviest query by its median over the rounds: the worst case without the machine's
+    // preemptions, which the single worst sample above includes.
+    double heaviest = 0;
+    for (std::vector<double>& times : perQuery) {
+        if (times.empty()) continue;
+        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
+                         times.end());
+        heaviest = std::max(heaviest, times[times.size() / 2]);
+    }
+    state.counters["heaviest_query_us"] = heaviest;
     state.counters["buildings"] = static_cast<double>(v.buildings().size());
 }
 

@@ -232,33 +232,37 @@ Base::IntPoint2D Building::getSmallTilePosSurround(const Base::IntPoint2D& from)
     engine::log("Building:%d(%s) smalltile:(%d,%d)", getId(), getName(), small.x, small.y);
     engine::log("Building:%d(%s) real smalltile:(%d,%d)", getId(), getName(), o.x, o.y);
 
-    std::vector<Base::IntPoint2D> ring;
-    for (int i = 0; i < 2 * bw; ++i) {
-        ring.emplace_back(o.x + i, o.y);
-        ring.emplace_back(o.x + i, o.y + 2 * bh - 1);
-    }
-    for (int j = 0; j < 2 * bh; ++j) {
-        ring.emplace_back(o.x, o.y + j);
-        ring.emplace_back(o.x + 2 * bw - 1, o.y + j);
-    }
-    std::vector<Base::IntPoint2D> candidates;
-    for (int pick = 0; pick < 4 && !ring.empty(); ++pick) {
-        size_t best = 0;
+    // The ring round the footprint, walked in a fixed order without building it: the top and
+    // bottom rows cell by cell, then the left and right columns.
+    const int rows = 4 * bw;
+    const int ringSize = rows + 4 * bh;
+    const auto ringCell = [&](int k) {
+        if (k < rows) return Base::IntPoint2D(o.x + k / 2, k % 2 ? o.y + 2 * bh - 1 : o.y);
+        k -= rows;
+        return Base::IntPoint2D(k % 2 ? o.x + 2 * bw - 1 : o.x, o.y + k / 2);
+    };
+    // The four nearest, each the first of its distance among those not yet taken; a distance of
+    // 0 is passed over by the next cell.
+    int taken[4];
+    int count = 0;
+    for (; count < 4 && count < ringSize; ++count) {
+        int best = -1;
         unsigned bestDistance = 0;
-        for (size_t i = 0; i < ring.size(); ++i) {
-            const double dx = ring[i].x - from.x;
-            const double dy = ring[i].y - from.y;
+        for (int k = 0; k < ringSize; ++k) {
+            if (std::find(taken, taken + count, k) != taken + count) continue;
+            const Base::IntPoint2D cell = ringCell(k);
+            const double dx = cell.x - from.x;
+            const double dy = cell.y - from.y;
             const auto d = static_cast<unsigned>(std::sqrt(dx * dx + dy * dy));
-            if (bestDistance == 0 || d < bestDistance) {
-                best = i;
+            if (best < 0 || bestDistance == 0 || d < bestDistance) {
+                best = k;
                 bestDistance = d;
             }
         }
-        candidates.push_back(ring[best]);
-        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(best));
+        taken[count] = best;
     }
-    if (candidates.empty()) return o;
-    return candidates[static_cast<size_t>(randomBetween(0, static_cast<int>(candidates.size()) - 1))];
+    if (count == 0) return o;
+    return ringCell(taken[randomBetween(0, count - 1)]);
 }
 
 Base::IntPoint2D Building::getSmallTilePosSurround() const {

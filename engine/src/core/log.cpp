@@ -19,15 +19,24 @@ LogState& state() {
     return s;
 }
 
+// One pass into a stack buffer; a second only for a text longer than it.
 std::string vformat(const char* format, va_list args) {
+    char buffer[512];
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
     va_end(copy);
     if (n <= 0) return {};
+    if (static_cast<size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<size_t>(n));
     std::string out(static_cast<size_t>(n), '\0');
     std::vsnprintf(out.data(), out.size() + 1, format, args);
     return out;
+}
+
+// Nobody reads the line: skip formatting it (hot paths such as path goals log every query).
+bool unheard() {
+    const LogState& s = state();
+    return !s.toStderr && s.sinks.empty();
 }
 
 const char* levelLetter(LogLevel level) {
@@ -56,12 +65,14 @@ void logWrite(LogLevel level, const std::string& tag, const std::string& text) {
         std::fprintf(stderr, "%s/%s: %s%s", levelLetter(level), tag.c_str(), text.c_str(),
                      newline ? "" : "\n");
     }
+    if (s.sinks.empty()) return;
     // Copy: a sink may remove itself.
     auto sinks = s.sinks;
     for (auto& [id, sink] : sinks) sink(record);
 }
 
 void log(const char* format, ...) {
+    if (unheard()) return;
     va_list args;
     va_start(args, format);
     std::string text = vformat(format, args);
@@ -70,6 +81,7 @@ void log(const char* format, ...) {
 }
 
 void logTagged(LogLevel level, const char* tag, const char* format, ...) {
+    if (unheard()) return;
     va_list args;
     va_start(args, format);
     std::string text = vformat(format, args);
