@@ -1,7 +1,12 @@
 #include "GameManager/BattleManager.h"
 
+#include "AppDelegate/GameManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
+#include "Base/Coordinates.h"
+#include "Base/FailedCheck.h"
+#include "GameObject/GameObjectManager.h"
 #include "Misc/Singleton.h"
+#include "SceneManager/VillageLayer.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/VillageBattle.h"
 
@@ -55,6 +60,13 @@ void BattleManager::clear() {
     ended_ = false;
     playback_ = false;
     battleFrame_ = 0;
+}
+
+void BattleManager::loadBuildingRelicSprite(const engine::Vec2& mapPos, BuildingType type, int level) {
+    engine::Sprite* relic = GameObjectManager::getInstance()->createBuildingRelic(type, level);
+    if (!GAME_CHECK_MSG(relic, "loadBuildingRelicSprite")) return;
+    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
+        layer->AddBuildingRelicSprite(relic, transformMapPosToCCNodePos(mapPos));
 }
 
 }  // namespace Game

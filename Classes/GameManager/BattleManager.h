@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "Base/Common/SingletonManager.h"
+#include "Base/GameTypes.h"
 #include "GameManager/GameModeSpecificManager.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleModePort.h"
+#include "engine/geometry.h"
 
 namespace Game {
 
@@ -49,6 +51,9 @@ public:
     std::vector<Hero*>& fetchOffensiveHero();
     int fetchOffensiveCount() const;
     unsigned battleFrame() const { return battleFrame_; }
+
+    // The remains of a fallen building, from the view factory, on the village layer's ground.
+    void loadBuildingRelicSprite(const engine::Vec2& mapPos, BuildingType type, int level);
 
 private:
     BattleClock clock_;

@@ -2,6 +2,11 @@
 #pragma once
 
 #include "Base/Common/SingletonManager.h"
+#include "Base/GameTypes.h"
+
+namespace engine {
+class Sprite;
+}
 
 namespace Game {
 
@@ -11,7 +16,12 @@ class GameObjectManager : public Base::Singleton<GameObjectManager> {
 public:
     // The attack-range ring with a minimum-range ratio; null when it cannot be made.
     AmazingCircle* createAmazingCircle(float ratio);
-    // PENDING: the views of buildings, troops, heroes, projectiles, obstacles and the relics.
+    // The remains where a building fell in a battle: one of three pictures by a cosmetic draw
+    // (never the battle's generator); type and level do not change it. Null without the frame.
+    engine::Sprite* createBuildingRelic(BuildingType type, int level);
+    // The picture of a draw in 0..99: "Relic_2.png" up to 30, "Relic_1.png" up to 60, else "Relic_0.png".
+    static const char* relicFrameOf(int draw);
+    // PENDING: the views of buildings, troops, heroes, projectiles and obstacles.
 };
 
 }  // namespace Game

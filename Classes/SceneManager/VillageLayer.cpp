@@ -4,6 +4,7 @@
 #include "Asprite/AnimSprite.h"
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
+#include "GameObject/Misc/BuildingDecorations.h"
 #include "GameObject/OnMapSprite.h"
 #include "SceneManager/OutlineNode.h"
 #include "Widgets/ShakeNode.h"
@@ -184,8 +185,10 @@ void VillageLayer::AddBuildingShadowSprite(engine::Node* sprite, engine::Vec2 p)
 void VillageLayer::AddBuildingRelicSprite(engine::Node* sprite, engine::Vec2 p) {
     addAt(layers_[Ground], sprite, p, kZRelic);
 }
-void VillageLayer::AddBarrierSprite(engine::Node* barrier, engine::Vec2 p) {
-    addAt(layers_[Ground], barrier, p, kZBarrier);
+void VillageLayer::AddBarrierSprite(BuildingBarrierSprite* barrier, engine::Vec2 p) {
+    if (!barrier) return;
+    layers_[Ground]->addChild(barrier, kZBarrier);
+    barrier->setNodePosition(p);
 }
 void VillageLayer::AddBuildingBarSprite(engine::Node* node, engine::Vec2 p) {
     addAt(layers_[Sky], node, p, kZSkyLabels);

@@ -18,6 +18,7 @@ class ShakeNode;
 
 namespace Game {
 
+class BuildingBarrierSprite;
 class OnMapSprite;
 class OnMapSprite2;
 class OutlineNode;
@@ -129,8 +130,8 @@ public:
     void AddGrassSprite(engine::Node* sprite, engine::Vec2 nodePos);
     void AddBuildingShadowSprite(engine::Node* sprite, engine::Vec2 nodePos);
     void AddBuildingRelicSprite(engine::Node* sprite, engine::Vec2 nodePos);
-    // PENDING: the barrier view's own placement (lowered by its size class) replaces setPosition.
-    void AddBarrierSprite(engine::Node* barrier, engine::Vec2 nodePos);
+    // The barrier places itself: lowered below the building by its size class.
+    void AddBarrierSprite(BuildingBarrierSprite* barrier, engine::Vec2 nodePos);
     void AddBuildingBarSprite(engine::Node* node, engine::Vec2 nodePos);
     void AddBuildingLevelLabel(engine::Node* node, engine::Vec2 nodePos);
     void AddBuildingNameLabel(engine::Node* node, engine::Vec2 nodePos);

@@ -14,8 +14,11 @@
 
 #include "AppDelegate/UILoadingLayer.h"
 #include "Asprite/AspriteManager.h"
+#include "DataManager/GameTables.h"
 #include "DataManager/Localization.h"
+#include "DataManager/MapObjectTable.h"
 #include "engine/files.h"
+#include "engine/fx/particle_config.h"
 #include "engine/layout/layout.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
@@ -91,6 +94,14 @@ const std::vector<std::string> kFrames = {
     "aim_1.png",
     "aim_2.png",
     "aim_3.png",
+    // The remains and the collect button.
+    "Relic_0.png",
+    "Relic_1.png",
+    "Relic_2.png",
+    "Relic.png",
+    "icon_back.png",
+    "icon_gold.png",
+    "icon_elixir.png",
 };
 
 // Images opened by file.
@@ -254,4 +265,23 @@ TEST_F(ShippedSheets, TheLoadingScreensLoginButtonIsBuilt) {
     // At least its preferred size (the caption may ask for more).
     EXPECT_GE(button->contentSize().width, 124.0f);
     EXPECT_GE(button->contentSize().height, 47.0f);
+}
+
+// Every particle file an effect or a projectile names, and the buildings' own glows, reads as a
+// particle system.
+TEST_F(ShippedSheets, EveryParticleTheTablesNameHasItsFile) {
+    ASSERT_GT(Game::loadGameTables("CSV"), 0) << host.log().joined();
+    std::set<std::string> names = {"TownHalleffect", "GoldCollectorEffect", "GoldStorageEffect",
+                                   "ElixirStorageEffect", "ElixirEffect"};
+    for (const auto& [name, effect] : Game::getEffectTable())
+        names.insert(effect->ParticleEmitter.begin(), effect->ParticleEmitter.end());
+    for (const auto& [name, projectile] : Game::getProjectileTable())
+        for (const std::string& particle : Game::parse_particle_emitters(projectile->ParticleEmitter))
+            names.insert(particle);
+    names.erase("");
+    EXPECT_GT(names.size(), 20u);
+    for (const std::string& name : names)
+        EXPECT_TRUE(engine::fx::loadParticleConfig("particle/" + name + ".plist")) << name << "\n"
+                                                                                   << host.log().joined();
+    Game::purgeGameTables();
 }

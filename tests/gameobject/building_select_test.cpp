@@ -3,13 +3,16 @@
 // and the building indicator replacing a wall-row indicator.
 #include <gtest/gtest.h>
 
+#include "AppDelegate/GameManager.h"
 #include "Base/Coordinates.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
 #include "GameObject/Misc/BuildingSelectIndicator.h"
+#include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
+#include "UI/VillageModeLayer.h"
 #include "Widgets/GrayBatchNode.h"
 #include "engine/sprite_frame.h"
 #include "gameobject/village_layer_scene.h"
@@ -90,6 +93,27 @@ TEST_F(BuildingSelection, TheBuildingIndicatorReplacesTheWallRow) {
     EXPECT_EQ(indicator->position(), hall->position());
     hall->onLiftChangeMapPosition(engine::Vec2(400, 300), true);
     EXPECT_EQ(indicator->position(), hall->position());
+}
+
+// The indicator shows only while the HUD reports mode 0; the ring shows in every mode.
+TEST_F(BuildingSelection, TheIndicatorOnlyInTheHomeHud) {
+    engine::RefPtr<Game::MainScene> main(Game::MainScene::create());
+    main->addUILayer();
+    ASSERT_NE(main->getVillageModeLayer(), nullptr);
+    Game::GameManager::getInstance()->setMainScene(main.get());
+    engine::Node* over = layer->getOverGroundNode();
+    for (int mode : {0, 3}) {
+        SCOPED_TRACE(mode);
+        main->getVillageModeLayer()->changeMode(mode);
+        BuildingSprite* cannon = view(Game::kBuildingCannon);
+        cannon->onSelect(layer, 3);
+        EXPECT_EQ(over->childByTag(Game::BuildingSelectIndicator::kTagBuilding) != nullptr, mode == 0);
+        EXPECT_NE(cannon->getAttackRangeIndicator(), nullptr);
+        cannon->onUnselect();
+        cannon->onBuildingSelectIndicatorFadeOut();
+        host.advance(0.3);
+    }
+    Game::GameManager::getInstance()->setMainScene(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "Asprite/GameEnginePlayerManager.h"
 #include "Base/Coordinates.h"
+#include "GameObject/Misc/BuildingDecorations.h"
 #include "SceneManager/OutlineNode.h"
 #include "Widgets/ShakeNode.h"
 #include "engine/animation.h"
@@ -215,13 +216,13 @@ TEST_F(VillageLayerTest, EveryAdderRoutesItsView) {
              return s;
          },
          L::Ground, 4, none, node},
-        {"barrier",
+        {"barrier (lowered by its size class)",
          [&](VillageLayer* l) {
-             auto* s = sprite();
+             auto* s = Game::BuildingBarrierSprite::create(3);
              l->AddBarrierSprite(s, node);
              return s;
          },
-         L::Ground, 8, none, node},
+         L::Ground, 8, none, node - engine::Vec2(0, 30)},
         {"bar",
          [&](VillageLayer* l) {
              auto* n = engine::Node::create();

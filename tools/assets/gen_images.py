@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "design"))
 
 import images as D  # noqa: E402
+import tables as T  # noqa: E402
 
 
 # --- PNG ---------------------------------------------------------------------------------------
@@ -205,6 +206,47 @@ def generate():
         files[name] = canvas.png()
     files[D.NUMBERS_FONT], files[D.NUMBERS_TEXTURE] = numbers_font()
     files[D.BACKGROUND] = background()
+    files.update(particles())
+    return files
+
+
+def particle_names():
+    """Every particle file the tables name, then the glows; in a fixed order."""
+    names = []
+    for _, particles, _, _ in T.EFFECTS.values():
+        names += [n for n in particles.split(";") if n]
+    for _, _, particle, _, _ in T.PROJECTILES.values():
+        names += [n for n in particle.split(";") if n]
+    names += sorted(D.PARTICLE_GLOWS)
+    return sorted(set(names))
+
+
+def particle_plist(name):
+    glow = name in D.PARTICLE_GLOWS
+    r, g, b = D.PARTICLE_GLOWS.get(name, D.PARTICLE_DEFAULT_COLOUR)
+    keys = [("capacity", "integer", 40 if glow else 24), ("texture", "string", D.PARTICLE_TEXTURE.split("/")[-1]),
+            ("mode", "string", "gravity"), ("positionType", "string", "grouped" if glow else "free"),
+            ("blend", "string", "additive"), ("duration", "real", -1 if glow else 0.3),
+            ("emissionRate", "real", 20 if glow else 80), ("life", "real", 1.0 if glow else 0.5),
+            ("lifeVar", "real", 0.2), ("angle", "real", 90), ("angleVar", "real", 180 if not glow else 30),
+            ("speed", "real", 20 if glow else 60), ("speedVar", "real", 10), ("startSize", "real", 12),
+            ("endSize", "real", 4), ("startColor.r", "real", r / 255), ("startColor.g", "real", g / 255),
+            ("startColor.b", "real", b / 255), ("startColor.a", "real", 1), ("endColor.r", "real", r / 255),
+            ("endColor.g", "real", g / 255), ("endColor.b", "real", b / 255), ("endColor.a", "real", 0)]
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', "<dict>"]
+    for key, kind, value in keys:
+        if kind == "real":
+            value = ("%.4f" % value).rstrip("0").rstrip(".")
+        lines.append("    <key>%s</key><%s>%s</%s>" % (key, kind, value, kind))
+    lines += ["</dict>", "</plist>", ""]
+    return "\n".join(lines).encode()
+
+
+def particles():
+    files = {"particle/%s.plist" % n: particle_plist(n) for n in particle_names()}
+    canvas = Canvas(16, 16)
+    canvas.shape(0, 0, 16, 16, (255, 255, 255), "ring")
+    files[D.PARTICLE_TEXTURE] = canvas.png()
     return files
 
 

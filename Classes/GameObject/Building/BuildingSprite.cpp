@@ -7,12 +7,14 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/MapObjectTable.h"
+#include "GameManager/BattleManager.h"
 #include "GameObject/Building/BuildingKinds.h"
 #include "GameObject/GameObjectManager.h"
 #include "GameObject/Misc/BuildingSelectIndicator.h"
 #include "GameObject/Misc/CushionSprite.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/ParticleUtil.h"
+#include "Misc/Singleton.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/VillageModeLayer.h"
@@ -180,7 +182,6 @@ void BuildingSprite::onChangeMapPosition(const engine::Vec2& mapPos) {
 }
 
 void BuildingSprite::onChangeLevel(int level, int previous) {
-    (void)previous;
     float sx = 1, sy = 1;
     if (GrayBatchNode* batch = getBatchNode()) {
         sx = batch->scaleX();
@@ -193,7 +194,19 @@ void BuildingSprite::onChangeLevel(int level, int previous) {
     }
     if (barrier_) barrier_->setVisible(false);
     if (bar_) bar_->setVisible(false);
-    // PENDING: the archer and wizard on top of their towers and the town hall's glow.
+    const float h = getFrameRect().size.height;
+    if (auto* archers = dynamic_cast<ArcherTowerSprite*>(this)) {
+        archers->onChangeArcherLevel(level, previous);
+        onSetUnitPositionOnTop(engine::Vec2(0, h * ArcherTowerSprite::kUnitHeightShare));
+        archers->setArcherVisible(true);
+    } else if (auto* wizards = dynamic_cast<WizardTowerSprite*>(this)) {
+        wizards->onChangeWizardLevel(level, previous);
+        onSetUnitPositionOnTop(engine::Vec2(0, h * WizardTowerSprite::unitHeightShare(level)));
+        wizards->setWizardVisible(true);
+    } else if (auto* hall = dynamic_cast<TownHallSprite*>(this);
+               hall && level >= TownHallSprite::kGlowFromLevel) {
+        hall->showEffect();
+    }
     BuildingEntry* row = findBuilding(static_cast<uint32_t>(type_), static_cast<uint8_t>(level));
     effect_ = row ? findEffect(row->BuildingFinishEffect) : nullptr;
     if (effect_)
@@ -353,7 +366,10 @@ void BuildingSprite::scaleBuildingSprite(float) {
 
 void BuildingSprite::clearBuildingSprite(float) {
     unschedule("clearBuildingSprite");
-    // PENDING: in a battle the battle manager lays the building's relic here.
+    Village* inScene = GameManager::getInstance()->getVillageInScene();
+    if (inScene && inScene == Misc::Singleton<VillageManager>::Instance()->getOpponentVillage())
+        BattleManager::getInstance()->loadBuildingRelicSprite(transformCCNodePosToMapPos(position()), type_,
+                                                              level_);
     retain();  // the removal may release the last reference
     removeFromParentAndCleanup(true);
     engine::manage(this);
@@ -564,5 +580,29 @@ void BuildingSprite::onChangeBuildingColorToTint(const ShaderColor& colour) {
 }
 
 void BuildingSprite::onChangeBuildingColorToNormal() { changeBuildingAnimationColorToNormal(); }
+
+// ---- the town hall's glow ----
+
+TownHallSprite* TownHallSprite::create(int level) {
+    TownHallSprite* hall = make<TownHallSprite>(level);
+    if (hall) hall->addThowHalleffect();
+    return hall;
+}
+
+void TownHallSprite::addThowHalleffect() {
+    if (glow_) return;
+    engine::fx::ParticleSystem* glow = engine::fx::ParticleSystem::create("particle/TownHalleffect.plist");
+    if (!glow) return;
+    glow->setPositionType(engine::fx::ParticlePositionType::Grouped);
+    glow->setPosition(engine::Vec2(0, getFrameRect().size.height / 6));
+    glow->setVisible(false);
+    addChild(glow, 1);
+    glow_ = glow;
+    if (getBuildingLevel() >= kGlowFromLevel) showEffect();
+}
+
+void TownHallSprite::showEffect() {
+    if (glow_) glow_->setVisible(true);
+}
 
 }  // namespace Game

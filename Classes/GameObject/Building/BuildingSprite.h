@@ -86,6 +86,7 @@ public:
     virtual void createShopButtons() {}
     virtual void removeShopButtons() {}
     virtual void setYesButtonEnabled(bool) {}
+    virtual void onResourceIconTouched() {}
 
     // The delayed removal of a destroyed or mode-changed view.
     void clearBuildingSprite(float dt);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Base/Coordinates.h"
+#include "DataManager/BuildingTable.h"
 #include "engine/sprite_frame.h"
 
 namespace Game {
@@ -54,6 +55,23 @@ bool BuildingShadowSprite::init(int width) {
     if (!frame || !initWithFrame(frame)) return false;
     setScale(static_cast<float>(width) / 3);
     return true;
+}
+
+BuildingRelicSprite* BuildingRelicSprite::create(BuildingType type, int level) {
+    auto* relic = new BuildingRelicSprite();
+    if (!relic->init(type, level)) {
+        delete relic;
+        return nullptr;
+    }
+    return engine::manage(relic);
+}
+
+bool BuildingRelicSprite::init(BuildingType type, int level) {
+    engine::SpriteFrame* frame = nullptr;
+    if (const BuildingEntry* row = findBuilding(static_cast<uint32_t>(type), static_cast<uint8_t>(level)))
+        frame = engine::spriteFrames().frameByName(std::string(row->Relic) + ".png");
+    if (!frame) frame = engine::spriteFrames().frameByName("Relic.png");
+    return frame && initWithFrame(frame);
 }
 
 engine::Sprite* GrassSprite::create(int width) {

@@ -1,7 +1,8 @@
 // What lies around a building view: its construction barrier (lowered by its size class), its
-// shadow and the grass patch under it.
+// shadow, the grass patch under it and the unused remains sprite.
 #pragma once
 
+#include "Base/GameTypes.h"
 #include "GameObject/OnMapSprite.h"
 #include "engine/sprite.h"
 
@@ -31,6 +32,14 @@ public:
     // Scaled by width / 3; null without the frame.
     static BuildingShadowSprite* create(int width);
     virtual bool init(int width);
+};
+
+// Remains of a building: the frame its table row names, else the common "Relic.png". Nothing in
+// the game makes one (a battle's remains come from the view factory).
+class BuildingRelicSprite : public engine::Sprite {
+public:
+    static BuildingRelicSprite* create(BuildingType type, int level);
+    bool init(BuildingType type, int level);
 };
 
 class GrassSprite {

@@ -328,7 +328,8 @@ void DrawListContext::addNineSlice(ui::NineSlice& slice) {
             continue;
         addNodeQuad(slice, dest, ref, (source.minX() + xs[col]) / tw, (source.minY() + ys[row]) / th,
                     (source.minX() + xs[col + 1]) / tw, (source.minY() + ys[row + 1]) / th,
-                    Color4B(255, 255, 255, 255), BlendFunc::ALPHA_PREMULTIPLIED, program);
+                    vertexColour(slice, BlendFunc::ALPHA_PREMULTIPLIED), BlendFunc::ALPHA_PREMULTIPLIED,
+                    program);
     }
 }
 

@@ -77,14 +77,20 @@ TROOP_ICON_FRAMES = [
                         ("tolvak", (140, 30, 30)), ("dragon", (120, 40, 160)))
 ]
 
-# Under and around a building: barriers by size class (2, 3, 4), the shadow (scaled by the
-# footprint), the placement cushions and grass patches by width (1 to 5 tiles of 104 x 78).
-BUILDING_GROUND_FRAMES = (
+# Under and around a building. The ground batch draws barriers by size class (2, 3, 4), grass
+# patches by width (1 to 5 tiles of 104 x 78) and the remains of destroyed buildings, so they share
+# its texture; the shadow (scaled by the footprint) and the placement cushions are plain sprites.
+GROUND_DECORATION_FRAMES = (
     [("building_barrier%d.png" % c, 60 * c, 34 * c, (200, 170, 60)) for c in (2, 3, 4)] +
+    [("building_grass%d.png" % w, min(104 * w, 500), min(78 * w, 375), (96, 150, 60), "diamond") for w in range(1, 6)] +
+    [("Relic_%d.png" % i, 150, 90, colour, "diamond")
+     for i, colour in enumerate(((90, 80, 70), (110, 96, 80), (130, 112, 90)))] +
+    [("Relic.png", 150, 90, (100, 90, 76), "diamond")]
+)
+BUILDING_GROUND_FRAMES = (
     [("building_shadow.png", 150, 90, (0, 0, 0, 90), "diamond")] +
     [("building_cushion%d.png" % w, min(104 * w, 500), min(78 * w, 375), (230, 230, 220, 160), "diamond")
-     for w in range(1, 6)] +
-    [("building_grass%d.png" % w, min(104 * w, 500), min(78 * w, 375), (96, 150, 60), "diamond") for w in range(1, 6)]
+     for w in range(1, 6)]
 )
 
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
@@ -109,6 +115,10 @@ SHEETS = {
         ("input_chat.png", 48, 48, (250, 250, 246)),
         ("button_close.png", 48, 48, (196, 56, 48)),
         ("icon_gem.png", 32, 32, (72, 200, 96)),
+        # The collect button over gold and elixir collectors: a round back and its resource.
+        ("icon_back.png", 60, 103, (250, 246, 230)),
+        ("icon_gold.png", 36, 36, (240, 200, 40), "diamond"),
+        ("icon_elixir.png", 36, 36, (210, 60, 200), "diamond"),
         ("arrows.png", 40, 56, (248, 208, 40)),
         # The tutorial hand (its fingertip at the top left) and the ring under the fingertip.
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
@@ -119,7 +129,7 @@ SHEETS = {
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES),
     # The deploy-area outline: one tile each (a tile is 104 x 78 on the map), a tinted diamond and
     # its four sides; every piece sits at its tile's centre.
-    "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES),
+    "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES + GROUND_DECORATION_FRAMES),
     "UI/ShopUI.plist": ("ShopUI.png", [
         ("placeholder_shop_ui.png", 16, 16, (208, 160, 64)),
     ]),
@@ -198,3 +208,14 @@ BORDER_FACTOR = 0.6
 # Sheet packing: rows no wider than this, frames this far apart.
 SHEET_MAX_WIDTH = 512
 SHEET_PADDING = 2
+
+
+# Particle effects (Resources/particle/<name>.plist): every name the effects and projectiles tables
+# list, and the building kinds' own glows. Each is a short burst of soft dots in its colour from one
+# shared texture; looping glows emit for ever (duration -1).
+PARTICLE_TEXTURE = "particle/particle_dot.png"
+PARTICLE_GLOWS = {
+    "TownHalleffect": (250, 220, 120), "GoldCollectorEffect": (250, 210, 60), "GoldStorageEffect": (250, 210, 60),
+    "ElixirStorageEffect": (220, 80, 220), "ElixirEffect": (220, 80, 220),
+}
+PARTICLE_DEFAULT_COLOUR = (255, 240, 200)

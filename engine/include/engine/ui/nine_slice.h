@@ -13,7 +13,8 @@ class SpriteFrame;
 
 namespace engine::ui {
 
-class NineSlice : public Node {
+// It has a colour and an opacity like a sprite: its patches are drawn tinted and faded by them.
+class NineSlice : public Node, public RgbaNode {
 public:
     // The insets rectangle is the centre patch in the picture, measured from its top-left corner
     // (x, y, width, height). A zero rectangle means the default division into thirds.
