@@ -150,26 +150,24 @@ void VillageBattle::endBattle() {
     reset();
 }
 
-void VillageBattle::setAttackerLootGold(uint32_t v) {
+void VillageBattle::addAttackerLoot(uint32_t v, uint32_t& looted, uint32_t (Village::*receive)(uint32_t),
+                                    void (Village::*notify)()) {
     check(getBattleStage() == kStageBattle, "loot outside the battle stage");
-    if (v <= lootedGold_) return;
+    if (v <= looted) return;
     // A replay's loot is counted, never stored: its attacker is not the player's village.
     if (attacker_ && !replay_) {
-        attacker_->receiveGold(v - lootedGold_);
-        attacker_->notifyChangeGoldCurrent();
+        (attacker_->*receive)(v - looted);
+        (attacker_->*notify)();
     }
-    lootedGold_ = v;
+    looted = v;
+}
+
+void VillageBattle::setAttackerLootGold(uint32_t v) {
+    addAttackerLoot(v, lootedGold_, &Village::receiveGold, &Village::notifyChangeGoldCurrent);
 }
 
 void VillageBattle::setAttackerLootElixir(uint32_t v) {
-    check(getBattleStage() == kStageBattle, "loot outside the battle stage");
-    if (v <= lootedElixir_) return;
-    // A replay's loot is counted, never stored: its attacker is not the player's village.
-    if (attacker_ && !replay_) {
-        attacker_->receiveElixir(v - lootedElixir_);
-        attacker_->notifyChangeElixirCurrent();
-    }
-    lootedElixir_ = v;
+    addAttackerLoot(v, lootedElixir_, &Village::receiveElixir, &Village::notifyChangeElixirCurrent);
 }
 
 void VillageBattle::setDefenserAvailableLootGold(uint32_t v) {

@@ -142,6 +142,9 @@ private:
     void reset() { *this = VillageBattle(); }
     // Logs an internal check that failed and goes on.
     static void check(bool ok, const char* what);
+    // A looted total `v` of one resource: what it adds goes into the attacker's storages.
+    void addAttackerLoot(uint32_t v, uint32_t& looted, uint32_t (Village::*receive)(uint32_t),
+                         void (Village::*notify)());
     // `damage` to every building of the defender nearer than `radius` to `centre`, in id order;
     // stops once the battle has ended.
     void splashBuildings(engine::Vec2 centre, float radius, int damage, int unitType);

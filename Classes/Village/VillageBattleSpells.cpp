@@ -25,25 +25,15 @@ void VillageBattle::spellUnit(engine::Vec2 point, ProjectileType type, int level
     if (getBattleStage() != kStageBattle) return;
     SpellEntry* row = spellRow(type, level);
     if (!row) return;
-    SpelledState bit;
-    switch (type) {
-        case kProjectileHeal:
-            bit = SPELLED_HEAL;
-            break;
-        case kProjectileHaste:
-            bit = SPELLED_HASTE;
-            break;
-        case kProjectileJump:
-            bit = SPELLED_JUMP;
-            break;
-        default:
-            engine::log("invalid area splash protype:%d, level:%d\n", static_cast<int>(type), level);
-            return;
+    const uint16_t bit = spelledStateOf(type);
+    if (bit == 0) {
+        engine::log("invalid area splash protype:%d, level:%d\n", static_cast<int>(type), level);
+        return;
     }
     // Spells act on troops only, never on heroes.
     for (Unit* u : battleWorld().rangeOffensiveUnit(point, static_cast<float>(row->Radius), false)) {
         if (u->isDestroyed() || (type == kProjectileJump && u->getIsFlying())) continue;
-        u->setSpelledState(bit);
+        u->setSpelledState(static_cast<SpelledState>(bit));
         u->setAttachedSpell(row);
         switch (type) {
             case kProjectileHeal:
