@@ -2,6 +2,7 @@
 // the loot a hit takes, and the fall of a building (progress, stars, experience, the shield
 // prompts, the re-targeting of the attackers and the end on the last one).
 #include <algorithm>
+#include <vector>
 
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
@@ -78,9 +79,12 @@ void VillageBattle::attackBuildingByHero(Building* building, HeroType type, int 
 
 void VillageBattle::splashBuildings(engine::Vec2 centre, float radius, int damage, int unitType) {
     if (!defender_) return;
-    // A copy: a fall takes the building out of the defender's maps, and the end forgets the villages.
-    const BuildingMap all = defender_->buildings();
-    for (const auto& [id, b] : all) {
+    // A copy, in id order: a fall takes the building out of the defender's maps, and the end
+    // forgets the villages.
+    std::vector<Building*> all;
+    all.reserve(defender_->buildings().size());
+    for (const auto& [id, b] : defender_->buildings()) all.push_back(b);
+    for (Building* b : all) {
         if (getBattleStage() != kStageBattle) return;
         if (b->getMapPos().distance(centre) < radius) damageBuilding(b, damage, unitType);
     }
