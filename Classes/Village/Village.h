@@ -133,6 +133,10 @@ public:
     void notifyBattleReady();
     void notifyBattleBegin();
     void notifyBattleEnd();
+    void notifyBattleExpendHero(int heroType);
+    // The attacker's hero of the type goes out to the battle: marked deployed, then
+    // notifyBattleExpendHero; nothing without such a hero.
+    void destroyHero(uint32_t heroType);
     // A defending building's hit points reached 0: it leaves the class maps (it stays in the map
     // of all buildings) and no longer blocks ground troops.
     void destroyBuilding(Building* building);

@@ -1,6 +1,7 @@
 #include "Village/VillageBattle.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
@@ -69,9 +70,11 @@ void VillageBattle::matchEnd(Village* attacker, Village* defender, bool playback
     check(attacker && attacker->getTownHall() && defender && defender->getTownHall(),
           "a village without a town hall");
     lootFactor_ = lootFactor(townHallLevel(attacker) - townHallLevel(defender));
-    // PENDING: the lootable amounts come with the defender's loot shares.
-    setDefenserAvailableLootGold(0);
-    setDefenserAvailableLootElixir(0);
+    // Every resource building's stored value becomes its lootable share here.
+    const auto [gold, elixir] =
+        defender ? defender->getAvailableLootResource(lootFactor_) : std::pair<uint32_t, uint32_t>{0, 0};
+    setDefenserAvailableLootGold(gold);
+    setDefenserAvailableLootElixir(elixir);
     total_ = defender ? static_cast<uint32_t>(defender->nonWallBuildingArray().size()) : 0;
     check(total_ != 0, "a defender without a non-wall building");
     countDown_ = playback ? seconds : kWaitingSeconds;
@@ -145,6 +148,26 @@ void VillageBattle::endBattle() {
     }
     // PENDING: the deployed heroes' hit points go back with the heroes (handleHeroEndBattle).
     reset();
+}
+
+void VillageBattle::addAttackerLoot(uint32_t v, uint32_t& looted, uint32_t (Village::*receive)(uint32_t),
+                                    void (Village::*notify)()) {
+    check(getBattleStage() == kStageBattle, "loot outside the battle stage");
+    if (v <= looted) return;
+    // A replay's loot is counted, never stored: its attacker is not the player's village.
+    if (attacker_ && !replay_) {
+        (attacker_->*receive)(v - looted);
+        (attacker_->*notify)();
+    }
+    looted = v;
+}
+
+void VillageBattle::setAttackerLootGold(uint32_t v) {
+    addAttackerLoot(v, lootedGold_, &Village::receiveGold, &Village::notifyChangeGoldCurrent);
+}
+
+void VillageBattle::setAttackerLootElixir(uint32_t v) {
+    addAttackerLoot(v, lootedElixir_, &Village::receiveElixir, &Village::notifyChangeElixirCurrent);
 }
 
 void VillageBattle::setDefenserAvailableLootGold(uint32_t v) {

@@ -6,16 +6,21 @@
 #include <cstdint>
 
 #include "Base/GameTypes.h"
+#include "Village/Battle/BattleRules.h"
 #include "engine/geometry.h"
 
 namespace Game {
 
 class Village;
+class Building;
 class Unit;
 class Hero;
 class ITargetObject;
+struct SpellEntry;
+struct HeroEntry;
 
-class VillageBattle {
+// The battle's rules are the units', heroes' and projectiles' BattleRules (battleRules()).
+class VillageBattle final : public BattleRules {
 public:
     static constexpr int kStageIdle = 0;
     static constexpr int kStageWaiting = 1;
@@ -65,6 +70,10 @@ public:
     // The trophy change this result gives the attacker.
     int getAttackerPoint() const;
 
+    // Loot bookkeeping: the attacker stores what a larger total adds (a replay only counts it);
+    // the defender's observers hear the new and the old available amount.
+    void setAttackerLootGold(uint32_t v);
+    void setAttackerLootElixir(uint32_t v);
     void setDefenserAvailableLootGold(uint32_t v);
     void setDefenserAvailableLootElixir(uint32_t v);
     void setAttackerStar(uint32_t n);
@@ -79,21 +88,47 @@ public:
     void syncBattleProgress(uint32_t building, uint32_t gold, uint32_t elixir, uint32_t lootedGold,
                             uint32_t lootedElixir, uint32_t progress, uint32_t stars);
 
-    // Hits on troops and heroes (only in the battle stage; destroyed targets are left alone).
-    // A negative damage heals, up to the target's maximum.
-    void damageUnit(Unit* unit, int damage);
-    // As above; a small ground troop that survives a real hit is pushed away from `point`.
-    void damageUnit(Unit* unit, int damage, engine::Vec2 point);
-    void damageHero(Hero* hero, int damage);
-    void attackUnitByUnit(Unit* target, UnitType type, int level);
-    void attackHeroByUnit(Hero* target, UnitType type, int level);
+    // ---- hits (only in the battle stage; destroyed targets are left alone) ----
+    // A troop's or its projectile's strike: its row's hit, the preferred-class multiplier and
+    // the spell's boost; a row with a damage radius splashes over every building in it.
+    void attackBuildingByUnit(Building* building, UnitType type, int level, float bonusPercent) override;
+    // A hero's strike with its trained extras; splashes as a troop's.
+    void attackBuildingByHero(Building* building, HeroType type, int level, float bonusPercent) override;
+    void attackUnitByUnit(Unit* target, UnitType type, int level) override;
+    void attackHeroByUnit(Hero* target, UnitType type, int level) override;
+    void attackUnitByHero(Unit* target, HeroType type, int level) override;
+    void attackHeroByHero(Hero* target, HeroType type, int level) override;
     // A defence's single-target shot landing at `point`: a miss once the target stands more
     // than 200 away.
-    void attackObjectByBuilding(engine::Vec2 point, ITargetObject* target, ProjectileType type, int level);
-    // An area shot on the attacking troops, then heroes, in the row's radius.
-    void attackObjectByBuilding(engine::Vec2 point, ProjectileType type, int level, bool flying);
+    void attackObjectByBuilding(engine::Vec2 point, ITargetObject* target, ProjectileType type,
+                                int level) override;
+    // An area shot on the attacking troops, then heroes, in the row's radius; the lightning
+    // spell's strike falls on the defender's buildings.
+    void attackObjectByBuilding(engine::Vec2 point, ProjectileType type, int level, bool flying) override;
+    // The defending healing hero's shot on the defending ground heroes in its radius.
+    void attackObjectByHealerTarget(engine::Vec2 point, ProjectileType type, int level, bool unused) override;
+    // One pulse of the heal, haste or jump spell on the attacking ground troops in its radius.
+    void spellUnit(engine::Vec2 point, ProjectileType type, int level) override;
+    // Hit points, loot, and on the fall progress, stars, experience, prompts and the end.
+    void damageBuilding(Building* building, int damage, int unitType) override;
+    // A negative damage heals, up to the target's maximum.
+    void damageUnit(Unit* unit, int damage) override;
+    // As above; a small ground troop that survives a real hit is pushed away from `point`.
+    void damageUnit(Unit* unit, int damage, engine::Vec2 point);
+    void damageHero(Hero* hero, int damage) override;
+    // The attacking ground troops and heroes near a fallen building that aimed at it, or at a
+    // wall, look for a new target.
+    void resetUnitTarget(ITargetObject* target);
     // Damage per second x seconds between hits, truncated.
     static int hitDamage(int32_t damage, int attackSpeedMs);
+    // A hero's hit on a target: (row damage + trained extra + the extra against the target) x
+    // seconds between hits, truncated.
+    static int heroHit(const HeroEntry& row, const Hero& hero, ITargetObject* target);
+    // hp - damage, never below 0; a heal comes out above hp (the target caps it).
+    static unsigned hitPointsAfter(unsigned hp, int damage);
+    // What a lightning strike of the row does to each building in its radius: its damage for
+    // every one of its hits, at once.
+    static int lightningDamage(const SpellEntry& row);
 
     // The loot multiplier for attacker's minus defender's town-hall level.
     static float lootFactor(int levelDifference);
@@ -107,6 +142,20 @@ private:
     void reset() { *this = VillageBattle(); }
     // Logs an internal check that failed and goes on.
     static void check(bool ok, const char* what);
+    // A looted total `v` of one resource: what it adds goes into the attacker's storages.
+    void addAttackerLoot(uint32_t v, uint32_t& looted, uint32_t (Village::*receive)(uint32_t),
+                         void (Village::*notify)());
+    // `damage` to every building of the defender nearer than `radius` to `centre`, in id order;
+    // stops once the battle has ended.
+    void splashBuildings(engine::Vec2 centre, float radius, int damage, int unitType);
+    // The fall of a defending building that a hit brought to 0.
+    void buildingDestroyed(Building* building);
+    // The lightning spell's strike at `point`.
+    void strikeLightning(engine::Vec2 point, int level);
+    // The hero of that type whose strike this is: the attacker's, else (when asked) the defender's.
+    Hero* strikingHero(HeroType type, bool orDefender) const;
+    // The hero row of (type, level); a missing one is logged.
+    static const HeroEntry* heroRow(HeroType type, int level);
 
     Village* attacker_ = nullptr;
     Village* defender_ = nullptr;

@@ -1,4 +1,4 @@
-// Hits of a battle on troops and heroes: by troops, single-target shots and area shots.
+// Hits of a battle on troops and heroes: by troops and heroes, single-target shots and area shots.
 #include <algorithm>
 
 #include "DataManager/BuildingTable.h"
@@ -6,6 +6,7 @@
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Unit/Unit.h"
+#include "Village/Village.h"
 #include "Village/VillageBattle.h"
 #include "engine/log.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr float kMissDistance = 200;
 constexpr uint8_t kMaxPushedHousing = 4;
-
-// hp - damage, never below 0; a heal comes out above hp.
-unsigned hitPoints(unsigned hp, int damage) {
-    const int64_t v = static_cast<int64_t>(hp) - damage;
-    return v > 0 ? static_cast<unsigned>(std::min<int64_t>(v, UINT32_MAX)) : 0;
-}
 
 int characterHit(int type, int level) {
     const CharacterEntry* row = findCharacter(static_cast<uint32_t>(type), static_cast<uint8_t>(level));
@@ -43,13 +38,38 @@ int buildingHit(int type, int level, bool doubled = false) {
 
 }  // namespace
 
+Hero* VillageBattle::strikingHero(HeroType type, bool orDefender) const {
+    if (Hero* h = attacker_ ? attacker_->getHero(static_cast<uint16_t>(type)) : nullptr) return h;
+    return orDefender && defender_ ? defender_->getHero(static_cast<uint16_t>(type)) : nullptr;
+}
+
+const HeroEntry* VillageBattle::heroRow(HeroType type, int level) {
+    const HeroEntry* row = findHero(static_cast<uint8_t>(type), static_cast<uint8_t>(level));
+    if (!row)
+        engine::log("battle: internal check failed: no hero row %d level %d\n", static_cast<int>(type),
+                    level);
+    return row;
+}
+
+int VillageBattle::heroHit(const HeroEntry& row, const Hero& hero, ITargetObject* target) {
+    // Summed wide: a negative row damage must not wrap into billions.
+    const int64_t perSecond =
+        static_cast<int64_t>(row.Damage) + hero.getExtraDamage() + hero.getExtraDamage(target);
+    return static_cast<int>(static_cast<float>(perSecond) * (static_cast<float>(row.AttackSpeed) / 1000.0f));
+}
+
+unsigned VillageBattle::hitPointsAfter(unsigned hp, int damage) {
+    const int64_t v = static_cast<int64_t>(hp) - damage;
+    return v > 0 ? static_cast<unsigned>(std::min<int64_t>(v, UINT32_MAX)) : 0;
+}
+
 int VillageBattle::hitDamage(int32_t damage, int attackSpeedMs) {
     return static_cast<int>(static_cast<float>(damage) * (static_cast<float>(attackSpeedMs) / 1000.0f));
 }
 
 void VillageBattle::damageUnit(Unit* unit, int damage) {
     if (getBattleStage() != kStageBattle || !unit || unit->isDestroyed()) return;
-    unit->setCurrentHP(hitPoints(unit->getCurrentHP(), damage));
+    unit->setCurrentHP(hitPointsAfter(unit->getCurrentHP(), damage));
     if (damage < 0 && unit->getObserver()) unit->getObserver()->onHealed();
 }
 
@@ -62,10 +82,10 @@ void VillageBattle::damageUnit(Unit* unit, int damage, engine::Vec2 point) {
         unit->pushBack(point);
 }
 
-// PENDING: the hero's heal effect comes with the hero's view.
+// PENDING: the hero's heal effect (its view's onHealed) comes with the hero's view.
 void VillageBattle::damageHero(Hero* hero, int damage) {
     if (getBattleStage() != kStageBattle || !hero || hero->isDestroyed()) return;
-    hero->setCurrentHP(std::min(hitPoints(hero->getCurrentHP(), damage), hero->getMaxHP()));
+    hero->setCurrentHP(std::min(hitPointsAfter(hero->getCurrentHP(), damage), hero->getMaxHP()));
 }
 
 void VillageBattle::attackUnitByUnit(Unit* target, UnitType type, int level) {
@@ -74,6 +94,20 @@ void VillageBattle::attackUnitByUnit(Unit* target, UnitType type, int level) {
 
 void VillageBattle::attackHeroByUnit(Hero* target, UnitType type, int level) {
     if (getBattleStage() == kStageBattle) damageHero(target, characterHit(type, level));
+}
+
+void VillageBattle::attackUnitByHero(Unit* target, HeroType type, int level) {
+    if (getBattleStage() != kStageBattle) return;
+    const Hero* hero = strikingHero(type, true);
+    const HeroEntry* row = hero ? heroRow(type, level) : nullptr;
+    if (row) damageUnit(target, heroHit(*row, *hero, target));
+}
+
+void VillageBattle::attackHeroByHero(Hero* target, HeroType type, int level) {
+    if (getBattleStage() != kStageBattle) return;
+    const Hero* hero = strikingHero(type, true);
+    const HeroEntry* row = hero ? heroRow(type, level) : nullptr;
+    if (row) damageHero(target, heroHit(*row, *hero, target));
 }
 
 void VillageBattle::attackObjectByBuilding(engine::Vec2 point, ITargetObject* target, ProjectileType type,
@@ -119,6 +153,10 @@ void VillageBattle::attackObjectByBuilding(engine::Vec2 point, ITargetObject* ta
 
 void VillageBattle::attackObjectByBuilding(engine::Vec2 point, ProjectileType type, int level, bool flying) {
     if (getBattleStage() != kStageBattle) return;
+    if (type == kProjectileThunder) {
+        strikeLightning(point, level);
+        return;
+    }
     int damage = 0;
     float radius = 0;
     bool heals = false;
@@ -173,6 +211,19 @@ void VillageBattle::attackObjectByBuilding(engine::Vec2 point, ProjectileType ty
     if (!heals) damage = std::max(damage, 0);
     for (Unit* u : battleWorld().rangeOffensiveUnit(point, radius, flying)) damageUnit(u, damage);
     for (Hero* h : battleWorld().rangeOffensiveHero(point, radius, flying)) damageHero(h, damage);
+}
+
+void VillageBattle::attackObjectByHealerTarget(engine::Vec2 point, ProjectileType type, int level, bool) {
+    if (getBattleStage() != kStageBattle) return;
+    if (type != kProjectileHeroDoruven) {
+        engine::log("invalid area splash protype:%d, level:%d\n", static_cast<int>(type), level);
+        return;
+    }
+    const HeroEntry* row = heroRow(kHeroDoRuVen, level);
+    if (!row || !defender_) return;
+    const int damage = hitDamage(row->Damage, row->AttackSpeed);
+    for (Hero* h : battleWorld().rangeDefensiveHero(*defender_, point, static_cast<float>(row->DamageRadius)))
+        damageHero(h, damage);
 }
 
 }  // namespace Game

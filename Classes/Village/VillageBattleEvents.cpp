@@ -1,7 +1,8 @@
 // The village's battle side: its notifications, heard by the battle HUD and the result screens,
-// and the fall of a defending building.
+// the fall of a defending building and the attacker's hero going out to the battle.
 #include "DataManager/BuildingTable.h"
 #include "Village/Building/Building.h"
+#include "Village/Hero/Hero.h"
 #include "Village/IVillageObserver.h"
 #include "Village/Village.h"
 #include "Village/VillageGrid.h"
@@ -26,6 +27,17 @@ void Village::notifyBattleChangeAvailableLootElixir(int elixir, int previous) {
 void Village::notifyBattleReady() { observers_.notify(&IVillageObserver::onBattleReady); }
 void Village::notifyBattleBegin() { observers_.notify(&IVillageObserver::onBattleBegin); }
 void Village::notifyBattleEnd() { observers_.notify(&IVillageObserver::onBattleEnd); }
+void Village::notifyBattleExpendHero(int heroType) {
+    observers_.notify(&IVillageObserver::onBattleExpendHero, heroType);
+}
+
+void Village::destroyHero(uint32_t heroType) {
+    Hero* hero = heroType <= 0xFFFF ? getHero(static_cast<uint16_t>(heroType)) : nullptr;
+    if (!hero) return;
+    // PENDING: the hero's view is told to remove itself (onRemove) and forgotten, with the hero's view.
+    hero->setDeployed(true);
+    notifyBattleExpendHero(static_cast<int>(heroType));
+}
 
 namespace {
 

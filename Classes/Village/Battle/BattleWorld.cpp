@@ -1,45 +1,12 @@
 #include "Village/Battle/BattleWorld.h"
 
 #include "DataManager/CharacterTable.h"
-#include "Village/Battle/BattleRules.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Unit/Unit.h"
 #include "Village/Village.h"
 #include "engine/log.h"
 
 namespace Game {
-
-namespace {
-
-BattleRules* installedRules = nullptr;
-
-}  // namespace
-
-// PENDING: the damage resolution comes with the battle's rules; until then a strike is logged.
-void BattleRules::attackBuildingByUnit(Building*, UnitType type, int level, float) {
-    engine::log("battle rules: a strike of unit %d level %d on a building is not resolved\n", type, level);
-}
-void BattleRules::attackUnitByUnit(Unit*, UnitType type, int level) {
-    engine::log("battle rules: a strike of unit %d level %d on a unit is not resolved\n", type, level);
-}
-void BattleRules::attackHeroByUnit(Hero*, UnitType type, int level) {
-    engine::log("battle rules: a strike of unit %d level %d on a hero is not resolved\n", type, level);
-}
-void BattleRules::damageBuilding(Building*, int damage, int) {
-    engine::log("battle rules: damage %d to a building is not resolved\n", damage);
-}
-void BattleRules::damageUnit(Unit*, int damage) {
-    engine::log("battle rules: damage %d to a unit is not resolved\n", damage);
-}
-void BattleRules::damageHero(Hero*, int damage) {
-    engine::log("battle rules: damage %d to a hero is not resolved\n", damage);
-}
-
-BattleRules& battleRules() {
-    static BattleRules unresolved;
-    return installedRules ? *installedRules : unresolved;
-}
-void setBattleRules(BattleRules* rules) { installedRules = rules; }
 
 BattleWorld& battleWorld() {
     // Never destroyed: units still listed at exit keep valid pool slots.

@@ -1,6 +1,6 @@
 // A hero of a village: its type and level, where it stands, its hit points and the throne it
 // guards. The path finder, the target choosers and the troops read these fields.
-// PENDING: the hero's state machine, view, regeneration and trained values come with the heroes.
+// PENDING: the hero's state machine, view and regeneration come with the heroes.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,27 @@ public:
     int getActionState() const { return actionState_; }
     void setActionState(int state) { actionState_ = state; }
 
+    // ---- battle side: the trained extras the battle's rules add, the deployed mark, the target ----
+    // Extra damage per second on every hit, and against resource buildings (class 3), defences
+    // (class 4) and heroes.
+    unsigned getExtraDamage() const { return extraDamage_; }
+    void setExtraDamage(unsigned v) { extraDamage_ = v; }
+    unsigned getExtraDamageResource() const { return extraDamageResource_; }
+    void setExtraDamageResource(unsigned v) { extraDamageResource_ = v; }
+    unsigned getExtraDamageDefense() const { return extraDamageDefense_; }
+    void setExtraDamageDefense(unsigned v) { extraDamageDefense_ = v; }
+    unsigned getExtraDamageHero() const { return extraDamageHero_; }
+    void setExtraDamageHero(unsigned v) { extraDamageHero_ = v; }
+    // The extra against this target: by building class, against a hero; 0 for anything else.
+    unsigned getExtraDamage(ITargetObject* target) const;
+    // Deployed in this battle (the attacker's hero is on the map).
+    bool getDeployed() const { return deployed_; }
+    void setDeployed(bool deployed) { deployed_ = deployed; }
+    ITargetObject* getTarget() const { return target_; }
+    void setTarget(ITargetObject* target) { target_ = target; }
+    // Drops the target and goes idle, to look for another.
+    void resetTarget();
+
 private:
     Hero() = default;
 
@@ -62,6 +83,12 @@ private:
     uint16_t throneId_ = 0;
     bool destroyed_ = false;
     int actionState_ = 0;
+    unsigned extraDamage_ = 0;
+    unsigned extraDamageResource_ = 0;
+    unsigned extraDamageDefense_ = 0;
+    unsigned extraDamageHero_ = 0;
+    bool deployed_ = false;
+    ITargetObject* target_ = nullptr;
 };
 
 }  // namespace Game

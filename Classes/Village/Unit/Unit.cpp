@@ -235,34 +235,26 @@ void Unit::resetTarget() {
     setActionState(ACTION_STATE_IDLE);
 }
 
-bool Unit::onSpellChecked(ProjectileType type) const {
+uint16_t spelledStateOf(ProjectileType type) {
     switch (type) {
         case kProjectileHeal:
-            return (spelledState_ & SPELLED_HEAL) != 0;
+            return SPELLED_HEAL;
         case kProjectileHaste:
-            return (spelledState_ & SPELLED_HASTE) != 0;
+            return SPELLED_HASTE;
         case kProjectileJump:
-            return (spelledState_ & SPELLED_JUMP) != 0;
+            return SPELLED_JUMP;
         default:
-            return false;
+            return 0;
     }
 }
 
+bool Unit::onSpellChecked(ProjectileType type) const { return (spelledState_ & spelledStateOf(type)) != 0; }
+
 void Unit::onSpelledEnded(ProjectileType type) {
-    uint16_t bit = 0;
-    switch (type) {
-        case kProjectileHeal:
-            bit = SPELLED_HEAL;
-            break;
-        case kProjectileHaste:
-            bit = SPELLED_HASTE;
-            break;
-        case kProjectileJump:
-            bit = SPELLED_JUMP;
-            break;
-        default:
-            engine::log("This unit is not spelled");
-            return;
+    const uint16_t bit = spelledStateOf(type);
+    if (bit == 0) {
+        engine::log("This unit is not spelled");
+        return;
     }
     if ((spelledState_ & bit) == 0) return;
     spelledState_ = static_cast<uint16_t>(spelledState_ & ~bit);

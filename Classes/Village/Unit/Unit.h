@@ -21,6 +21,8 @@ struct CharacterEntry;
 struct SpellEntry;
 
 enum SpelledState : uint16_t { SPELLED_HEAL = 1, SPELLED_HASTE = 2, SPELLED_JUMP = 4 };
+// The spelled-state bit of the heal, haste and jump spells; 0 for any other type.
+uint16_t spelledStateOf(ProjectileType type);
 enum UnitStateInBattle : int { UNIT_STATE_IN_BATTLE_NONE = 0 };
 
 class Unit : public ITargetObject {
