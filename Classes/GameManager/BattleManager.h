@@ -4,17 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Base/Common/SingletonManager.h"
+#include "Base/GameTypes.h"
 #include "GameManager/GameModeSpecificManager.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleModePort.h"
+#include "engine/geometry.h"
 
 namespace Game {
 
 class Unit;
 class Hero;
+class Projectile;
+class ITargetObject;
 
 class BattleManager : public Base::Singleton<BattleManager>,
                       public GameModeSpecificManager,
@@ -49,6 +54,12 @@ public:
     std::vector<Hero*>& fetchOffensiveHero();
     int fetchOffensiveCount() const;
     unsigned battleFrame() const { return battleFrame_; }
+    // Shots and spells in flight are the battle's defences' in the model.
+    Projectile* expendProjectile(int side, ProjectileType type, int level, engine::Vec2 position,
+                                 float height, const std::string& name);
+    void expendSpell(int side, ProjectileType type, int level, engine::Vec2 position, float height);
+    void expendProjectileAfterAnimtation(int side, ProjectileType type, int level, engine::Vec2 position,
+                                         float height, ITargetObject* target);
 
 private:
     BattleClock clock_;
