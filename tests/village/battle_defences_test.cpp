@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,15 +50,29 @@ public:
     int step = 0;
 };
 
-// Counts the projectiles whose views the battle asked for, by type.
+// A projectile view: what it was told.
+class ProjectileView final : public Game::IProjectileObserver {
+public:
+    void onHit() override { calls.push_back("hit"); }
+    void onEnd() override { calls.push_back("end"); }
+    std::vector<std::string> calls;
+};
+
+// Counts the projectiles whose views the battle asked for, by type; gives views when asked to.
 class RecordingViews final : public Game::BattleProjectilePort {
 public:
     Game::IProjectileObserver* loadProjectileSprite(Game::ProjectileType type, int, const std::string&,
                                                     engine::Vec2, float) override {
         types.insert(type);
-        return nullptr;
+        if (!giveViews) return nullptr;
+        made.push_back(std::make_unique<ProjectileView>());
+        return made.back().get();
     }
+    void removeProjectileSprite(Game::IProjectileObserver* view) override { removed.push_back(view); }
     std::multiset<int> types;
+    bool giveViews = false;
+    std::vector<std::unique_ptr<ProjectileView>> made;
+    std::vector<Game::IProjectileObserver*> removed;
 };
 
 class BuildingView final : public Game::IBuildingObserver {
@@ -423,6 +438,27 @@ TEST_F(DefenceTest, ACannonKeepsItsTargetAndItsBallFollows) {
     run(120);
     for (Game::Projectile* p : battleDefences().projectiles(1, Game::kProjectileCannonBall))
         EXPECT_FALSE(p->isEnded());
+}
+
+TEST_F(DefenceTest, ProjectilesEndingTogetherLeaveTogether) {
+    views.giveViews = true;
+    Game::Unit* u = troopAt(Game::kUnitBarbarian, {300, 0});
+    for (int i = 0; i < 2; ++i) {
+        auto* p = static_cast<Game::ArcherTowerProjectile*>(battleDefences().expendProjectile(
+            Game::BATTLE_SIDE_DEFENDER, Game::kProjectileArcherTowerArrow, 1, {0, 0}, 350, "TowerArrow"));
+        ASSERT_NE(p, nullptr);
+        p->setTargetObject(u);
+        p->setFlyingType(Game::PROJECTILE_FLYING_FIXED);
+        p->setSourceAndDestination(900, {0, 0}, 350, u->getMapPos(), 0);
+    }
+    // 300 at 900: 13 steps, the impact on the 14th.
+    for (int i = 0; i < 13; ++i) projectileStep();
+    EXPECT_EQ(battleDefences().projectiles(1, Game::kProjectileArcherTowerArrow).size(), 2u);
+    projectileStep();
+    EXPECT_TRUE(battleDefences().projectiles(1, Game::kProjectileArcherTowerArrow).empty());
+    ASSERT_EQ(views.removed.size(), 2u);
+    for (const auto& v : views.made) EXPECT_EQ(v->calls, (std::vector<std::string>{"hit", "end"}));
+    EXPECT_EQ(impacts.hits.size(), 2u);
 }
 
 TEST_F(DefenceTest, ATowerBeingUpgradedIsSilent) {
