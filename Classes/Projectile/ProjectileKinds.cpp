@@ -100,10 +100,6 @@ void TargetedProjectile::setTargetBuilding(Building* building) { target_ = build
 
 // ---- the ballistic family ----
 
-bool BallisticProjectile::init(int level, engine::Vec2 point, float height) {
-    return Projectile::init(getType(), level, point, height);
-}
-
 void BallisticProjectile::setSourceAndDestination(float speed, engine::Vec2 from, float fromZ,
                                                   engine::Vec2 to, float toZ) {
     speed_ = speed;
@@ -283,10 +279,6 @@ void RocketProjectile::impact() {
 
 // ---- the balloon bomb ----
 
-bool BalloonGoblinProjectile::init(int level, engine::Vec2 point, float height) {
-    return Projectile::init(getType(), level, point, height);
-}
-
 void BalloonGoblinProjectile::setSourceAndDestination(engine::Vec2 to, float z, float endZ) {
     drop_ = to;
     z_ = z;
@@ -330,10 +322,6 @@ void BalloonGoblinProjectile::impact() {
 }
 
 // ---- the cannon ball ----
-
-bool CannonProjectile::init(int level, engine::Vec2 point, float height) {
-    return Projectile::init(getType(), level, point, height);
-}
 
 void CannonProjectile::setSourceAndDestination(float speed, engine::Vec2 from, float z, engine::Vec2 to,
                                                ITargetObject* target) {
@@ -461,10 +449,6 @@ void TeslaProjectile::updateState(float dt) {
 }
 
 // ---- the wizard tower's beam ----
-
-bool WizardTowerProjectile::init(int level, engine::Vec2 point, float height) {
-    return Projectile::init(getType(), level, point, height);
-}
 
 void WizardTowerProjectile::setSourceAndDestination(float speed, engine::Vec2 from, float fromZ,
                                                     engine::Vec2 to, float toZ) {

@@ -12,6 +12,11 @@ class Building;
 // A kind aimed at a target (a unit, a hero or a building the troops attack).
 class TargetedProjectile : public Projectile {
 public:
+    using Projectile::init;
+    // The factory's set-up: level, launch point and height.
+    bool init(int level, engine::Vec2 point, float height) {
+        return Projectile::init(getType(), level, point, height);
+    }
     virtual ITargetObject* getTargetObject() const { return target_; }
     virtual void setTargetObject(ITargetObject* target) { target_ = target; }
     // A troop's shot at a building: the building is its target (null for another target).
@@ -30,8 +35,6 @@ protected:
 // the target's current centre and lands at its height.
 class BallisticProjectile : public TargetedProjectile {
 public:
-    using Projectile::init;
-    bool init(int level, engine::Vec2 point, float height);
     // Fixed path from `from` at `fromZ` to `to` at `toZ` (plus the kind's landing offset).
     virtual void setSourceAndDestination(float speed, engine::Vec2 from, float fromZ, engine::Vec2 to,
                                          float toZ);
@@ -149,8 +152,6 @@ private:
 class BalloonGoblinProjectile final : public TargetedProjectile {
 public:
     ProjectileType getType() const override { return kProjectileBalloonBomb; }
-    using Projectile::init;
-    bool init(int level, engine::Vec2 point, float height);
     void setSourceAndDestination(engine::Vec2 to, float z, float endZ);
     void setInitalProjectile(engine::Vec2 pos, float z);
     void takeStep() override;
@@ -169,8 +170,6 @@ private:
 class CannonProjectile final : public TargetedProjectile {
 public:
     ProjectileType getType() const override { return kProjectileCannonBall; }
-    using Projectile::init;
-    bool init(int level, engine::Vec2 point, float height);
     void setSourceAndDestination(float speed, engine::Vec2 from, float z, engine::Vec2 to,
                                  ITargetObject* target);
     virtual int getCannonId() const { return cannonId_; }
@@ -235,8 +234,6 @@ private:
 class WizardTowerProjectile final : public TargetedProjectile {
 public:
     ProjectileType getType() const override { return kProjectileWizardTowerShot; }
-    using Projectile::init;
-    bool init(int level, engine::Vec2 point, float height);
     void setSourceAndDestination(float speed, engine::Vec2 from, float fromZ, engine::Vec2 to, float toZ);
     virtual ITargetObject* getAttackObject() const { return attacker_; }
     virtual void setAttackObject(ITargetObject* attacker) { attacker_ = attacker; }

@@ -487,4 +487,27 @@ void TeslaTowerBuilding::updateStateForBattle(float dt) {
     if (reloadTimer_ >= seconds(getEntry()->AttackSpeed)) doneLoading();
 }
 
+// ---- the dormant pumpkin trap ----
+
+int PumpkinBombGroupBuilding::getTriggerRange() const { return getEntry()->TriggerRadius; }
+
+void PumpkinBombGroupBuilding::updateStateForBattle(float dt) {
+    const BombTrapState state = getBombTrapState();
+    if (state == kIdle) {
+        notifyBombTrapState(kIdle);
+    } else if (state == kTriggered) {
+        trapTimer_ += dt;
+        if (trapTimer_ <= 1) {
+            notifyBombTrapState(kTriggered);
+        } else {
+            setBombTrapState(kExplosionFlick);
+            trapTimer_ = 0;
+        }
+    } else if (state == kExplosionFlick) {
+        setBombTrapState(kDamage);
+    } else if (state == kDamage) {
+        notifyBombTrapState(kDamage);
+    }
+}
+
 }  // namespace Game

@@ -185,8 +185,18 @@ private:
 // The dormant pumpkin trap (type 22): a class the factory never makes.
 class PumpkinBombGroupBuilding final : public BuildingOfType<static_cast<BuildingType>(22)> {
 public:
+    static constexpr BombTrapState kIdle = static_cast<BombTrapState>(1);
+    static constexpr BombTrapState kTriggered = static_cast<BombTrapState>(2);
+    static constexpr BombTrapState kDamage = static_cast<BombTrapState>(4);
+    static constexpr BombTrapState kExplosionFlick = static_cast<BombTrapState>(5);
+
     virtual int getHeroID() const { return heroId_; }
     virtual void setHeroID(int id) { heroId_ = id; }
+    bool getIsDamage() const { return getBombTrapState() == kDamage; }
+    bool getIsTriggered() const { return getBombTrapState() == kTriggered; }
+    int getTriggerRange() const;
+    // Triggered, it flicks after 1 s and then stays in its damage state.
+    void updateStateForBattle(float dt) override;
 
 private:
     int heroId_ = 0;
