@@ -4,9 +4,11 @@
 #include "Asprite/GameEnginePlayerManager.h"
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
+#include "Base/Random.h"
 #include "GameObject/GameObjectManager.h"
 #include "Misc/Singleton.h"
 #include "SceneManager/VillageLayer.h"
+#include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/VillageBattle.h"
 
@@ -29,6 +31,7 @@ void BattleManager::updateBattleFrame() {
 void BattleManager::onBattleStageBegin() {
     clock_.restart();
     began_ = true;
+    battleDefences().begin(getSeed());
 }
 
 // PENDING: the victory and defeat music come with the battle scene.
@@ -36,13 +39,20 @@ void BattleManager::onEndBattle(bool) { ended_ = true; }
 
 void BattleManager::updateAnimationState() { GameEnginePlayerManager::getInstance()->step(); }
 
-// PENDING: the projectiles, defences and heroes come with the battle simulation.
-void BattleManager::updateProjectileState(float) {}
+void BattleManager::updateProjectileState(float dt) {
+    if (began_ && !ended_)
+        battleDefences().updateProjectileState(Misc::Singleton<VillageBattle>::Instance()->getDefender(), dt);
+}
 // The fixed 1/60 s step of the battle clock comes in as dt.
 void BattleManager::updateOffenceUnitState(float dt) {
     if (began_ && !ended_) battleWorld().updateOffenceUnitState(dt);
 }
-void BattleManager::updateDefenceBuildingState(float) {}
+void BattleManager::updateDefenceBuildingState(float dt) {
+    if (began_ && !ended_)
+        battleDefences().updateDefenceBuildingState(Misc::Singleton<VillageBattle>::Instance()->getDefender(),
+                                                    dt);
+}
+// PENDING: the heroes come with the battle simulation.
 void BattleManager::updateOffenceHeroState(float) {}
 void BattleManager::updateDefensiveHeroState(float) {}
 
@@ -54,7 +64,23 @@ std::vector<Unit*>& BattleManager::fetchOffensiveUnit(uint8_t type) {
 std::vector<Hero*>& BattleManager::fetchOffensiveHero() { return battleWorld().fetchOffensiveHero(); }
 int BattleManager::fetchOffensiveCount() const { return battleWorld().fetchOffensiveCount(); }
 
+Projectile* BattleManager::expendProjectile(int side, ProjectileType type, int level, engine::Vec2 position,
+                                            float height, const std::string& name) {
+    return battleDefences().expendProjectile(side, type, level, position, height, name);
+}
+void BattleManager::expendSpell(int side, ProjectileType type, int level, engine::Vec2 position,
+                                float height) {
+    battleDefences().expendSpell(side, type, level, position, height);
+}
+void BattleManager::expendProjectileAfterAnimtation(int side, ProjectileType type, int level,
+                                                    engine::Vec2 position, float height,
+                                                    ITargetObject* target) {
+    battleDefences().expendProjectileAfterAnimtation(side, type, level, position, height, target);
+}
+
 void BattleManager::clear() {
+    // Projectiles first: they point at the troops they fly to.
+    battleDefences().clear();
     battleWorld().clear();
     began_ = false;
     ended_ = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Base/Common/SingletonManager.h"
@@ -17,6 +18,8 @@ namespace Game {
 
 class Unit;
 class Hero;
+class Projectile;
+class ITargetObject;
 
 class BattleManager : public Base::Singleton<BattleManager>,
                       public GameModeSpecificManager,
@@ -51,6 +54,12 @@ public:
     std::vector<Hero*>& fetchOffensiveHero();
     int fetchOffensiveCount() const;
     unsigned battleFrame() const { return battleFrame_; }
+    // Shots and spells in flight are the battle's defences' in the model.
+    Projectile* expendProjectile(int side, ProjectileType type, int level, engine::Vec2 position,
+                                 float height, const std::string& name);
+    void expendSpell(int side, ProjectileType type, int level, engine::Vec2 position, float height);
+    void expendProjectileAfterAnimtation(int side, ProjectileType type, int level, engine::Vec2 position,
+                                         float height, ITargetObject* target);
 
     // The remains of a fallen building, from the view factory, on the village layer's ground.
     void loadBuildingRelicSprite(const engine::Vec2& mapPos, BuildingType type, int level);

@@ -8,12 +8,6 @@
 
 namespace Game {
 
-namespace {
-
-float squared(float v) { return v * v; }
-
-}  // namespace
-
 // Every kind fits the building pool's slot.
 static_assert(
     sizeof(TownHallBuilding) <= kBuildingSlotSize && sizeof(WallBuilding) <= kBuildingSlotSize &&
@@ -72,56 +66,6 @@ bool LaboratoryBuilding::init(Village* village, unsigned short id, unsigned char
 void SpellForgeBuilding::setBuildingState(BuildingState state) {
     Building::setBuildingState(state);
     if (observer_) observer_->onChangeBuildingAnimationWithState(state);
-}
-
-bool CannonBuilding::init(Village* village, unsigned short id, unsigned char level, short x, short y) {
-    if (!BuildingOfType::init(village, id, level, x, y)) return false;
-    loaded_ = true;
-    angle_ = 0;
-    cannonState_ = 0;
-    reloadTimer_ = 0;
-    rangeSquared_ = squared(getEntry()->AttackRange);
-    return true;
-}
-
-template <BuildingType T>
-bool TowerWithUnitOnTop<T>::init(Village* village, unsigned short id, unsigned char level, short x, short y) {
-    if (!BuildingOfType<T>::init(village, id, level, x, y)) return false;
-    this->loaded_ = true;
-    fired_ = false;
-    turned_ = false;
-    facingX_ = DIRECTION_X_RIGHT;
-    facingY_ = DIRECTION_Y_DOWN;
-    rangeSquared_ = squared(this->getEntry()->AttackRange);
-    return true;
-}
-
-template class TowerWithUnitOnTop<kBuildingArcherTower>;
-template class TowerWithUnitOnTop<kBuildingWizardTower>;
-
-bool AirDefenseBuilding::init(Village* village, unsigned short id, unsigned char level, short x, short y) {
-    if (!BuildingOfType::init(village, id, level, x, y)) return false;
-    loaded_ = true;
-    reloadTimer_ = 0;
-    shotInterval_ = static_cast<float>(getEntry()->AttackSpeed) / 1000.0f;
-    rangeSquared_ = squared(getEntry()->AttackRange);
-    return true;
-}
-
-bool XBowBuilding::init(Village* village, unsigned short id, unsigned char level, short x, short y) {
-    if (!BuildingOfType::init(village, id, level, x, y)) return false;
-    mode_ = XBOW_ATTACK_GROUND;
-    rangeSquared_ = squared(getEntry()->AttackRange);
-    return true;
-}
-
-bool TeslaTowerBuilding::init(Village* village, unsigned short id, unsigned char level, short x, short y) {
-    if (!BuildingOfType::init(village, id, level, x, y)) return false;
-    loaded_ = true;
-    teslaState_ = 0;
-    reloadTimer_ = 0;
-    rangeSquared_ = squared(getEntry()->AttackRange);
-    return true;
 }
 
 }  // namespace Game

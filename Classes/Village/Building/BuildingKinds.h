@@ -1,5 +1,5 @@
-// Every kind of building: each names its type and keeps its own fields; their behaviour in
-// battle and in build mode comes with the features that drive them.
+// Every kind of building: each names its type and keeps its own fields; the defences and their
+// battle cycles are in DefenceBuildings.h.
 #pragma once
 
 #include "Village/Building/Building.h"
@@ -17,20 +17,6 @@ public:
     }
     BuildingType getBuildingType() const override { return T; }
 };
-
-// A defence whose attack cycle waits for it to be loaded.
-template <BuildingType T>
-class LoadedDefence : public BuildingOfType<T> {
-public:
-    virtual bool getIsLoaded() const { return loaded_; }
-    virtual void setIsLoaded(bool loaded) { loaded_ = loaded; }
-
-protected:
-    bool loaded_ = true;
-};
-
-enum XBowAttackMode : int { XBOW_ATTACK_GROUND = 0, XBOW_ATTACK_GROUND_AND_AIR = 1 };
-enum AttackState : int { ATTACK_STATE_IDLE = 0, ATTACK_STATE_ATTACKING = 1 };
 
 class TownHallBuilding final : public BuildingOfType<kBuildingTownHall> {};
 
@@ -113,87 +99,7 @@ private:
 
 class HutBuilding final : public BuildingOfType<kBuildingBuilderHut> {};
 
-// ---- defences (their battle cycles come with the battle) ----
-
-class CannonBuilding final : public LoadedDefence<kBuildingCannon> {
-public:
-    using Building::init;
-    bool init(Village* village, unsigned short id, unsigned char level, short x, short y) override;
-    float getRotateAngle() const { return angle_; }
-
-private:
-    float angle_ = 0;  // degrees
-    int cannonState_ = 0;
-    float rangeSquared_ = 0;
-    float reloadTimer_ = 0;
-};
-
-// Archer and wizard towers: a unit on top that turns to its target.
-template <BuildingType T>
-class TowerWithUnitOnTop : public LoadedDefence<T> {
-public:
-    using Building::init;
-    bool init(Village* village, unsigned short id, unsigned char level, short x, short y) override;
-
-protected:
-    float rangeSquared_ = 0;
-    bool fired_ = false;
-    bool turned_ = false;
-    DirectionX facingX_ = DIRECTION_X_RIGHT;
-    DirectionY facingY_ = DIRECTION_Y_DOWN;
-};
-
-class ArcherTowerBuilding final : public TowerWithUnitOnTop<kBuildingArcherTower> {};
-class WizardTowerBuilding final : public TowerWithUnitOnTop<kBuildingWizardTower> {};
-
-class AirDefenseBuilding final : public LoadedDefence<kBuildingAirDefense> {
-public:
-    using Building::init;
-    bool init(Village* village, unsigned short id, unsigned char level, short x, short y) override;
-
-private:
-    float reloadTimer_ = 0;
-    float shotInterval_ = 0;  // seconds
-    float rangeSquared_ = 0;
-};
-
-class MortarBuilding final : public LoadedDefence<kBuildingMortar> {
-private:
-    float timer_ = 0;  // reload in battle, idle turn at home
-};
-
-class XBowBuilding final : public BuildingOfType<kBuildingXBow> {
-public:
-    using Building::init;
-    bool init(Village* village, unsigned short id, unsigned char level, short x, short y) override;
-    virtual XBowAttackMode getBowAttackMode() const { return mode_; }
-    virtual void setBowAttackMode(XBowAttackMode mode) { mode_ = mode; }
-
-private:
-    XBowAttackMode mode_ = XBOW_ATTACK_GROUND;
-    float rangeSquared_ = 0;  // the bullets are the building's current value
-};
-
-class TeslaTowerBuilding final : public LoadedDefence<kBuildingTeslaTower> {
-public:
-    using Building::init;
-    bool init(Village* village, unsigned short id, unsigned char level, short x, short y) override;
-
-private:
-    float rangeSquared_ = 0;
-    int teslaState_ = 0;
-    float reloadTimer_ = 0;
-};
-
-// The dormant pumpkin trap (type 22): a class the factory never makes.
-class PumpkinBombGroupBuilding final : public BuildingOfType<static_cast<BuildingType>(22)> {
-public:
-    virtual int getHeroID() const { return heroId_; }
-    virtual void setHeroID(int id) { heroId_ = id; }
-
-private:
-    int heroId_ = 0;
-    float trapTimer_ = 0;
-};
-
 }  // namespace Game
+
+// The defences, on the same base.
+#include "Village/Building/DefenceBuildings.h"
