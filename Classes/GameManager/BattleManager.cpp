@@ -1,46 +1,65 @@
 #include "GameManager/BattleManager.h"
 
 #include "Asprite/GameEnginePlayerManager.h"
-#include "Misc/Singleton.h"
 #include "Village/Battle/BattleWorld.h"
-#include "Village/VillageBattle.h"
+#include "Village/VillageManager.h"
 
 namespace Game {
 
 // Nothing of the battle runs on the engine's frame time: the battle clock steps it.
 void BattleManager::updateState(float) {}
 
-// PENDING: the tape issue comes with replay playback.
-void BattleManager::updateBattleFrame() {
-    VillageBattle* rules = Misc::Singleton<VillageBattle>::Instance();
-    // The battle's seconds (the wait, the limit, a replay's length) are the clock's.
-    rules->tickClock(clock_.seconds());
-    if (began_ && !ended_) {
-        ++battleFrame_;
-        rules->updateFrame(0);
-    }
-}
+void BattleManager::updateBattleFrame() { battleWorld().updateBattleFrame(clock_.seconds()); }
 
-void BattleManager::onBattleStageBegin() {
-    clock_.restart();
-    began_ = true;
-}
+void BattleManager::onBattleStageBegin() { clock_.restart(); }
 
-// PENDING: the victory and defeat music come with the battle scene.
-void BattleManager::onEndBattle(bool) { ended_ = true; }
+// PENDING: the battle, victory and defeat music come with the battle scene.
+void BattleManager::onEndBattle(bool) {}
 
 void BattleManager::updateAnimationState() { GameEnginePlayerManager::getInstance()->step(); }
 
 // PENDING: the projectiles, defences and heroes come with the battle simulation.
 void BattleManager::updateProjectileState(float) {}
 // The fixed 1/60 s step of the battle clock comes in as dt.
-void BattleManager::updateOffenceUnitState(float dt) {
-    if (began_ && !ended_) battleWorld().updateOffenceUnitState(dt);
-}
+void BattleManager::updateOffenceUnitState(float dt) { battleWorld().updateOffenceUnitState(dt); }
 void BattleManager::updateDefenceBuildingState(float) {}
 void BattleManager::updateOffenceHeroState(float) {}
 void BattleManager::updateDefensiveHeroState(float) {}
 
+Unit* BattleManager::expendUnit(UnitType type, int level, const engine::Vec2& point) {
+    return battleWorld().expendUnit(type, level, point);
+}
+
+Hero* BattleManager::expendHero(HeroType type, int level, const engine::Vec2& point,
+                                const Hero::Training& training) {
+    return battleWorld().expendHero(type, level, point, training);
+}
+
+bool BattleManager::deployUnit(UnitType type, int level, const engine::Vec2& point) {
+    TapeNode node{};
+    node.kind = kTapeTroop;
+    node.type = static_cast<uint32_t>(type);
+    node.level = static_cast<uint32_t>(level);
+    node.x = point.x;
+    node.y = point.y;
+    return battleWorld().queueDeployment(node);
+}
+
+bool BattleManager::deployHero(HeroType type, const engine::Vec2& point) {
+    TapeNode node{};
+    node.kind = kTapeHero;
+    node.type = static_cast<uint32_t>(type);
+    node.x = point.x;
+    node.y = point.y;
+    return battleWorld().queueDeployment(node);
+}
+
+void BattleManager::clear() { battleWorld().clear(); }
+void BattleManager::setIsPlayback(bool on) { battleWorld().setIsPlayback(on); }
+bool BattleManager::getIsPlayback() const { return battleWorld().getIsPlayback(); }
+void BattleManager::setBattleBegan(bool on) { battleWorld().setBattleBegan(on); }
+bool BattleManager::getBattleBegan() const { return battleWorld().getBattleBegan(); }
+bool BattleManager::getBattleEnded() const { return battleWorld().getBattleEnd(); }
 int BattleManager::getupdateUnitNum() const { return battleWorld().getupdateUnitNum(); }
 void BattleManager::setupdateUnitNum(int n) { battleWorld().setupdateUnitNum(n); }
 std::vector<Unit*>& BattleManager::fetchOffensiveUnit(uint8_t type) {
@@ -48,13 +67,11 @@ std::vector<Unit*>& BattleManager::fetchOffensiveUnit(uint8_t type) {
 }
 std::vector<Hero*>& BattleManager::fetchOffensiveHero() { return battleWorld().fetchOffensiveHero(); }
 int BattleManager::fetchOffensiveCount() const { return battleWorld().fetchOffensiveCount(); }
-
-void BattleManager::clear() {
-    battleWorld().clear();
-    began_ = false;
-    ended_ = false;
-    playback_ = false;
-    battleFrame_ = 0;
+int BattleManager::getUnitTypeNumExpended() const { return battleWorld().getUnitTypeNumExpended(); }
+int BattleManager::getHeroTypeNumExpended() const { return battleWorld().getHeroTypeNumExpended(); }
+bool BattleManager::isAttackerVillageAllHeroesExpended() const {
+    return battleWorld().isAttackerVillageAllHeroesExpended(homeVillage);
 }
+uint32_t BattleManager::battleFrame() const { return battleWorld().getBattleFrameCount(); }
 
 }  // namespace Game

@@ -26,6 +26,13 @@ void Village::notifyBattleChangeAvailableLootElixir(int elixir, int previous) {
 void Village::notifyBattleReady() { observers_.notify(&IVillageObserver::onBattleReady); }
 void Village::notifyBattleBegin() { observers_.notify(&IVillageObserver::onBattleBegin); }
 void Village::notifyBattleEnd() { observers_.notify(&IVillageObserver::onBattleEnd); }
+void Village::notifyBattleChangeTroopCamp(int type, int level, int count) {
+    observers_.notify(&IVillageObserver::onBattleChangeTroopCamp, type, level, count);
+}
+void Village::notifyBattleExpendHero(int heroType) {
+    observers_.notify(&IVillageObserver::onBattleExpendHero, heroType);
+}
+void Village::notifyBattleExpendTroopClan() { observers_.notify(&IVillageObserver::onBattleExpendTroopClan); }
 
 namespace {
 

@@ -110,6 +110,9 @@ const std::vector<std::string> kVillageKeys = {
     "WARNNING_IDLE_BUILDER_NOT_ENOUGH",
     "WARNNING_QUOTA_NOT_ENOUGH",
     "WARNNING_TILE_CANNOT_CONSTRUCT",
+    "WARNNING_UNKNOWN_ERROR",
+    "WARNNING_USER_ENABLE_SHIELD",
+    "WARNNING_USER_STAY_ONLINE",
 };
 
 class ShippedLabels : public ::testing::Test {

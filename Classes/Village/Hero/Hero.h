@@ -49,6 +49,26 @@ public:
     int getActionState() const { return actionState_; }
     void setActionState(int state) { actionState_ = state; }
 
+    // ---- around battles and replays ----
+    // The hit points a replay must leave: saved before it, restored after it.
+    unsigned getBeforePlayBackHp() const { return beforePlayBackHp_; }
+    void setBeforePlayBackHp(unsigned hp) { beforePlayBackHp_ = hp; }
+    // Taken out of the army for the current battle.
+    bool getIsDeployed() const { return deployed_; }
+    void setIsDeployed(bool deployed) { deployed_ = deployed; }
+    // The trained abilities a deployment carries (the tape's order).
+    struct Training {
+        uint32_t extraDamage = 0;
+        uint32_t extraHp = 0;
+        uint32_t extraVsHero = 0;
+        uint32_t extraVsDefence = 0;
+        uint32_t extraVsResource = 0;
+    };
+    Training getTraining() const {
+        return {extraDamage_, extraHP_, extraVsHero_, extraVsDefence_, extraVsResource_};
+    }
+    void setTraining(const Training& t);
+
 private:
     Hero() = default;
 
@@ -62,6 +82,12 @@ private:
     uint16_t throneId_ = 0;
     bool destroyed_ = false;
     int actionState_ = 0;
+    unsigned beforePlayBackHp_ = 0;
+    bool deployed_ = false;
+    uint32_t extraDamage_ = 0;
+    uint32_t extraVsHero_ = 0;
+    uint32_t extraVsDefence_ = 0;
+    uint32_t extraVsResource_ = 0;
 };
 
 }  // namespace Game
