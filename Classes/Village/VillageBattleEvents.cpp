@@ -1,6 +1,7 @@
 // The village's battle side: its notifications, heard by the battle HUD and the result screens,
 // and the fall of a defending building.
 #include "DataManager/BuildingTable.h"
+#include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
 #include "Village/IVillageObserver.h"
 #include "Village/Village.h"
@@ -45,6 +46,7 @@ void takeOut(BuildingMap& map, const Building* building, const char* mapName) {
 
 void Village::destroyBuilding(Building* building) {
     if (!building) return;
+    battleWorld().noteDestroyed(building->getId());
     takeOut(nonWallBuildingArray_, building, "nonWallBuildingArray");
     destroyBuildingFromTile(this, building);
     const BuildingEntry* row = building->getEntry();

@@ -353,6 +353,7 @@ void BattleWorld::clear() {
     views_ = nullptr;
     tape_ = nullptr;
     queued_.clear();
+    destroyed_.clear();
     playback_ = began_ = ended_ = false;
     frameCount_ = 0;
     tapeIndex_ = 0;

@@ -90,6 +90,10 @@ public:
     // The battle ended: nothing of it runs any more. True when its frame clock had run.
     bool onEndBattle();
 
+    // The defending buildings that fell, in order.
+    void noteDestroyed(uint16_t building) { destroyed_.push_back(building); }
+    const std::vector<uint16_t>& destroyedBuildings() const { return destroyed_; }
+
     // The idle-update counter: of eleven idle updates in a row, one is skipped.
     int getupdateUnitNum() const { return updateUnitNum_; }
     void setupdateUnitNum(int n) { updateUnitNum_ = n; }
@@ -119,6 +123,7 @@ private:
     IUnitSpriteDelegate* views_ = nullptr;
     const BattleTape* tape_ = nullptr;
     std::vector<TapeNode> queued_;
+    std::vector<uint16_t> destroyed_;
     bool playback_ = false;
     bool began_ = false;
     bool ended_ = false;
