@@ -11,6 +11,7 @@
 #include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/Transition/UITransitionLayer.h"
+#include "Village/Battle/BattleStart.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
@@ -140,10 +141,12 @@ void GameManager::matchResponseEnd() {
     modeManager = manager;
     if (mainScene) mainScene->startBattleSchedule();
     putInScene(manager, opponent);
-    battle()->matchEnd(villages()->getHomeVillage(), opponent, false, 0);
-    if (villageLayer) villageLayer->setGameMode(GAME_MODE_BATTLE);
-    if (mainScene) mainScene->changeUI(GAME_MODE_BATTLE);
-    loadVillageViews(opponent, manager, false, false, false);
+    Village* home = villages()->getHomeVillage();
+    startBattle({home, opponent, home, manager, false, 0, 0}, [&] {
+        if (villageLayer) villageLayer->setGameMode(GAME_MODE_BATTLE);
+        if (mainScene) mainScene->changeUI(GAME_MODE_BATTLE);
+        loadVillageViews(opponent, manager, false, false, false);
+    });
     if (villageLayer) {
         villageLayer->setOutlindDisappear(false);
         villageLayer->onGameModeChangeEnd();
@@ -212,17 +215,23 @@ void GameManager::playbackResponseEnd() {
     Village* defender = villages()->getOpponentVillage();
     clearGameObjects();
     BattleManager* manager = BattleManager::getInstance();
-    manager->setIsPlayback(true);
-    manager->setBattleBegan(true);
     battle()->matchBegin();
-    battle()->matchEnd(attacker, defender, true, attacker ? attacker->getPlaybackBattleTime() : 0);
-    if (mainScene) mainScene->startBattleSchedule();
-    putInScene(manager, defender);
-    loadVillageViews(defender, manager, false, false, false);
+    // The replay restores the recorded seed where a live battle reports it, before the
+    // defender's views: it draws the same numbers as the recorded battle.
+    const BattleStart start{attacker,
+                            defender,
+                            villages()->getHomeVillage(),
+                            manager,
+                            true,
+                            static_cast<uint32_t>(getBattleSeed()),
+                            attacker ? attacker->getPlaybackBattleTime() : 0};
+    startBattle(start, [&] {
+        if (mainScene) mainScene->startBattleSchedule();
+        putInScene(manager, defender);
+        loadVillageViews(defender, manager, false, false, false);
+    });
     finishModeChange(GAME_MODE_PLAYBACK);
     matchInProgress = false;
-    // The replay draws the same numbers as the recorded battle.
-    setSeed(static_cast<unsigned>(getBattleSeed()));
     cloudOpen(&GameManager::onPlaybackResponseEndCallback, "onPlaybackResponseEndCallback", 2.0f);
 }
 

@@ -15,6 +15,7 @@
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/PromptsLayer.h"
+#include "UI/BuildMode/BuildUILayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Ports/GameManagerQuestions.h"
@@ -121,6 +122,12 @@ public:
             case Event::GemUpgrade:
                 flurry_gem_consume_upgrade(value);
                 break;
+            case Event::TroopConsumeBattle:
+                flurry_troop_consume_battle(name ? name : "");
+                break;
+            case Event::HeroBattle:
+                flurry_hero_battle(name ? name : "");
+                break;
         }
     }
     void registerLocalNotification(int seconds, const std::string& text) override {
@@ -136,6 +143,7 @@ public:
         MainScene* scene = mainScene();
         return scene ? scene->getGameMode() : kNoGameMode;
     }
+    void revengeBegin() override { GameManager::getInstance()->revengeBegin(); }
 };
 
 // The build mode and the HUD. PENDING: the building-information bar comes with the HUD's
@@ -149,6 +157,13 @@ public:
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
         return hud ? hud->getCurrMode() : 0;
     }
+    void closeBuildWindow() override {
+        MainScene* scene = mainScene();
+        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
+        if (auto* build = hud ? dynamic_cast<BuildUILayer*>(hud->getCurUILayer()) : nullptr)
+            build->removeChildByTag(kBuildWindowTag, true);
+    }
+    static constexpr int kBuildWindowTag = 4028;
 };
 
 }  // namespace

@@ -11,44 +11,33 @@
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/VillageBattle.h"
+#include "Village/VillageManager.h"
 
 namespace Game {
 
 // Nothing of the battle runs on the engine's frame time: the battle clock steps it.
 void BattleManager::updateState(float) {}
 
-// PENDING: the tape issue comes with replay playback.
-void BattleManager::updateBattleFrame() {
-    VillageBattle* rules = Misc::Singleton<VillageBattle>::Instance();
-    // The battle's seconds (the wait, the limit, a replay's length) are the clock's.
-    rules->tickClock(clock_.seconds());
-    if (began_ && !ended_) {
-        ++battleFrame_;
-        rules->updateFrame(0);
-    }
-}
+void BattleManager::updateBattleFrame() { battleWorld().updateBattleFrame(clock_.seconds()); }
 
 void BattleManager::onBattleStageBegin() {
     clock_.restart();
-    began_ = true;
     battleDefences().begin(getSeed());
 }
 
-// PENDING: the victory and defeat music come with the battle scene.
-void BattleManager::onEndBattle(bool) { ended_ = true; }
+// PENDING: the battle, victory and defeat music come with the battle scene.
+void BattleManager::onEndBattle(bool) {}
 
 void BattleManager::updateAnimationState() { GameEnginePlayerManager::getInstance()->step(); }
 
 void BattleManager::updateProjectileState(float dt) {
-    if (began_ && !ended_)
+    if (battleWorld().getBattleBegan() && !battleWorld().getBattleEnd())
         battleDefences().updateProjectileState(Misc::Singleton<VillageBattle>::Instance()->getDefender(), dt);
 }
 // The fixed 1/60 s step of the battle clock comes in as dt.
-void BattleManager::updateOffenceUnitState(float dt) {
-    if (began_ && !ended_) battleWorld().updateOffenceUnitState(dt);
-}
+void BattleManager::updateOffenceUnitState(float dt) { battleWorld().updateOffenceUnitState(dt); }
 void BattleManager::updateDefenceBuildingState(float dt) {
-    if (began_ && !ended_)
+    if (battleWorld().getBattleBegan() && !battleWorld().getBattleEnd())
         battleDefences().updateDefenceBuildingState(Misc::Singleton<VillageBattle>::Instance()->getDefender(),
                                                     dt);
 }
@@ -56,6 +45,44 @@ void BattleManager::updateDefenceBuildingState(float dt) {
 void BattleManager::updateOffenceHeroState(float) {}
 void BattleManager::updateDefensiveHeroState(float) {}
 
+Unit* BattleManager::expendUnit(UnitType type, int level, const engine::Vec2& point) {
+    return battleWorld().expendUnit(type, level, point);
+}
+
+Hero* BattleManager::expendHero(HeroType type, int level, const engine::Vec2& point,
+                                const Hero::Training& training) {
+    return battleWorld().expendHero(type, level, point, training);
+}
+
+bool BattleManager::deployUnit(UnitType type, int level, const engine::Vec2& point) {
+    TapeNode node{};
+    node.kind = kTapeTroop;
+    node.type = static_cast<uint32_t>(type);
+    node.level = static_cast<uint32_t>(level);
+    node.x = point.x;
+    node.y = point.y;
+    return battleWorld().queueDeployment(node);
+}
+
+bool BattleManager::deployHero(HeroType type, const engine::Vec2& point) {
+    TapeNode node{};
+    node.kind = kTapeHero;
+    node.type = static_cast<uint32_t>(type);
+    node.x = point.x;
+    node.y = point.y;
+    return battleWorld().queueDeployment(node);
+}
+
+void BattleManager::clear() {
+    // Projectiles first: they point at the troops they fly to.
+    battleDefences().clear();
+    battleWorld().clear();
+}
+void BattleManager::setIsPlayback(bool on) { battleWorld().setIsPlayback(on); }
+bool BattleManager::getIsPlayback() const { return battleWorld().getIsPlayback(); }
+void BattleManager::setBattleBegan(bool on) { battleWorld().setBattleBegan(on); }
+bool BattleManager::getBattleBegan() const { return battleWorld().getBattleBegan(); }
+bool BattleManager::getBattleEnded() const { return battleWorld().getBattleEnd(); }
 int BattleManager::getupdateUnitNum() const { return battleWorld().getupdateUnitNum(); }
 void BattleManager::setupdateUnitNum(int n) { battleWorld().setupdateUnitNum(n); }
 std::vector<Unit*>& BattleManager::fetchOffensiveUnit(uint8_t type) {
@@ -63,6 +90,11 @@ std::vector<Unit*>& BattleManager::fetchOffensiveUnit(uint8_t type) {
 }
 std::vector<Hero*>& BattleManager::fetchOffensiveHero() { return battleWorld().fetchOffensiveHero(); }
 int BattleManager::fetchOffensiveCount() const { return battleWorld().fetchOffensiveCount(); }
+int BattleManager::getUnitTypeNumExpended() const { return battleWorld().getUnitTypeNumExpended(); }
+int BattleManager::getHeroTypeNumExpended() const { return battleWorld().getHeroTypeNumExpended(); }
+bool BattleManager::isAttackerVillageAllHeroesExpended() const {
+    return battleWorld().isAttackerVillageAllHeroesExpended(homeVillage);
+}
 
 Projectile* BattleManager::expendProjectile(int side, ProjectileType type, int level, engine::Vec2 position,
                                             float height, const std::string& name) {
@@ -77,16 +109,7 @@ void BattleManager::expendProjectileAfterAnimtation(int side, ProjectileType typ
                                                     ITargetObject* target) {
     battleDefences().expendProjectileAfterAnimtation(side, type, level, position, height, target);
 }
-
-void BattleManager::clear() {
-    // Projectiles first: they point at the troops they fly to.
-    battleDefences().clear();
-    battleWorld().clear();
-    began_ = false;
-    ended_ = false;
-    playback_ = false;
-    battleFrame_ = 0;
-}
+uint32_t BattleManager::battleFrame() const { return battleWorld().getBattleFrameCount(); }
 
 void BattleManager::loadBuildingRelicSprite(const engine::Vec2& mapPos, BuildingType type, int level) {
     engine::Sprite* relic = GameObjectManager::getInstance()->createBuildingRelic(type, level);

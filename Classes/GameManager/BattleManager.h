@@ -1,6 +1,7 @@
 // Battle and replay mode: the attacking troops and heroes, the projectiles and the defences of
 // the attacked village, stepped by the battle clock (which the main scene's battle schedule
-// feeds); its update*State steps run only from the clock, on the clock's fixed dt.
+// feeds); its update*State steps run only from the clock, on the clock's fixed dt. What the
+// battle does lives in the model's battle world; this mode keeps the names and adds the views.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +13,12 @@
 #include "GameManager/GameModeSpecificManager.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleModePort.h"
+#include "Village/Hero/Hero.h"
 #include "engine/geometry.h"
 
 namespace Game {
 
 class Unit;
-class Hero;
 class Projectile;
 class ITargetObject;
 
@@ -36,24 +37,35 @@ public:
     void updateAnimationState() override;
 
     BattleClock& clock() { return clock_; }
-    // The battle stage begins: the clock's phase and seconds start again, the troops move.
+    // The battle stage begins: the clock's phase and seconds start again.
     void onBattleStageBegin() override;
     void onEndBattle(bool victory) override;
 
-    // Ends the battle state (began and ended flags, frame counters, replay flag).
+    // Places a troop (13: the clan castle's troops) or a hero now, with its view.
+    Unit* expendUnit(UnitType type, int level, const engine::Vec2& point);
+    Hero* expendHero(HeroType type, int level, const engine::Vec2& point, const Hero::Training& training);
+    // The player's touch deployments: carried out at the start of the next 1/60 s step, stamped
+    // with that frame; refused with a log line while no battle runs.
+    bool deployUnit(UnitType type, int level, const engine::Vec2& point);
+    bool deployHero(HeroType type, const engine::Vec2& point);
+
+    // Ends the battle state (began and ended flags, frame counters, replay flag) and returns
+    // every deployed troop and hero to its pool.
     void clear();
-    void setIsPlayback(bool on) { playback_ = on; }
-    bool getIsPlayback() const { return playback_; }
-    void setBattleBegan(bool on) { began_ = on; }
-    bool getBattleBegan() const override { return began_; }
-    bool getBattleEnded() const { return ended_; }
-    // The battle's world in the model holds the deployed troops and heroes and the idle counter.
+    void setIsPlayback(bool on);
+    bool getIsPlayback() const;
+    void setBattleBegan(bool on);
+    bool getBattleBegan() const override;
+    bool getBattleEnded() const;
     int getupdateUnitNum() const;
     void setupdateUnitNum(int n);
     std::vector<Unit*>& fetchOffensiveUnit(uint8_t type);
     std::vector<Hero*>& fetchOffensiveHero();
     int fetchOffensiveCount() const;
-    unsigned battleFrame() const { return battleFrame_; }
+    int getUnitTypeNumExpended() const;
+    int getHeroTypeNumExpended() const;
+    bool isAttackerVillageAllHeroesExpended() const;
+    uint32_t battleFrame() const;
     // Shots and spells in flight are the battle's defences' in the model.
     Projectile* expendProjectile(int side, ProjectileType type, int level, engine::Vec2 position,
                                  float height, const std::string& name);
@@ -66,10 +78,6 @@ public:
 
 private:
     BattleClock clock_;
-    bool playback_ = false;
-    bool began_ = false;
-    bool ended_ = false;
-    unsigned battleFrame_ = 0;
 };
 
 }  // namespace Game

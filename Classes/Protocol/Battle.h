@@ -76,8 +76,25 @@ struct battle_progress_request {
 };
 static_assert(sizeof(battle_progress_request) == 26);
 
-// PENDING: the battle logs and tapes, the replay tape and the revenge confirmation come with the
-// battle and replay features; the villages' streams reuse the home village's records.
+// 0x0415 <-, the server's answer to a revenge request; only the result is read.
+struct revenge_confirm {
+    nullmsg head;     // 0
+    uint32_t first;   // 4
+    uint32_t second;  // 8
+    uint32_t result;  // 12: 0 the revenge may start, 11 the attacker is shielded, 12 online
+};
+static_assert(sizeof(revenge_confirm) == 16);
+
+// 0x0910 ->, a hero came back from a battle hurt: its hit points.
+struct hero_end_battle_request {
+    nullmsg head;   // 0
+    uint32_t hero;  // 4: the hero's id (its type)
+    uint32_t hp;    // 8
+};
+static_assert(sizeof(hero_end_battle_request) == 12);
+
+// PENDING: the battle logs and tapes and the replay tape's message come with the battle logs; the
+// villages' streams reuse the home village's records.
 
 #pragma pack(pop)
 

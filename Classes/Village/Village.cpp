@@ -62,13 +62,8 @@ void Village::notifyChangeGem() {
     observers_.notify(&IVillageObserver::onChangeGem, record_.gem, record_.gem);
 }
 
-// PENDING: the units and heroes, the hit points saved around a replay and the quest dialog come
-// with the units, the heroes and the quests.
-void Village::removeAllUnitObservers() {}
-void Village::removeAllHeroObservers() {}
+// PENDING: the farmer and the quest dialog come with the village's time and the quests.
 void Village::createFarmerUnit() {}
-void Village::saveHeroHitPointBefortPlayBack() {}
-void Village::resetHeroHitPointAfterPlayBack() {}
 void Village::showQuestDialog(bool) {}
 
 void Village::matchOpponent() {

@@ -15,6 +15,7 @@
 #include "Base/IntPoint2D.h"
 #include "Base/ObserverList.h"
 #include "DataManager/LabelFormat.h"
+#include "Protocol/Battle.h"
 #include "Protocol/Clan.h"
 #include "Protocol/Home.h"
 #include "Village/AStar.h"
@@ -133,10 +134,9 @@ public:
     void notifyBattleReady();
     void notifyBattleBegin();
     void notifyBattleEnd();
+    void notifyBattleChangeTroopCamp(int type, int level, int count);
     void notifyBattleExpendHero(int heroType);
-    // The attacker's hero of the type goes out to the battle: marked deployed, then
-    // notifyBattleExpendHero; nothing without such a hero.
-    void destroyHero(uint32_t heroType);
+    void notifyBattleExpendTroopClan();
     // A defending building's hit points reached 0: it leaves the class maps (it stays in the map
     // of all buildings) and no longer blocks ground troops.
     void destroyBuilding(Building* building);
@@ -144,6 +144,7 @@ public:
     void syncQuestEvent(uint32_t type, uint32_t argument, uint32_t value);
     // Clan troops for a battle by (type x 65536 + level).
     const std::map<uint32_t, uint32_t>& clanTroops() const { return clanTroops_; }
+    std::map<uint32_t, uint32_t>& clanTroops() { return clanTroops_; }
 
     // ---- troops ----
     // Trained troops by (type x 65536 + level).
@@ -200,8 +201,13 @@ public:
     void removeAllHeroObservers();
     void createFarmerUnit();
 
-    // ---- other modes (called on the home village) ----
+    // ---- other modes (called on the home village; VillageRoles.cpp) ----
     void matchOpponent();
+    // The server's answer to a revenge request: 0 starts it, 11 and 12 say why not.
+    void revengeUserConfirm(uint32_t first, uint32_t second, uint32_t result);
+    // Set on an opponent made for a revenge attack.
+    uint8_t getRevenge() const { return revenge_; }
+    void setRevenge(uint8_t revenge) { revenge_ = revenge; }
     void playbackBattle(uint32_t a, uint32_t b, uint32_t c);
     void visitUser(uint32_t uid);
     void saveHeroHitPointBefortPlayBack();
@@ -210,6 +216,20 @@ public:
     // The length of the recorded battle of a replay (held by the attacker village).
     uint32_t getPlaybackBattleTime() const { return playbackBattleTime_; }
     void setPlaybackBattleTime(uint32_t seconds) { playbackBattleTime_ = seconds; }
+    // A replay's tape (the challenger village's): the battle's length and its nodes, in the
+    // order received.
+    void unserializeBattleTapeNode(const protocol::user_tape_node_record_entry* nodes, uint32_t count,
+                                   uint32_t seconds);
+    const std::vector<protocol::user_tape_node_record_entry>& battleTape() const { return tape_; }
+
+    // ---- battle side (VillageRoles.cpp) ----
+    // Takes one troop of (type, level) out of the army (13: the clan castle's troops, all of them).
+    void destroyUnit(UnitType type, unsigned level);
+    // The attacker's hero of that type is out for this battle (marked deployed, then
+    // notifyBattleExpendHero); nothing without one.
+    void destroyHero(uint32_t type);
+    // The deployed heroes' battle hit points go back to the village's heroes (0x0910 for a hurt one).
+    void handleHeroEndBattle();
 
     // ---- resources (VillageResources.cpp) ----
     // The village holds at least the amount (100 gold, 101 elixir, 102 gems); only a gem
@@ -454,8 +474,6 @@ private:
 
     bool buildingLifted_ = false;
     uint32_t prayerCount_ = 0;
-    uint32_t replayHead_ = 0;
-    // PENDING: the replay deployments come with replays.
     protocol::user_record_entry record_{};
     uint8_t clanTitle_ = 0;
     uint32_t troopRequestCountdown_ = 0;
@@ -500,6 +518,7 @@ private:
     uint32_t activityFlag_ = 0;
     int townHallLevel_ = 0;
     uint32_t playbackBattleTime_ = 0;
+    std::vector<protocol::user_tape_node_record_entry> tape_;
     unsigned secondsUpdated_ = 0;
     bool loginEnded_ = false;
 };

@@ -5,9 +5,12 @@
 
 #include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
+#include "DataManager/CharacterTable.h"
 #include "Village/Battle/BattleModePort.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
+#include "Village/Hero/Hero.h"
+#include "Village/Ports/VillagePlatformPort.h"
 #include "Village/Village.h"
 #include "engine/log.h"
 
@@ -119,8 +122,9 @@ void VillageBattle::beginBattle() {
     check(getBattleStage() == kStageWaiting, "the battle begins outside the waiting stage");
     beginTime_ = nowtime();
     begun_ = true;
-    // The battle stage's seconds count from here on the restarted clock.
+    // The battle stage's seconds count from here on the restarted clock, and its frames with them.
     clockSeconds_ = 0;
+    battleWorld().setBattleBegan(true);
     battleModePort().onBattleStageBegin();
     if (attacker_) attacker_->notifyBattleWaitingCountdown(0);
     countDown_ = kBattleSeconds;
@@ -132,13 +136,14 @@ bool VillageBattle::existAliveUnit() const {
     if (!attacker_) return false;
     if (!attacker_->troops().empty() || !attacker_->clanTroops().empty()) return true;
     if (battleWorld().fetchOffensiveCount() != 0) return true;
-    return !battleModePort().isAttackerVillageAllHeroesExpended();
+    return !battleWorld().isAttackerVillageAllHeroesExpended(attacker_);
 }
 
 void VillageBattle::endBattle() {
     Village* attacker = attacker_;
     if (!replay_) syncEndBattle();
     // PENDING: the battle's analytics event comes with the battle result screens.
+    battleWorld().onEndBattle();
     battleModePort().onEndBattle(stars_ > 0);
     // A replay changes nothing of the player's village, whatever placed its troops.
     if (deployed_ && !replay_ && attacker) attacker->addPoint(getAttackerPoint());
@@ -146,7 +151,9 @@ void VillageBattle::endBattle() {
         attacker->notifyBattleCountdown(0);
         attacker->notifyBattleEnd();
     }
-    // PENDING: the deployed heroes' hit points go back with the heroes (handleHeroEndBattle).
+    // The deployed heroes' hit points go back to the player's heroes; a replay's heroes are
+    // another player's, so it writes (and sends) nothing.
+    if (attacker && !replay_) attacker->handleHeroEndBattle();
     reset();
 }
 
@@ -168,6 +175,44 @@ void VillageBattle::setAttackerLootGold(uint32_t v) {
 
 void VillageBattle::setAttackerLootElixir(uint32_t v) {
     addAttackerLoot(v, lootedElixir_, &Village::receiveElixir, &Village::notifyChangeElixirCurrent);
+}
+
+bool VillageBattle::expendUnit(engine::Vec2 point, UnitType type, int level) {
+    const int stage = getBattleStage();
+    if (stage == kStageIdle || !attacker_) {
+        engine::log("expendUnit: troop %d refused outside a battle\n", static_cast<int>(type));
+        return false;
+    }
+    if (stage == kStageWaiting) {
+        beginBattle();
+        attacker_->notifyBattleBegin();
+    }
+    attacker_->destroyUnit(type, static_cast<unsigned>(level));
+    syncExpendTroop(point.x, point.y, static_cast<uint8_t>(type), static_cast<uint8_t>(level));
+    deployed_ = true;
+    return true;
+}
+
+bool VillageBattle::expendHero(engine::Vec2 point, HeroType type, int level) {
+    (void)level;
+    const int stage = getBattleStage();
+    if (stage == kStageIdle || !attacker_) {
+        engine::log("expendHero: hero %d refused outside a battle\n", static_cast<int>(type));
+        return false;
+    }
+    if (stage == kStageWaiting) {
+        beginBattle();
+        attacker_->notifyBattleBegin();
+    }
+    attacker_->destroyHero(static_cast<uint32_t>(type));
+    if (const Hero* hero = attacker_->getHero(static_cast<uint16_t>(type))) {
+        syncExpendHero(point.x, point.y, hero);
+        if (!replay_)
+            villagePlatform().reportEvent(VillagePlatformPort::Event::HeroBattle,
+                                          hero->getEntry() ? hero->getEntry()->getName() : "", 0);
+    }
+    deployed_ = true;
+    return true;
 }
 
 void VillageBattle::setDefenserAvailableLootGold(uint32_t v) {

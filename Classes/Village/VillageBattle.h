@@ -40,6 +40,11 @@ public:
     void updateFrame(float unused);
     void beginBattle();
     void endBattle();
+    // A deployment the player made, after the battle mode placed it: the waiting stage ends, the
+    // army gives the troop (or hero) up and the server hears of it with the current frame. False,
+    // with a log line, while no battle runs.
+    bool expendUnit(engine::Vec2 point, UnitType type, int level);
+    bool expendHero(engine::Vec2 point, HeroType type, int level);
 
     // 0 idle, 1 waiting for the first deployment, 2 battle; derived, never stored.
     int getBattleStage() const;
@@ -85,6 +90,7 @@ public:
     void syncBeginBattle();
     void syncEndBattle();
     void syncExpendTroop(float x, float y, uint8_t type, uint8_t level);
+    void syncExpendHero(float x, float y, const Hero* hero);
     void syncBattleProgress(uint32_t building, uint32_t gold, uint32_t elixir, uint32_t lootedGold,
                             uint32_t lootedElixir, uint32_t progress, uint32_t stars);
 

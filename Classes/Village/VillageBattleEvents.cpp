@@ -1,6 +1,7 @@
 // The village's battle side: its notifications, heard by the battle HUD and the result screens,
 // the fall of a defending building and the attacker's hero going out to the battle.
 #include "DataManager/BuildingTable.h"
+#include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
 #include "Village/IVillageObserver.h"
@@ -31,13 +32,10 @@ void Village::notifyBattleExpendHero(int heroType) {
     observers_.notify(&IVillageObserver::onBattleExpendHero, heroType);
 }
 
-void Village::destroyHero(uint32_t heroType) {
-    Hero* hero = heroType <= 0xFFFF ? getHero(static_cast<uint16_t>(heroType)) : nullptr;
-    if (!hero) return;
-    // PENDING: the hero's view is told to remove itself (onRemove) and forgotten, with the hero's view.
-    hero->setDeployed(true);
-    notifyBattleExpendHero(static_cast<int>(heroType));
+void Village::notifyBattleChangeTroopCamp(int type, int level, int count) {
+    observers_.notify(&IVillageObserver::onBattleChangeTroopCamp, type, level, count);
 }
+void Village::notifyBattleExpendTroopClan() { observers_.notify(&IVillageObserver::onBattleExpendTroopClan); }
 
 namespace {
 
@@ -50,6 +48,7 @@ void takeOut(BuildingMap& map, const Building* building, const char* mapName) {
 
 void Village::destroyBuilding(Building* building) {
     if (!building) return;
+    battleWorld().noteDestroyed(building->getId());
     takeOut(nonWallBuildingArray_, building, "nonWallBuildingArray");
     destroyBuildingFromTile(this, building);
     const BuildingEntry* row = building->getEntry();

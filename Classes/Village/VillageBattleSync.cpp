@@ -3,6 +3,7 @@
 #include "Base/Random.h"
 #include "Protocol/Battle.h"
 #include "Protocol/MessageIds.h"
+#include "Village/Hero/Hero.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
@@ -45,6 +46,25 @@ void VillageBattle::syncExpendTroop(float x, float y, uint8_t type, uint8_t leve
     sendRecord(r);
 }
 
+void VillageBattle::syncExpendHero(float x, float y, const Hero* hero) {
+    if (replay_ || !hero) return;
+    protocol::battle_deploy_request r{};
+    r.head.id = protocol::MSG_BATTLE_DEPLOY;
+    r.node.frame = frameCounter_;
+    r.node.x = x;
+    r.node.y = y;
+    r.node.kind = 2;
+    r.node.type = static_cast<uint32_t>(hero->getType());
+    r.node.level = hero->getLevel();
+    const Hero::Training t = hero->getTraining();
+    r.node.extraDamage = t.extraDamage;
+    r.node.extraHp = t.extraHp;
+    r.node.extraVsHero = t.extraVsHero;
+    r.node.extraVsDefence = t.extraVsDefence;
+    r.node.extraVsResource = t.extraVsResource;
+    sendRecord(r);
+}
+
 void VillageBattle::syncBattleProgress(uint32_t building, uint32_t gold, uint32_t elixir, uint32_t lootedGold,
                                        uint32_t lootedElixir, uint32_t progress, uint32_t stars) {
     if (replay_) return;
@@ -58,7 +78,8 @@ void VillageBattle::syncBattleProgress(uint32_t building, uint32_t gold, uint32_
     r.progress = static_cast<uint8_t>(progress);
     r.stars = static_cast<uint8_t>(stars);
     sendRecord(r);
-    // PENDING: the deployed heroes' hit points go back after every hit with the heroes.
+    // The deployed heroes' hit points go back after every hit.
+    if (attacker_) attacker_->handleHeroEndBattle();
 }
 
 }  // namespace Game

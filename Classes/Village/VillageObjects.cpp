@@ -143,6 +143,9 @@ void Village::clean() {
     grid_.fill(SmallTile());
     townHall_ = nullptr;
     clanCastle_ = nullptr;
+    tape_.clear();
+    playbackBattleTime_ = 0;
+    revenge_ = 0;
     observers_.clear();
 }
 

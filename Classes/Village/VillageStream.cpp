@@ -12,6 +12,7 @@
 #include "Village/Building/IBuildingObserver.h"
 #include "Village/EmptyFinder.h"
 #include "Village/Guide/GameGuideManager.h"
+#include "Village/Obstacle/IObstacleObserver.h"
 #include "Village/Obstacle/Obstacle.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
@@ -235,12 +236,23 @@ void Village::loadObstacleSprites(IObstacleSpriteDelegate* delegate) {
     }
 }
 
+// Each view hears of the mode change before the object forgets it.
 void Village::removeAllBuildingObservers() {
-    for (const auto& [id, b] : buildings_) b->setBuildingObserver(nullptr);
+    for (const auto& [id, b] : buildings_) {
+        if (IBuildingObserver* view = b->getBuildingObserver()) {
+            view->onChangGameMode();
+            b->setBuildingObserver(nullptr);
+        }
+    }
 }
 
 void Village::removeAllObstacleObservers() {
-    for (const auto& [id, o] : obstacles_) o->setObstacleObserver(nullptr);
+    for (const auto& [id, o] : obstacles_) {
+        if (IObstacleObserver* view = o->getObstacleObserver()) {
+            view->onChangGameMode();
+            o->setObstacleObserver(nullptr);
+        }
+    }
 }
 
 void Village::loadUnitSprites(IUnitSpriteDelegate* delegate) {

@@ -45,6 +45,7 @@ public:
     }
     bool started() const { return started_; }
     uint16_t shardPort() const { return server_.shardPort(); }
+    BattleReport lastBattle() const { return server_.lastBattle(); }
     bool logged(const std::string& line) {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const std::string& l : lines_)
@@ -148,6 +149,82 @@ TEST(DevServer, WithoutTablesTheNewPlayersVillageIsStreamed) {
     EXPECT_TRUE(running.logged("cannot read /nonexistent/buildings.csv, streaming the new player's village"));
     Peer shard(connectTo(running.shardPort()));
     EXPECT_EQ(enter(shard).size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// The frames of one answer, up to its end message.
+std::vector<Bytes> answer(Peer& shard, uint16_t request, uint32_t value, uint16_t end) {
+    std::vector<Bytes> frames;
+    if (!shard.send(request, Payload().u32(value))) return frames;
+    while (auto f = shard.readFrame(5000)) {
+        frames.push_back(*f);
+        if (FrameView{&frames.back()}.id() == end) break;
+    }
+    return frames;
+}
+
+TEST(DevServer, AnswersASearchAndAVisitWithFixtureVillages) {
+    DevServerOptions options;
+    options.village.seed = 5;
+    Running running(options);
+    ASSERT_TRUE(running.started());
+    Peer shard(connectTo(running.shardPort()));
+    FixtureTables tables;
+    ASSERT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV"));
+    struct Case {
+        uint16_t request, end;
+        uint32_t value, uid;
+        StreamRole role;
+    };
+    // A search finds the server's next opponent; a visit streams the village of the user asked for.
+    for (const Case& c : {Case{0x0400, 0x040F, 10001, 11001, StreamRole::Match},
+                          Case{0x0600, 0x060F, 4242, 4242, StreamRole::Visit}}) {
+        SCOPED_TRACE(c.request);
+        VillageFixtureOptions village = options.village;
+        village.seed = options.village.seed + c.uid;
+        village.name = "Neighbour";
+        std::vector<Bytes> expected;
+        for (const StreamFrame& f : villageStream(buildVillage(tables, village), c.role, {"", c.uid}, kNow))
+            expected.push_back(plainFrame(f.id, f.payload));
+        EXPECT_EQ(answer(shard, c.request, c.value, c.end), expected);
+        std::vector<uint16_t> ids;
+        for (const Bytes& f : expected) ids.push_back(FrameView{&f}.id());
+        EXPECT_EQ(ids.front(), c.request + 1);
+        EXPECT_EQ(ids.back(), c.end);
+    }
+}
+
+TEST(DevServer, KeepsTheLastBattlesSeedDeploymentsAndResult) {
+    Running running(DevServerOptions{});
+    ASSERT_TRUE(running.started());
+    Peer shard(connectTo(running.shardPort()));
+    ASSERT_TRUE(
+        shard.send(0x0410, Payload().u32(11001).u32(25).u32(static_cast<uint32_t>(-12)).u32(0xA1B2C3D4)));
+    for (uint32_t frame : {0u, 7u}) {
+        Payload node;
+        node.u32(frame).u32(0x42C80000).u32(0x43480000).u32(1).u32(3).u32(2);
+        for (int i = 0; i < 5; ++i) node.u32(0);
+        ASSERT_TRUE(shard.send(0x0412, node));
+    }
+    ASSERT_TRUE(shard.send(0x0413, Payload().u32(7).u32(250).u32(0).u32(250).u32(0).u8(50).u8(1)));
+    ASSERT_TRUE(shard.send(0x0411, Payload().u8(50).u8(1).u8(8).u32(250).u32(0)));
+    const std::string end = "shard: battle ends: 50%, 1 stars, trophies 8, gold 250, elixir 0, 2 deployments";
+    for (int i = 0; i < 500 && !running.logged(end); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(running.logged(end));
+    EXPECT_TRUE(running.logged("shard: battle begins: defender 11001, stakes 25/-12, seed 2712847316"));
+    EXPECT_TRUE(running.logged("shard: deployment at frame 7: kind 1 type 3 level 2 at (100.0, 200.0)"));
+    const BattleReport battle = running.lastBattle();
+    EXPECT_EQ(battle.seed, 0xA1B2C3D4u);
+    ASSERT_EQ(battle.deployments.size(), 2u);
+    EXPECT_EQ(battle.deployments[1].frame, 7u);
+    EXPECT_EQ(battle.deployments[1].x, 100.0f);
+    EXPECT_EQ(battle.hits, 1u);
+    EXPECT_TRUE(battle.ended);
+    EXPECT_EQ(battle.trophies, 8);
 }
 
 }  // namespace

@@ -643,3 +643,88 @@ TEST_F(LoadingFlow, TheDevelopmentServerStartsTheGameAndReplacesChangedFiles) {
 }
 
 }  // namespace
+
+#include "GameManager/BattleManager.h"
+#include "Misc/Singleton.h"
+#include "SceneManager/MainScene.h"
+#include "Village/Village.h"
+#include "Village/VillageBattle.h"
+#include "Village/VillageManager.h"
+
+namespace {
+
+// A whole battle against the development server: the search brings an opponent, each touch
+// deployment reaches the server with its frame, and the end goes out as 0x0411.
+TEST_F(LoadingFlow, ABattleAgainstTheDevelopmentServer) {
+    devserver::DevServerOptions options;
+    options.homeVillage = true;
+    options.log = [](const std::string&) {};
+    devserver::DevServer server(options);
+    ASSERT_TRUE(server.start());
+    std::atomic<bool> stop{false};
+    std::thread thread([&] { server.run(stop); });
+    struct Join {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~Join() {
+            stop = true;
+            thread.join();
+        }
+    } join{stop, thread};
+    pointAtLogin(server.loginPort());
+    launch();
+    // The player keeps touching: a long wait for the stream would otherwise end in the no-touch kick.
+    const auto touching = [this](const std::function<bool()>& pred) {
+        return stepUntil([&] {
+            gm()->resetToucheTime();
+            return pred();
+        });
+    };
+    ASSERT_TRUE(touching([this] { return started(); })) << logText();
+
+    auto* villages = Misc::Singleton<Game::VillageManager>::Instance();
+    Game::Village* home = villages->getHomeVillage();
+    ASSERT_NE(home, nullptr);
+    // The army's own stream is not read yet: the camps hold three barbarians.
+    home->troops()[Game::kUnitBarbarian << 16 | 1] = 3;
+    gm()->matchOpponentBegin();
+    ASSERT_TRUE(touching([&] { return gm()->getMainScene()->getGameMode() == Game::GAME_MODE_BATTLE; }))
+        << logText();
+    Game::Village* opponent = villages->getOpponentVillage();
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_EQ(gm()->getVillageInScene(), opponent);
+    EXPECT_GT(opponent->buildings().size(), 10u);
+    auto* battle = Misc::Singleton<Game::VillageBattle>::Instance();
+    EXPECT_EQ(battle->getBattleStage(), Game::VillageBattle::kStageWaiting);
+
+    Game::BattleManager* manager = Game::BattleManager::getInstance();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(manager->deployUnit(Game::kUnitBarbarian, 1, engine::Vec2(-2075.0f + 60 * i, -2075.0f)));
+        host.step(7);
+    }
+    EXPECT_EQ(manager->fetchOffensiveUnit(Game::kUnitBarbarian).size(), 3u);
+    EXPECT_TRUE(home->troops().empty());
+    battle->endBattle();  // the battle HUD's surrender
+    EXPECT_EQ(battle->getBattleStage(), Game::VillageBattle::kStageIdle);
+    ASSERT_TRUE(touching([&] { return server.lastBattle().ended; })) << logText();
+
+    const devserver::BattleReport report = server.lastBattle();
+    EXPECT_EQ(report.defender, opponent->getUID());
+    ASSERT_EQ(report.deployments.size(), 3u);
+    uint32_t last = 0;
+    for (size_t i = 0; i < report.deployments.size(); ++i) {
+        const auto& node = report.deployments[i];
+        EXPECT_EQ(node.kind, 1u);
+        EXPECT_EQ(node.type, 1u);
+        EXPECT_EQ(node.level, 1u);
+        if (i == 0) {
+            EXPECT_EQ(node.frame, 0u);
+        } else {
+            EXPECT_GT(node.frame, last);
+        }
+        last = node.frame;
+    }
+    EXPECT_EQ(report.stars, 0u);
+}
+
+}  // namespace

@@ -447,7 +447,7 @@ TEST_F(BattleBuildingsTest, AHeroGoesOutToTheBattle) {
     home.destroyHero(Game::kHeroFenTor);
     EXPECT_TRUE(heard.heard.empty());
     home.destroyHero(Game::kHeroPavoLoSet);
-    EXPECT_TRUE(hero->getDeployed());
+    EXPECT_TRUE(hero->getIsDeployed());
     EXPECT_EQ(heard.heard, (std::vector<std::string>{"hero out 1"}));
     home.unregisterVillageObserver(&heard);
 }

@@ -143,6 +143,41 @@ TEST(BattleClock, RestartsWithTheBattleStage) {
     EXPECT_EQ(clock.frames(), 180u * 60);
 }
 
+// The battle stage begins in the frame step of a live battle (the first deployment): from there
+// on its clock runs the steps of a replay's clock started at that moment, whose first frame step
+// is its tick 2.
+TEST(BattleClock, ARestartInTheFrameStepRunsOnAsAFreshClock) {
+    struct Restarting : Recorder {
+        BattleClock* clock = nullptr;
+        int restartOn = 0;
+        void updateBattleFrame() override {
+            Recorder::updateBattleFrame();
+            if (frame == restartOn) clock->restart();
+        }
+    };
+    for (const int restartOn : {1, 4, 7}) {
+        SCOPED_TRACE(restartOn);
+        Restarting live;
+        BattleClock liveClock;
+        live.clock = &liveClock;
+        live.restartOn = restartOn;
+        liveClock.start(&live);
+        while (live.frame < restartOn) liveClock.tick();
+        EXPECT_EQ(liveClock.ticks(), 2u);
+        live.order.clear();
+        liveClock.tick(60);
+
+        Recorder replay;
+        BattleClock replayClock;
+        replayClock.start(&replay);
+        replayClock.tick(2);
+        replay.order.clear();
+        replayClock.tick(60);
+        EXPECT_EQ(live.order, replay.order);
+        EXPECT_EQ(liveClock.ticks(), replayClock.ticks());
+    }
+}
+
 TEST(BattleClock, NothingRunsAfterStop) {
     Recorder steps;
     BattleClock clock;

@@ -164,7 +164,8 @@ TEST_F(BattleFlowTest, TheStagesRunOnTheBattleClock) {
     runSeconds(1);
     EXPECT_EQ(rules.getBattleStage(), VillageBattle::kStageBattle);
     EXPECT_EQ(rules.getCountDown(), 180u);
-    EXPECT_EQ(mode.clock.ticks(), 0u);
+    // The tick the stage began in is the new count's first frame step, as a replay's is.
+    EXPECT_EQ(mode.clock.ticks(), 2u);
 
     runSeconds(179);
     EXPECT_EQ(rules.getCountDown(), 1u);
@@ -254,8 +255,9 @@ TEST_F(BattleFlowTest, ABattleEndsOnTheSameFrameAtAnyFrameRate) {
         ASSERT_EQ(mode.ends, 1);
         endFrames.push_back(mode.endFrame);
     }
-    // 30 s of waiting and 180 s of battle, in 1/60 s steps.
-    EXPECT_EQ(endFrames, (std::vector<uint64_t>{210 * 60, 210 * 60, 210 * 60}));
+    // 30 s of waiting and 180 s of battle, in 1/60 s steps; the step the battle stage began on is
+    // the last of the wait and the first of the battle.
+    EXPECT_EQ(endFrames, (std::vector<uint64_t>{210 * 60 - 1, 210 * 60 - 1, 210 * 60 - 1}));
 }
 
 TEST_F(BattleFlowTest, TheBattleReportsItsBeginDeploymentsHitsAndEnd) {

@@ -4,6 +4,7 @@
 #include "NetManager/Handlers/Handlers.h"
 #include "Protocol/Battle.h"
 #include "Protocol/Home.h"
+#include "Village/Village.h"
 #include "Village/VillageManager.h"
 
 namespace Game {
@@ -32,6 +33,12 @@ void onChallengerBuildings(FrameReader& f) { readBuildings(f, challenger()); }
 
 void onMatchEnd(FrameReader&) {
     endVillageStream(villages()->getOpponentVillage(), &GameManager::matchResponseEnd);
+}
+
+void onRevengeConfirm(FrameReader& f) {
+    protocol::revenge_confirm r{};
+    if (!f.record(r)) return;
+    if (Village* home = villages()->getHomeVillage()) home->revengeUserConfirm(r.first, r.second, r.result);
 }
 
 }  // namespace
@@ -69,7 +76,7 @@ void addBattleRows(Rows& r) {
         STREAM_ROW(MSG_MATCH_VALUES, building_current_value_record_entry, onOpponentCurrentValues),
         pendingRow(MSG_MATCH_CLAN_TROOPS, 6),
         pendingRow(MSG_MATCH_HEROES, 6),
-        pendingRow(MSG_REVENGE_CONFIRM, 16),
+        HANDLER_ROW(MSG_REVENGE_CONFIRM, sizeof(revenge_confirm), onRevengeConfirm),
     };
     r.insert(r.end(), std::begin(rows), std::end(rows));
 }

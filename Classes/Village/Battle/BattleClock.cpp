@@ -26,7 +26,7 @@ void BattleClock::stop() {
     pending_ = 0;
 }
 
-void BattleClock::restart() { ticks_ = 0; }
+void BattleClock::restart() { ticks_ = inTick_ ? kUnitTicks : 0; }
 
 int BattleClock::feed(float seconds) {
     if (!isRunning()) return 0;
@@ -56,11 +56,13 @@ void BattleClock::tick(int count) {
 }
 
 void BattleClock::runTick() {
-    // The phase is taken once: a step may restart the clock (the battle stage began) or stop
-    // it (the battle ended); nothing after a stop runs.
-    const uint64_t t = ++ticks_;
+    // The frame step may restart the clock (the battle stage began): the rest of the tick runs
+    // in the new phase. A step may stop it (the battle ended): nothing after a stop runs.
+    uint64_t t = ++ticks_;
+    inTick_ = true;
     if (t % kUnitTicks == 0) {
         if (steps_) steps_->updateBattleFrame();
+        t = ticks_;
         if (steps_ && steps_->getBattleBegan()) steps_->updateDefensiveHeroState(kUnitDt);
         if (steps_) steps_->updateOffenceUnitState(kUnitDt);
         if (steps_) steps_->updateOffenceHeroState(kUnitDt);
@@ -68,6 +70,7 @@ void BattleClock::runTick() {
     if (t % kDefenceTicks == 0 && steps_) steps_->updateDefenceBuildingState(kDefenceDt);
     if (t % kProjectileTicks == 0 && steps_) steps_->updateProjectileState(kProjectileDt);
     if (t % kAnimationTicks == 0 && steps_) steps_->updateAnimationState();
+    inTick_ = false;
 }
 
 }  // namespace Game

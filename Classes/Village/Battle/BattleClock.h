@@ -45,7 +45,9 @@ public:
     // Nothing of the battle runs any more, not even the rest of the current tick.
     void stop();
     bool isRunning() const { return steps_ != nullptr; }
-    // The battle stage begins: phase, frame and second counts start again from 0.
+    // The battle stage begins: phase, frame and second counts start again from 0. Called from the
+    // frame step of a tick, it makes that tick the first troop step of the new count (tick 2), as
+    // the first step of a replay's clock is, so both run the same steps from there on.
     void restart();
 
     // Engine frame time in seconds: runs the master ticks it completes (at most
@@ -67,6 +69,7 @@ private:
 
     BattleSteps* steps_ = nullptr;
     uint64_t ticks_ = 0;
+    bool inTick_ = false;
     double pending_ = 0;  // seconds fed but not yet ticked
 };
 

@@ -1,9 +1,14 @@
 #include "Village/Battle/BattleWorld.h"
 
 #include "DataManager/CharacterTable.h"
+#include "Misc/Singleton.h"
+#include "Village/Battle/BattleRules.h"
 #include "Village/Hero/Hero.h"
+#include "Village/Ports/GameManagerQuestions.h"
+#include "Village/SpriteDelegates.h"
 #include "Village/Unit/Unit.h"
 #include "Village/Village.h"
+#include "Village/VillageBattle.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -82,13 +87,226 @@ void BattleWorld::addOffensiveHero(Hero* hero) {
     if (hero) heroes_.push_back(hero);
 }
 
+void BattleWorld::setArmy(Village* owner, IUnitSpriteDelegate* views) {
+    army_ = owner;
+    views_ = views;
+}
+
+int BattleWorld::getUnitTypeNumExpended() const {
+    int n = 0;
+    for (uint8_t type = 1; type < kUnitLists; ++type) n += !units_[type].empty();
+    return n;
+}
+
+bool BattleWorld::isAttackerVillageAllHeroesExpended(const Village* home) const {
+    size_t canFight = 0;
+    if (home) {
+        // PENDING: the heroes' battle flag joins this test with the heroes.
+        for (const auto& [type, h] : home->heroes()) {
+            if (h->getCurrentHP() < h->getMaxHP()) continue;
+            if (!findHero(static_cast<uint8_t>(h->getType()), h->getLevel())) {
+                engine::log("not exist hero:%d,%d", static_cast<int>(h->getType()), h->getLevel());
+                continue;
+            }
+            ++canFight;
+        }
+    }
+    return heroes_.size() >= canFight;
+}
+
+void BattleWorld::markBegan() {
+    if (began_) return;
+    began_ = true;
+    if (Village* shown = gameManagerQuestions().villageInScene()) shown->notifyBattleBegin();
+}
+
+Unit* BattleWorld::placeUnit(UnitType type, int level, engine::Vec2 point) {
+    Unit* unit = Unit::create(army_, type, level, point);
+    if (!unit) {
+        engine::log("expendUnit: unit %d level %d is not deployed\n", static_cast<int>(type), level);
+        return nullptr;
+    }
+    addOffensiveUnit(unit);
+    if (views_) {
+        IUnitObserver* view = views_->loadUnitSprite(type, level, point, 0, unit->getIsFlying());
+        unit->setObserver(view);
+        if (view && unit->getIsFlying()) view->onElevate(point, unit->getZ());
+    }
+    return unit;
+}
+
+Unit* BattleWorld::expendUnit(UnitType type, int level, engine::Vec2 point) {
+    markBegan();
+    if (type == kUnitClanTroops) {
+        startClanDrop(point);
+        return nullptr;
+    }
+    return placeUnit(type, level, point);
+}
+
+Hero* BattleWorld::expendHero(HeroType type, int level, engine::Vec2 point, const Hero::Training& training) {
+    markBegan();
+    Hero* hero = Hero::create(army_, type, level, point);
+    if (!hero) {
+        engine::log("expendHero: hero %d level %d is not deployed\n", static_cast<int>(type), level);
+        return nullptr;
+    }
+    hero->setTraining(training);
+    addOffensiveHero(hero);
+    // PENDING: the hero's view is made here once heroes have views.
+    return hero;
+}
+
+void BattleWorld::startClanDrop(engine::Vec2 point) {
+    clanDropRunning_ = true;
+    clanDropPoint_ = point;
+    clanTroops_ = army_ ? army_->clanTroops() : std::map<uint32_t, uint32_t>{};
+    clanGroup_ = clanTroops_.begin();
+    if (clanTroops_.empty()) {
+        // Nothing to drop: the drop ends at once.
+        clanDropRunning_ = false;
+        return;
+    }
+    clanDropped_ = 0;
+    takeClanGroup();
+}
+
+void BattleWorld::takeClanGroup() {
+    clanGroupType_ = clanGroup_->first >> 16;
+    clanGroupLevel_ = clanGroup_->first & 0xFFFF;
+    clanGroupSize_ = clanGroup_->second;
+}
+
+void BattleWorld::dropClanTroop() {
+    if (clanDropped_ < clanGroupSize_) {
+        if (clanFrameCount_ % kClanDropFrames != 0) {
+            ++clanFrameCount_;
+            return;
+        }
+        placeUnit(static_cast<UnitType>(clanGroupType_), static_cast<int>(clanGroupLevel_), clanDropPoint_);
+        ++clanDropped_;
+        return;
+    }
+    clanDropped_ = 0;
+    ++clanFrameCount_;
+    if (++clanGroup_ == clanTroops_.end()) {
+        clanDropRunning_ = false;
+        return;
+    }
+    takeClanGroup();
+}
+
+bool BattleWorld::queueDeployment(const TapeNode& node) {
+    if (!Misc::Singleton<VillageBattle>::Instance()->canExpendUnit()) {
+        engine::log("deployment of kind %u type %u refused: no battle runs\n", node.kind, node.type);
+        return false;
+    }
+    queued_.push_back(node);
+    return true;
+}
+
+void BattleWorld::runDeployment(VillageBattle& rules, const TapeNode& node) {
+    const engine::Vec2 point(node.x, node.y);
+    Village* attacker = rules.getAttacker();
+    if (!rules.canExpendUnit() || !attacker) {
+        engine::log("deployment of kind %u type %u dropped: the battle is over\n", node.kind, node.type);
+        return;
+    }
+    if (node.kind == kTapeTroop) {
+        const bool held = node.type == kUnitClanTroops
+                              ? !attacker->clanTroops().empty()
+                              : attacker->troops().count(node.type << 16 | node.level) != 0;
+        if (!held || node.type == 0 || node.type > kUnitLists) {
+            engine::log("deployment refused: the army holds no troop %u level %u\n", node.type, node.level);
+            return;
+        }
+        const auto type = static_cast<UnitType>(node.type);
+        if (type != kUnitClanTroops &&
+            !findCharacter(static_cast<uint8_t>(type), static_cast<uint8_t>(node.level))) {
+            engine::log("deployment refused: troop %u level %u has no row\n", node.type, node.level);
+            return;
+        }
+        expendUnit(type, static_cast<int>(node.level), point);
+        rules.expendUnit(point, type, static_cast<int>(node.level));
+        return;
+    }
+    if (node.kind == kTapeHero) {
+        Hero* own = attacker->getHero(static_cast<uint16_t>(node.type));
+        if (!own || own->getIsDeployed()) {
+            engine::log("deployment refused: the army holds no hero %u to deploy\n", node.type);
+            return;
+        }
+        if (!expendHero(own->getType(), own->getLevel(), point, own->getTraining())) return;
+        rules.expendHero(point, own->getType(), own->getLevel());
+        return;
+    }
+    engine::log("deployment refused: unknown kind %u\n", node.kind);
+}
+
+void BattleWorld::issueTapeNode(const TapeNode& node) {
+    const engine::Vec2 point(node.x, node.y);
+    const int level = static_cast<int>(node.level);
+    if (node.kind == kTapeTroop) {
+        if (node.type == 0 || node.type > kUnitLists) {
+            engine::log("tape node at frame %u: unknown troop type %u\n", node.frame, node.type);
+            return;
+        }
+        const auto type = static_cast<UnitType>(node.type);
+        if (type != kUnitClanTroops &&
+            !findCharacter(static_cast<uint8_t>(type), static_cast<uint8_t>(level))) {
+            engine::log("tape node at frame %u: no army holds troop %u level %u\n", node.frame, node.type,
+                        node.level);
+            return;
+        }
+        expendUnit(type, level, point);
+        return;
+    }
+    if (node.kind == kTapeHero) {
+        if (node.type < kHeroPavoLoSet || node.type > kHeroFenTor) {
+            engine::log("tape node at frame %u: unknown hero type %u\n", node.frame, node.type);
+            return;
+        }
+        expendHero(
+            static_cast<HeroType>(node.type), level, point,
+            {node.extraDamage, node.extraHp, node.extraVsHero, node.extraVsDefence, node.extraVsResource});
+        return;
+    }
+    engine::log("tape node at frame %u: unknown kind %u\n", node.frame, node.kind);
+}
+
+void BattleWorld::updateBattleFrame(unsigned clockSeconds) {
+    VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
+    if (!ended_) {
+        // Moved out first: a deployment may queue nothing, but must not see itself again.
+        std::vector<TapeNode> due;
+        due.swap(queued_);
+        for (const TapeNode& node : due) runDeployment(rules, node);
+        if (playback_ && began_ && tape_)
+            playTapeFrame(*tape_, tapeIndex_, frameCount_, [this](const TapeNode& n) { issueTapeNode(n); });
+    }
+    // The battle's seconds (the wait, the limit, a replay's length) are the clock's.
+    rules.tickClock(clockSeconds);
+    if (began_ && !ended_) {
+        ++frameCount_;
+        rules.updateFrame(0);
+    }
+}
+
 void BattleWorld::updateOffenceUnitState(float dt) {
+    if (ended_) return;
     for (auto& list : units_) {
         // By index: a tick may deploy (append) but never removes.
         for (size_t i = 0; i < list.size(); ++i) {
             if (!list[i]->isDestroyed()) list[i]->updateStateForBattle(dt);
         }
     }
+    if (clanDropRunning_) dropClanTroop();
+}
+
+bool BattleWorld::onEndBattle() {
+    ended_ = true;
+    queued_.clear();
+    return began_;
 }
 
 void BattleWorld::clear() {
@@ -99,6 +317,19 @@ void BattleWorld::clear() {
     for (Hero* h : heroes_) delete h;
     heroes_.clear();
     updateUnitNum_ = 0;
+    army_ = nullptr;
+    views_ = nullptr;
+    tape_ = nullptr;
+    queued_.clear();
+    destroyed_.clear();
+    playback_ = began_ = ended_ = false;
+    frameCount_ = 0;
+    tapeIndex_ = 0;
+    clanDropRunning_ = false;
+    clanFrameCount_ = 0;
+    clanTroops_.clear();
+    clanGroup_ = clanTroops_.end();
+    clanDropped_ = clanGroupType_ = clanGroupLevel_ = clanGroupSize_ = 0;
 }
 
 }  // namespace Game

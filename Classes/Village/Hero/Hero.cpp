@@ -21,7 +21,19 @@ Hero* Hero::create(Village* village, HeroType type, int level, engine::Vec2 mapP
     hero->entry_ = entry;
     hero->mapPos_ = mapPos;
     hero->currentHP_ = entry->Maxhp > 0 ? static_cast<unsigned>(entry->Maxhp) : 0;
+    hero->beforePlayBackHp_ = hero->currentHP_;
     return hero;
+}
+
+void Hero::setTraining(const Training& t) {
+    extraDamage_ = t.extraDamage;
+    // A hero that was full stays full at the new maximum.
+    const bool full = getIsFullHP();
+    extraHP_ = t.extraHp;
+    if (full) currentHP_ = getMaxHP();
+    extraDamageHero_ = t.extraVsHero;
+    extraDamageDefense_ = t.extraVsDefence;
+    extraDamageResource_ = t.extraVsResource;
 }
 
 unsigned Hero::getMaxHP() const {

@@ -62,13 +62,30 @@ public:
     void setExtraDamageHero(unsigned v) { extraDamageHero_ = v; }
     // The extra against this target: by building class, against a hero; 0 for anything else.
     unsigned getExtraDamage(ITargetObject* target) const;
-    // Deployed in this battle (the attacker's hero is on the map).
-    bool getDeployed() const { return deployed_; }
-    void setDeployed(bool deployed) { deployed_ = deployed; }
+    // Taken out of the army for the current battle (the attacker's hero is on the map).
+    bool getIsDeployed() const { return deployed_; }
+    void setIsDeployed(bool deployed) { deployed_ = deployed; }
     ITargetObject* getTarget() const { return target_; }
     void setTarget(ITargetObject* target) { target_ = target; }
     // Drops the target and goes idle, to look for another.
     void resetTarget();
+
+    // ---- around battles and replays ----
+    // The hit points a replay must leave: saved before it, restored after it.
+    unsigned getBeforePlayBackHp() const { return beforePlayBackHp_; }
+    void setBeforePlayBackHp(unsigned hp) { beforePlayBackHp_ = hp; }
+    // The trained abilities a deployment carries (the tape's order).
+    struct Training {
+        uint32_t extraDamage = 0;
+        uint32_t extraHp = 0;
+        uint32_t extraVsHero = 0;
+        uint32_t extraVsDefence = 0;
+        uint32_t extraVsResource = 0;
+    };
+    Training getTraining() const {
+        return {extraDamage_, extraHP_, extraDamageHero_, extraDamageDefense_, extraDamageResource_};
+    }
+    void setTraining(const Training& t);
 
 private:
     Hero() = default;
@@ -89,6 +106,7 @@ private:
     unsigned extraDamageHero_ = 0;
     bool deployed_ = false;
     ITargetObject* target_ = nullptr;
+    unsigned beforePlayBackHp_ = 0;
 };
 
 }  // namespace Game

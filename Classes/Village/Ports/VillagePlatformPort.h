@@ -37,9 +37,11 @@ public:
         HallLevelUp,     // value: new level
         TroopUnlock,     // name: troop
         ObstacleRemove,
-        GemBuyBuilder,  // value: gems
-        GemBuyThrone,   // value: gems
-        GemUpgrade,     // value: gems
+        GemBuyBuilder,       // value: gems
+        GemBuyThrone,        // value: gems
+        GemUpgrade,          // value: gems
+        TroopConsumeBattle,  // name: troop taken out of the army for a battle
+        HeroBattle,          // name: hero deployed in a battle
     };
     virtual void reportEvent(Event event, const char* name, int value) {
         (void)event;

@@ -27,6 +27,8 @@ public:
     virtual void showBuildUICollage(int button) { (void)button; }
     // The HUD's current mode (0 build, 1 battle, 2 replay, 3 visit).
     virtual int getCurrMode() const { return 0; }
+    // The build HUD's open building window (its child with tag 4028) closes; nothing in another HUD.
+    virtual void closeBuildWindow() {}
 };
 
 // The installed port (not owned; null restores the default).

@@ -32,20 +32,84 @@ DevServer::~DevServer() {
 }
 
 bool DevServer::start() {
+    std::string missing;
+    tablesLoaded_ =
+        tables_.load(options_.tablesDir.empty() ? DEVSERVER_TABLES_DIR : options_.tablesDir, &missing);
+    // Every village streamed is then the new player's.
+    if (!tablesLoaded_) say("cannot read " + missing + ", streaming the new player's village");
     if (options_.homeVillage) prepareVillage();
     return login_.open(options_.loginPort) && shard_.open(options_.shardPort);
 }
 
+FixtureVillage DevServer::otherVillage(uint32_t seed) const {
+    VillageFixtureOptions options = options_.village;
+    options.seed = seed;
+    options.name = "Neighbour";
+    return tablesLoaded_ ? buildVillage(tables_, options) : newPlayerVillage(options.name);
+}
+
+BattleReport DevServer::lastBattle() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return battle_;
+}
+
+bool DevServer::recordBattle(const Bytes& frame) {
+    FrameView v{&frame};
+    char line[160];
+    std::lock_guard<std::mutex> lock(mutex_);
+    switch (v.id()) {
+        case protocol::MSG_BATTLE_BEGIN:
+            if (frame.size() < sizeof(protocol::battle_begin_request)) return false;
+            battle_ = {};
+            battle_.defender = v.u32(4);
+            battle_.conquer = v.u32(8);
+            battle_.defeat = static_cast<int32_t>(v.u32(12));
+            battle_.seed = v.u32(16);
+            std::snprintf(line, sizeof line, "shard: battle begins: defender %u, stakes %u/%d, seed %u",
+                          battle_.defender, battle_.conquer, battle_.defeat, battle_.seed);
+            break;
+        case protocol::MSG_BATTLE_DEPLOY: {
+            if (frame.size() < sizeof(protocol::battle_deploy_request)) return false;
+            protocol::user_tape_node_record_entry node{};
+            std::memcpy(&node, frame.data() + sizeof(protocol::nullmsg), sizeof node);
+            battle_.deployments.push_back(node);
+            std::snprintf(line, sizeof line,
+                          "shard: deployment at frame %u: kind %u type %u level %u at (%.1f, %.1f)",
+                          node.frame, node.kind, node.type, node.level, static_cast<double>(node.x),
+                          static_cast<double>(node.y));
+            break;
+        }
+        case protocol::MSG_BATTLE_PROGRESS:
+            if (frame.size() < sizeof(protocol::battle_progress_request)) return false;
+            ++battle_.hits;
+            std::snprintf(line, sizeof line,
+                          "shard: battle hit: building %u, gold %u, elixir %u, %u%%, %u stars", v.u32(4),
+                          v.u32(8), v.u32(12), v.u8(24), v.u8(25));
+            break;
+        case protocol::MSG_BATTLE_END:
+            if (frame.size() < sizeof(protocol::battle_end_request)) return false;
+            battle_.ended = true;
+            battle_.progress = v.u8(4);
+            battle_.stars = v.u8(5);
+            battle_.trophies = static_cast<int8_t>(v.u8(6));
+            battle_.gold = v.u32(7);
+            battle_.elixir = v.u32(11);
+            std::snprintf(
+                line, sizeof line,
+                "shard: battle ends: %u%%, %u stars, trophies %d, gold %u, elixir %u, %zu deployments",
+                battle_.progress, battle_.stars, battle_.trophies, battle_.gold, battle_.elixir,
+                battle_.deployments.size());
+            break;
+        default:
+            return false;
+    }
+    say(line);
+    return true;
+}
+
 void DevServer::prepareVillage() {
     village_ = newPlayerVillage(options_.village.name);
-    if (!options_.newPlayer) {
-        FixtureTables tables;
-        std::string missing;
-        if (tables.load(options_.tablesDir.empty() ? DEVSERVER_TABLES_DIR : options_.tablesDir, &missing))
-            village_ = buildVillage(tables, options_.village);
-        else
-            say("cannot read " + missing + ", streaming the new player's village");
-    }
+    if (!options_.newPlayer && tablesLoaded_) village_ = buildVillage(tables_, options_.village);
     char line[160];
     std::snprintf(line, sizeof line,
                   "village: hall %u, %zu buildings (%zu walls), %zu obstacles, gold %u, elixir %u",
@@ -210,7 +274,23 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                 say(line);
                 return;
             }
+            case protocol::MSG_MATCH_REQUEST:
+            case protocol::MSG_VISIT_REQUEST: {
+                if (frame.size() < sizeof(protocol::id_request)) break;
+                const bool search = id == protocol::MSG_MATCH_REQUEST;
+                const uint32_t uid = search ? options_.firstUserId + 1000 + searches_++ : v.u32(4);
+                const FixtureVillage other = otherVillage(options_.village.seed + uid);
+                for (const StreamFrame& f :
+                     villageStream(other, search ? StreamRole::Match : StreamRole::Visit,
+                                   StreamOwner{"", uid}, options_.serverTime()))
+                    reply(c, f.id, f.payload);
+                std::snprintf(line, sizeof line, "shard: %s user %u: %zu buildings",
+                              search ? "search found" : "visit of", uid, other.buildings.size());
+                say(line);
+                return;
+            }
             default:
+                if (recordBattle(frame)) return;
                 break;
         }
     }

@@ -5,7 +5,10 @@
 //   shard: 0x0BA0 -> [0x0BA1 per file of the content directory that differs,] 0x0BA2; 0x0B50 -> 0x0B51
 //   (result 0, channel uid, flag 0);
 //          0x0020 -> 0x0013 (server time), [the home village's stream from the village fixture,]
-//          0x00FF (server time); construction requests (0x0103-0x010E) are logged, a line each
+//          0x00FF (server time); construction requests (0x0103-0x010E) are logged, a line each;
+//          0x0400 (search) -> an opponent from the village fixture (0x0401-0x0406, 0x040F);
+//          0x0600 (visit) -> the visited player's village (0x0601-0x0606, 0x060F);
+//          a battle's reports (0x0410-0x0413) are logged and the last battle is kept
 //   both ignore heartbeats (0x0011) and log anything else.
 #pragma once
 
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "LoopbackPeer.h"
+#include "Protocol/Battle.h"
 #include "VillageFixture.h"
 
 namespace devserver {
@@ -40,6 +44,23 @@ struct DevServerOptions {
     std::string contentDir;
     std::function<uint32_t()> serverTime;         // default: time(nullptr)
     std::function<void(const std::string&)> log;  // default: standard error
+};
+
+// The battle a client reported last: its begin (0x0410), deployments (0x0412, the tape a replay
+// of it needs with the seed), hits (0x0413) and end (0x0411).
+struct BattleReport {
+    uint32_t defender = 0;
+    uint32_t conquer = 0;
+    int32_t defeat = 0;
+    uint32_t seed = 0;
+    std::vector<protocol::user_tape_node_record_entry> deployments;
+    size_t hits = 0;
+    bool ended = false;
+    uint8_t progress = 0;
+    uint8_t stars = 0;
+    int8_t trophies = 0;
+    uint32_t gold = 0;
+    uint32_t elixir = 0;
 };
 
 class DevServer {
@@ -66,6 +87,7 @@ public:
 
     // The requests received, in order (heartbeats included): the latest kKeptRequests.
     std::vector<Received> received() const;
+    BattleReport lastBattle() const;
 
     static constexpr size_t kKeptRequests = 4096;
     // A client that leaves this much of its replies unread is dropped.
@@ -85,6 +107,10 @@ private:
     bool flush(Client& c);  // false: drop the client
     void say(const std::string& line);
     void prepareVillage();
+    // The search's opponents and the visited villages are fixture villages of their own seeds.
+    FixtureVillage otherVillage(uint32_t seed) const;
+    // Logs and keeps a battle report; false for any other message.
+    bool recordBattle(const Bytes& frame);
 
     DevServerOptions options_;
     Listener login_;
@@ -94,6 +120,10 @@ private:
     mutable std::mutex mutex_;
     std::deque<Received> received_;
     FixtureVillage village_;
+    FixtureTables tables_;
+    bool tablesLoaded_ = false;
+    uint32_t searches_ = 0;
+    BattleReport battle_;
 };
 
 }  // namespace devserver

@@ -1,0 +1,29 @@
+#include "Village/Battle/BattleStart.h"
+
+#include "Base/Random.h"
+#include "Misc/Singleton.h"
+#include "Village/Battle/BattleWorld.h"
+#include "Village/Village.h"
+#include "Village/VillageBattle.h"
+
+namespace Game {
+
+uint32_t startBattle(const BattleStart& start, const std::function<void()>& placeDefender) {
+    BattleWorld& world = battleWorld();
+    world.setArmy(start.army, start.views);
+    world.setIsPlayback(start.playback);
+    if (start.playback) {
+        // A replay's frame clock runs from its first step; its tape is the attacker's.
+        world.setBattleBegan(true);
+        world.setTape(start.attacker ? &start.attacker->battleTape() : nullptr);
+        setSeed(start.seed);
+    }
+    const uint32_t seed = getSeed();
+    // A live battle reports this same state to the server (0x0410).
+    Misc::Singleton<VillageBattle>::Instance()->matchEnd(start.attacker, start.defender, start.playback,
+                                                         start.seconds);
+    if (placeDefender) placeDefender();
+    return seed;
+}
+
+}  // namespace Game

@@ -1,0 +1,168 @@
+#include "Village/Battle/HeadlessBattle.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Base/GameTypes.h"
+#include "Base/Random.h"
+#include "Misc/Singleton.h"
+#include "Protocol/Battle.h"
+#include "Village/Battle/BattleClock.h"
+#include "Village/Battle/BattleModePort.h"
+#include "Village/Battle/BattleStart.h"
+#include "Village/Battle/BattleWorld.h"
+#include "Village/Ports/GameManagerQuestions.h"
+#include "Village/Ports/RequestSink.h"
+#include "Village/Village.h"
+#include "Village/VillageBattle.h"
+#include "Village/VillageManager.h"
+
+namespace Game {
+
+namespace {
+
+// The deployments a live battle reports, kept as its tape; nothing goes anywhere else.
+class TapeRecorder final : public RequestSink {
+public:
+    void sendRequest(const void* record, size_t size) override {
+        protocol::battle_deploy_request r{};
+        if (size != sizeof r) return;
+        std::memcpy(&r, record, sizeof r);
+        if (r.head.id == protocol::MSG_BATTLE_DEPLOY) tape.push_back(r.node);
+    }
+    BattleTape tape;
+};
+
+// The battle mode and the scene of a battle without views: the defender is shown, the clock
+// steps the battle world, the stage's begin restarts it and the end stops it.
+class HeadlessMode final : public BattleSteps, public BattleModePort, public GameManagerQuestions {
+public:
+    HeadlessMode(Village& defender, bool playback, const std::vector<ScriptedDeployment>& script)
+        : defender_(defender), playback_(playback), script_(script) {
+        std::stable_sort(
+            script_.begin(), script_.end(),
+            [](const ScriptedDeployment& a, const ScriptedDeployment& b) { return a.frame < b.frame; });
+    }
+
+    // ---- the scene ----
+    Village* villageInScene() const override { return &defender_; }
+    int gameMode() const override { return playback_ ? GAME_MODE_PLAYBACK : GAME_MODE_BATTLE; }
+
+    // ---- the clock's steps ----
+    bool getBattleBegan() const override { return battleWorld().getBattleBegan(); }
+    void updateBattleFrame() override {
+        while (next_ < script_.size() && script_[next_].frame <= steps_) {
+            const ScriptedDeployment& d = script_[next_++];
+            TapeNode node{};
+            node.kind = d.kind;
+            node.type = d.type;
+            node.level = d.level;
+            node.x = d.point.x;
+            node.y = d.point.y;
+            battleWorld().queueDeployment(node);
+        }
+        ++steps_;
+        battleWorld().updateBattleFrame(clock.seconds());
+    }
+    void updateOffenceUnitState(float dt) override { battleWorld().updateOffenceUnitState(dt); }
+
+    // ---- the rules' calls ----
+    void onBattleStageBegin() override { clock.restart(); }
+    void onEndBattle(bool) override {
+        // Read before the rules forget the battle.
+        const VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
+        result.stars = rules.getAttackerStar();
+        result.progress = rules.getAttackerProgress();
+        result.lootGold = rules.getAttackerLootGold();
+        result.lootElixir = rules.getAttackerLootElixir();
+        result.endFrame = battleWorld().getBattleFrameCount();
+        result.seconds = static_cast<uint32_t>((clock.ticks() + BattleClock::kTicksPerSecond - 1) /
+                                               BattleClock::kTicksPerSecond);
+        result.ended = true;
+        clock.stop();
+    }
+
+    BattleClock clock;
+    HeadlessResult result;
+
+private:
+    Village& defender_;
+    bool playback_;
+    std::vector<ScriptedDeployment> script_;
+    size_t next_ = 0;
+    uint32_t steps_ = 0;
+};
+
+// Installs the headless battle's ports and the attacker as the home village for one run.
+class Installed {
+public:
+    Installed(HeadlessMode& mode, Village& home, RequestSink& sink)
+        : home_(homeVillage), sink_(&requestSink()), questions_(&gameManagerQuestions()) {
+        setBattleModePort(&mode);
+        setGameManagerQuestions(&mode);
+        setRequestSink(&sink);
+        homeVillage = &home;
+    }
+    ~Installed() {
+        battleWorld().clear();
+        Misc::Singleton<VillageBattle>::Instance()->matchBegin();
+        homeVillage = home_;
+        setRequestSink(sink_);
+        setGameManagerQuestions(questions_);
+        setBattleModePort(nullptr);
+    }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+
+private:
+    Village* home_;
+    RequestSink* sink_;
+    GameManagerQuestions* questions_;
+};
+
+HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds) {
+    const uint64_t limit =
+        static_cast<uint64_t>(limitSeconds + VillageBattle::kWaitingSeconds) * BattleClock::kTicksPerSecond;
+    for (uint64_t t = 0; t < limit && mode.clock.isRunning(); ++t) mode.clock.tick();
+    HeadlessResult result = mode.result;
+    result.destroyed = battleWorld().destroyedBuildings();
+    return result;
+}
+
+}  // namespace
+
+HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
+                                 const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds) {
+    HeadlessMode mode(defender, false, script);
+    TapeRecorder recorder;
+    Installed installed(mode, attacker, recorder);
+    battleWorld().clear();
+    Misc::Singleton<VillageBattle>::Instance()->matchBegin();
+    setSeed(seed);
+    mode.clock.start(&mode);
+    const uint32_t started = startBattle({&attacker, &defender, &attacker, nullptr, false, 0, 0}, nullptr);
+    HeadlessResult result = run(mode, limitSeconds);
+    result.seed = started;
+    result.tape = recorder.tape;
+    return result;
+}
+
+HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
+                                    uint32_t seconds) {
+    HeadlessMode mode(defender, true, {});
+    NullRequestSink silent;
+    Installed installed(mode, army, silent);
+    battleWorld().clear();
+    Misc::Singleton<VillageBattle>::Instance()->matchBegin();
+    Village challenger;
+    challenger.unserializeBattleTapeNode(tape.data(), static_cast<uint32_t>(tape.size()), seconds);
+    mode.clock.start(&mode);
+    const uint32_t started =
+        startBattle({&challenger, &defender, &army, nullptr, true, seed, seconds}, nullptr);
+    HeadlessResult result = run(mode, seconds);
+    result.seed = started;
+    result.tape = tape;
+    return result;
+}
+
+}  // namespace Game

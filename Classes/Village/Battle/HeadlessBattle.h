@@ -1,0 +1,47 @@
+// A battle without views: the live start sequence and the battle clock, driven directly. A script
+// of deployments plays a live battle (the attacker is the home village for its length, its army
+// is spent as in a battle); a tape with its seed and length replays one. Both report what decides
+// a battle, so a replay can be compared with the battle it records.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Village/Battle/BattleTape.h"
+#include "engine/geometry.h"
+
+namespace Game {
+
+class Village;
+
+// One touch of the player: at the 1/60 s step `frame` counted from the battle's start (the
+// waiting stage included), a troop (kind 1) or a hero (kind 2) of the army.
+struct ScriptedDeployment {
+    uint32_t frame = 0;
+    uint32_t kind = kTapeTroop;
+    uint32_t type = 0;
+    uint32_t level = 1;
+    engine::Vec2 point;
+};
+
+struct HeadlessResult {
+    uint32_t stars = 0;
+    uint32_t progress = 0;
+    uint32_t lootGold = 0;
+    uint32_t lootElixir = 0;
+    std::vector<uint16_t> destroyed;  // building ids in the order they fell
+    uint32_t endFrame = 0;            // the battle's frame count at its end
+    uint32_t seconds = 0;             // whole battle seconds: the length that heads its tape
+    uint32_t seed = 0;                // the generator's state the battle started from
+    BattleTape tape;                  // the deployments as the server heard them (0x0412)
+    bool ended = false;               // false: the run hit its limit first
+};
+
+// A live battle of `attacker` on `defender` from `seed`; at most `limitSeconds` of battle time.
+HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
+                                 const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds = 240);
+// The replay of a tape: its troops belong to `army`; nothing is sent.
+HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
+                                    uint32_t seconds);
+
+}  // namespace Game
