@@ -306,7 +306,7 @@ void BattleWorld::issueTapeNode(const TapeNode& node) {
     engine::log("tape node at frame %u: unknown kind %u\n", node.frame, node.kind);
 }
 
-void BattleWorld::updateBattleFrame(unsigned clockSeconds) {
+void BattleWorld::updateBattleFrame(const BattleClock& clock) {
     VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
     if (!ended_) {
         // Moved out first: a deployment may queue nothing, but must not see itself again.
@@ -317,7 +317,7 @@ void BattleWorld::updateBattleFrame(unsigned clockSeconds) {
             playTapeFrame(*tape_, tapeIndex_, frameCount_, [this](const TapeNode& n) { issueTapeNode(n); });
     }
     // The battle's seconds (the wait, the limit, a replay's length) are the clock's.
-    rules.tickClock(clockSeconds);
+    rules.tickClock(clock.seconds());
     if (began_ && !ended_) {
         ++frameCount_;
         rules.updateFrame(0);
