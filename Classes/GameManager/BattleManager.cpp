@@ -18,7 +18,7 @@ namespace Game {
 // Nothing of the battle runs on the engine's frame time: the battle clock steps it.
 void BattleManager::updateState(float) {}
 
-void BattleManager::updateBattleFrame() { battleWorld().updateBattleFrame(clock_.seconds()); }
+void BattleManager::updateBattleFrame() { battleWorld().updateBattleFrame(clock_); }
 
 void BattleManager::onBattleStageBegin() {
     clock_.restart();

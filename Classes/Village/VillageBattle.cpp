@@ -177,33 +177,29 @@ void VillageBattle::setAttackerLootElixir(uint32_t v) {
     addAttackerLoot(v, lootedElixir_, &Village::receiveElixir, &Village::notifyChangeElixirCurrent);
 }
 
-bool VillageBattle::expendUnit(engine::Vec2 point, UnitType type, int level) {
+bool VillageBattle::enterDeployment(const char* what, int type) {
     const int stage = getBattleStage();
     if (stage == kStageIdle || !attacker_) {
-        engine::log("expendUnit: troop %d refused outside a battle\n", static_cast<int>(type));
+        engine::log("%s: %d refused outside a battle\n", what, type);
         return false;
     }
     if (stage == kStageWaiting) {
         beginBattle();
         attacker_->notifyBattleBegin();
     }
+    return true;
+}
+
+bool VillageBattle::expendUnit(engine::Vec2 point, UnitType type, int level) {
+    if (!enterDeployment("expendUnit", type)) return false;
     attacker_->destroyUnit(type, static_cast<unsigned>(level));
     syncExpendTroop(point.x, point.y, static_cast<uint8_t>(type), static_cast<uint8_t>(level));
     deployed_ = true;
     return true;
 }
 
-bool VillageBattle::expendHero(engine::Vec2 point, HeroType type, int level) {
-    (void)level;
-    const int stage = getBattleStage();
-    if (stage == kStageIdle || !attacker_) {
-        engine::log("expendHero: hero %d refused outside a battle\n", static_cast<int>(type));
-        return false;
-    }
-    if (stage == kStageWaiting) {
-        beginBattle();
-        attacker_->notifyBattleBegin();
-    }
+bool VillageBattle::expendHero(engine::Vec2 point, HeroType type, int) {
+    if (!enterDeployment("expendHero", type)) return false;
     attacker_->destroyHero(static_cast<uint32_t>(type));
     if (const Hero* hero = attacker_->getHero(static_cast<uint16_t>(type))) {
         syncExpendHero(point.x, point.y, hero);

@@ -146,6 +146,8 @@ public:
 private:
     // Every field back to its initial value (stage 0).
     void reset() { *this = VillageBattle(); }
+    // A deployment's first step: refused (a log line) outside a battle; the waiting stage ends.
+    bool enterDeployment(const char* what, int type);
     // Logs an internal check that failed and goes on.
     static void check(bool ok, const char* what);
     // A looted total `v` of one resource: what it adds goes into the attacker's storages.

@@ -33,14 +33,24 @@ void VillageBattle::syncEndBattle() {
     sendRecord(r);
 }
 
-void VillageBattle::syncExpendTroop(float x, float y, uint8_t type, uint8_t level) {
-    if (replay_) return;
+namespace {
+
+// A deployment's record: the current frame, the point, the kind; the rest zero until filled.
+protocol::battle_deploy_request deployRecord(uint32_t frame, float x, float y, uint32_t kind) {
     protocol::battle_deploy_request r{};
     r.head.id = protocol::MSG_BATTLE_DEPLOY;
-    r.node.frame = frameCounter_;
+    r.node.frame = frame;
     r.node.x = x;
     r.node.y = y;
-    r.node.kind = 1;
+    r.node.kind = kind;
+    return r;
+}
+
+}  // namespace
+
+void VillageBattle::syncExpendTroop(float x, float y, uint8_t type, uint8_t level) {
+    if (replay_) return;
+    protocol::battle_deploy_request r = deployRecord(frameCounter_, x, y, 1);
     r.node.type = type;
     r.node.level = level;
     sendRecord(r);
@@ -48,12 +58,7 @@ void VillageBattle::syncExpendTroop(float x, float y, uint8_t type, uint8_t leve
 
 void VillageBattle::syncExpendHero(float x, float y, const Hero* hero) {
     if (replay_ || !hero) return;
-    protocol::battle_deploy_request r{};
-    r.head.id = protocol::MSG_BATTLE_DEPLOY;
-    r.node.frame = frameCounter_;
-    r.node.x = x;
-    r.node.y = y;
-    r.node.kind = 2;
+    protocol::battle_deploy_request r = deployRecord(frameCounter_, x, y, 2);
     r.node.type = static_cast<uint32_t>(hero->getType());
     r.node.level = hero->getLevel();
     const Hero::Training t = hero->getTraining();

@@ -56,7 +56,7 @@ struct Mode : Game::BattleSteps, Game::BattleModePort {
     Game::BattleClock clock;
     int ends = 0;
     bool getBattleBegan() const override { return Game::battleWorld().getBattleBegan(); }
-    void updateBattleFrame() override { Game::battleWorld().updateBattleFrame(clock.seconds()); }
+    void updateBattleFrame() override { Game::battleWorld().updateBattleFrame(clock); }
     void updateOffenceUnitState(float dt) override { Game::battleWorld().updateOffenceUnitState(dt); }
     void onBattleStageBegin() override { clock.restart(); }
     void onEndBattle(bool) override {
@@ -147,7 +147,8 @@ TEST_F(TapeTest, TouchDeploymentsRunOnTheNextStepWithItsFrame) {
     mode.clock.start(&mode);
     Game::startBattle({&home, &defender, &home, nullptr, false, 0, 0}, nullptr);
     ASSERT_EQ(battle()->getBattleStage(), Game::VillageBattle::kStageWaiting);
-    mode.clock.tick(100);
+    mode.clock.tick(150);  // a second and a bit of the wait
+    EXPECT_EQ(battle()->getCountDown(), 29u);
     EXPECT_TRUE(Game::battleWorld().queueDeployment(node(0, 1, Game::kUnitBarbarian)));
     EXPECT_EQ(units(Game::kUnitBarbarian), 0u);
     mode.clock.tick();  // an odd tick: no frame step
@@ -157,6 +158,8 @@ TEST_F(TapeTest, TouchDeploymentsRunOnTheNextStepWithItsFrame) {
     EXPECT_EQ(battle()->getBattleStage(), Game::VillageBattle::kStageBattle);
     EXPECT_EQ(battle()->getCountDown(), 180u);
     EXPECT_EQ(home.troops().at(1 << 16 | 1), 2u);
+    mode.clock.tick(Game::BattleClock::kTicksPerSecond);
+    EXPECT_EQ(battle()->getCountDown(), 179u) << "the wait's seconds do not carry over";
 
     // Later deployments carry the frames of their steps; one the army cannot give goes nowhere.
     mode.clock.tick(10);
@@ -171,8 +174,8 @@ TEST_F(TapeTest, TouchDeploymentsRunOnTheNextStepWithItsFrame) {
     EXPECT_EQ(home.troops().count(1 << 16 | 1), 0u);
     ASSERT_EQ(sentIds(), (std::vector<uint32_t>{0x0410, 0x0412, 0x0412, 0x0412}));
     EXPECT_EQ(sentFrame(1), 0u);
-    EXPECT_EQ(sentFrame(2), 6u);
-    EXPECT_EQ(sentFrame(3), 17u);
+    EXPECT_EQ(sentFrame(2), 66u);
+    EXPECT_EQ(sentFrame(3), 77u);
 }
 
 TEST_F(TapeTest, NoDeploymentOutsideABattle) {

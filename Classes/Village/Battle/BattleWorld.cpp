@@ -196,8 +196,19 @@ void BattleWorld::dropClanTroop() {
     takeClanGroup();
 }
 
+namespace {
+
+// The clan castle's troops stand for whatever the castle holds; any other troop needs its row.
+bool troopHasRow(const TapeNode& node) {
+    if (node.type == kUnitClanTroops) return true;
+    return node.level <= 0xFF && findCharacter(node.type, static_cast<uint8_t>(node.level));
+}
+
+}  // namespace
+
 bool BattleWorld::queueDeployment(const TapeNode& node) {
-    if (!Misc::Singleton<VillageBattle>::Instance()->canExpendUnit()) {
+    // A replay places only what its tape holds.
+    if (playback_ || !Misc::Singleton<VillageBattle>::Instance()->canExpendUnit()) {
         engine::log("deployment of kind %u type %u refused: no battle runs\n", node.kind, node.type);
         return false;
     }
@@ -221,8 +232,7 @@ void BattleWorld::runDeployment(VillageBattle& rules, const TapeNode& node) {
             return;
         }
         const auto type = static_cast<UnitType>(node.type);
-        if (type != kUnitClanTroops &&
-            !findCharacter(static_cast<uint8_t>(type), static_cast<uint8_t>(node.level))) {
+        if (!troopHasRow(node)) {
             engine::log("deployment refused: troop %u level %u has no row\n", node.type, node.level);
             return;
         }
@@ -252,8 +262,7 @@ void BattleWorld::issueTapeNode(const TapeNode& node) {
             return;
         }
         const auto type = static_cast<UnitType>(node.type);
-        if (type != kUnitClanTroops &&
-            !findCharacter(static_cast<uint8_t>(type), static_cast<uint8_t>(level))) {
+        if (!troopHasRow(node)) {
             engine::log("tape node at frame %u: no army holds troop %u level %u\n", node.frame, node.type,
                         node.level);
             return;
@@ -274,10 +283,10 @@ void BattleWorld::issueTapeNode(const TapeNode& node) {
     engine::log("tape node at frame %u: unknown kind %u\n", node.frame, node.kind);
 }
 
-void BattleWorld::updateBattleFrame(unsigned clockSeconds) {
+void BattleWorld::updateBattleFrame(const BattleClock& clock) {
     VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
     if (!ended_) {
-        // Moved out first: a deployment may queue nothing, but must not see itself again.
+        // Taken out first: what a deployment queues runs on the next step.
         std::vector<TapeNode> due;
         due.swap(queued_);
         for (const TapeNode& node : due) runDeployment(rules, node);
@@ -285,7 +294,7 @@ void BattleWorld::updateBattleFrame(unsigned clockSeconds) {
             playTapeFrame(*tape_, tapeIndex_, frameCount_, [this](const TapeNode& n) { issueTapeNode(n); });
     }
     // The battle's seconds (the wait, the limit, a replay's length) are the clock's.
-    rules.tickClock(clockSeconds);
+    rules.tickClock(clock.seconds());
     if (began_ && !ended_) {
         ++frameCount_;
         rules.updateFrame(0);

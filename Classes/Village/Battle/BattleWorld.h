@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Base/GameTypes.h"
+#include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleTape.h"
 #include "Village/Hero/Hero.h"
 #include "engine/geometry.h"
@@ -82,8 +83,9 @@ public:
 
     // ---- the battle clock's steps ----
     // The start of a 1/60 s step: the queued deployments, the replay's nodes of this frame, the
-    // rules' seconds (the clock's whole seconds), then the frame count.
-    void updateBattleFrame(unsigned clockSeconds);
+    // rules' seconds (the clock's whole seconds, read after a deployment may have restarted it),
+    // then the frame count.
+    void updateBattleFrame(const BattleClock& clock);
     // Ticks every live troop, list by list in type order and in deployment order within a list,
     // then drops the next clan castle troop.
     void updateOffenceUnitState(float dt);

@@ -62,7 +62,7 @@ public:
             battleWorld().queueDeployment(node);
         }
         ++steps_;
-        battleWorld().updateBattleFrame(clock.seconds());
+        battleWorld().updateBattleFrame(clock);
     }
     void updateOffenceUnitState(float dt) override { battleWorld().updateOffenceUnitState(dt); }
 

@@ -1,0 +1,136 @@
+// Plays a battle without views: the fixture's army on a fixture village, then its replay from the
+// tape and seed the battle reported, and prints both results.
+//   village_battle [--seed N] [--village N]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Base/GameTypes.h"
+#include "DataManager/BuildingTable.h"
+#include "DataManager/CharacterTable.h"
+#include "DataManager/MapObjectTable.h"
+#include "Protocol/Home.h"
+#include "Village/Battle/HeadlessBattle.h"
+#include "Village/Village.h"
+#include "VillageFixture.h"
+#include "engine/files.h"
+
+namespace {
+
+using devserver::Bytes;
+
+// The records of an array message: its count, then the records.
+template <class Record>
+std::vector<Record> records(const Bytes& payload) {
+    if (payload.size() < 2) return {};
+    const size_t count =
+        std::min<size_t>(payload[0] | payload[1] << 8, (payload.size() - 2) / sizeof(Record));
+    std::vector<Record> out(count);
+    if (count) std::memcpy(out.data(), payload.data() + 2, count * sizeof(Record));
+    return out;
+}
+
+// A fixture village read into the model as the client reads an opponent's stream.
+void load(Game::Village& v, const devserver::FixtureVillage& fixture, uint32_t uid) {
+    using namespace protocol;
+    for (const devserver::StreamFrame& f :
+         villageStream(fixture, devserver::StreamRole::Match, {"", uid}, 0, false)) {
+        switch (f.id) {
+            case MSG_MATCH_USER_BASE: {
+                user_base base{};
+                std::memcpy(reinterpret_cast<uint8_t*>(&base) + sizeof(nullmsg), f.payload.data(),
+                            std::min(f.payload.size(), sizeof base - sizeof(nullmsg)));
+                v.unserializeUserBase(base.user);
+                break;
+            }
+            case MSG_MATCH_BUILDINGS: {
+                auto r = records<building_record_entry>(f.payload);
+                v.unserializeBuilding(r.data(), static_cast<uint32_t>(r.size()));
+                break;
+            }
+            case MSG_MATCH_OBSTACLES: {
+                auto r = records<obstacle_record_entry>(f.payload);
+                v.unserializeObstacle(r.data(), static_cast<uint32_t>(r.size()));
+                break;
+            }
+            case MSG_MATCH_VALUES: {
+                auto r = records<building_current_value_record_entry>(f.payload);
+                v.unserializeBuildingCurrentValue(r.data(), static_cast<uint32_t>(r.size()));
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    for (const devserver::TroopRecord& t : fixture.troops) v.troops()[t.type << 16 | t.level] += t.count;
+}
+
+// Every troop of the army, one every 6 frames from the first second on, round the map's edge.
+std::vector<Game::ScriptedDeployment> script(const Game::Village& attacker) {
+    std::vector<Game::ScriptedDeployment> out;
+    uint32_t frame = 60;
+    int side = 0;
+    for (const auto& [key, count] : attacker.troops()) {
+        for (uint32_t i = 0; i < count; ++i, frame += 6, ++side) {
+            const float along = -2000.0f + 40.0f * static_cast<float>(side % 100);
+            const engine::Vec2 corners[] = {{along, -2150}, {-2150, along}, {along, 2100}, {2100, along}};
+            out.push_back({frame, Game::kTapeTroop, key >> 16, key & 0xFFFF, corners[side % 4]});
+        }
+    }
+    return out;
+}
+
+void print(const char* what, const Game::HeadlessResult& r) {
+    std::printf("%s: %s, %u stars, %u%%, gold %u, elixir %u, end frame %u, %u s, %zu deployments, destroyed",
+                what, r.ended ? "ended" : "cut at its limit", r.stars, r.progress, r.lootGold, r.lootElixir,
+                r.endFrame, r.seconds, r.tape.size());
+    for (uint16_t id : r.destroyed) std::printf(" %u", id);
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint32_t seed = 1, villageSeed = 2;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(argv[i + 1], &end, 10);
+        if ((flag != "--seed" && flag != "--village") || !end || *end || value > 0xFFFFFFFFul) {
+            std::fprintf(stderr, "usage: village_battle [--seed N] [--village N]\n");
+            return 2;
+        }
+        (flag == "--seed" ? seed : villageSeed) = static_cast<uint32_t>(value);
+    }
+    engine::files().setResourceRoot(VILLAGE_RESOURCES_DIR);
+    if (!Game::loadBuildingTable("CSV") || !Game::loadCharacterTable("CSV") || !Game::loadHeroTable("CSV") ||
+        !Game::loadBattlePointTable("CSV") || !Game::loadObstacleTable("CSV") ||
+        !Game::loadProjectileTable("CSV")) {
+        std::fprintf(stderr, "village_battle: the tables in %s/CSV cannot be read\n", VILLAGE_RESOURCES_DIR);
+        return 1;
+    }
+    devserver::FixtureTables tables;
+    if (!tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV")) return 1;
+    const devserver::FixtureVillage army = buildVillage(tables, {villageSeed, 9, "Chief"});
+    const devserver::FixtureVillage target = buildVillage(tables, {villageSeed + 1, 9, "Neighbour"});
+
+    Game::Village attacker, defender;
+    load(attacker, army, 1);
+    load(defender, target, 2);
+    const Game::HeadlessResult live = Game::runHeadlessBattle(attacker, defender, seed, script(attacker));
+    print("battle", live);
+
+    Game::Village replayArmy, replayDefender;
+    load(replayArmy, army, 1);
+    load(replayDefender, target, 2);
+    const Game::HeadlessResult replay =
+        Game::replayHeadlessBattle(replayArmy, replayDefender, live.tape, live.seed, live.seconds);
+    print("replay", replay);
+    const bool same = replay.stars == live.stars && replay.progress == live.progress &&
+                      replay.lootGold == live.lootGold && replay.lootElixir == live.lootElixir &&
+                      replay.destroyed == live.destroyed && replay.endFrame == live.endFrame;
+    std::printf("replay: %s\n", same ? "the same" : "differs");
+    return same ? 0 : 1;
+}
