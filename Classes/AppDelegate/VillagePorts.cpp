@@ -15,6 +15,7 @@
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/PromptsLayer.h"
+#include "SceneManager/VillageLayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Ports/GameManagerQuestions.h"
@@ -148,6 +149,10 @@ public:
         MainScene* scene = mainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
         return hud ? hud->getCurrMode() : 0;
+    }
+    void playEffectWithCCB(engine::Vec2 scenePoint, const std::string& layoutFile) override {
+        if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
+            layer->playEffectWithCCB(scenePoint, layoutFile);
     }
 };
 

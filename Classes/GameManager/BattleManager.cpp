@@ -29,7 +29,11 @@ void BattleManager::onBattleStageBegin() {
 // PENDING: the victory and defeat music come with the battle scene.
 void BattleManager::onEndBattle(bool) { ended_ = true; }
 
-void BattleManager::updateAnimationState() { GameEnginePlayerManager::getInstance()->step(); }
+// The model's cursors first: the views show what the troops strike by.
+void BattleManager::updateAnimationState() {
+    battleWorld().updateAnimationState();
+    GameEnginePlayerManager::getInstance()->step();
+}
 
 // PENDING: the projectiles, defences and heroes come with the battle simulation.
 void BattleManager::updateProjectileState(float) {}

@@ -124,6 +124,14 @@ void BattleWorld::updateOffenceUnitState(float dt) {
     }
 }
 
+void BattleWorld::updateAnimationState() {
+    for (auto& list : units_) {
+        for (Unit* u : list) {
+            if (!u->isDestroyed()) u->updateAnimation();
+        }
+    }
+}
+
 void BattleWorld::clear() {
     for (auto& list : units_) {
         for (Unit* u : list) Unit::destroy(u);

@@ -44,6 +44,8 @@ public:
 
     // Ticks every live troop, list by list in type order and in deployment order within a list.
     void updateOffenceUnitState(float dt);
+    // One tick of the 1/24 s animation clock for every live troop, in the same order.
+    void updateAnimationState();
     // Every troop and hero goes back to its pool; the counter returns to 0.
     void clear();
 

@@ -3,6 +3,10 @@
 // operation of the default does nothing (the HUD's mode is the build mode).
 #pragma once
 
+#include <string>
+
+#include "engine/geometry.h"
+
 namespace Game {
 
 class Building;
@@ -27,6 +31,10 @@ public:
     virtual void showBuildUICollage(int button) { (void)button; }
     // The HUD's current mode (0 build, 1 battle, 2 replay, 3 visit).
     virtual int getCurrMode() const { return 0; }
+    // The village layer plays a one-shot layout effect at a scene point.
+    virtual void playEffectWithCCB(engine::Vec2 scenePoint, const std::string& layoutFile) {
+        (void)scenePoint, (void)layoutFile;
+    }
 };
 
 // The installed port (not owned; null restores the default).

@@ -327,6 +327,47 @@ void Unit::updateStateAttack(float) {
     }
 }
 
+// One blow per pass of the attack animation: on the fire frame, once, until the re-arm frame
+// shows. The frames are the model's own cursor, so a troop strikes the same with or without a
+// view. A kind whose sheet timing is missing strikes on its attack interval instead.
+void Unit::attackOnFrames(bool follow) {
+    if (isTargetDestroyed()) {
+        fired_ = false;
+        setActionState(ACTION_STATE_IDLE);
+        return;
+    }
+    if (follow) caculateDistanceToHeroUnit();
+    strikeOnFrames();
+}
+
+void Unit::strikeOnFrames() {
+    if (!strikesOnFrames()) {
+        if (attackTimer_ >= attackInterval_) {
+            attackTarget();
+            attackTimer_ = 0;
+        }
+        return;
+    }
+    if (isPlayingFireProjectileAnimFrame() && !fired_) {
+        attackTarget();
+        fired_ = true;
+    }
+    if (isPlayingFireProjectielNextAnimFrame()) fired_ = false;
+}
+
+// Goblins, wall breakers and balloons strike on the timer, with or without a view.
+void Unit::attackOnTimer(bool resetTimer) {
+    if (isTargetDestroyed()) {
+        setActionState(ACTION_STATE_IDLE);
+        return;
+    }
+    caculateDistanceToHeroUnit();
+    if (attackTimer_ >= attackInterval_) {
+        attackTarget();
+        if (resetTimer) attackTimer_ = 0;
+    }
+}
+
 void Unit::attackTarget() {
     if (!target_) return;
     if (Building* b = target_->asBuilding()) {
@@ -467,6 +508,8 @@ void Unit::onSpellHasted() {
         if (!findTarget()) return;
         goForTarget(true);
     }
+    // Hasted, every frame is one time unit shorter (at least one), the strikes come sooner.
+    animation_.reduction = 1;
     if (observer_) observer_->onHasted(attachedSpell_->Level);
 }
 
