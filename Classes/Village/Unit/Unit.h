@@ -129,6 +129,8 @@ public:
     void planDirectionWithTarget();
     bool checkAttackRange(engine::Vec2 p) const;
     void caculateDistanceToHeroUnit();
+    // The target is a unit or hero on the move.
+    bool isTargetWalking() const;
 
     // ---- jumps ----
     void takeJumpStep();

@@ -30,12 +30,6 @@ constexpr float kHomeJumpSpeed = 400.0f;
 
 Base::IntPoint2D cellOf(engine::Vec2 p) { return transformMapPosToSmallTilePos(p); }
 
-bool isMoving(ITargetObject* t) {
-    if (Unit* u = t->asUnit()) return u->getActionState() == ACTION_STATE_WALK;
-    if (Hero* h = t->asHero()) return h->getActionState() == ACTION_STATE_WALK;
-    return false;
-}
-
 Village* shownVillage() { return gameManagerQuestions().villageInScene(); }
 
 // A standing wall of the village on the cell.
@@ -380,6 +374,13 @@ void Unit::attackTarget() {
     }
 }
 
+bool Unit::isTargetWalking() const {
+    if (!target_) return false;
+    if (Unit* u = target_->asUnit()) return u->getActionState() == ACTION_STATE_WALK;
+    if (Hero* h = target_->asHero()) return h->getActionState() == ACTION_STATE_WALK;
+    return false;
+}
+
 // ---- facing ----
 
 void Unit::caculateAttackDirection() {
@@ -412,7 +413,7 @@ bool Unit::checkAttackRange(engine::Vec2 p) const {
 }
 
 void Unit::caculateDistanceToHeroUnit() {
-    if (!target_ || !(target_->asUnit() || target_->asHero()) || !isMoving(target_)) return;
+    if (!target_ || !(target_->asUnit() || target_->asHero()) || !isTargetWalking()) return;
     if (checkAttackRange(target_->getMapPos())) return;
     findPathForBattle();
     goForTarget(false);

@@ -41,12 +41,6 @@ const engine::Vec2 kWizardHand(-28.2f, 28.2f);
 
 void sound(int effect) { villagePlatform().playEffect(effect); }
 
-bool walking(ITargetObject* t) {
-    if (Unit* u = t->asUnit()) return u->getActionState() == ACTION_STATE_WALK;
-    if (Hero* h = t->asHero()) return h->getActionState() == ACTION_STATE_WALK;
-    return false;
-}
-
 ProjectileShot shotOf(const Unit& u, ProjectileType type, int side, engine::Vec2 point, float height,
                       const char* name) {
     ProjectileShot s;
@@ -67,6 +61,16 @@ void fixedFlight(ProjectileShot& s, float speed, engine::Vec2 from, float fromZ,
     s.fromZ = fromZ;
     s.to = to;
     s.toZ = toZ;
+}
+
+// A homing start: the flight follows the target from `from` at `fromZ`.
+void homingStart(ProjectileShot& s, float speed, engine::Vec2 from, float fromZ, float vz) {
+    s.flyingType = 0;
+    s.setup = ProjectileShot::Setup::kInitial;
+    s.speed = speed;
+    s.from = from;
+    s.fromZ = fromZ;
+    s.vz = vz;
 }
 
 // A shot the battle could not make is lost, with the failed check.
@@ -170,13 +174,8 @@ void ArcherUnit::attackTarget() {
     if (Building* b = target_->asBuilding()) {
         s.asBuilding = true;
         fixedFlight(s, kArrowSpeed, mapPos_, kArrowHeight, b->getMapPos(), b->getZ());
-    } else if (walking(target_)) {
-        s.flyingType = 0;
-        s.setup = ProjectileShot::Setup::kInitial;
-        s.speed = kArrowSpeed;
-        s.from = mapPos_;
-        s.vz = kArrowHomingLift;
-        s.fromZ = kArrowHeight;
+    } else if (isTargetWalking()) {
+        homingStart(s, kArrowSpeed, mapPos_, kArrowHeight, kArrowHomingLift);
     } else {
         fixedFlight(s, kArrowSpeed, mapPos_, kArrowHeight, target_->getMapPos(), target_->getZ());
     }
@@ -202,10 +201,8 @@ void BalloonGoblinUnit::attackTarget() {
     const bool onBuilding = target_->asBuilding() != nullptr;
     if (target_->asUnit()) {
         s.target = target_;
-        if (walking(target_)) {
-            s.flyingType = 0;
-            s.setup = ProjectileShot::Setup::kInitial;
-            s.fromZ = kBombHeight;
+        if (isTargetWalking()) {
+            homingStart(s, 0, mapPos_, kBombHeight, 0);
         } else {
             fixedFlight(s, 0, mapPos_, kBombHeight, mapPos_, 0);
         }
