@@ -266,6 +266,18 @@ TEST_F(KindsTest, InAFixtureBattleEveryKindStrikesTheSameWithAndWithoutViews) {
                                 return e.find("WallBreakerExplosionEffect") != std::string::npos;
                             }),
               1);
+    // Favourites: goblins strike resource buildings (3, 4), giants the defence (the cannon, 2).
+    const std::map<int, std::set<int>> favourites{{Game::kUnitGoblin, {3, 4}}, {Game::kUnitGiant, {2}}};
+    for (const std::string& e : headless) {
+        const size_t at = e.find("attack building ");
+        const size_t by = e.find(" by ");
+        if (at == std::string::npos || by == std::string::npos) continue;
+        const int building = std::stoi(e.substr(at + 16));
+        const auto f = favourites.find(std::stoi(e.substr(by + 4)));
+        if (f != favourites.end()) {
+            EXPECT_TRUE(f->second.count(building)) << e;
+        }
+    }
 }
 
 // The gaps between blows in master ticks (1/120 s): a pass of the attack animation, or the
