@@ -15,6 +15,7 @@
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/PromptsLayer.h"
+#include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/VillageModeLayer.h"
@@ -164,6 +165,10 @@ public:
             build->removeChildByTag(kBuildWindowTag, true);
     }
     static constexpr int kBuildWindowTag = 4028;
+    void playEffectWithCCB(engine::Vec2 scenePoint, const std::string& layoutFile) override {
+        if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
+            layer->playEffectWithCCB(scenePoint, layoutFile);
+    }
 };
 
 }  // namespace

@@ -20,27 +20,21 @@ void BattleManager::updateState(float) {}
 
 void BattleManager::updateBattleFrame() { battleWorld().updateBattleFrame(clock_); }
 
-void BattleManager::onBattleStageBegin() {
-    clock_.restart();
-    battleDefences().begin(getSeed());
-}
+void BattleManager::onBattleStageBegin() { clock_.restart(); }
 
 // PENDING: the battle, victory and defeat music come with the battle scene.
 void BattleManager::onEndBattle(bool) {}
 
-void BattleManager::updateAnimationState() { GameEnginePlayerManager::getInstance()->step(); }
-
-void BattleManager::updateProjectileState(float dt) {
-    if (battleWorld().getBattleBegan() && !battleWorld().getBattleEnd())
-        battleDefences().updateProjectileState(Misc::Singleton<VillageBattle>::Instance()->getDefender(), dt);
+// The model's cursors first: the views show what the troops strike by.
+void BattleManager::updateAnimationState() {
+    battleWorld().updateAnimationState();
+    GameEnginePlayerManager::getInstance()->step();
 }
+
+void BattleManager::updateProjectileState(float dt) { battleWorld().updateProjectileState(dt); }
 // The fixed 1/60 s step of the battle clock comes in as dt.
 void BattleManager::updateOffenceUnitState(float dt) { battleWorld().updateOffenceUnitState(dt); }
-void BattleManager::updateDefenceBuildingState(float dt) {
-    if (battleWorld().getBattleBegan() && !battleWorld().getBattleEnd())
-        battleDefences().updateDefenceBuildingState(Misc::Singleton<VillageBattle>::Instance()->getDefender(),
-                                                    dt);
-}
+void BattleManager::updateDefenceBuildingState(float dt) { battleWorld().updateDefenceBuildingState(dt); }
 // PENDING: the heroes come with the battle simulation.
 void BattleManager::updateOffenceHeroState(float) {}
 void BattleManager::updateDefensiveHeroState(float) {}
@@ -73,11 +67,7 @@ bool BattleManager::deployHero(HeroType type, const engine::Vec2& point) {
     return battleWorld().queueDeployment(node);
 }
 
-void BattleManager::clear() {
-    // Projectiles first: they point at the troops they fly to.
-    battleDefences().clear();
-    battleWorld().clear();
-}
+void BattleManager::clear() { battleWorld().clear(); }
 void BattleManager::setIsPlayback(bool on) { battleWorld().setIsPlayback(on); }
 bool BattleManager::getIsPlayback() const { return battleWorld().getIsPlayback(); }
 void BattleManager::setBattleBegan(bool on) { battleWorld().setBattleBegan(on); }

@@ -116,15 +116,15 @@ int main(int argc, char** argv) {
     const devserver::FixtureVillage army = buildVillage(tables, {villageSeed, 9, "Chief"});
     const devserver::FixtureVillage target = buildVillage(tables, {villageSeed + 1, 9, "Neighbour"});
 
-    Game::Village attacker, defender;
+    // All four loaded at once: the collectors' stored values follow the clock.
+    Game::Village attacker, defender, replayArmy, replayDefender;
     load(attacker, army, 1);
     load(defender, target, 2);
+    load(replayArmy, army, 1);
+    load(replayDefender, target, 2);
     const Game::HeadlessResult live = Game::runHeadlessBattle(attacker, defender, seed, script(attacker));
     print("battle", live);
 
-    Game::Village replayArmy, replayDefender;
-    load(replayArmy, army, 1);
-    load(replayDefender, target, 2);
     const Game::HeadlessResult replay =
         Game::replayHeadlessBattle(replayArmy, replayDefender, live.tape, live.seed, live.seconds);
     print("replay", replay);

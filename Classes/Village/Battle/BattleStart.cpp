@@ -2,6 +2,7 @@
 
 #include "Base/Random.h"
 #include "Misc/Singleton.h"
+#include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
@@ -19,6 +20,8 @@ uint32_t startBattle(const BattleStart& start, const std::function<void()>& plac
         setSeed(start.seed);
     }
     const uint32_t seed = getSeed();
+    // The x-bow's spread has its own generator, seeded from the battle's.
+    battleDefences().begin(seed);
     // A live battle reports this same state to the server (0x0410).
     Misc::Singleton<VillageBattle>::Instance()->matchEnd(start.attacker, start.defender, start.playback,
                                                          start.seconds);

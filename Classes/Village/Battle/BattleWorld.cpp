@@ -1,5 +1,7 @@
 #include "Village/Battle/BattleWorld.h"
 
+#include "Village/Battle/BattleDefences.h"
+
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
 #include "Village/Battle/BattleRules.h"
@@ -318,7 +320,28 @@ bool BattleWorld::onEndBattle() {
     return began_;
 }
 
+void BattleWorld::updateAnimationState() {
+    for (auto& list : units_) {
+        for (Unit* u : list) {
+            if (!u->isDestroyed()) u->updateAnimation();
+        }
+    }
+}
+
+void BattleWorld::updateDefenceBuildingState(float dt) {
+    if (began_ && !ended_)
+        battleDefences().updateDefenceBuildingState(Misc::Singleton<VillageBattle>::Instance()->getDefender(),
+                                                    dt);
+}
+
+void BattleWorld::updateProjectileState(float dt) {
+    if (began_ && !ended_)
+        battleDefences().updateProjectileState(Misc::Singleton<VillageBattle>::Instance()->getDefender(), dt);
+}
+
 void BattleWorld::clear() {
+    // Projectiles first: they point at the troops they fly to.
+    battleDefences().clear();
     for (auto& list : units_) {
         for (Unit* u : list) Unit::destroy(u);
         list.clear();

@@ -100,7 +100,14 @@ public:
     int getupdateUnitNum() const { return updateUnitNum_; }
     void setupdateUnitNum(int n) { updateUnitNum_ = n; }
 
-    // Every troop and hero goes back to its pool, every flag and count to its start.
+    // One tick of the 1/24 s animation clock for every live troop, in type and deployment order.
+    void updateAnimationState();
+    // The defender's towers and the projectiles in flight, once the battle has begun and until
+    // it ends.
+    void updateDefenceBuildingState(float dt);
+    void updateProjectileState(float dt);
+
+    // Every projectile, troop and hero goes back to its pool, every flag and count to its start.
     void clear();
 
     static constexpr uint8_t kUnitLists = 13;

@@ -65,6 +65,9 @@ public:
         battleWorld().updateBattleFrame(clock);
     }
     void updateOffenceUnitState(float dt) override { battleWorld().updateOffenceUnitState(dt); }
+    void updateDefenceBuildingState(float dt) override { battleWorld().updateDefenceBuildingState(dt); }
+    void updateProjectileState(float dt) override { battleWorld().updateProjectileState(dt); }
+    void updateAnimationState() override { battleWorld().updateAnimationState(); }
 
     // ---- the rules' calls ----
     void onBattleStageBegin() override { clock.restart(); }
@@ -154,11 +157,11 @@ HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const Batt
     Installed installed(mode, army, silent);
     battleWorld().clear();
     Misc::Singleton<VillageBattle>::Instance()->matchBegin();
-    Village challenger;
-    challenger.unserializeBattleTapeNode(tape.data(), static_cast<uint32_t>(tape.size()), seconds);
+    // The army's village stands as the replay's attacker (a replay's challenger is the attacker's
+    // village, whose town hall sets the loot factor) and carries the tape.
+    army.unserializeBattleTapeNode(tape.data(), static_cast<uint32_t>(tape.size()), seconds);
     mode.clock.start(&mode);
-    const uint32_t started =
-        startBattle({&challenger, &defender, &army, nullptr, true, seed, seconds}, nullptr);
+    const uint32_t started = startBattle({&army, &defender, &army, nullptr, true, seed, seconds}, nullptr);
     HeadlessResult result = run(mode, seconds);
     result.seed = started;
     result.tape = tape;

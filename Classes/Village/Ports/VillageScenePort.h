@@ -3,6 +3,10 @@
 // operation of the default does nothing (the HUD's mode is the build mode).
 #pragma once
 
+#include <string>
+
+#include "engine/geometry.h"
+
 namespace Game {
 
 class Building;
@@ -29,6 +33,10 @@ public:
     virtual int getCurrMode() const { return 0; }
     // The build HUD's open building window (its child with tag 4028) closes; nothing in another HUD.
     virtual void closeBuildWindow() {}
+    // The village layer plays a one-shot layout effect at a scene point.
+    virtual void playEffectWithCCB(engine::Vec2 scenePoint, const std::string& layoutFile) {
+        (void)scenePoint, (void)layoutFile;
+    }
 };
 
 // The installed port (not owned; null restores the default).

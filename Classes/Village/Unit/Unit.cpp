@@ -1,6 +1,7 @@
 #include "Village/Unit/Unit.h"
 
 #include <cmath>
+#include <string>
 
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
@@ -124,7 +125,78 @@ bool Unit::init(Village* village, UnitType type, uint8_t level, engine::Vec2 map
             pushStrength_ = 0;
             break;
     }
+    takeSheetTiming();
+    // A view starts on the idle animation, looping, as does the model's cursor.
+    animation_.loop = true;
+    animation_.start(animationFor(ACTION_STATE_IDLE, DIRECTION_Y_DOWN), 1);
     return true;
+}
+
+void Unit::takeSheetTiming() {
+    const std::string sheet = std::string(entry_ ? entry_->Animation : "") + ".bin";
+    const SheetTiming* timing = AnimationTiming::instance().sheet(sheet);
+    const AttackFrames frames = AnimationTiming::troopFrames(type_);
+    if (timing && frames.strikesOnFrames()) {
+        // Every attack animation shows the fire and the re-arm frame, hasted or not.
+        for (DirectionY y : {DIRECTION_Y_DOWN, DIRECTION_Y_MIDDLE, DIRECTION_Y_UP}) {
+            const int anim = animationFor(ACTION_STATE_ATTACK, y);
+            for (int reduction : {0, 1}) {
+                if (AnimationTiming::ticksUntilFrame(*timing, anim, frames.fire, reduction) < 0 ||
+                    AnimationTiming::ticksUntilFrame(*timing, anim, frames.rearm, reduction) < 0)
+                    timing = nullptr;
+            }
+        }
+    }
+    animation_.timing = timing;
+    if (!timing && frames.strikesOnFrames()) {
+        // Once per kind: a whole army of it would say the same.
+        static uint32_t told = 0;
+        const uint32_t bit = 1u << (static_cast<unsigned>(type_) & 31u);
+        if (!(told & bit)) {
+            told |= bit;
+            engine::log(
+                "Unit %d: the sheet \"%s\" gives no timing of its attack frames; it strikes on its "
+                "attack interval\n",
+                static_cast<int>(type_), sheet.c_str());
+        }
+    }
+}
+
+int Unit::animationFor(ActionState state, DirectionY y) {
+    const int row = y == DIRECTION_Y_MIDDLE ? 1 : y == DIRECTION_Y_UP ? 2 : 0;
+    switch (state) {
+        case ACTION_STATE_IDLE:
+        case ACTION_STATE_ATTACK_STANDBY:
+        case ACTION_STATE_SHAKE_MOVE:
+        case ACTION_STATE_STAND:
+            return 8 - row;
+        case ACTION_STATE_WALK:
+            return 5 - row;
+        case ACTION_STATE_ATTACK:
+            return 2 - row;
+        default:
+            return -1;
+    }
+}
+
+void Unit::updateAnimation() {
+    animation_.advance(1, [this](int anim, int frame) {
+        engine::log("Unit:%d animation %d frame %d lasts no time\n", id_, anim, frame);
+    });
+}
+
+bool Unit::isPlayingFireProjectileAnimFrame() const {
+    const AttackFrames frames = AnimationTiming::troopFrames(type_);
+    return frames.fire >= 0 && animation_.frame == frames.fire;
+}
+
+bool Unit::isPlayingFireProjectielNextAnimFrame() const {
+    const AttackFrames frames = AnimationTiming::troopFrames(type_);
+    return frames.rearm >= 0 && animation_.frame == frames.rearm;
+}
+
+bool Unit::strikesOnFrames() const {
+    return animation_.timing && AnimationTiming::troopFrames(type_).strikesOnFrames();
 }
 
 const char* Unit::getName() const { return entry_ ? entry_->getName() : ""; }
@@ -134,6 +206,14 @@ void Unit::addLevel() {
     CharacterEntry* next = findCharacter(static_cast<uint32_t>(type_), level_);
     if (next) {
         entry_ = next;
+        // Another sheet plays the same animation from its start.
+        const SheetTiming* before = animation_.timing;
+        takeSheetTiming();
+        if (animation_.timing != before) {
+            const int anim = animation_.anim;
+            animation_.reset();
+            animation_.start(anim, 1);
+        }
     } else {
         engine::failedCheck(kSourcePath, "addLevel", __LINE__);
     }
@@ -196,6 +276,9 @@ void Unit::setActionState(ActionState state) {
 }
 
 void Unit::notifyState() {
+    // The view's choice of animation, made whether a view is there or not.
+    animation_.loop = true;
+    animation_.start(animationFor(actionState_, directionY_), 1);
     if (observer_) observer_->onChangeState(directionX_, directionY_, actionState_);
 }
 
@@ -261,6 +344,7 @@ void Unit::onSpelledEnded(ProjectileType type) {
     if (bit == SPELLED_HASTE) {
         hasteSpeedBoost_ = 0;
         hasteDamageBoost_ = 0;
+        animation_.reduction = 0;
     }
     if (observer_) observer_->onSpelledEnd();
 }

@@ -8,6 +8,7 @@
 
 #include "Base/GameTypes.h"
 #include "Base/IntPoint2D.h"
+#include "Village/AnimationTiming.h"
 #include "Village/Building/ITargetObject.h"
 #include "Village/Building/ObjectPool.h"
 #include "Village/Directions.h"
@@ -130,6 +131,8 @@ public:
     void planDirectionWithTarget();
     bool checkAttackRange(engine::Vec2 p) const;
     void caculateDistanceToHeroUnit();
+    // The target is a unit or hero on the move.
+    bool isTargetWalking() const;
 
     // ---- jumps ----
     void takeJumpStep();
@@ -172,6 +175,20 @@ public:
     bool getFired() const { return fired_; }
     void setFired(bool fired) { fired_ = fired; }
 
+    // ---- the animation shown, counted in the model (views show the same cursor) ----
+    // One tick of the 1/24 s animation clock.
+    void updateAnimation();
+    const AnimationCursor& getAnimation() const { return animation_; }
+    // The animation of a state in a y-direction (-1: none, the last frame stays).
+    static int animationFor(ActionState state, DirectionY y);
+    // The current frame is the one the kind's blow lands or shot leaves on, or the one after it
+    // that re-arms the next blow.
+    bool isPlayingFireProjectileAnimFrame() const;
+    bool isPlayingFireProjectielNextAnimFrame() const;
+    // The kind strikes on its frames and the loading gave its sheet's timing; else it strikes
+    // on its attack interval.
+    bool strikesOnFrames() const;
+
     // ---- view ----
     IUnitObserver* getObserver() const { return observer_; }
     void setObserver(IUnitObserver* observer) { observer_ = observer; }
@@ -193,6 +210,15 @@ protected:
     Walk walkStep(float dt);
     // After a successful search: the target hears of it once; the walk starts from here.
     bool pathFound();
+    // The attack state of the kinds that strike on their frames (`follow`: after a walking unit
+    // or hero target first) and of those that strike on the attack timer (`resetTimer`: the
+    // state starts the timer again, not the strike).
+    void attackOnFrames(bool follow);
+    // The blow itself: on the fire frame once, re-armed by the next frame.
+    void strikeOnFrames();
+    void attackOnTimer(bool resetTimer);
+    // The sheet of the row's "Animation" in the timing service (null when loading gave none).
+    void takeSheetTiming();
 
     Village* village_ = nullptr;
     uint16_t id_ = 0;
@@ -245,6 +271,7 @@ protected:
     bool fired_ = false;
     float retargetTimer_ = 0;
     float elevationElapsed_ = 0;
+    AnimationCursor animation_;
 };
 
 // The facing of a cell delta; a zero delta logs and keeps the facing passed in.

@@ -30,12 +30,6 @@ constexpr float kHomeJumpSpeed = 400.0f;
 
 Base::IntPoint2D cellOf(engine::Vec2 p) { return transformMapPosToSmallTilePos(p); }
 
-bool isMoving(ITargetObject* t) {
-    if (Unit* u = t->asUnit()) return u->getActionState() == ACTION_STATE_WALK;
-    if (Hero* h = t->asHero()) return h->getActionState() == ACTION_STATE_WALK;
-    return false;
-}
-
 Village* shownVillage() { return gameManagerQuestions().villageInScene(); }
 
 // A standing wall of the village on the cell.
@@ -327,6 +321,47 @@ void Unit::updateStateAttack(float) {
     }
 }
 
+// One blow per pass of the attack animation: on the fire frame, once, until the re-arm frame
+// shows. The frames are the model's own cursor, so a troop strikes the same with or without a
+// view. A kind whose sheet timing is missing strikes on its attack interval instead.
+void Unit::attackOnFrames(bool follow) {
+    if (isTargetDestroyed()) {
+        fired_ = false;
+        setActionState(ACTION_STATE_IDLE);
+        return;
+    }
+    if (follow) caculateDistanceToHeroUnit();
+    strikeOnFrames();
+}
+
+void Unit::strikeOnFrames() {
+    if (!strikesOnFrames()) {
+        if (attackTimer_ >= attackInterval_) {
+            attackTarget();
+            attackTimer_ = 0;
+        }
+        return;
+    }
+    if (isPlayingFireProjectileAnimFrame() && !fired_) {
+        attackTarget();
+        fired_ = true;
+    }
+    if (isPlayingFireProjectielNextAnimFrame()) fired_ = false;
+}
+
+// Goblins, wall breakers and balloons strike on the timer, with or without a view.
+void Unit::attackOnTimer(bool resetTimer) {
+    if (isTargetDestroyed()) {
+        setActionState(ACTION_STATE_IDLE);
+        return;
+    }
+    caculateDistanceToHeroUnit();
+    if (attackTimer_ >= attackInterval_) {
+        attackTarget();
+        if (resetTimer) attackTimer_ = 0;
+    }
+}
+
 void Unit::attackTarget() {
     if (!target_) return;
     if (Building* b = target_->asBuilding()) {
@@ -337,6 +372,13 @@ void Unit::attackTarget() {
     } else if (Hero* h = target_->asHero()) {
         battleRules().attackHeroByUnit(h, type_, level_);
     }
+}
+
+bool Unit::isTargetWalking() const {
+    if (!target_) return false;
+    if (Unit* u = target_->asUnit()) return u->getActionState() == ACTION_STATE_WALK;
+    if (Hero* h = target_->asHero()) return h->getActionState() == ACTION_STATE_WALK;
+    return false;
 }
 
 // ---- facing ----
@@ -371,7 +413,7 @@ bool Unit::checkAttackRange(engine::Vec2 p) const {
 }
 
 void Unit::caculateDistanceToHeroUnit() {
-    if (!target_ || !(target_->asUnit() || target_->asHero()) || !isMoving(target_)) return;
+    if (!target_ || !(target_->asUnit() || target_->asHero()) || !isTargetWalking()) return;
     if (checkAttackRange(target_->getMapPos())) return;
     findPathForBattle();
     goForTarget(false);
@@ -467,6 +509,8 @@ void Unit::onSpellHasted() {
         if (!findTarget()) return;
         goForTarget(true);
     }
+    // Hasted, every frame is one time unit shorter (at least one), the strikes come sooner.
+    animation_.reduction = 1;
     if (observer_) observer_->onHasted(attachedSpell_->Level);
 }
 
