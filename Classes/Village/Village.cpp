@@ -21,9 +21,7 @@ void sendId(uint16_t id, uint32_t value) { sendRecord(id_request{{4, id}, value}
 
 }  // namespace
 
-Village::Village() {
-    // PENDING: the treasure exhibits are built here once the shop's offers exist.
-}
+Village::Village() { makeTreasureExhibit(); }
 
 Village::~Village() {
     // The handles hear of it first: a window that unregisters later must not reach this village.
@@ -62,14 +60,13 @@ void Village::notifyChangeGem() {
     observers_.notify(&IVillageObserver::onChangeGem, record_.gem, record_.gem);
 }
 
-// PENDING: the units and heroes, the hit points saved around a replay and the quest dialog come
-// with the units, the heroes and the quests.
+// PENDING: the units and heroes and the hit points saved around a replay come with the units and
+// the heroes.
 void Village::removeAllUnitObservers() {}
 void Village::removeAllHeroObservers() {}
 void Village::createFarmerUnit() {}
 void Village::saveHeroHitPointBefortPlayBack() {}
 void Village::resetHeroHitPointAfterPlayBack() {}
-void Village::showQuestDialog(bool) {}
 
 void Village::matchOpponent() {
     auto* vm = Misc::Singleton<VillageManager>::Instance();
