@@ -704,6 +704,9 @@ protected:
 TEST_F(LoginAgainst, ANewPlayerStartsTheGuide) {
     devserver::DevServerOptions options;
     options.newPlayer = true;
+    // The server's clock is the client's, so the time sync does not look like ten idle minutes.
+    const uint32_t now = Game::nowtime();
+    options.serverTime = [now] { return now; };
     LoginScreens screens;
     ASSERT_TRUE(logIn(options, screens)) << logText();
     Game::GameGuideManager* guide = Game::GameGuideManager::getInstance();
