@@ -54,9 +54,14 @@ enum LotteryKind : uint32_t {
     kLotteryGem = 5
 };
 
+// The troop row of a troop reward (its id the type, its star the level); null with a log line.
 const CharacterEntry* lotteryTroop(const LotteryEntry& row) {
-    if (row.RewardId <= 0 || row.RewardStar <= 0 || row.RewardStar > 0xFF) return nullptr;
-    return findCharacter(static_cast<uint32_t>(row.RewardId), static_cast<uint8_t>(row.RewardStar));
+    const CharacterEntry* troop =
+        row.RewardId > 0 && row.RewardStar > 0 && row.RewardStar <= 0xFF
+            ? findCharacter(static_cast<uint32_t>(row.RewardId), static_cast<uint8_t>(row.RewardStar))
+            : nullptr;
+    if (!troop) engine::log("not exist lottery rewardid:%d, star:%d", row.RewardId, row.RewardStar);
+    return troop;
 }
 
 const CardEntry* cardRow(int64_t id) {
@@ -182,11 +187,7 @@ void Village::receiveLoginReward(uint32_t day) {
         switch (lottery->RewardType) {
             case kLotteryTroops: {
                 const CharacterEntry* troop = lotteryTroop(*lottery);
-                if (!troop) {
-                    engine::log("not exist lottery rewardid:%d, star:%d", lottery->RewardId,
-                                lottery->RewardStar);
-                    return;
-                }
+                if (!troop) return;
                 housing += troop->HouseingSpace * amountOf(*lottery);
                 if (housing > free) {
                     showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
@@ -243,11 +244,7 @@ void Village::receiveLoginRewardResponse(uint32_t result, uint32_t day) {
         switch (lottery->RewardType) {
             case kLotteryTroops: {
                 const CharacterEntry* troop = lotteryTroop(*lottery);
-                if (!troop) {
-                    engine::log("not exist lottery rewardid:%d, star:%d", lottery->RewardId,
-                                lottery->RewardStar);
-                    break;
-                }
+                if (!troop) break;
                 if (troop->HouseingSpace * amount > rewards::campFree(*this)) break;
                 grantRewardTroops(troop->TID, troop->Level, amount);
                 showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_TROOP"), amount, troop->getName());
@@ -320,10 +317,7 @@ void Village::receiveLotteryRewardResponse(uint32_t id) {
     switch (lottery->RewardType) {
         case kLotteryTroops: {
             const CharacterEntry* troop = lotteryTroop(*lottery);
-            if (!troop) {
-                engine::log("not exist lottery rewardid:%d, star:%d", lottery->RewardId, lottery->RewardStar);
-                return;
-            }
+            if (!troop) return;
             if (rewards::campFree(*this) < troop->HouseingSpace * amount) {
                 showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
                 return;
