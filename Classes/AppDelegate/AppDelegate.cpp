@@ -176,6 +176,13 @@ void installPlatformHooks() {
         const Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage();
         return home ? home->getTownHallLevel() : 0;
     };
+    h.buyProductForAndroidQuorbel = [](unsigned id) {
+        if (Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage()) {
+            home->buyProductForAndroidQuorbel(id);
+        } else {
+            engine::log("buyProduct %u: no home village\n", id);
+        }
+    };
     h.resumeLoadingLayer = [] {
         MainScene* scene = GameManager::getInstance()->getMainScene();
         auto* loading =
@@ -191,6 +198,15 @@ void installPlatformHooks() {
     d.setGemDialogShowed = [](bool shown) { Village::setGemDialogShowed(shown); };
     d.showDialog = [](const std::string& text) { Village::showDialogText(text); };
     d.showWarnning = [](const std::string& key) { Village::showWarnningText(uiLabelFind(key.c_str())); };
+    d.changeName = [](const std::string& name) {
+        Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage();
+        if (!home) engine::log("changeName: no home village\n");
+        return home && home->changeName(name.c_str());
+    };
+    d.changeGender = [](int gender) {
+        if (Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage())
+            home->changeGender(static_cast<uint32_t>(gender));
+    };
     d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
     installWidgetServices();

@@ -24,6 +24,8 @@
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/Ports/VillageScenePort.h"
 #include "Village/Ports/VillageUIPort.h"
+#include "Village/Unit/Unit.h"
+#include "engine/user_settings.h"
 
 namespace Game {
 
@@ -79,6 +81,57 @@ public:
     }
 };
 
+// Analytics of purchases, quests and rewards.
+void reportCommerce(VillagePlatformPort::Event event, const char* name, int value) {
+    using Event = VillagePlatformPort::Event;
+    switch (event) {
+        case Event::GemBuyShield:
+            flurry_gem_consume_buy_shield(value);
+            break;
+        case Event::GemBuyGold:
+            flurry_gem_consume_buy_gold(value);
+            break;
+        case Event::GemBuyElixir:
+            flurry_gem_consume_buy_elixir(value);
+            break;
+        case Event::GemBuyCard:
+            flurry_gem_consume_buy_card(value);
+            break;
+        case Event::GemQuestGift:
+            flurry_gem_quest_gift(value);
+            break;
+        case Event::GemLoginGift:
+            flurry_gem_login_gift(value);
+            break;
+        case Event::GemRewardCodeGift:
+            flurry_gem_reward_code_gift(value);
+            break;
+        case Event::QuestFinish:
+            flurry_quest_finish(name);
+            break;
+        case Event::QuestTroop:
+            flurry_troop_unlock(name);
+            break;
+        case Event::LoginReward:
+            flurry_receive_login_reward(value);
+            break;
+        case Event::Lottery:
+            flurry_lottery(value);
+            break;
+        case Event::LotteryCleanCountdown:
+            flurry_lottery_clean_cd(value);
+            break;
+        case Event::LotteryRemoveSlot:
+            flurry_lottery_remove_slot(value);
+            break;
+        case Event::LotteryItem:
+            flurry_lottery_get_item(name);
+            break;
+        default:
+            break;
+    }
+}
+
 class AppVillagePlatform final : public VillagePlatformPort {
 public:
     void playEffect(int effect) override { AudioManager::audioPlayEffect(effect); }
@@ -129,8 +182,22 @@ public:
             case Event::HeroBattle:
                 flurry_hero_battle(name ? name : "");
                 break;
+            default:
+                reportCommerce(event, name ? name : "", value);
+                break;
         }
     }
+    void reportQuestReward(uint32_t quest, uint32_t step) override {
+        flurry_receive_quest_reward(static_cast<int>(quest), static_cast<int>(step));
+    }
+    void storeUserSetting(const char* key, bool value) override {
+        engine::UserSettings& settings = engine::userSettings();
+        settings.setBool(key, value);
+        settings.flush();
+    }
+    // PENDING: the game manager keeps no channel account string yet; the trevix product request
+    // goes out with an empty one.
+    std::string channelAccount() const override { return {}; }
     void registerLocalNotification(int seconds, const std::string& text) override {
         ::registerLocalNotification(seconds, text.c_str(), 1);
     }
@@ -153,6 +220,11 @@ class SceneAnswers final : public VillageScenePort {
 public:
     void unselectBuilding() override { BuildManager::getInstance()->unselectBuilding(); }
     void unselectObstale() override { BuildManager::getInstance()->unselectObstale(); }
+    void buildUnit(Unit* unit) override {
+        if (!unit) return;
+        unit->setObserver(BuildManager::getInstance()->loadUnitSprite(
+            unit->getType(), unit->getLevel(), unit->getMapPos(), unit->getZ(), unit->getIsFlying()));
+    }
     int getCurrMode() const override {
         MainScene* scene = mainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;

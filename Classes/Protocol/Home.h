@@ -181,8 +181,15 @@ struct gem_upgrade_request {
 };
 static_assert(sizeof(gem_upgrade_request) == 10);
 
-// PENDING: the records of the rest of the stream (troops, spells, heroes, the billboard) come with
-// their features.
+// 0x0012 <-, the server's notice.
+struct billboard {
+    nullmsg head;     // 0
+    char text[96];    // 4: not always terminated
+    uint32_t length;  // 100
+};
+static_assert(sizeof(billboard) == 104);
+
+// PENDING: the records of the rest of the stream (troops, spells, heroes) come with their features.
 
 #pragma pack(pop)
 

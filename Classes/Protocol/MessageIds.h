@@ -38,7 +38,7 @@ enum MessageId : uint16_t {
     MSG_CONTENT_DONE = 0x0BA2,     // <- header only
 
     // ---- home village: the login stream of the player's own village ----
-    MSG_BILLBOARD = 0x0012,
+    MSG_BILLBOARD = 0x0012,            // <- billboard
     MSG_HOME_STREAM_IGNORED = 0x0022,  // <- read and ignored
     MSG_USER_BASE = 0x0023,            // <- user_base
     MSG_BUILDINGS = 0x0024,
@@ -160,6 +160,14 @@ enum MessageId : uint16_t {
     MSG_LOTTERY_REWARD_REPLY = 0x0A06,
     MSG_CHARGE_REWARD_REPLY = 0x0A11,
     MSG_FIRST_CHARGE = 0x0A12,
+    MSG_LOGIN_REWARD_CLAIM = 0x0121,    // -> login_reward_request
+    MSG_REWARD_CODE = 0x0127,           // -> reward_code_request
+    MSG_QUEST_REWARD = 0x0700,          // -> quest_reward_request
+    MSG_LOTTERY_LIST_REQUEST = 0x0A00,  // -> header only
+    MSG_LOTTERY_REMOVE_SLOT = 0x0A02,   // -> lottery_slot_request
+    MSG_LOTTERY_BEGIN = 0x0A03,         // -> header only
+    MSG_LOTTERY_RECEIVE = 0x0A05,       // -> header only
+    MSG_LOTTERY_CLEAN = 0x0A07,         // -> header only
 
     // ---- shop and account ----
     MSG_REGISTER_REPLY = 0x0018,  // <- account_reply
@@ -181,6 +189,23 @@ enum MessageId : uint16_t {
     MSG_HANVELOT_ORDER = 0x0B71,
     MSG_MOVA_ORDER = 0x0B83,
     MSG_MOVA_PURCHASE_RESULT = 0x0B89,  // <- purchase_result
+    MSG_REGISTER_PASSPORT = 0x0017,     // -> passport_register_request
+    MSG_BIND_PASSPORT = 0x0019,         // -> passport_bind_request
+    MSG_CHANGE_PASSPORT = 0x001B,       // -> passport_change_request
+    MSG_BUY_TREASURE = 0x0115,          // -> buy_treasure_request
+    MSG_BUY_SHIELD = 0x011C,            // -> buy_shield_request
+    MSG_BUY_CARD = 0x012B,              // -> buy_card_request
+    MSG_BUY_VIP = 0x0550,               // -> buy_vip_request
+    MSG_VIP_RECEIVE_GEMS = 0x0552,      // -> header only
+    MSG_CHARGE_REWARD = 0x0A10,         // -> header only
+    MSG_PURCHASE_GEM = 0x0B00,          // -> purchase_gem_head + the receipt
+    MSG_TREVIX_PRODUCT = 0x0B12,        // -> trevix_product_request
+    MSG_PELLORIN_PRODUCT = 0x0B22,      // -> product_request
+    MSG_TEBBIN_PRODUCT = 0x0B32,        // -> product_request
+    MSG_ORLAK_PRODUCT = 0x0B42,         // -> product_request
+    MSG_QUORBEL_PRODUCT = 0x0B52,       // -> product_request
+    MSG_HANVELOT_PRODUCT = 0x0B70,      // -> hanvelot_product_request
+    MSG_MOVA_PRODUCT = 0x0B82,          // -> product_request
 };
 
 }  // namespace protocol

@@ -21,9 +21,7 @@ void sendId(uint16_t id, uint32_t value) { sendRecord(id_request{{4, id}, value}
 
 }  // namespace
 
-Village::Village() {
-    // PENDING: the treasure exhibits are built here once the shop's offers exist.
-}
+Village::Village() { makeTreasureExhibit(); }
 
 Village::~Village() {
     // The handles hear of it first: a window that unregisters later must not reach this village.
@@ -62,9 +60,8 @@ void Village::notifyChangeGem() {
     observers_.notify(&IVillageObserver::onChangeGem, record_.gem, record_.gem);
 }
 
-// PENDING: the farmer and the quest dialog come with the village's time and the quests.
+// PENDING: the farmer comes with the village's time.
 void Village::createFarmerUnit() {}
-void Village::showQuestDialog(bool) {}
 
 void Village::matchOpponent() {
     auto* vm = Misc::Singleton<VillageManager>::Instance();

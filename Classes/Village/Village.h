@@ -18,6 +18,8 @@
 #include "Protocol/Battle.h"
 #include "Protocol/Clan.h"
 #include "Protocol/Home.h"
+#include "Protocol/Quests.h"
+#include "Protocol/Shop.h"
 #include "Village/AStar.h"
 #include "Village/BuildingExhibit.h"
 #include "Village/IVillageObserver.h"
@@ -33,6 +35,14 @@ class Obstacle;
 class Unit;
 class ITargetObject;
 class Hero;
+struct TreasureEntry;
+
+// A resource pack of the shop: its row, the amount it gives now and its gem price.
+struct TreasureExhibit {
+    const TreasureEntry* entry = nullptr;
+    uint32_t amount = 0;
+    uint32_t price = 0;
+};
 
 // Buildings, units and obstacles by id; the class maps hold buildings that the maps own.
 using BuildingMap = std::map<uint16_t, Building*>;
@@ -414,6 +424,96 @@ public:
     Building* findNearestBuildingInSet(ITargetObject* attacker, const BuildingMap& set) const;
     ITargetObject* findNearestDamagedFriendlyUnit(ITargetObject* healer) const;
 
+    // ---- account and profile (VillageAccount.cpp) ----
+    // The word filter refuses (a warning, false) or the name is cut to 25 bytes at a character
+    // boundary, sent (0x0100) and told.
+    bool changeName(const char* text);
+    void changeGender(uint32_t gender);
+    void syncChangeName();
+    void syncChangeGender();
+    void registerPassport(const char* account, const char* password, const char* phone);
+    void bindPassport(const char* account, const char* password);
+    void changeUUID(const char* account, const char* password);
+    void unserializeBillboard(const char* text, uint32_t length);
+    void notifyChangeName();
+    void notifyChangeGender();
+
+    // ---- purchases (VillagePurchases.cpp) ----
+    // The gem price of a shield; 0 when the current one lasts longer or no row exists.
+    uint32_t calcShield(uint32_t seconds);
+    void buyShield(uint32_t seconds);
+    void calcTreasure(uint8_t type, uint32_t percentage, uint32_t& amount, uint32_t& price);
+    void buyTreasure(uint8_t type, uint32_t percentage);
+    bool buyTreasureNumbers(uint8_t type, uint32_t amount);
+    void makeTreasureExhibit();
+    std::vector<TreasureExhibit>& getTreasureExhibit();
+    // Keyed by type x 2^24 + percentage.
+    TreasureExhibit* findTreasureExhibit(uint32_t key);
+    bool buyCard(uint32_t cardId);
+    void buyCardResponse(uint32_t cardId, uint32_t result);
+    void unserializeCard(const protocol::card_record_entry* records, uint32_t count);
+    const protocol::card_record_entry* getCard(uint32_t cardId) const;
+    const protocol::card_record_entry* getCardForType(uint8_t kind) const;
+    void enumCardForType(std::vector<const protocol::card_record_entry*>& out, uint8_t kind) const;
+    bool buyVip(uint32_t level);
+    void buyVipResponse(uint32_t level, uint32_t result);
+    bool receiveVipRewardGem();
+    void receiveVipRewardGemResponse(uint32_t gems, uint32_t result);
+    void unserializeVipData(const protocol::vip_record_entry& vip);
+    protocol::vip_record_entry& getVipData() { return vip_; }
+    void notifyVipDataUpdate();
+    // A paid gem pack: its buy id, the result code and the store's receipt (0x0B00).
+    void syncPurchaseGemRequest(uint32_t buyId, uint32_t result, const std::string& receipt);
+    void buyProductForAndroidTrevix(uint32_t productId);
+    void buyProductForAndroidPellorin(uint32_t productId);
+    void buyProductForAndroidTebbin(uint32_t productId);
+    void buyProductForAndroidOrlak(uint32_t productId);
+    void buyProductForAndroidQuorbel(uint32_t productId);
+    void buyProductForAndroidHanvelot(uint32_t productId);
+    void buyProductForAndroidMova(uint32_t productId);
+    bool checkChargeRewardAvailable() const { return getFirstCharge() && !getReceiveChargeReward(); }
+    void receiveChargeReward();
+    void receiveChargeRewardResponse();
+
+    // ---- quests (VillageQuests.cpp) and rewards (VillageRewards.cpp) ----
+    const std::vector<protocol::quest_record_entry>& quests() const { return quests_; }
+    protocol::quest_record_entry* getQuest(uint32_t id, uint32_t step);
+    protocol::quest_record_entry* getQuestByType(uint8_t type);
+    uint32_t getQuestMaxNode(uint32_t id) const;
+    bool checkQuestAccomplish(uint32_t id, uint32_t step);
+    // The quests of a type (0: every type) whose current step is accomplished.
+    uint32_t checkQuestAccomplish(uint8_t type);
+    void receiveQuestReward(uint32_t id, uint32_t step);
+    void receiveQuestRewardResponse(uint32_t id, uint32_t step, uint32_t gold, uint32_t elixir, uint32_t gems,
+                                    uint32_t exp, uint32_t card);
+    void unserializeQuest(const protocol::quest_record_entry* records, uint32_t count);
+    void notifyQuestUpdate(uint32_t value);
+    void notifyShowQuestUI();
+    void notifyChangeQuestNumber(uint32_t, uint32_t) {}
+    void unserializeLoginReward(uint32_t day, const protocol::login_reward_entry* table);
+    protocol::login_reward_entry* getLoginReward(uint32_t day);
+    uint32_t getLoginRewardDay() const { return loginRewardDay_; }
+    void receiveLoginReward(uint32_t day);
+    void receiveLoginRewardResponse(uint32_t result, uint32_t day);
+    void showLoginRewardDialog();
+    void notifyLoginRewardUpdate(uint32_t day);
+    void notifyShowLoginRewardUI();
+    void requestLotteryRewardList();
+    void beginLottery();
+    void cleanLotteryCountdown();
+    void removeRewardSlot(uint32_t slot);
+    void receiveLotteryReward();
+    void receiveLotteryRewardResponse(uint32_t id);
+    static uint32_t getRemoveSlotPrice() { return 2; }
+    uint32_t getPrayerCount() const { return prayerCount_; }
+    void setPrayerCount(uint32_t count) { prayerCount_ = count; }
+    void notifyLotteryRewardList(uint32_t prayers, uint32_t seconds, uint32_t drawn,
+                                 protocol::lottery_reward_entry* rewards, uint32_t count);
+    void notifyLotteryResponse(uint32_t result);
+    void applyRewardCode(const char* code);
+    void applyRewardCodeResponse(uint32_t result, const protocol::present_reward_entry* records,
+                                 uint32_t count);
+
     // ---- dialogs (format a localised text and show it through the installed UI port) ----
     static void showMessageDlgText(engine::RefCounted* target, DialogCallback callback, void* data,
                                    const std::string& text);
@@ -493,14 +593,13 @@ private:
     std::map<uint8_t, BuildingExhibitList> exhibits_;
     std::map<uint8_t, uint32_t> buildableCounts_;
     BuildingExhibitList nextLevelExhibits_;
-    // PENDING: treasure offers come with the shop.
     BuildingMap resBuildingArray_;
     BuildingMap defenseBuildingArray_;
     BuildingMap wallBuildingArray_;
     BuildingMap nonWallBuildingArray_;
     BuildingMap workerBuildingArray_;
     BuildingMap wallBlockBuildingArray_;
-    // PENDING: logs, tapes, clan mails, quests and cards come with their features.
+    // PENDING: logs, tapes and clan mails come with their features.
     std::map<uint8_t, uint32_t> spells_;
     std::map<uint8_t, uint8_t> spellLevels_;
     std::array<SmallTile, kGridSize * kGridSize> grid_{};
@@ -514,7 +613,13 @@ private:
     uint32_t heroFiveBought_ = 0;
     uint32_t heroFiveTag_ = 0;
     uint32_t loginRewardDay_ = 0;
-    // PENDING: the login rewards and the VIP record come with their features.
+    std::array<protocol::login_reward_entry, 7> loginRewards_{};
+    protocol::vip_record_entry vip_{};
+    std::map<uint32_t, protocol::card_record_entry> cards_;
+    std::vector<protocol::quest_record_entry> quests_;
+    std::vector<TreasureExhibit> treasureExhibits_;
+    // Troops of a reward as units beside the town hall, in the army and in the camps.
+    void grantRewardTroops(uint32_t type, uint32_t level, uint32_t count);
     uint32_t activityFlag_ = 0;
     int townHallLevel_ = 0;
     uint32_t playbackBattleTime_ = 0;

@@ -133,6 +133,12 @@ void Village::clean() {
     exhibits_.clear();
     buildableCounts_.clear();
     nextLevelExhibits_.clear();
+    quests_.clear();
+    cards_.clear();
+    vip_ = {};
+    loginRewards_ = {};
+    loginRewardDay_ = 0;
+    prayerCount_ = 0;
     record_ = {};
     clan_ = {};
     clanTitle_ = 0;

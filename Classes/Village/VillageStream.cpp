@@ -301,9 +301,10 @@ void Village::loadUnitTombStoneSprites(IUnitSpriteDelegate* delegate) {
 }
 
 void Village::flushNotification() {
-    // PENDING: the attack summary of the defence logs newer than the logout, the accomplished
-    // quest and the mail count come with the battle logs, the quests and the mail.
+    // PENDING: the attack summary of the defence logs newer than the logout and the mail count
+    // come with the battle logs and the mail.
     const bool logAdded = false;
+    if (const uint32_t done = checkQuestAccomplish(uint8_t{0})) notifyQuestUpdate(done);
     if (const uint32_t n = openBuildingNumber()) notifyShopUpdate(n);
     if (!logAdded) showInitDialog();
 }
@@ -314,7 +315,7 @@ bool Village::showInitDialog() {
     const Time login(getLoginTime(), 0);
     showQuestDialog(false);
     if (now.year() == login.year() && now.month() == login.month() && now.day() == login.day()) return false;
-    // PENDING: the login-reward dialog comes with the login rewards (not while the guide is pending).
+    if (!GameGuideManager::getInstance()->checkIsInGuideState()) showLoginRewardDialog();
     return true;
 }
 

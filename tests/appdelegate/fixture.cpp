@@ -66,6 +66,9 @@ void AppTest::launchToLoading() {
 }
 
 void AppTest::startGame() {
+    // A player past the new-player guide, unless a test starts the guide itself.
+    if (Game::Village* home = Misc::Singleton<Game::VillageManager>::Instance()->getHomeVillage())
+        home->record().flags |= Game::Village::kFlagFinishGuide;
     gm()->endLoading();
     gm()->endLogin(0);
     host.step();

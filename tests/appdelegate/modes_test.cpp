@@ -327,7 +327,7 @@ TEST_F(ModesTest, FirstBattleOfTheGuideShowsAndRemovesTheHands) {
     gm()->onEndBattle();
     host.advance(2.0);
     EXPECT_FALSE(layer()->hasGuideHands());
-    EXPECT_EQ(narrator.shownStep(), 5u);
+    EXPECT_EQ(narrator.shownStep(), 6u);  // the battle's step is done: the next one shows
     guide->setGuideObserver(nullptr);
 }
 

@@ -164,7 +164,7 @@ TEST_F(SceneTest, TheGuideNarratorJoinsTheHudWhileTheGuideRuns) {
     EXPECT_EQ(narrators[0]->zOrder(), 4);
     EXPECT_FALSE(narrators[0]->swallowsTouches());
     EXPECT_EQ(guide->getGuideObserver(), narrators[0]);
-    EXPECT_EQ(narrators[0]->shownStep(), 3u);
+    EXPECT_EQ(narrators[0]->shownStep(), 4u);  // the scene reports the current step done
     guide->setGuideObserver(nullptr);
 }
 

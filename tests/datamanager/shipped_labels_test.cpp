@@ -30,6 +30,15 @@ const std::map<std::string, std::string> kFormats = {
     {"WANRNING_BUILDING_HIGHEST_LEVEL", "s"},
     {"WARNNING_HALL_LEVEL_REQUIRE", "i"},
     {"WARNNING_QUOTA_NOT_ENOUGH", "s"},
+    {"HINT_GET_GOLD", "i"},
+    {"HINT_GET_ELIXIR", "i"},
+    {"HINT_GET_GEM", "i"},
+    {"HINT_GET_EXP", "i"},
+    {"WARNNING_VIP_RECEIVE_GEM_SUCCESS", "i"},
+    {"HINT_RECEIVE_REWARD_CARD", "is"},
+    {"HINT_RECEIVE_HERO", "s"},
+    {"HINT_RECEIVE_REWARD_TROOP", "is"},
+    {"HINT_RECEIVE_RECEIVE_CARD", "i"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -117,6 +126,32 @@ const std::vector<std::string> kVillageKeys = {
     "WARNNING_USER_STAY_ONLINE",
 };
 
+// The prompts of purchases, quests, rewards and the account.
+const std::vector<std::string> kCommerceKeys = {
+    "HINT_GOLD_STORAGE_FULL",
+    "HINT_ELIXIR_STORAGE_FULL",
+    "HINT_GET_GOLD",
+    "HINT_GET_ELIXIR",
+    "HINT_GET_GEM",
+    "HINT_GET_EXP",
+    "WARNNING_BUY_CARD_FAILURE",
+    "WARNNING_BUY_VIP_FAILURE",
+    "WARNNING_BUY_VIP_SUCCESS",
+    "WARNNING_VIP_RECEIVE_GEM_EXPIRE",
+    "WARNNING_VIP_RECEIVE_GEM_FAILURE",
+    "WARNNING_VIP_RECEIVE_GEM_SUCCESS",
+    "HINT_RECEIVE_REWARD_CARD",
+    "HINT_RECEIVE_HERO",
+    "WARNNING_SENSITIVE_CHECK_ERROR",
+    "WARNNING_RECEIVED_REWARD",
+    "HINT_NOT_ENOUGH_HOUSEING_SPACE",
+    "HINT_RECEIVE_REWARD_TROOP",
+    "HINT_RECEIVE_RECEIVE_CARD",
+    "WARNNING_RECEIVE_LOGIN_REWARD_ERROR",
+    "WARNNING_NEED_INPUT_REWARD_CODE",
+    "WARNNING_USE_REWARD_CODE_ERROR",
+};
+
 class ShippedLabels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -137,6 +172,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kFoundationKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kVillageKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kCommerceKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -162,7 +198,7 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size()));
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "CommerceAnswers.h"
 #include "DevServer.h"
 #include "ServerRecords.h"
 #include "VillageFixture.h"
@@ -97,8 +98,10 @@ TEST(DevServer, StreamsTheFixturesVillageOnEnterGame) {
     ASSERT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV"));
     const FixtureVillage village = buildVillage(tables, options.village);
     std::vector<Bytes> expected{plainFrame(0x0013, serverTime(kNow))};
-    for (const StreamFrame& f : villageStream(village, StreamRole::Home, {"device-1", 10001}, kNow))
+    for (const StreamFrame& f : villageStream(village, StreamRole::Home, {"device-1", 10001}, kNow, false))
         expected.push_back(plainFrame(f.id, f.payload));
+    for (const StreamFrame& f : commerceStream(village)) expected.push_back(plainFrame(f.id, f.payload));
+    expected.push_back(plainFrame(0x00FF, endOfStream(kNow)));
     EXPECT_EQ(frames, expected);
     char summary[160];
     std::snprintf(summary, sizeof summary,
@@ -124,7 +127,7 @@ TEST(DevServer, StreamsTheNewPlayersVillageOrTheLoneEndOfStream) {
         std::vector<uint16_t> ids;
     };
     const Case cases[] = {
-        {true, true, {0x0013, 0x0023, 0x0024, 0x00FF}},
+        {true, true, {0x0013, 0x0023, 0x0024, 0x0046, 0x0045, 0x004A, 0x0049, 0x0012, 0x00FF}},
         {false, false, {0x0013, 0x00FF}},
     };
     for (const Case& c : cases) {
@@ -148,7 +151,39 @@ TEST(DevServer, WithoutTablesTheNewPlayersVillageIsStreamed) {
     ASSERT_TRUE(running.started());
     EXPECT_TRUE(running.logged("cannot read /nonexistent/buildings.csv, streaming the new player's village"));
     Peer shard(connectTo(running.shardPort()));
-    EXPECT_EQ(enter(shard).size(), 4u);
+    EXPECT_EQ(enter(shard).size(), 9u);
+}
+
+TEST(DevServer, AnswersClaimsAndPurchases) {
+    DevServerOptions options;
+    Running running(options);
+    ASSERT_TRUE(running.started());
+    Peer shard(connectTo(running.shardPort()));
+    struct Case {
+        uint16_t request;
+        Bytes payload;
+        uint16_t answer;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {0x0700, Payload().u32(202).u32(1), 0x0701, Payload().u32(202).u32(1).u32(100).zeros(16)},
+        {0x0121, Payload().u32(3), 0x0122, Payload().u32(3).u32(0)},
+        {0x0127, Payload().text("CODE", 16), 0x0128, Payload().u32(1).u32(101).u32(1).zeros(8).u32(1000)},
+        {0x0A03, {}, 0x0A04, Payload().u32(0)},
+        {0x0A05, {}, 0x0A06, Payload().u32(1)},
+        {0x0550, Payload().u32(2), 0x0551, Payload().u32(2).u32(0)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(shard.send(c.request, c.payload));
+        auto f = shard.readFrame(5000);
+        ASSERT_TRUE(f.has_value()) << c.request;
+        EXPECT_EQ(*f, plainFrame(c.answer, c.expected)) << c.request;
+    }
+    ASSERT_TRUE(shard.send(0x0A00, {}));
+    auto board = shard.readFrame(5000);
+    ASSERT_TRUE(board.has_value());
+    EXPECT_EQ(FrameView{&*board}.id(), 0x0A01);
+    EXPECT_EQ(board->size(), 76u);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // loading step to the start of the game, and the steps that fail.
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -16,7 +18,11 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
+#include "UI/MessageBox/DialogServices.h"
+#include "UI/MessageBox/UISetNameLayer.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
+#include "Village/Guide/GameGuideManager.h"
+#include "Village/Village.h"
 #include "engine/files.h"
 #include "engine/label.h"
 #include "engine/texture.h"
@@ -640,6 +646,100 @@ TEST_F(LoadingFlow, TheDevelopmentServerStartsTheGameAndReplacesChangedFiles) {
     ASSERT_NE(shield, nullptr);
     EXPECT_EQ(shield->Diamonds, 777u);
     EXPECT_TRUE(logged("Chief end login"));
+}
+
+// ---- the first screens after login ----
+
+class LoginScreens final : public Game::IVillageObserver {
+public:
+    void onShowLoginRewardUI() override { heard.push_back("login reward"); }
+    void onQuestUpdate(uint32_t n) override { heard.push_back("quests " + std::to_string(n)); }
+    void onChangeNotice(const char* text, float) override { heard.push_back(std::string("notice ") + text); }
+    std::vector<std::string> heard;
+    Game::Village* watched = nullptr;
+    Base::ObserverRegistration registration;  // harmless once the village is gone
+};
+
+class LoginAgainst : public LoadingFlow {
+protected:
+    ~LoginAgainst() override { stopServer(); }
+    // Logs in against the development server (which keeps running), the observer registered on
+    // the home village as soon as it exists.
+    bool logIn(devserver::DevServerOptions options, LoginScreens& screens) {
+        options.homeVillage = true;
+        options.log = [](const std::string&) {};
+        server_ = std::make_unique<devserver::DevServer>(options);
+        if (!server_->start()) return false;
+        thread_ = std::thread([this] { server_->run(stop_); });
+        pointAtLogin(server_->loginPort());
+        launch();
+        return stepUntil([&] {
+            Game::Village* home = villages()->getHomeVillage();
+            if (home && screens.watched != home) {
+                screens.registration = home->subscribeVillageObserver(&screens);
+                screens.watched = home;
+            }
+            return started();
+        });
+    }
+    bool serverGot(uint16_t id) {
+        return stepUntil(
+            [&] {
+                for (const auto& r : server_->received())
+                    if (r.id == id) return true;
+                return false;
+            },
+            5);
+    }
+    void stopServer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+    std::unique_ptr<devserver::DevServer> server_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(LoginAgainst, ANewPlayerStartsTheGuide) {
+    devserver::DevServerOptions options;
+    options.newPlayer = true;
+    // The server's clock is the client's, so the time sync does not look like ten idle minutes.
+    const uint32_t now = Game::nowtime();
+    options.serverTime = [now] { return now; };
+    LoginScreens screens;
+    ASSERT_TRUE(logIn(options, screens)) << logText();
+    Game::GameGuideManager* guide = Game::GameGuideManager::getInstance();
+    EXPECT_TRUE(guide->checkIsInGuideState());
+    // The narrator was shown the step after the first, as the scene reports step 0 done.
+    EXPECT_EQ(guide->getNowGuideStep(), 1u);
+    EXPECT_FALSE(villages()->getHomeVillage()->getFinishGuide());
+    EXPECT_EQ(std::count(screens.heard.begin(), screens.heard.end(), "login reward"), 0);
+
+    // The set-name dialog takes a name: the village sends it with the gender.
+    Game::UISetNameLayer* layer = Game::UISetNameLayer::initSetingLayer();
+    ASSERT_NE(layer, nullptr);
+    gm()->getMainScene()->addChild(layer, 4);
+    layer->nameField()->setText("Mira");
+    layer->onBoyButtonSelected(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    EXPECT_STREQ(villages()->getHomeVillage()->getName(), "Mira");
+    EXPECT_TRUE(serverGot(0x0100));
+    EXPECT_TRUE(serverGot(0x0101));
+}
+
+TEST_F(LoginAgainst, AReturningPlayerOnANewDaySeesTheDailyScreens) {
+    devserver::DevServerOptions options;
+    options.serverTime = [] { return uint32_t{1767229200}; };  // 01:00, the last login the day before
+    LoginScreens screens;
+    ASSERT_TRUE(logIn(options, screens)) << logText();
+    EXPECT_FALSE(Game::GameGuideManager::getInstance()->checkIsInGuideState());
+    const Game::DialogServices& hooks = Game::dialogServices();
+    EXPECT_TRUE(hooks.setGemDialogShowed && hooks.showDialog && hooks.showWarnning && hooks.changeName &&
+                hooks.changeGender && hooks.notifyFinishGuide);
+    // The newbie quest (a gold mine stands) and the loot quest are accomplished.
+    for (const char* heard : {"notice Welcome to the development server.", "quests 2", "login reward"})
+        EXPECT_NE(std::find(screens.heard.begin(), screens.heard.end(), heard), screens.heard.end())
+            << heard << " in " << ::testing::PrintToString(screens.heard);
 }
 
 }  // namespace

@@ -69,8 +69,7 @@ void addHomeRows(Rows& r) {
         STREAM_ROW(MSG_BUILDING_CONSTRUCTS, building_construct_record_entry, onConstructs),
         STREAM_ROW(MSG_BUILDING_UPGRADES, building_upgrade_record_entry, onUpgrades),
         STREAM_ROW(MSG_BUILDING_VALUES, building_current_value_record_entry, onCurrentValues),
-        // PENDING: the rest of the stream comes with the army, the heroes and the billboard.
-        pendingRow(MSG_BILLBOARD, 104),
+        // PENDING: the rest of the stream comes with the army and the heroes.
         pendingRow(MSG_TROOPS, 6),
         pendingRow(MSG_SPELLS, 6),
         pendingRow(MSG_TROOP_LEVELS, 6),

@@ -10,9 +10,12 @@
 #include "AppDelegate/JFunction.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
+#include "DataManager/VIPTable.h"
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
+#include "NetManager/Handlers/RecordArrays.h"
 #include "NetManager/NetManager.h"
+#include "Protocol/Home.h"
 #include "Protocol/Shop.h"
 #include "SceneManager/MainScene.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
@@ -49,14 +52,16 @@ const char* passportLabel(uint32_t result) {
 }
 
 void setPassport(FrameReader& f) {
+    // The village keeps at most 95 bytes and a terminator.
+    if (Village* home = villages()->getHomeVillage())
+        home->setPassport(f.text(&protocol::account_reply::passport).c_str());
+}
+
+void onBillboard(FrameReader& f) {
     Village* home = villages()->getHomeVillage();
     if (!home) return;
-    protocol::user_record_entry& record = home->record();
-    std::string passport = f.text(&protocol::account_reply::passport);
-    // The record keeps a terminator.
-    if (passport.size() > sizeof record.passport - 1) passport.resize(sizeof record.passport - 1);
-    std::memset(record.passport, 0, sizeof record.passport);
-    std::memcpy(record.passport, passport.data(), passport.size());
+    const std::string text = f.text(&protocol::billboard::text);
+    home->unserializeBillboard(text.c_str(), f.get(&protocol::billboard::length));
 }
 
 void accountReply(FrameReader& f, const char* successLabel) {
@@ -170,6 +175,52 @@ void onPurchaseResult(FrameReader& f) {
         Village::showWarnning("%s", uiLabelFind("WARNNING_ANDROID_BUY_ERROR"));
 }
 
+// ---- cards and VIP ----
+
+Village* home() { return villages()->getHomeVillage(); }
+
+void onCards(FrameReader& f) {
+    Village* v = home();
+    if (!v) return;
+    const auto records = readArray<protocol::card_record_entry>(f, f.u16(4), 6);
+    v->unserializeCard(records.data(), static_cast<uint32_t>(records.size()));
+}
+
+void onVipData(FrameReader& f) {
+    protocol::vip_data r{};
+    Village* v = home();
+    if (v && f.record(r)) v->unserializeVipData(r.vip);
+}
+
+void onBuyCardReply(FrameReader& f) {
+    using R = protocol::buy_card_reply;
+    if (Village* v = home()) v->buyCardResponse(f.get(&R::cardId), f.get(&R::result));
+}
+
+void onVipReply(FrameReader& f) {
+    using R = protocol::buy_vip_reply;
+    const uint32_t level = f.get(&R::level), result = f.get(&R::result);
+    if (Village* v = home()) v->buyVipResponse(level, result);
+    if (result != 0) return;
+    const VIPEntry* vip = findVIP(level);
+    const AndroidPayEntry* pack = vip ? findAndroidPay(vip->BuyId) : nullptr;
+    if (pack) {
+        flurry_gem_consume_buy_vip(static_cast<int>(pack->get_cost_money()));
+    } else {
+        engine::log("unknown vip level:%u\n", level);
+    }
+}
+
+void onVipDailyGems(FrameReader& f) {
+    using R = protocol::vip_gems_reply;
+    Village* v = home();
+    if (!v) return;
+    v->receiveVipRewardGemResponse(f.get(&R::gems), f.get(&R::result));
+    protocol::vip_record_entry vip = v->getVipData();
+    vip.dailyGems = f.get(&R::dailyGems);
+    v->unserializeVipData(vip);
+}
+
 }  // namespace
 
 namespace handlers {
@@ -193,13 +244,14 @@ void addShopRows(Rows& r) {
         HANDLER_ROW(MSG_HANVELOT_ORDER, orderFixed, onOrder<2>),
         HANDLER_ROW(MSG_MOVA_ORDER, orderFixed, onOrder<3>),
         HANDLER_ROW(MSG_MOVA_PURCHASE_RESULT, sizeof(purchase_result), onPurchaseResult),
-        // PENDING: the VIP, card and hero-five messages come with the shop.
-        pendingRow(MSG_CARDS, 6),
-        pendingRow(MSG_VIP_DATA, 4),
-        pendingRow(MSG_BUY_CARD_REPLY, 12),
+        HANDLER_ROW(MSG_BILLBOARD, sizeof(billboard), onBillboard),
+        ARRAY_ROW(MSG_CARDS, 2, 4, 6, sizeof(card_record_entry), onCards),
+        HANDLER_ROW(MSG_VIP_DATA, sizeof(vip_data), onVipData),
+        HANDLER_ROW(MSG_BUY_CARD_REPLY, sizeof(buy_card_reply), onBuyCardReply),
+        HANDLER_ROW(MSG_VIP_REPLY, sizeof(buy_vip_reply), onVipReply),
+        HANDLER_ROW(MSG_VIP_DAILY_GEMS, sizeof(vip_gems_reply), onVipDailyGems),
+        // PENDING: the hero-five message comes with the shop.
         pendingRow(MSG_HERO_FIVE_OFFER, 8),
-        pendingRow(MSG_VIP_REPLY, 12),
-        pendingRow(MSG_VIP_DAILY_GEMS, 16),
     };
     r.insert(r.end(), std::begin(rows), std::end(rows));
 }

@@ -175,6 +175,7 @@ void UISetNameLayer::onConfirmInfoData() {
         return;
     }
     auto& services = dialogServices();
+    if (!services.changeName) engine::log("set name: no village takes the name\n");
     // The village's word filter reports a refusal itself.
     if (!services.changeName || !services.changeName(text)) return;
     finishWithName();
@@ -188,6 +189,7 @@ void UISetNameLayer::onConfirmButtonSelected(engine::RefCounted*, engine::ui::Co
         return;
     }
     auto& services = dialogServices();
+    if (!services.changeName) engine::log("set name: no village takes the name\n");
     if (text.empty() || !services.changeName || !services.changeName(text)) {
         dialogShowDialog(uiLabelFind("NICKNAME_TOO_LONG"));
         return;

@@ -42,6 +42,21 @@ public:
         GemUpgrade,          // value: gems
         TroopConsumeBattle,  // name: troop taken out of the army for a battle
         HeroBattle,          // name: hero deployed in a battle
+        // Purchases, quests and rewards.
+        GemBuyShield,           // value: gems
+        GemBuyGold,             // value: gems
+        GemBuyElixir,           // value: gems
+        GemBuyCard,             // value: gems
+        GemQuestGift,           // value: gems
+        GemLoginGift,           // value: gems
+        GemRewardCodeGift,      // value: gems
+        QuestFinish,            // name: quest
+        QuestTroop,             // name: troop
+        LoginReward,            // value: day
+        Lottery,                // value: prayers made
+        LotteryCleanCountdown,  // value: prayers made
+        LotteryRemoveSlot,      // value: slot
+        LotteryItem,            // name: lottery row
     };
     virtual void reportEvent(Event event, const char* name, int value) {
         (void)event;
@@ -54,6 +69,18 @@ public:
         (void)text;
     }
     virtual void unregisterLocalNotification() {}
+    // Analytics: the reward of a quest's step was received.
+    virtual void reportQuestReward(uint32_t quest, uint32_t step) {
+        (void)quest;
+        (void)step;
+    }
+    // A stored user setting, written out at once.
+    virtual void storeUserSetting(const char* key, bool value) {
+        (void)key;
+        (void)value;
+    }
+    // The channel account string of the store-channel login.
+    virtual std::string channelAccount() const { return {}; }
 };
 
 // The installed port (not owned; null restores the silent default).

@@ -10,6 +10,7 @@
 namespace Game {
 
 class Building;
+class Unit;
 
 class VillageScenePort {
 public:
@@ -29,6 +30,8 @@ public:
     virtual void showBuildInfoUI() {}
     // The build-mode HUD points at one of its buttons (1: the shop).
     virtual void showBuildUICollage(int button) { (void)button; }
+    // Build mode: the view of a unit that joined the home village.
+    virtual void buildUnit(Unit* unit) { (void)unit; }
     // The HUD's current mode (0 build, 1 battle, 2 replay, 3 visit).
     virtual int getCurrMode() const { return 0; }
     // The build HUD's open building window (its child with tag 4028) closes; nothing in another HUD.

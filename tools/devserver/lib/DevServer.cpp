@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "CommerceAnswers.h"
 #include "ServerRecords.h"
 
 #include "Base/GameTypes.h"
@@ -268,6 +269,7 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                     const StreamOwner owner{v.text(8, 64), v.u32(4)};
                     for (const StreamFrame& f : villageStream(village_, StreamRole::Home, owner, now, false))
                         reply(c, f.id, f.payload);
+                    for (const StreamFrame& f : commerceStream(village_)) reply(c, f.id, f.payload);
                 }
                 reply(c, 0x00FF, endOfStream(now));
                 std::snprintf(line, sizeof line, "shard: user %u entered, end of stream", v.u32(4));
@@ -295,6 +297,13 @@ void DevServer::handle(Client& c, const Bytes& frame) {
         }
     }
     if (c.role == Role::Shard) {
+        std::vector<StreamFrame> answers;
+        std::string answered;
+        if (commerceAnswer(frame, answers, answered)) {
+            for (const StreamFrame& f : answers) reply(c, f.id, f.payload);
+            say(answered);
+            return;
+        }
         const std::string request = constructionRequestLine(frame);
         if (!request.empty()) {
             say(request);
