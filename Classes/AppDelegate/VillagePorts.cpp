@@ -121,6 +121,18 @@ public:
             case Event::GemUpgrade:
                 flurry_gem_consume_upgrade(value);
                 break;
+            case Event::HeroLevelUp:
+                flurry_hero_levelup(name ? name : "", value);
+                break;
+            case Event::GemBuyHero:
+                flurry_gem_consume_buy_hero(value);
+                break;
+            case Event::HeroUpgrade:
+                flurry_hero_upgrade(name ? name : "");
+                break;
+            case Event::HeroStrengthen:
+                flurry_hero_strengthen(name ? name : "");
+                break;
         }
     }
     void registerLocalNotification(int seconds, const std::string& text) override {
@@ -144,6 +156,7 @@ class SceneAnswers final : public VillageScenePort {
 public:
     void unselectBuilding() override { BuildManager::getInstance()->unselectBuilding(); }
     void unselectObstale() override { BuildManager::getInstance()->unselectObstale(); }
+    void buildHero(Hero* hero) override { BuildManager::getInstance()->buildHero(hero); }
     int getCurrMode() const override {
         MainScene* scene = mainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;

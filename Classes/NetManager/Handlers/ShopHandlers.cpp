@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include <engine/actions.h>
 #include <engine/log.h>
 
 #include "AppDelegate/AnalyticsEvents.h"
@@ -13,6 +14,7 @@
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
 #include "NetManager/NetManager.h"
+#include "Protocol/Heroes.h"
 #include "Protocol/Shop.h"
 #include "SceneManager/MainScene.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
@@ -165,6 +167,19 @@ void onPurchaseDone(FrameReader& f) {
     // PENDING: the shop store's purchase-in-progress flag is cleared here once the shop is built.
 }
 
+// The fifth hero's offer: both flags, then the congratulation after 2 s.
+void onHeroFiveOffer(FrameReader& f) {
+    const bool flag = f.get(&protocol::hero_five_offer::value) != 0;
+    if (Village* home = villages()->getHomeVillage()) {
+        home->isBuyFenTor(flag);
+        home->SetFenTorTag(flag);
+    }
+    if (MainScene* scene = mainScene())
+        scene->runAction(
+            engine::Sequence::create({engine::DelayTime::create(2.0f),
+                                      engine::CallFunc::create([] { MessageParser::FenTorCallBack(); })}));
+}
+
 void onPurchaseResult(FrameReader& f) {
     if (f.get(&protocol::purchase_result::result) != 0)
         Village::showWarnning("%s", uiLabelFind("WARNNING_ANDROID_BUY_ERROR"));
@@ -193,11 +208,11 @@ void addShopRows(Rows& r) {
         HANDLER_ROW(MSG_HANVELOT_ORDER, orderFixed, onOrder<2>),
         HANDLER_ROW(MSG_MOVA_ORDER, orderFixed, onOrder<3>),
         HANDLER_ROW(MSG_MOVA_PURCHASE_RESULT, sizeof(purchase_result), onPurchaseResult),
-        // PENDING: the VIP, card and hero-five messages come with the shop.
+        HANDLER_ROW(MSG_HERO_FIVE_OFFER, sizeof(hero_five_offer), onHeroFiveOffer),
+        // PENDING: the VIP and card messages come with the shop.
         pendingRow(MSG_CARDS, 6),
         pendingRow(MSG_VIP_DATA, 4),
         pendingRow(MSG_BUY_CARD_REPLY, 12),
-        pendingRow(MSG_HERO_FIVE_OFFER, 8),
         pendingRow(MSG_VIP_REPLY, 12),
         pendingRow(MSG_VIP_DAILY_GEMS, 16),
     };
@@ -209,9 +224,7 @@ void addShopRows(Rows& r) {
 void MessageParser::FenTorCallBack() {
     MainScene* scene = mainScene();
     if (!scene) return;
-    if (auto* box = MessageBoxLayer::create("Congratulations! You have received hero five and the altar; "
-                                            "find them on the hero page of the shop.",
-                                            MESSAGE_TYPE_CONFIRM))
+    if (auto* box = MessageBoxLayer::create(uiLabelFind("HINT_HERO_FIVE_RECEIVED"), MESSAGE_TYPE_CONFIRM))
         scene->addChild(box, MainScene::kTopZ);
 }
 

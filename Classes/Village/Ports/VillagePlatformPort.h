@@ -37,9 +37,13 @@ public:
         HallLevelUp,     // value: new level
         TroopUnlock,     // name: troop
         ObstacleRemove,
-        GemBuyBuilder,  // value: gems
-        GemBuyThrone,   // value: gems
-        GemUpgrade,     // value: gems
+        GemBuyBuilder,   // value: gems
+        GemBuyThrone,    // value: gems
+        GemUpgrade,      // value: gems
+        HeroLevelUp,     // name: hero, value: new level
+        GemBuyHero,      // value: price
+        HeroUpgrade,     // name: hero
+        HeroStrengthen,  // name: hero
     };
     virtual void reportEvent(Event event, const char* name, int value) {
         (void)event;

@@ -215,7 +215,8 @@ void DevServer::handle(Client& c, const Bytes& frame) {
         }
     }
     if (c.role == Role::Shard) {
-        const std::string request = constructionRequestLine(frame);
+        std::string request = constructionRequestLine(frame);
+        if (request.empty()) request = heroRequestLine(frame);
         if (!request.empty()) {
             say(request);
             return;
