@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Base/GameTypes.h"
+#include "engine/geometry.h"
 
 namespace Game {
 
@@ -17,6 +18,13 @@ public:
     virtual void attackBuildingByUnit(Building* building, UnitType type, int level, float boostPercent);
     virtual void attackUnitByUnit(Unit* unit, UnitType type, int level);
     virtual void attackHeroByUnit(Hero* hero, UnitType type, int level);
+    // The strike of a hero of (type, level), with its spell's damage boost in percent.
+    virtual void attackBuildingByHero(Building* building, HeroType type, int level, float boostPercent);
+    virtual void attackUnitByHero(Unit* unit, HeroType type, int level);
+    virtual void attackHeroByHero(Hero* hero, HeroType type, int level);
+    // A shot landing at a point: on everything of its area, or on the healer's patient there.
+    virtual void attackObjectByBuilding(engine::Vec2 point, ProjectileType type, int level, bool flying);
+    virtual void attackObjectByHealerTarget(engine::Vec2 point, ProjectileType type, int level, bool flying);
     // Plain damage (the melee blow).
     virtual void damageBuilding(Building* building, int damage, int unused);
     virtual void damageUnit(Unit* unit, int damage);

@@ -1,6 +1,7 @@
 #include "Village/Battle/BattleWorld.h"
 
 #include "DataManager/CharacterTable.h"
+#include "Projectile/HeroShot.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Unit/Unit.h"
@@ -24,6 +25,21 @@ void BattleRules::attackUnitByUnit(Unit*, UnitType type, int level) {
 }
 void BattleRules::attackHeroByUnit(Hero*, UnitType type, int level) {
     engine::log("battle rules: a strike of unit %d level %d on a hero is not resolved\n", type, level);
+}
+void BattleRules::attackBuildingByHero(Building*, HeroType type, int level, float) {
+    engine::log("battle rules: a strike of hero %d level %d on a building is not resolved\n", type, level);
+}
+void BattleRules::attackUnitByHero(Unit*, HeroType type, int level) {
+    engine::log("battle rules: a strike of hero %d level %d on a unit is not resolved\n", type, level);
+}
+void BattleRules::attackHeroByHero(Hero*, HeroType type, int level) {
+    engine::log("battle rules: a strike of hero %d level %d on a hero is not resolved\n", type, level);
+}
+void BattleRules::attackObjectByBuilding(engine::Vec2, ProjectileType type, int level, bool) {
+    engine::log("battle rules: shot %d level %d on an area is not resolved\n", type, level);
+}
+void BattleRules::attackObjectByHealerTarget(engine::Vec2, ProjectileType type, int level, bool) {
+    engine::log("battle rules: shot %d level %d on a patient is not resolved\n", type, level);
 }
 void BattleRules::damageBuilding(Building*, int damage, int) {
     engine::log("battle rules: damage %d to a building is not resolved\n", damage);
@@ -124,6 +140,27 @@ void BattleWorld::updateOffenceUnitState(float dt) {
     }
 }
 
+void BattleWorld::updateOffenceHeroState(float dt) {
+    for (size_t i = 0; i < heroes_.size(); ++i) {
+        if (!heroes_[i]->isDestroyed()) heroes_[i]->updateStateForBattle(dt);
+    }
+}
+
+void BattleWorld::updateDefensiveHeroState(Village& defender, float dt) {
+    for (const auto& [type, h] : defender.heroes()) {
+        if (!h->isDestroyed() && h->getThroneID() != 0) h->updateStateForBattle(dt);
+    }
+}
+
+void BattleWorld::addHeroShot(std::unique_ptr<HeroShot> shot) {
+    if (shot) heroShots_.push_back(std::move(shot));
+}
+
+void BattleWorld::updateHeroShotState(float dt) {
+    for (size_t i = 0; i < heroShots_.size(); ++i) heroShots_[i]->updateState(dt);
+    std::erase_if(heroShots_, [](const std::unique_ptr<HeroShot>& s) { return s->isEnded(); });
+}
+
 void BattleWorld::clear() {
     for (auto& list : units_) {
         for (Unit* u : list) Unit::destroy(u);
@@ -131,6 +168,7 @@ void BattleWorld::clear() {
     }
     for (Hero* h : heroes_) delete h;
     heroes_.clear();
+    heroShots_.clear();
     updateUnitNum_ = 0;
 }
 

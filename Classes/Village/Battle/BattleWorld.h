@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -14,6 +15,7 @@ namespace Game {
 class Unit;
 class Hero;
 class Village;
+class HeroShot;
 
 class BattleWorld {
 public:
@@ -44,6 +46,15 @@ public:
 
     // Ticks every live troop, list by list in type order and in deployment order within a list.
     void updateOffenceUnitState(float dt);
+    // Ticks the attacker's live heroes in deployment order.
+    void updateOffenceHeroState(float dt);
+    // Ticks the defender's live guarding heroes in type order, with a view or without one.
+    void updateDefensiveHeroState(Village& defender, float dt);
+    // The heroes' shots in flight (owned): each flies on the projectile step until it ends.
+    // PENDING: the shots join the battle's pooled projectile lists when those are built.
+    void addHeroShot(std::unique_ptr<HeroShot> shot);
+    const std::vector<std::unique_ptr<HeroShot>>& heroShots() const { return heroShots_; }
+    void updateHeroShotState(float dt);
     // Every troop and hero goes back to its pool; the counter returns to 0.
     void clear();
 
@@ -52,6 +63,7 @@ public:
 private:
     std::array<std::vector<Unit*>, kUnitLists + 1> units_{};  // [0] stays empty
     std::vector<Hero*> heroes_;
+    std::vector<std::unique_ptr<HeroShot>> heroShots_;
     std::vector<Unit*> none_;
     int updateUnitNum_ = 0;
 };

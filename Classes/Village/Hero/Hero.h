@@ -40,6 +40,61 @@ public:
     virtual UnitStateInBattle getStateInBattle() const { return stateInBattle_; }
     virtual void setStateInBattle(UnitStateInBattle s) { stateInBattle_ = s; }
 
+    // ---- state machine (HeroBehaviour.cpp); each is given the step in seconds ----
+    virtual void updateStateForBuild(float dt);
+    virtual void updateStateForBattle(float dt);
+    virtual void updateStateIdleForBattle(float dt);
+    virtual void updateStateWalkForBattle(float dt);
+    virtual void updateStateAttackStandByForBattle(float dt) { (void)dt; }
+    virtual void updateStateAttack(float dt);
+    virtual void updateStateIdleForBuild(float dt);
+    virtual void updateStateWalkForBuild(float dt);
+    virtual void updateStateStand(float dt);
+    virtual void updateStateJump(float dt);
+    virtual void takeStep(float dt);
+    // The generic strike of the melee heroes: through the battle's rules, by target kind.
+    virtual void attackTarget();
+    virtual void setJumpStartAndEnd(float speed, float startHeight, float endHeight);
+    virtual engine::Vec2 getDirectionXY() const { return jumpDirection_; }
+    virtual void setDirectionXY(engine::Vec2 d) { jumpDirection_ = d; }
+    virtual float getSpeedXY() const { return jumpSpeed_; }
+    virtual void setSpeedXY(float s) { jumpSpeed_ = s; }
+
+    // ---- target and path ----
+    ITargetObject* getTarget() const { return target_; }
+    void setTarget(ITargetObject* target) { target_ = target; }
+    // True without a target (logged); a destroyed target is forgotten.
+    bool isTargetDestroyed();
+    void resetTarget();
+    bool isTargetFullHP() const;
+    const std::vector<Base::IntPoint2D>& getPath() const { return path_; }
+    int getPathIndex() const { return pathIndex_; }
+    bool findTarget();
+    bool findTargetForBattle();
+    bool findTargetForBuild();
+    bool findPathForBattle();
+    bool findPathForBuild();
+    void planWalkStepsToTarget();
+    void onTouchFindTarget();
+    // A new search (unless a flyer of the attacker is still rising), then walking or idle.
+    void changeTarget();
+    // Without a target: a unit or hero found in reach turns the hero to it (true).
+    bool checkAttackTargetInRange();
+    // "AttackRange" / 50 cells (at least 1), tripled for heroes 1 and 2 against goblins, wall
+    // breakers and wizards.
+    bool checkAttackRange(engine::Vec2 p) const;
+    void caculateDistanceToHeroUnit();
+    void caculateAttackDirection();
+    void planDirectionWithTarget();
+    void takeJumpStep();
+    // A defender: the hero's village is the one the battle is fought in.
+    bool isDefender() const;
+    // An attacker's flyer is in the air this long after its deployment before it searches.
+    bool isElevationFinished() const;
+    static constexpr float kElevationSeconds = 0.3f;
+    float getStandTimer() const { return standTimer_; }
+    float getCdTimer() const { return cdTimer_; }
+
     // ---- identity and row ----
     uint16_t getId() const { return id_; }
     HeroType getType() const { return type_; }
@@ -137,6 +192,17 @@ public:
 protected:
     Hero() = default;
 
+    // A patrol goal near the throne: a free cell within "PatrolRadius" drawn from the battle's
+    // generator (ten tries), else the throne's centre; false without a throne.
+    bool patrolGoal(Village* village, Base::IntPoint2D& goal) const;
+    void startPath();
+    bool stepFinished() const { return stepElapsed_ > stepDuration_; }
+    // After a successful search: the target hears of it once; the walk starts from here.
+    bool pathFound();
+    void faceCellDelta(const Base::IntPoint2D& delta, bool notify);
+    // At the end of a step with cells left: over a standing wall of the village, else the next step.
+    void jumpOrStep(Village* wallVillage, float jumpSpeed);
+
     // Hit points per second at home: 0 for a row without regeneration time.
     float regenerationRate() const;
 
@@ -192,6 +258,7 @@ protected:
     unsigned hasteDamageBoost_ = 0;
     float retargetTimer_ = 0;
     float cdTimer_ = 0;
+    float elevationElapsed_ = 0;
     // Not in the server's records: a guarding hero fights; a deployed one is spent for the battle.
     bool battle_ = false;
     bool deployed_ = false;
