@@ -92,6 +92,9 @@ public:
     // An attacker's flyer is in the air this long after its deployment before it searches.
     bool isElevationFinished() const;
     static constexpr float kElevationSeconds = 0.3f;
+    // A patrol goal near the throne: a free cell within "PatrolRadius" drawn from the battle's
+    // generator (ten tries), else the throne's centre; false without a throne.
+    bool patrolGoal(Village* village, Base::IntPoint2D& goal) const;
     float getStandTimer() const { return standTimer_; }
     float getCdTimer() const { return cdTimer_; }
 
@@ -192,9 +195,6 @@ public:
 protected:
     Hero() = default;
 
-    // A patrol goal near the throne: a free cell within "PatrolRadius" drawn from the battle's
-    // generator (ten tries), else the throne's centre; false without a throne.
-    bool patrolGoal(Village* village, Base::IntPoint2D& goal) const;
     void startPath();
     bool stepFinished() const { return stepElapsed_ > stepDuration_; }
     // After a successful search: the target hears of it once; the walk starts from here.

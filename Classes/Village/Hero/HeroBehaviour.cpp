@@ -48,6 +48,18 @@ bool standingWall(Village* v, const Base::IntPoint2D& cell) {
 
 float moveSpeed(const HeroEntry* row) { return row ? static_cast<float>(row->MoveSpeed) : 0.0f; }
 
+// A cell without a building within d cells of c in each axis, drawn from the battle's generator
+// (ten tries), else c itself.
+Base::IntPoint2D freeCellNear(const Village& village, Base::IntPoint2D c, int d) {
+    for (int i = 0; i < kPatrolTries; ++i) {
+        const int x = randomBetween(c.x - d, c.x + d);
+        const int y = randomBetween(c.y - d, c.y + d);
+        const bool onGrid = x >= kGridMin && x <= kGridMax && y >= kGridMin && y <= kGridMax;
+        if (onGrid && !village.getBuilding(x, y)) return Base::IntPoint2D(x, y);
+    }
+    return c;
+}
+
 }  // namespace
 
 bool Hero::isDefender() const { return village_ && village_ == shownVillage(); }
@@ -87,18 +99,7 @@ void Hero::updateStateForBattle(float dt) {
 bool Hero::patrolGoal(Village* village, Base::IntPoint2D& goal) const {
     Building* throne = village && throneId_ != 0 ? village->getBuilding(throneId_) : nullptr;
     if (!throne) return false;
-    const int d = entry_ ? entry_->PatrolRadius / 50 : 0;
-    const Base::IntPoint2D c = throne->getSmallTilePosOfCenter();
-    goal = c;
-    for (int i = 0; i < kPatrolTries; ++i) {
-        const int x = randomBetween(c.x - d, c.x + d);
-        const int y = randomBetween(c.y - d, c.y + d);
-        const bool onGrid = x >= kGridMin && x <= kGridMax && y >= kGridMin && y <= kGridMax;
-        if (onGrid && !village->getBuilding(x, y)) {
-            goal = Base::IntPoint2D(x, y);
-            break;
-        }
-    }
+    goal = freeCellNear(*village, throne->getSmallTilePosOfCenter(), entry_ ? entry_->PatrolRadius / 50 : 0);
     return true;
 }
 
@@ -264,17 +265,8 @@ bool Hero::findPathForBuild() {
     Village* shown = shownVillage();
     if (!target_ || !shown) return false;
     if (Building* b = target_->asBuilding()) {
-        Base::IntPoint2D goal = b->getSmallTilePosOfCenter();
-        const int d = entry_ ? entry_->PatrolRadius / 50 : 0;
-        for (int i = 0; i < kPatrolTries; ++i) {
-            const int x = randomBetween(goal.x - d, goal.x + d);
-            const int y = randomBetween(goal.y - d, goal.y + d);
-            const bool onGrid = x >= kGridMin && x <= kGridMax && y >= kGridMin && y <= kGridMax;
-            if (onGrid && !shown->getBuilding(x, y)) {
-                goal = Base::IntPoint2D(x, y);
-                break;
-            }
-        }
+        const Base::IntPoint2D goal =
+            freeCellNear(*shown, b->getSmallTilePosOfCenter(), entry_ ? entry_->PatrolRadius / 50 : 0);
         if (!shown->findPath(this, goal, path_, false, false)) return false;
     }
     return pathFound();
