@@ -86,6 +86,36 @@ TEST_F(HeroBattleTest, PatrolGoalsStayWithinThePatrolRadiusOfTheThrone) {
     EXPECT_EQ(first.y, again.y);
 }
 
+// Guards are ticked whether or not they have a view, and a view changes nothing of their walk.
+TEST_F(HeroBattleTest, GuardsPatrolTheSameWithAndWithoutAView) {
+    Game::Building* throne = build(defender, Game::kBuildingHeroThrone, 0, 0);
+    auto run = [&](Game::IHeroObserver* view) {
+        Hero* h = Hero::create(&defender, Game::kHeroPavoLoSet, 1, cellCentre(6, 0));
+        h->setThroneID(throne->getId());
+        h->setObserver(view);
+        Game::setSeed(777);
+        std::vector<std::pair<float, float>> track;
+        for (int i = 0; i < 600; ++i) {
+            h->updateStateForBattle(1.0f / 60);
+            if (i % 30 == 0) track.emplace_back(h->getMapPos().x, h->getMapPos().y);
+        }
+        delete h;
+        return std::make_pair(track, Game::getSeed());
+    };
+    RecordingHeroView view;
+    const auto headless = run(nullptr);
+    const auto shown = run(&view);
+    EXPECT_EQ(headless, shown);
+    EXPECT_NE(headless.first.front(), headless.first.back());  // it did walk
+    EXPECT_NE(headless.second, 777u);                          // and drew its goals
+
+    // The battle's tick reaches a guard without a view.
+    Hero* g = guard(defender, Game::kHeroPavoLoSet, 6, 0, throne);
+    const engine::Vec2 start = g->getMapPos();
+    for (int i = 0; i < 60; ++i) Game::battleWorld().updateDefensiveHeroState(defender, 1.0f / 60);
+    EXPECT_NE(g->getMapPos().distance(start), 0.0f);
+}
+
 TEST_F(HeroBattleTest, AThroneBoxedInSendsThePatrolToItsCentre) {
     // PatrolRadius 0: every try lands on the throne itself.
     Game::Building* throne = build(defender, Game::kBuildingHeroThrone, 0, 0);
