@@ -285,6 +285,31 @@ TEST_F(HeroBattleTest, DoRuVenLooksForAnotherPatientWhenItsTargetIsFull) {
     EXPECT_EQ(Game::battleWorld().heroShots()[0]->getHeight(), 380.0f);
 }
 
+TEST_F(HeroBattleTest, AnAttackingDoRuVenFliesStraightToItsPatientUntilInReach) {
+    Hero* h = attackingHero(Game::kHeroDoRuVen, 0, 0);
+    Game::Unit* patient = deploy(Game::kUnitBarbarian, 10, 0);
+    patient->setCurrentHP(100);
+    h->setTarget(patient);
+    h->setActionState(Game::ACTION_STATE_WALK);
+    const float from = h->getMapPos().distance(patient->getMapPos());  // 500
+    h->updateStateForBattle(1.0f / 60);
+    EXPECT_FLOAT_EQ(h->getMapPos().distance(patient->getMapPos()), from - 10);  // MoveSpeed 300 / 30
+    int steps = 1;
+    while (h->getActionState() == Game::ACTION_STATE_WALK && steps < 100) {
+        h->updateStateForBattle(1.0f / 60);
+        ++steps;
+    }
+    EXPECT_EQ(h->getActionState(), Game::ACTION_STATE_ATTACK);
+    EXPECT_LT(h->getMapPos().distance(patient->getMapPos()), 190.0f);  // AttackRange 200 - 10
+    EXPECT_EQ(steps, 33);  // 32 steps to 180, the 33rd update finds it in reach
+    // Without its patient it stops.
+    patient->setCurrentHP(0);
+    h->setActionState(Game::ACTION_STATE_WALK);
+    h->updateStateForBattle(1.0f / 60);
+    EXPECT_EQ(h->getActionState(), Game::ACTION_STATE_IDLE);
+    EXPECT_TRUE(h->getPath().empty());
+}
+
 TEST_F(HeroBattleTest, HealShotsOfAttackersHealAnAreaAndOfDefendersTheirPatient) {
     Game::Unit* patient = deploy(Game::kUnitBarbarian, 4, 0);
     for (bool offence : {true, false}) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Base/Coordinates.h"
 #include "DataManager/CharacterTable.h"
 #include "Projectile/HeroShot.h"
 #include "Village/Battle/BattleWorld.h"
@@ -117,6 +118,70 @@ void HeroDoRuVen::findHealingTarget() {
         return;
     }
     if (!path_.empty()) startPath();
+}
+
+void HeroDoRuVen::takeStepForBattle() {
+    if (!target_) return;
+    const engine::Vec2 d = target_->getMapPos() - mapPos_;
+    const float length = d.length();
+    const float step = static_cast<float>(entry_ ? entry_->MoveSpeed / 30 : 0);
+    if (length <= step || length < 0.02f) {
+        setMapPos(target_->getMapPos());
+        return;
+    }
+    setMapPos(mapPos_ + d * (step / length));
+}
+
+void HeroDoRuVen::updateStateWalkForBattle(float dt) {
+    if (target_) {
+        cdTimer_ += dt;
+    } else {
+        cdTimer_ = 0;
+    }
+    if (!isDefender()) {
+        if (!target_ || target_->isDestroyed()) {
+            path_.clear();
+            setActionState(ACTION_STATE_IDLE);
+            return;
+        }
+        const int range = entry_ ? entry_->AttackRange - 10 : 0;
+        if (static_cast<int>(mapPos_.distance(target_->getMapPos())) < range) {
+            caculateAttackDirection();
+            setActionState(ACTION_STATE_ATTACK);
+        } else {
+            takeStepForBattle();
+        }
+        return;
+    }
+    if (target_) {
+        if (target_->isDestroyed()) {
+            setActionState(ACTION_STATE_STAND);
+            return;
+        }
+        retargetTimer_ += dt;
+    }
+    if (!stepFinished()) {
+        if (retargetTimer_ > 0.5f) {
+            // The current step again from where it stands; no new search.
+            currentCell_ = transformMapPosToSmallTilePos(mapPos_);
+            planWalkStepsToTarget();
+            retargetTimer_ = 0;
+        }
+        takeStep(dt);
+        return;
+    }
+    ++pathIndex_;
+    if (pathIndex_ < static_cast<int>(path_.size())) {
+        planWalkStepsToTarget();
+        takeStep(dt);
+        return;
+    }
+    if (!target_ || target_->isDestroyed()) {
+        setActionState(ACTION_STATE_STAND);
+    } else {
+        caculateAttackDirection();
+        setActionState(ACTION_STATE_ATTACK_STANDBY);
+    }
 }
 
 void HeroDoRuVen::updateStateAttackStandByForBattle(float dt) {

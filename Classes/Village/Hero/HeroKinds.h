@@ -57,8 +57,11 @@ class HeroDoRuVen final : public HeroKind {
 public:
     static constexpr float kFlightHeight = 180;
     bool init(Village* village, HeroType type, uint8_t level, engine::Vec2 mapPos) override;
+    void updateStateWalkForBattle(float dt) override;
     void updateStateAttackStandByForBattle(float dt) override;
     void updateStateAttack(float dt) override;
+    // Straight toward the target by "MoveSpeed" / 30 map units an update.
+    void takeStepForBattle();
     // A heal shot (19) from 200 above its flight: the area rule when attacking, the patient's
     // when defending.
     void attackTarget() override;
