@@ -182,6 +182,18 @@ public:
             case Event::HeroBattle:
                 flurry_hero_battle(name ? name : "");
                 break;
+            case Event::HeroLevelUp:
+                flurry_hero_levelup(name ? name : "", value);
+                break;
+            case Event::GemBuyHero:
+                flurry_gem_consume_buy_hero(value);
+                break;
+            case Event::HeroUpgrade:
+                flurry_hero_upgrade(name ? name : "");
+                break;
+            case Event::HeroStrengthen:
+                flurry_hero_strengthen(name ? name : "");
+                break;
             default:
                 reportCommerce(event, name ? name : "", value);
                 break;
@@ -225,6 +237,7 @@ public:
         unit->setObserver(BuildManager::getInstance()->loadUnitSprite(
             unit->getType(), unit->getLevel(), unit->getMapPos(), unit->getZ(), unit->getIsFlying()));
     }
+    void buildHero(Hero* hero) override { BuildManager::getInstance()->buildHero(hero); }
     int getCurrMode() const override {
         MainScene* scene = mainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;

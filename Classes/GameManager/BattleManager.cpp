@@ -35,9 +35,8 @@ void BattleManager::updateProjectileState(float dt) { battleWorld().updateProjec
 // The fixed 1/60 s step of the battle clock comes in as dt.
 void BattleManager::updateOffenceUnitState(float dt) { battleWorld().updateOffenceUnitState(dt); }
 void BattleManager::updateDefenceBuildingState(float dt) { battleWorld().updateDefenceBuildingState(dt); }
-// PENDING: the heroes come with the battle simulation.
-void BattleManager::updateOffenceHeroState(float) {}
-void BattleManager::updateDefensiveHeroState(float) {}
+void BattleManager::updateOffenceHeroState(float dt) { battleWorld().updateOffenceHeroState(dt); }
+void BattleManager::updateDefensiveHeroState(float dt) { battleWorld().updateDefensiveHeroState(dt); }
 
 Unit* BattleManager::expendUnit(UnitType type, int level, const engine::Vec2& point) {
     return battleWorld().expendUnit(type, level, point);

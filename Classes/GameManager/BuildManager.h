@@ -6,6 +6,8 @@
 
 namespace Game {
 
+class Hero;
+
 class BuildManager : public Base::Singleton<BuildManager>, public GameModeSpecificManager {
 public:
     void updateState(float dt) override;
@@ -16,6 +18,8 @@ public:
     // Forgets the selected building (and hides its information bar).
     void unselectBuilding();
     void unselectObstale();
+    // The view of a hero of the home village, made with this mode's hero view factory.
+    void buildHero(Hero* hero);
     void selectBuilding(unsigned id) { selectedBuilding_ = id; }
     unsigned selectedBuilding() const { return selectedBuilding_; }
     // Forgets the selection and the purchase state.

@@ -75,6 +75,14 @@ enum MessageId : uint16_t {
     MSG_FINISH_CG = 0x012A,           // -> header only
     MSG_IGNORED = 0x0903,             // <- read and ignored
 
+    // ---- heroes (records in Heroes.h) ----
+    MSG_HERO_GUARD = 0x0900,       // -> hero_pair_request (type, throne id)
+    MSG_HERO_UPGRADE = 0x0901,     // -> hero_upgrade_request
+    MSG_HERO_STRENGTHEN = 0x0902,  // -> hero_pair_request (type, kind)
+    MSG_BUY_HERO = 0x090F,         // -> hero_pair_request (type, price)
+    MSG_HERO_RESUME = 0x0911,      // -> hero_pair_request (id, hit points)
+    MSG_HERO_GEM_RESUME = 0x0912,  // -> hero_pair_request (type, gems)
+
     // ---- battle and replay ----
     MSG_ATTACK_LOGS = 0x003E,
     MSG_DEFENSE_LOGS = 0x003F,

@@ -17,6 +17,7 @@
 #include "DataManager/LabelFormat.h"
 #include "Protocol/Battle.h"
 #include "Protocol/Clan.h"
+#include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Protocol/Quests.h"
 #include "Protocol/Shop.h"
@@ -133,6 +134,33 @@ public:
     Unit* getBuilderUnit() const;
     uint32_t getHeroFiveBought() const { return heroFiveBought_; }
     void setHeroFiveBought(uint32_t v) { heroFiveBought_ = v; }
+
+    // ---- heroes (VillageHeroes.cpp) ----
+    // The hero records of a stream: new heroes are made, every value replaced; a record of an
+    // unknown type or of a level without a row is skipped with a log line.
+    void unserializeHero(const protocol::hero_record_entry* records, uint32_t count);
+    // Buys a hero (0x090F); false, with a prompt for a missing throne or resource, when refused.
+    bool buyHero(uint32_t type);
+    void syncBuyHero(uint32_t type, uint32_t price);
+    // The hero guards the throne (any other hero guarding it steps off), its view comes (0x0900).
+    void guardHero(uint32_t type, uint32_t throneId);
+    void syncHeroGuard(uint32_t type, uint32_t throneId);
+    // A hero card used on the hero (0x0901), paid in gems when asked; the level comes back.
+    bool upgradeHero(uint32_t type, uint32_t cardId, bool payGems);
+    // Trains one of the five extras (1 damage, 2 hit points, 3 against resources, 4 against
+    // defences, 5 against heroes) below its limit (0x0902).
+    void strengthenHero(uint32_t type, uint32_t kind);
+    // The caller takes the gems; the heal comes back from the server (0x0912).
+    void gemResumeHero(uint32_t type, uint32_t gems);
+    // A level-1 hero at full hit points.
+    void presentHero(uint32_t type);
+    // The fifth hero's offer: bought (the throne is then free) and its tag.
+    bool getIsBuyFenTor() const { return heroFiveBought_ != 0; }
+    void isBuyFenTor(bool bought);
+    void setIsBuyFenTor() { heroFiveBought_ = 0; }
+    bool getFenTorTag() const { return heroFiveTag_ != 0; }
+    void SetFenTorTag(bool tag);
+    void notifyHeroGuard(uint32_t type, Hero* hero);
 
     // ---- battle events (VillageBattleEvents.cpp) ----
     void notifyBattleWaitingCountdown(int secondsLeft);

@@ -457,4 +457,24 @@ TEST(VillageFixture, ConstructionRequestsMakeOneLineEach) {
     for (const auto& c : cases) EXPECT_EQ(constructionRequestLine(c.frame), c.line);
 }
 
+TEST(VillageFixture, HeroRequestsMakeOneLineEach) {
+    const struct {
+        Bytes frame;
+        const char* line;
+    } cases[] = {
+        {plainFrame(0x0900, Payload().u32(2).u32(40)), "shard: hero guard: hero 2, throne 40 (12 bytes)"},
+        {plainFrame(0x0901, Payload().u32(1).u32(3).u32(30)),
+         "shard: hero card: hero 1, card 3, gems 30 (16 bytes)"},
+        {plainFrame(0x0902, Payload().u32(1).u32(5)), "shard: hero strengthen: hero 1, kind 5 (12 bytes)"},
+        {plainFrame(0x090F, Payload().u32(4).u32(40)), "shard: buy hero: hero 4, price 40 (12 bytes)"},
+        {plainFrame(0x0911, Payload().u32(1).u32(1002)),
+         "shard: hero healed: hero 1, hit points 1002 (12 bytes)"},
+        {plainFrame(0x0912, Payload().u32(2).u32(17)), "shard: hero gem heal: hero 2, gems 17 (12 bytes)"},
+        {plainFrame(0x0905, {}), "shard: request 0x0905 (4 bytes)"},
+        {plainFrame(0x0105, Payload().u16(4)), ""},
+        {plainFrame(0x0913, Payload().u32(1)), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(heroRequestLine(c.frame), c.line);
+}
+
 }  // namespace

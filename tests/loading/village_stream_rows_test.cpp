@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "DataManager/BuildingTable.h"
+#include "DataManager/CharacterTable.h"
 #include "DataManager/MapObjectTable.h"
 #include "Village/Building/Building.h"
+#include "Village/Hero/Hero.h"
 #include "Village/Village.h"
 #include "VillageFixture.h"
 #include "fixture.h"
@@ -42,6 +44,7 @@ protected:
         ASSERT_TRUE(Game::loadBuildingTable("CSV"));
         ASSERT_TRUE(Game::loadHallLevelTable("CSV"));
         ASSERT_TRUE(Game::loadObstacleTable("CSV"));
+        ASSERT_TRUE(Game::loadHeroTable("CSV"));
         tree = Game::findObstacleTable().front()->ObstacleType;
     }
     void TearDown() override {
@@ -52,6 +55,7 @@ protected:
         Game::purgeBuildingTable();
         Game::purgeHallLevelTable();
         Game::purgeObstacleTable();
+        Game::purgeHeroTable();
     }
     static Payload building(Payload p, uint16_t id, uint8_t type, uint8_t level, int8_t x, int8_t y) {
         return p.u16(id).u8(type).u8(level).u8(static_cast<uint8_t>(x)).u8(static_cast<uint8_t>(y));
@@ -112,6 +116,35 @@ TEST_F(StreamRows, TheSameRecordsFillEveryRole) {
         if (r.values) {
             EXPECT_EQ(v->getBuilding(uint16_t{4})->getCurrentValue(), 700u);
         }
+    }
+}
+
+TEST_F(StreamRows, HeroRecordsFillEveryRoleAndBadOnesAreSkipped) {
+    // 40 bytes a hero: type, level, experience, hit points, the four extras, the throne.
+    auto hero = [](Payload p, uint32_t type, uint32_t level, uint32_t hp, uint32_t throne) {
+        return p.u32(type).u32(level).u32(3).u32(hp).u32(0).u32(0).u32(0).u32(0).u32(0).u32(throne);
+    };
+    const uint16_t ids[] = {0x0044, 0x0408, 0x030D, 0x030C, 0x0609};
+    for (size_t i = 0; i < std::size(kRoles); ++i) {
+        const Role& r = kRoles[i];
+        SCOPED_TRACE(r.name);
+        delete (villages()->*r.get)();  // the opponent's slot serves two roles
+        auto* v = new Game::Village();
+        (villages()->*r.set)(v);
+        host.log().clear();
+        Payload p = hero(Payload().u16(3), 1, 1, 10, 7);
+        p = hero(p, 9, 1, 10, 0);   // no such hero
+        p = hero(p, 2, 99, 10, 0);  // no such level
+        dispatch(ids[i], p);
+        EXPECT_FALSE(logged("unhandled msg")) << logText();
+        EXPECT_TRUE(logged("record skipped"));
+        ASSERT_EQ(v->heroes().size(), 1u);
+        EXPECT_EQ(v->getHero(1)->getThroneID(), 7);
+        EXPECT_EQ(v->getHero(1)->getCurrentHP(), 10u);
+        // A count past the frame's end drops the frame whole.
+        dispatch(ids[i], hero(Payload().u16(2), 2, 1, 10, 0));
+        EXPECT_TRUE(logged("short msg:" + std::to_string(ids[i])));
+        EXPECT_EQ(v->getHero(2), nullptr);
     }
 }
 
@@ -193,6 +226,14 @@ TEST_F(StreamRows, AFullFixtureVillageFillsEveryRole) {
         EXPECT_EQ(v->getClanCastle() != nullptr, fixture.count(Game::kBuildingClanCastle) > 0);
         if (r.ours.obstacles) {
             EXPECT_EQ(v->obstacles().size(), fixture.obstacles.size());
+        }
+        ASSERT_EQ(v->heroes().size(), fixture.heroes.size());
+        for (const devserver::HeroRecord& h : fixture.heroes) {
+            const Game::Hero* ours = v->getHero(static_cast<uint16_t>(h.type));
+            ASSERT_NE(ours, nullptr) << h.type;
+            EXPECT_EQ(ours->getLevel(), h.level);
+            EXPECT_EQ(ours->getThroneID(), h.throne);
+            EXPECT_EQ(ours->getCurrentHP(), h.hitPoints);
         }
         if (r.ours.upgrades) {
             for (const devserver::FixtureTimer& t : fixture.upgrades) {

@@ -3,6 +3,7 @@
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
 #include "Protocol/Battle.h"
+#include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
@@ -30,6 +31,8 @@ void onOpponentUpgrades(FrameReader& f) { readUpgrades(f, opponent()); }
 void onOpponentCurrentValues(FrameReader& f) { readCurrentValues(f, opponent()); }
 void onChallengerUserBase(FrameReader& f) { readUserBase(f, challenger()); }
 void onChallengerBuildings(FrameReader& f) { readBuildings(f, challenger()); }
+void onOpponentHeroes(FrameReader& f) { readHeroes(f, opponent()); }
+void onChallengerHeroes(FrameReader& f) { readHeroes(f, challenger()); }
 
 void onMatchEnd(FrameReader&) {
     endVillageStream(villages()->getOpponentVillage(), &GameManager::matchResponseEnd);
@@ -66,8 +69,8 @@ void addBattleRows(Rows& r) {
         pendingRow(MSG_PLAYBACK_TAPE, 10),
         HANDLER_ROW(MSG_PLAYBACK_CHALLENGER_BASE, sizeof(user_base), onChallengerUserBase),
         STREAM_ROW(MSG_PLAYBACK_CHALLENGER_BUILDINGS, building_record_entry, onChallengerBuildings),
-        pendingRow(MSG_PLAYBACK_CHALLENGER_HEROES, 6),
-        pendingRow(MSG_PLAYBACK_HEROES, 6),
+        STREAM_ROW(MSG_PLAYBACK_CHALLENGER_HEROES, hero_record_entry, onChallengerHeroes),
+        STREAM_ROW(MSG_PLAYBACK_HEROES, hero_record_entry, onOpponentHeroes),
         HANDLER_ROW(MSG_MATCH_USER_BASE, sizeof(user_base), onOpponentUserBase),
         STREAM_ROW(MSG_MATCH_BUILDINGS, building_record_entry, onOpponentBuildings),
         STREAM_ROW(MSG_MATCH_OBSTACLES, obstacle_record_entry, onOpponentObstacles),
@@ -75,7 +78,7 @@ void addBattleRows(Rows& r) {
         STREAM_ROW(MSG_MATCH_UPGRADES, building_upgrade_record_entry, onOpponentUpgrades),
         STREAM_ROW(MSG_MATCH_VALUES, building_current_value_record_entry, onOpponentCurrentValues),
         pendingRow(MSG_MATCH_CLAN_TROOPS, 6),
-        pendingRow(MSG_MATCH_HEROES, 6),
+        STREAM_ROW(MSG_MATCH_HEROES, hero_record_entry, onOpponentHeroes),
         HANDLER_ROW(MSG_REVENGE_CONFIRM, sizeof(revenge_confirm), onRevengeConfirm),
     };
     r.insert(r.end(), std::begin(rows), std::end(rows));

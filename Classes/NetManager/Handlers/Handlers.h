@@ -42,6 +42,7 @@ void readObstacles(FrameReader& frame, Village* village);
 void readConstructs(FrameReader& frame, Village* village);
 void readUpgrades(FrameReader& frame, Village* village);
 void readCurrentValues(FrameReader& frame, Village* village);
+void readHeroes(FrameReader& frame, Village* village);
 // Rows of the stream's arrays: a 16-bit count at 4 and the records from 6.
 #define STREAM_ROW(id, record, handler) ARRAY_ROW(id, 2, 4, 6, sizeof(record), handler)
 

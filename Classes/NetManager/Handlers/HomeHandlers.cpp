@@ -4,6 +4,7 @@
 #include "DataManager/Localization.h"
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
+#include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
@@ -24,6 +25,7 @@ void onObstacles(FrameReader& f) { readObstacles(f, home()); }
 void onConstructs(FrameReader& f) { readConstructs(f, home()); }
 void onUpgrades(FrameReader& f) { readUpgrades(f, home()); }
 void onCurrentValues(FrameReader& f) { readCurrentValues(f, home()); }
+void onHeroes(FrameReader& f) { readHeroes(f, home()); }
 
 void onEndOfStream(FrameReader& f) {
     uint32_t serverTime = f.get(&protocol::end_of_stream::serverTime);
@@ -69,7 +71,8 @@ void addHomeRows(Rows& r) {
         STREAM_ROW(MSG_BUILDING_CONSTRUCTS, building_construct_record_entry, onConstructs),
         STREAM_ROW(MSG_BUILDING_UPGRADES, building_upgrade_record_entry, onUpgrades),
         STREAM_ROW(MSG_BUILDING_VALUES, building_current_value_record_entry, onCurrentValues),
-        // PENDING: the rest of the stream comes with the army and the heroes.
+        STREAM_ROW(MSG_HEROES, hero_record_entry, onHeroes),
+        // PENDING: the rest of the stream comes with the army.
         pendingRow(MSG_TROOPS, 6),
         pendingRow(MSG_SPELLS, 6),
         pendingRow(MSG_TROOP_LEVELS, 6),
@@ -78,7 +81,6 @@ void addHomeRows(Rows& r) {
         pendingRow(MSG_SPELLS_TRAIN, 10),
         pendingRow(MSG_TROOPS_RESEARCH, 6),
         pendingRow(MSG_TRAIN_TEMPLATE, 6),
-        pendingRow(MSG_HEROES, 6),
     };
     r.insert(r.end(), std::begin(rows), std::end(rows));
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include <engine/actions.h>
 #include <engine/log.h>
 
 #include "AppDelegate/AnalyticsEvents.h"
@@ -15,6 +16,7 @@
 #include "NetManager/Handlers/Handlers.h"
 #include "NetManager/Handlers/RecordArrays.h"
 #include "NetManager/NetManager.h"
+#include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Protocol/Shop.h"
 #include "SceneManager/MainScene.h"
@@ -170,6 +172,19 @@ void onPurchaseDone(FrameReader& f) {
     // PENDING: the shop store's purchase-in-progress flag is cleared here once the shop is built.
 }
 
+// The fifth hero's offer: both flags, then the congratulation after 2 s.
+void onHeroFiveOffer(FrameReader& f) {
+    const bool flag = f.get(&protocol::hero_five_offer::value) != 0;
+    if (Village* home = villages()->getHomeVillage()) {
+        home->isBuyFenTor(flag);
+        home->SetFenTorTag(flag);
+    }
+    if (MainScene* scene = mainScene())
+        scene->runAction(
+            engine::Sequence::create({engine::DelayTime::create(2.0f),
+                                      engine::CallFunc::create([] { MessageParser::FenTorCallBack(); })}));
+}
+
 void onPurchaseResult(FrameReader& f) {
     if (f.get(&protocol::purchase_result::result) != 0)
         Village::showWarnning("%s", uiLabelFind("WARNNING_ANDROID_BUY_ERROR"));
@@ -250,8 +265,7 @@ void addShopRows(Rows& r) {
         HANDLER_ROW(MSG_BUY_CARD_REPLY, sizeof(buy_card_reply), onBuyCardReply),
         HANDLER_ROW(MSG_VIP_REPLY, sizeof(buy_vip_reply), onVipReply),
         HANDLER_ROW(MSG_VIP_DAILY_GEMS, sizeof(vip_gems_reply), onVipDailyGems),
-        // PENDING: the hero-five message comes with the shop.
-        pendingRow(MSG_HERO_FIVE_OFFER, 8),
+        HANDLER_ROW(MSG_HERO_FIVE_OFFER, sizeof(hero_five_offer), onHeroFiveOffer),
     };
     r.insert(r.end(), std::begin(rows), std::end(rows));
 }
@@ -261,9 +275,7 @@ void addShopRows(Rows& r) {
 void MessageParser::FenTorCallBack() {
     MainScene* scene = mainScene();
     if (!scene) return;
-    if (auto* box = MessageBoxLayer::create("Congratulations! You have received hero five and the altar; "
-                                            "find them on the hero page of the shop.",
-                                            MESSAGE_TYPE_CONFIRM))
+    if (auto* box = MessageBoxLayer::create(uiLabelFind("HINT_HERO_FIVE_RECEIVED"), MESSAGE_TYPE_CONFIRM))
         scene->addChild(box, MainScene::kTopZ);
 }
 

@@ -5,6 +5,7 @@
 
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
+#include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Village/Village.h"
 #include "engine/log.h"
@@ -63,5 +64,7 @@ void readUpgrades(FrameReader& f, Village* village) {
 void readCurrentValues(FrameReader& f, Village* village) {
     readInto(f, village, &Village::unserializeBuildingCurrentValue);
 }
+
+void readHeroes(FrameReader& f, Village* village) { readInto(f, village, &Village::unserializeHero); }
 
 }  // namespace Game::handlers

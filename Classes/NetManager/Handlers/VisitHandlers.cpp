@@ -2,6 +2,7 @@
 #include "AppDelegate/GameManager.h"
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
+#include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Protocol/Visit.h"
 #include "Village/VillageManager.h"
@@ -20,6 +21,7 @@ void onVisitObstacles(FrameReader& f) { readObstacles(f, visited()); }
 void onVisitConstructs(FrameReader& f) { readConstructs(f, visited()); }
 void onVisitUpgrades(FrameReader& f) { readUpgrades(f, visited()); }
 void onVisitCurrentValues(FrameReader& f) { readCurrentValues(f, visited()); }
+void onVisitHeroes(FrameReader& f) { readHeroes(f, visited()); }
 
 void onVisitEnd(FrameReader&) {
     endVillageStream(villages()->getPlayerVillage(), &GameManager::visitResponseEnd);
@@ -39,10 +41,10 @@ void addVisitRows(Rows& r) {
         STREAM_ROW(MSG_VISIT_CONSTRUCTS, building_construct_record_entry, onVisitConstructs),
         STREAM_ROW(MSG_VISIT_UPGRADES, building_upgrade_record_entry, onVisitUpgrades),
         STREAM_ROW(MSG_VISIT_VALUES, building_current_value_record_entry, onVisitCurrentValues),
-        // PENDING: the visited village's army and heroes come with the visit.
+        STREAM_ROW(MSG_VISIT_HEROES, hero_record_entry, onVisitHeroes),
+        // PENDING: the visited village's army comes with the visit.
         pendingRow(MSG_VISIT_TROOPS, 6),
         pendingRow(MSG_VISIT_TROOP_LEVELS, 6),
-        pendingRow(MSG_VISIT_HEROES, 6),
     };
     r.insert(r.end(), std::begin(rows), std::end(rows));
 }

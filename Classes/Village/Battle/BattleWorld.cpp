@@ -4,6 +4,7 @@
 
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
+#include "Projectile/HeroShot.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Ports/GameManagerQuestions.h"
@@ -335,13 +336,44 @@ void BattleWorld::updateDefenceBuildingState(float dt) {
 }
 
 void BattleWorld::updateProjectileState(float dt) {
-    if (began_ && !ended_)
-        battleDefences().updateProjectileState(Misc::Singleton<VillageBattle>::Instance()->getDefender(), dt);
+    if (!began_ || ended_) return;
+    battleDefences().updateProjectileState(Misc::Singleton<VillageBattle>::Instance()->getDefender(), dt);
+    updateHeroShotState(dt);
+}
+
+void BattleWorld::updateOffenceHeroState(float dt) {
+    if (ended_) return;
+    for (size_t i = 0; i < heroes_.size(); ++i) {
+        if (!heroes_[i]->isDestroyed()) heroes_[i]->updateStateForBattle(dt);
+    }
+}
+
+void BattleWorld::updateDefensiveHeroState(float dt) {
+    // Guards stand still, drawing nothing from the generator, until the battle has begun.
+    if (!began_ || ended_) return;
+    if (Village* defender = Misc::Singleton<VillageBattle>::Instance()->getDefender())
+        updateDefensiveHeroState(*defender, dt);
+}
+
+void BattleWorld::updateDefensiveHeroState(Village& defender, float dt) {
+    for (const auto& [type, h] : defender.heroes()) {
+        if (!h->isDestroyed() && h->getThroneID() != 0) h->updateStateForBattle(dt);
+    }
+}
+
+void BattleWorld::addHeroShot(std::unique_ptr<HeroShot> shot) {
+    if (shot) heroShots_.push_back(std::move(shot));
+}
+
+void BattleWorld::updateHeroShotState(float dt) {
+    for (size_t i = 0; i < heroShots_.size(); ++i) heroShots_[i]->updateState(dt);
+    std::erase_if(heroShots_, [](const std::unique_ptr<HeroShot>& s) { return s->isEnded(); });
 }
 
 void BattleWorld::clear() {
     // Projectiles first: they point at the troops they fly to.
     battleDefences().clear();
+    heroShots_.clear();
     for (auto& list : units_) {
         for (Unit* u : list) Unit::destroy(u);
         list.clear();

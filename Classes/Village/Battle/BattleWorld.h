@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "Base/GameTypes.h"
@@ -22,6 +23,7 @@ class Unit;
 class Village;
 class VillageBattle;
 class IUnitSpriteDelegate;
+class HeroShot;
 
 class BattleWorld {
 public:
@@ -106,6 +108,17 @@ public:
     // it ends.
     void updateDefenceBuildingState(float dt);
     void updateProjectileState(float dt);
+    // Ticks the attacker's live heroes in deployment order.
+    void updateOffenceHeroState(float dt);
+    // Ticks the defender's live guarding heroes in type order, with a view or without one; the
+    // battle's step does so only once the battle has begun.
+    void updateDefensiveHeroState(float dt);
+    void updateDefensiveHeroState(Village& defender, float dt);
+    // The heroes' shots in flight (owned): each flies on the projectile step until it ends.
+    // PENDING: the shots join the battle's pooled projectile lists when those are built.
+    void addHeroShot(std::unique_ptr<HeroShot> shot);
+    const std::vector<std::unique_ptr<HeroShot>>& heroShots() const { return heroShots_; }
+    void updateHeroShotState(float dt);
 
     // Every projectile, troop and hero goes back to its pool, every flag and count to its start.
     void clear();
@@ -125,6 +138,7 @@ private:
 
     std::array<std::vector<Unit*>, kUnitLists + 1> units_{};  // [0] stays empty
     std::vector<Hero*> heroes_;
+    std::vector<std::unique_ptr<HeroShot>> heroShots_;
     std::vector<Unit*> none_;
     int updateUnitNum_ = 0;
 

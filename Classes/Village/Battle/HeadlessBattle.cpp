@@ -68,6 +68,8 @@ public:
     void updateDefenceBuildingState(float dt) override { battleWorld().updateDefenceBuildingState(dt); }
     void updateProjectileState(float dt) override { battleWorld().updateProjectileState(dt); }
     void updateAnimationState() override { battleWorld().updateAnimationState(); }
+    void updateOffenceHeroState(float dt) override { battleWorld().updateOffenceHeroState(dt); }
+    void updateDefensiveHeroState(float dt) override { battleWorld().updateDefensiveHeroState(dt); }
 
     // ---- the rules' calls ----
     void onBattleStageBegin() override { clock.restart(); }

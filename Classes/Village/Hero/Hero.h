@@ -1,79 +1,147 @@
-// A hero of a village: its type and level, where it stands, its hit points and the throne it
-// guards. The path finder, the target choosers and the troops read these fields.
-// PENDING: the hero's state machine, view and regeneration come with the heroes.
+// A hero of a village: its type and level, hit points and trained extras, the throne it guards,
+// where it stands, its facing and action state, and the regeneration at home. Heroes are single
+// heap objects (not pooled) made by create, one class per kind (HeroKinds.h).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Base/GameTypes.h"
+#include "Base/IntPoint2D.h"
 #include "Village/Building/ITargetObject.h"
+#include "Village/Directions.h"
+#include "Village/Hero/IHeroObserver.h"
+#include "Village/Unit/Unit.h"
 #include "engine/geometry.h"
 
 namespace Game {
 
 class Village;
 struct HeroEntry;
+struct SpellEntry;
 
-class Hero final : public ITargetObject {
+class Hero : public ITargetObject {
 public:
-    // A hero of the type and level, or null (one log line) when the pair has no table row.
+    // A hero of the type (1..5) at the level, or null: another type, or a (type, level) without a
+    // table row (the failed check "init" is logged).
     static Hero* create(Village* village, HeroType type, int level, engine::Vec2 mapPos);
     Hero(const Hero&) = delete;
     Hero& operator=(const Hero&) = delete;
+    virtual ~Hero() = default;
 
     // ---- ITargetObject ----
     int getSelfTargetObjectType() const override { return kHero; }
     Hero* asHero() override { return this; }
-    bool isDestroyed() const override { return destroyed_ || currentHP_ == 0; }
+    bool isDestroyed() const override { return currentHP_ == 0; }
     engine::Vec2 getMapPos() const override { return mapPos_; }
+    float getZ() const override { return height_; }
 
-    Village* getVillage() const { return village_; }
+    virtual bool init(Village* village, HeroType type, uint8_t level, engine::Vec2 mapPos);
+    virtual UnitStateInBattle getStateInBattle() const { return stateInBattle_; }
+    virtual void setStateInBattle(UnitStateInBattle s) { stateInBattle_ = s; }
+
+    // ---- state machine (HeroBehaviour.cpp); each is given the step in seconds ----
+    virtual void updateStateForBuild(float dt);
+    virtual void updateStateForBattle(float dt);
+    virtual void updateStateIdleForBattle(float dt);
+    virtual void updateStateWalkForBattle(float dt);
+    virtual void updateStateAttackStandByForBattle(float dt) { (void)dt; }
+    virtual void updateStateAttack(float dt);
+    virtual void updateStateIdleForBuild(float dt);
+    virtual void updateStateWalkForBuild(float dt);
+    virtual void updateStateStand(float dt);
+    virtual void updateStateJump(float dt);
+    virtual void takeStep(float dt);
+    // The generic strike of the melee heroes: through the battle's rules, by target kind.
+    virtual void attackTarget();
+    virtual void setJumpStartAndEnd(float speed, float startHeight, float endHeight);
+    virtual engine::Vec2 getDirectionXY() const { return jumpDirection_; }
+    virtual void setDirectionXY(engine::Vec2 d) { jumpDirection_ = d; }
+    virtual float getSpeedXY() const { return jumpSpeed_; }
+    virtual void setSpeedXY(float s) { jumpSpeed_ = s; }
+
+    // ---- target and path ----
+    ITargetObject* getTarget() const { return target_; }
+    void setTarget(ITargetObject* target) { target_ = target; }
+    // True without a target (logged); a destroyed target is forgotten.
+    bool isTargetDestroyed();
+    void resetTarget();
+    bool isTargetFullHP() const;
+    const std::vector<Base::IntPoint2D>& getPath() const { return path_; }
+    int getPathIndex() const { return pathIndex_; }
+    bool findTarget();
+    bool findTargetForBattle();
+    bool findTargetForBuild();
+    bool findPathForBattle();
+    bool findPathForBuild();
+    void planWalkStepsToTarget();
+    void onTouchFindTarget();
+    // A new search (unless a flyer of the attacker is still rising), then walking or idle.
+    void changeTarget();
+    // Without a target: a unit or hero found in reach turns the hero to it (true).
+    bool checkAttackTargetInRange();
+    // "AttackRange" / 50 cells (at least 1), tripled for heroes 1 and 2 against goblins, wall
+    // breakers and wizards.
+    bool checkAttackRange(engine::Vec2 p) const;
+    void caculateDistanceToHeroUnit();
+    void caculateAttackDirection();
+    void planDirectionWithTarget();
+    void takeJumpStep();
+    // A defender: the hero's village is the one the battle is fought in.
+    bool isDefender() const;
+    // An attacker's flyer is in the air this long after its deployment before it searches.
+    bool isElevationFinished() const;
+    static constexpr float kElevationSeconds = 0.3f;
+    // A patrol goal near the throne: a free cell within "PatrolRadius" drawn from the battle's
+    // generator (ten tries), else the throne's centre; false without a throne.
+    bool patrolGoal(Village* village, Base::IntPoint2D& goal) const;
+    float getStandTimer() const { return standTimer_; }
+    float getCdTimer() const { return cdTimer_; }
+
+    // ---- identity and row ----
+    uint16_t getId() const { return id_; }
     HeroType getType() const { return type_; }
     uint8_t getLevel() const { return level_; }
+    Village* getVillage() const { return village_; }
     HeroEntry* getEntry() const { return entry_; }
-    void setMapPos(engine::Vec2 p) { mapPos_ = p; }
-    unsigned getCurrentHP() const { return currentHP_; }
-    void setCurrentHP(unsigned hp) { currentHP_ = hp; }
-    // The trained hit points above the row's "Maxhp".
-    unsigned getExtraHP() const { return extraHP_; }
-    void setExtraHP(unsigned hp) { extraHP_ = hp; }
-    unsigned getMaxHP() const;
-    bool getIsFullHP() const { return currentHP_ >= getMaxHP(); }
-    uint16_t getThroneID() const { return throneId_; }
-    void setThroneID(uint16_t id) { throneId_ = id; }
-    void setDestroyed(bool destroyed) { destroyed_ = destroyed; }
+    // The row's name in the current language.
+    const char* getName() const;
+    // One level up: the row is read again (a missing row is logged), the view and analytics hear.
+    void addLevel();
+    int getDamageOfOneHit() const;
+    // "AttackSpeed" / 1000 seconds.
+    float getHeroAiCDTime() const;
     bool getIsFlying() const;
     // An attacker's hero: its village is the home village.
     bool isOffensiveHero() const;
-    // The action state the troops read (1 walking).
-    int getActionState() const { return actionState_; }
-    void setActionState(int state) { actionState_ = state; }
+    uint32_t getExp() const { return exp_; }
+    void setExp(uint32_t exp) { exp_ = exp; }
+    void addExp(uint32_t amount) { exp_ += amount; }
 
-    // ---- battle side: the trained extras the battle's rules add, the deployed mark, the target ----
-    // Extra damage per second on every hit, and against resource buildings (class 3), defences
-    // (class 4) and heroes.
+    // ---- hit points ----
+    unsigned getCurrentHP() const { return currentHP_; }
+    // Capped at the maximum; a death reaches the view only in a battle or a replay.
+    void setCurrentHP(unsigned hp);
+    // "Maxhp" + the trained extra hit points.
+    unsigned getMaxHP() const;
+    bool getIsFullHP() const { return currentHP_ >= getMaxHP(); }
+    unsigned getBeforePlayBackHp() const { return beforePlayBackHp_; }
+    void setBeforePlayBackHp(unsigned hp) { beforePlayBackHp_ = hp; }
+
+    // ---- trained extras ----
     unsigned getExtraDamage() const { return extraDamage_; }
     void setExtraDamage(unsigned v) { extraDamage_ = v; }
+    unsigned getExtraHP() const { return extraHP_; }
+    // A full hero stays full at the new maximum; a hurt one only gets the new maximum.
+    void setExtraHitpoint(unsigned v);
     unsigned getExtraDamageResource() const { return extraDamageResource_; }
     void setExtraDamageResource(unsigned v) { extraDamageResource_ = v; }
     unsigned getExtraDamageDefense() const { return extraDamageDefense_; }
     void setExtraDamageDefense(unsigned v) { extraDamageDefense_ = v; }
     unsigned getExtraDamageHero() const { return extraDamageHero_; }
     void setExtraDamageHero(unsigned v) { extraDamageHero_ = v; }
-    // The extra against this target: by building class, against a hero; 0 for anything else.
+    // The extra against a target: resource buildings (class 3), defences (class 4), heroes.
     unsigned getExtraDamage(ITargetObject* target) const;
-    // Taken out of the army for the current battle (the attacker's hero is on the map).
-    bool getIsDeployed() const { return deployed_; }
-    void setIsDeployed(bool deployed) { deployed_ = deployed; }
-    ITargetObject* getTarget() const { return target_; }
-    void setTarget(ITargetObject* target) { target_ = target; }
-    // Drops the target and goes idle, to look for another.
-    void resetTarget();
-
-    // ---- around battles and replays ----
-    // The hit points a replay must leave: saved before it, restored after it.
-    unsigned getBeforePlayBackHp() const { return beforePlayBackHp_; }
-    void setBeforePlayBackHp(unsigned hp) { beforePlayBackHp_ = hp; }
     // The trained abilities a deployment carries (the tape's order).
     struct Training {
         uint32_t extraDamage = 0;
@@ -85,28 +153,128 @@ public:
     Training getTraining() const {
         return {extraDamage_, extraHP_, extraDamageHero_, extraDamageDefense_, extraDamageResource_};
     }
+    // A full hero stays full at the new maximum.
     void setTraining(const Training& t);
 
-private:
+    // ---- throne, battle flag and deployed mark ----
+    uint16_t getThroneID() const { return throneId_; }
+    // A hero guarding a throne is able to fight (its battle flag follows the throne id).
+    void setThroneID(uint16_t id);
+    // Able to fight in a battle: only a guarding hero is deployed or defends.
+    bool getIsBattle() const { return battle_; }
+    void setIsBattle(bool battle) { battle_ = battle; }
+    // Deployed in the current battle; cleared when the battle counts the heroes able to fight.
+    bool getIsDeployed() const { return deployed_; }
+    void setIsDeployed(bool deployed) { deployed_ = deployed; }
+
+    // ---- position ----
+    void setMapPos(engine::Vec2 p);
+    void setMapPos(engine::Vec2 p, float height);
+    float getHeight() const { return height_; }
+    void setHeight(float h) { height_ = h; }
+
+    // ---- facing and action state ----
+    ActionState getActionState() const { return actionState_; }
+    void setActionState(ActionState state);
+    void setActionState(int state) { setActionState(static_cast<ActionState>(state)); }
+    DirectionX getDirectionX() const { return directionX_; }
+    DirectionY getDirectionY() const { return directionY_; }
+    void setDirection(DirectionX x, DirectionY y);
+    void setDirectionX(DirectionX x);
+    void setDirectionY(DirectionY y);
+    void notifyState();
+
+    // ---- spells (no other code casts them on heroes) ----
+    uint16_t getSpelledState() const { return spelledState_; }
+    SpellEntry* getAttachedSpell() const { return attachedSpell_; }
+    void setAttachedSpell(SpellEntry* spell) { attachedSpell_ = spell; }
+
+    // ---- regeneration at home ----
+    // One step of the village's once-a-second update (0x0911 when hit points were healed).
+    void updateForResume();
+    void resetLastUpdateTime();
+    uint32_t getLastUpdateTime() const { return lastUpdateTime_; }
+    float getResumeRemainder() const { return resumeRemainder_; }
+    // Gems to heal fully now: 0 when full, at least 1 while hurt.
+    uint32_t getResumeNeedGem() const;
+
+    // ---- view ----
+    IHeroObserver* getObserver() const { return observer_; }
+    void setObserver(IHeroObserver* observer) { observer_ = observer; }
+
+    bool getFired() const { return fired_; }
+    void setFired(bool fired) { fired_ = fired; }
+
+protected:
     Hero() = default;
 
-    Village* village_ = nullptr;
-    HeroType type_ = kHeroPavoLoSet;
+    void startPath();
+    bool stepFinished() const { return stepElapsed_ > stepDuration_; }
+    // After a successful search: the target hears of it once; the walk starts from here.
+    bool pathFound();
+    void faceCellDelta(const Base::IntPoint2D& delta, bool notify);
+    // At the end of a step with cells left: over a standing wall of the village, else the next step.
+    void jumpOrStep(Village* wallVillage, float jumpSpeed);
+
+    // Hit points per second at home: 0 for a row without regeneration time.
+    float regenerationRate() const;
+
+    uint16_t id_ = 0;
     uint8_t level_ = 1;
-    HeroEntry* entry_ = nullptr;
-    engine::Vec2 mapPos_;
     unsigned currentHP_ = 0;
-    unsigned extraHP_ = 0;
-    uint16_t throneId_ = 0;
-    bool destroyed_ = false;
-    int actionState_ = 0;
+    unsigned beforePlayBackHp_ = 0;
+    uint32_t exp_ = 0;
+    engine::Vec2 mapPos_;
+    HeroType type_ = kHeroPavoLoSet;
+    Village* village_ = nullptr;
+    HeroEntry* entry_ = nullptr;
+    SpellEntry* attachedSpell_ = nullptr;
+    IHeroObserver* observer_ = nullptr;
+    float height_ = 0;
+    UnitStateInBattle stateInBattle_ = UNIT_STATE_IN_BATTLE_NONE;
     unsigned extraDamage_ = 0;
+    unsigned extraHP_ = 0;
     unsigned extraDamageResource_ = 0;
     unsigned extraDamageDefense_ = 0;
     unsigned extraDamageHero_ = 0;
-    bool deployed_ = false;
+    bool fired_ = false;
+    uint32_t lastUpdateTime_ = 0;
+    float resumeRemainder_ = 0;
+    engine::Vec2 jumpDirection_;
+    float jumpSpeed_ = 0;
+    float jumpDistance_ = 0;
+    float jumpDuration_ = 0;
+    float jumpLift_ = 0;
+    int jumpStepCount_ = 0;
+    int jumpStepIndex_ = 0;
+    engine::Vec2 jumpStart_;
+    float jumpStartHeight_ = 0;
+    engine::Vec2 jumpEnd_;
+    float jumpEndHeight_ = 0;
+    uint16_t throneId_ = 0;
+    DirectionX directionX_ = DIRECTION_X_RIGHT;
+    DirectionY directionY_ = DIRECTION_Y_DOWN;
+    ActionState actionState_ = ACTION_STATE_IDLE;
+    uint16_t spelledState_ = 0;
     ITargetObject* target_ = nullptr;
-    unsigned beforePlayBackHp_ = 0;
+    std::vector<Base::IntPoint2D> path_;
+    int pathIndex_ = 0;
+    Base::IntPoint2D currentCell_;
+    float stepDuration_ = 0;
+    float stepElapsed_ = 0;
+    engine::Vec2 stepStart_;
+    engine::Vec2 stepEnd_;
+    float attackTimer_ = 0;
+    bool targetMarked_ = false;
+    float standTimer_ = 0;
+    int hasteSpeedBoost_ = 0;
+    unsigned hasteDamageBoost_ = 0;
+    float retargetTimer_ = 0;
+    float cdTimer_ = 0;
+    float elevationElapsed_ = 0;
+    // Not in the server's records: a guarding hero fights; a deployed one is spent for the battle.
+    bool battle_ = false;
+    bool deployed_ = false;
 };
 
 }  // namespace Game

@@ -57,6 +57,10 @@ public:
         LotteryCleanCountdown,  // value: prayers made
         LotteryRemoveSlot,      // value: slot
         LotteryItem,            // name: lottery row
+        HeroLevelUp,            // name: hero, value: new level
+        GemBuyHero,             // value: price
+        HeroUpgrade,            // name: hero
+        HeroStrengthen,         // name: hero
     };
     virtual void reportEvent(Event event, const char* name, int value) {
         (void)event;

@@ -10,6 +10,7 @@
 namespace Game {
 
 class Building;
+class Hero;
 class Unit;
 
 class VillageScenePort {
@@ -22,6 +23,8 @@ public:
     // their spots when it is dropped.
     virtual void showCampUnitAnimation(unsigned short campId) { (void)campId; }
     virtual void resetCampUnitState(unsigned short campId) { (void)campId; }
+    // Build mode: the view of a hero that has just taken a throne (none before the scene exists).
+    virtual void buildHero(Hero* hero) { (void)hero; }
     // The building-information bar of the current HUD: whether it shows, and rebuilding it for
     // a building (the village hides, rebuilds and shows it in that order).
     virtual bool getIsShow() const { return false; }

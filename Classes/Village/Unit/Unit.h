@@ -278,6 +278,8 @@ protected:
 void caculateDirection(const Base::IntPoint2D& delta, DirectionX& x, DirectionY& y);
 // The counter-clockwise angle from a to b in degrees, in [0, 360).
 double caculateRotateAngle(engine::Vec2 a, engine::Vec2 b);
+// The facing of a troop or hero at `from` turned to strike at `to`.
+void caculateAttackFacing(engine::Vec2 from, engine::Vec2 to, DirectionX& x, DirectionY& y);
 // The Euclidean distance of two map points.
 float COST(engine::Vec2 a, engine::Vec2 b);
 float COST(const Base::IntPoint2D& a, const Base::IntPoint2D& b);

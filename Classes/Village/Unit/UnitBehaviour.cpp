@@ -383,22 +383,25 @@ bool Unit::isTargetWalking() const {
 
 // ---- facing ----
 
-void Unit::caculateAttackDirection() {
-    if (!target_) return;
-    const double angle = caculateRotateAngle(engine::Vec2(1, 0), target_->getMapPos() - mapPos_);
+void caculateAttackFacing(engine::Vec2 from, engine::Vec2 to, DirectionX& x, DirectionY& y) {
+    const double angle = caculateRotateAngle(engine::Vec2(1, 0), to - from);
     if (angle >= 35 && angle <= 55) {
-        directionX_ = DIRECTION_X_RIGHT, directionY_ = DIRECTION_Y_MIDDLE;
+        x = DIRECTION_X_RIGHT, y = DIRECTION_Y_MIDDLE;
     } else if (angle > 55 && angle <= 135) {
-        directionX_ = DIRECTION_X_RIGHT, directionY_ = DIRECTION_Y_UP;
+        x = DIRECTION_X_RIGHT, y = DIRECTION_Y_UP;
     } else if (angle > 135 && angle <= 215) {
-        directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_UP;
+        x = DIRECTION_X_LEFT, y = DIRECTION_Y_UP;
     } else if (angle > 215 && angle <= 235) {
-        directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_MIDDLE;
+        x = DIRECTION_X_LEFT, y = DIRECTION_Y_MIDDLE;
     } else if (angle > 235 && angle <= 315) {
-        directionX_ = DIRECTION_X_LEFT, directionY_ = DIRECTION_Y_DOWN;
+        x = DIRECTION_X_LEFT, y = DIRECTION_Y_DOWN;
     } else {
-        directionX_ = DIRECTION_X_RIGHT, directionY_ = DIRECTION_Y_DOWN;
+        x = DIRECTION_X_RIGHT, y = DIRECTION_Y_DOWN;
     }
+}
+
+void Unit::caculateAttackDirection() {
+    if (target_) caculateAttackFacing(mapPos_, target_->getMapPos(), directionX_, directionY_);
 }
 
 void Unit::planDirectionWithTarget() {

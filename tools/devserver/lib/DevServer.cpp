@@ -304,7 +304,8 @@ void DevServer::handle(Client& c, const Bytes& frame) {
             say(answered);
             return;
         }
-        const std::string request = constructionRequestLine(frame);
+        std::string request = constructionRequestLine(frame);
+        if (request.empty()) request = heroRequestLine(frame);
         if (!request.empty()) {
             say(request);
             return;

@@ -109,14 +109,20 @@ constexpr Request kRequests[] = {
     {0x010C, "upgrade finished", {{"building", 4, RequestField::U16}}},
     {0x010D, "research troop", {{"laboratory", 4, RequestField::U16}, {"troop", 6, RequestField::U8}}},
     {0x010E, "gem finish", {{"building", 4, RequestField::U16}, {"gems", 6, RequestField::U32}}},
+    {0x0900, "hero guard", {{"hero", 4, RequestField::U32}, {"throne", 8, RequestField::U32}}},
+    {0x0901,
+     "hero card",
+     {{"hero", 4, RequestField::U32}, {"card", 8, RequestField::U32}, {"gems", 12, RequestField::U32}}},
+    {0x0902, "hero strengthen", {{"hero", 4, RequestField::U32}, {"kind", 8, RequestField::U32}}},
+    {0x090F, "buy hero", {{"hero", 4, RequestField::U32}, {"price", 8, RequestField::U32}}},
+    {0x0911, "hero healed", {{"hero", 4, RequestField::U32}, {"hit points", 8, RequestField::U32}}},
+    {0x0912, "hero gem heal", {{"hero", 4, RequestField::U32}, {"gems", 8, RequestField::U32}}},
 };
 
-}  // namespace
-
-std::string constructionRequestLine(const Bytes& frame) {
+// The request's line from its row of the table: its fields by name, then the frame's length.
+std::string requestLine(const Bytes& frame) {
     FrameView v{&frame};
     const unsigned id = v.id();
-    if (id < 0x0103 || id > 0x010E) return {};
     char part[48];
     std::snprintf(part, sizeof part, "shard: request 0x%04x", id);
     std::string line = part;
@@ -138,6 +144,18 @@ std::string constructionRequestLine(const Bytes& frame) {
     // Fields past a short frame's end read as zeros; the length tells.
     std::snprintf(part, sizeof part, " (%u bytes)", v.length());
     return line + part;
+}
+
+}  // namespace
+
+std::string constructionRequestLine(const Bytes& frame) {
+    const unsigned id = FrameView{&frame}.id();
+    return id >= 0x0103 && id <= 0x010E ? requestLine(frame) : std::string();
+}
+
+std::string heroRequestLine(const Bytes& frame) {
+    const unsigned id = FrameView{&frame}.id();
+    return id >= 0x0900 && id <= 0x0912 ? requestLine(frame) : std::string();
 }
 
 Bytes contentFile(const std::string& name, const Bytes& data) {

@@ -81,6 +81,8 @@ Bytes heroList(const std::vector<HeroRecord>& records);
 
 // A line for the construction requests (0x0103-0x010E) with their fields; empty for any other id.
 std::string constructionRequestLine(const Bytes& frame);
+// A line for the hero requests (0x0900-0x0912) with their fields; empty for any other id.
+std::string heroRequestLine(const Bytes& frame);
 
 // 0x00FF: the end of the home village's stream.
 Bytes endOfStream(uint32_t serverTime);

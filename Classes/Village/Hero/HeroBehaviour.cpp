@@ -1,0 +1,527 @@
+// The state machine of a hero: an attacker's targets and walks, a guard's patrols near its throne
+// with a pause between them and its turn on intruders in reach, the walks at home, wall jumps,
+// facing and the generic strike. A battle gives every update the fixed 1/60 s step; the patrol
+// draws from the battle's generator, so a replay repeats it.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Base/Coordinates.h"
+#include "Base/Random.h"
+#include "DataManager/BuildingTable.h"
+#include "DataManager/CharacterTable.h"
+#include "Misc/Singleton.h"
+#include "Village/Battle/BattleRules.h"
+#include "Village/Building/Building.h"
+#include "Village/Hero/Hero.h"
+#include "Village/Ports/GameManagerQuestions.h"
+#include "Village/Unit/Unit.h"
+#include "Village/Village.h"
+#include "Village/VillageGrid.h"
+#include "Village/VillageManager.h"
+#include "engine/log.h"
+
+namespace Game {
+
+namespace {
+
+constexpr const char* kSourcePath = "jni/../../Classes/Village/Hero/Hero.cpp";
+constexpr float kRetargetSeconds = 0.5f;
+constexpr float kStandSeconds = 1.5f;
+constexpr float kHomeSpeed = 400.0f;
+constexpr int kPatrolTries = 10;
+
+Base::IntPoint2D cellOf(engine::Vec2 p) { return transformMapPosToSmallTilePos(p); }
+
+Village* shownVillage() { return gameManagerQuestions().villageInScene(); }
+
+bool isWalking(ITargetObject* t) {
+    if (Unit* u = t->asUnit()) return u->getActionState() == ACTION_STATE_WALK;
+    if (Hero* h = t->asHero()) return h->getActionState() == ACTION_STATE_WALK;
+    return false;
+}
+
+bool standingWall(Village* v, const Base::IntPoint2D& cell) {
+    Building* b = v ? v->getBuilding(cell.x, cell.y) : nullptr;
+    return b && b->getBuildingType() == kBuildingWall && !b->isDestroyed();
+}
+
+float moveSpeed(const HeroEntry* row) { return row ? static_cast<float>(row->MoveSpeed) : 0.0f; }
+
+// A cell without a building within d cells of c in each axis, drawn from the battle's generator
+// (ten tries), else c itself.
+Base::IntPoint2D freeCellNear(const Village& village, Base::IntPoint2D c, int d) {
+    for (int i = 0; i < kPatrolTries; ++i) {
+        const int x = randomBetween(c.x - d, c.x + d);
+        const int y = randomBetween(c.y - d, c.y + d);
+        const bool onGrid = x >= kGridMin && x <= kGridMax && y >= kGridMin && y <= kGridMax;
+        if (onGrid && !village.getBuilding(x, y)) return Base::IntPoint2D(x, y);
+    }
+    return c;
+}
+
+}  // namespace
+
+bool Hero::isDefender() const { return village_ && village_ == shownVillage(); }
+
+bool Hero::isElevationFinished() const {
+    return !getIsFlying() || !isOffensiveHero() || elevationElapsed_ >= kElevationSeconds - 1e-4f;
+}
+
+// ---- battle tick ----
+
+void Hero::updateStateForBattle(float dt) {
+    if (getIsFlying() && elevationElapsed_ < kElevationSeconds) elevationElapsed_ += dt;
+    switch (actionState_) {
+        case ACTION_STATE_IDLE:
+            updateStateIdleForBattle(dt);
+            break;
+        case ACTION_STATE_WALK:
+            updateStateWalkForBattle(dt);
+            break;
+        case ACTION_STATE_ATTACK_STANDBY:
+            updateStateAttackStandByForBattle(dt);
+            break;
+        case ACTION_STATE_ATTACK:
+            updateStateAttack(dt);
+            break;
+        case ACTION_STATE_STAND:
+            updateStateStand(dt);
+            break;
+        case ACTION_STATE_JUMP:
+            updateStateJump(dt);
+            break;
+        default:
+            break;
+    }
+}
+
+bool Hero::patrolGoal(Village* village, Base::IntPoint2D& goal) const {
+    Building* throne = village && throneId_ != 0 ? village->getBuilding(throneId_) : nullptr;
+    if (!throne) return false;
+    goal = freeCellNear(*village, throne->getSmallTilePosOfCenter(), entry_ ? entry_->PatrolRadius / 50 : 0);
+    return true;
+}
+
+void Hero::updateStateIdleForBattle(float dt) {
+    if (isElevationFinished()) findTarget();
+    if (target_) cdTimer_ += dt;
+    if (!target_ || target_->isDestroyed()) {
+        // Only a guard with its throne patrols; anyone else waits for a target.
+        if (!isDefender()) return;
+        Base::IntPoint2D goal;
+        if (!patrolGoal(village_, goal)) return;
+        if (!village_->findPath(this, goal, path_, true, true)) return;
+        currentCell_ = cellOf(mapPos_);
+    }
+    if (path_.empty()) {
+        caculateAttackDirection();
+        setActionState(ACTION_STATE_ATTACK_STANDBY);
+    } else {
+        startPath();
+    }
+}
+
+void Hero::updateStateWalkForBattle(float dt) {
+    if (target_) {
+        cdTimer_ += dt;
+    } else {
+        cdTimer_ = 0;
+    }
+    const bool defender = isDefender();
+    if (defender && target_) {
+        if (target_->isDestroyed()) {
+            retargetTimer_ = 0;
+            setActionState(ACTION_STATE_STAND);
+            return;
+        }
+        retargetTimer_ += dt;
+    } else if (defender) {
+        if (checkAttackTargetInRange()) return;
+    } else if (target_ && target_->isDestroyed()) {
+        setActionState(ACTION_STATE_IDLE);
+        return;
+    }
+    if (!stepFinished()) {
+        if (defender && target_ && retargetTimer_ > kRetargetSeconds) {
+            retargetTimer_ = 0;
+            if (findPathForBattle()) {
+                if (path_.empty()) {
+                    caculateAttackDirection();
+                    setActionState(ACTION_STATE_ATTACK_STANDBY);
+                    return;
+                }
+                pathIndex_ = 0;
+                planWalkStepsToTarget();
+            }
+        }
+        takeStep(dt);
+        return;
+    }
+    ++pathIndex_;
+    if (pathIndex_ < static_cast<int>(path_.size())) {
+        if (defender || (spelledState_ & SPELLED_JUMP)) {
+            jumpOrStep(Misc::Singleton<VillageManager>::Instance()->getOpponentVillage(), moveSpeed(entry_));
+            if (actionState_ == ACTION_STATE_JUMP) return;
+        } else {
+            planWalkStepsToTarget();
+        }
+        takeStep(dt);
+        return;
+    }
+    if (defender && (!target_ || target_->isDestroyed())) {
+        setActionState(ACTION_STATE_STAND);
+    } else {
+        caculateAttackDirection();
+        setActionState(ACTION_STATE_ATTACK_STANDBY);
+    }
+}
+
+void Hero::updateStateStand(float dt) {
+    if (checkAttackTargetInRange()) {
+        standTimer_ = 0;
+        return;
+    }
+    if (standTimer_ > kStandSeconds) {
+        standTimer_ = 0;
+        setActionState(ACTION_STATE_IDLE);
+        return;
+    }
+    standTimer_ += dt;
+    stepElapsed_ = 0;
+    stepDuration_ = 0;
+}
+
+void Hero::updateStateAttack(float dt) {
+    if (isTargetDestroyed()) {
+        setActionState(ACTION_STATE_IDLE);
+        return;
+    }
+    attackTimer_ += dt;
+    if (attackTimer_ >= getHeroAiCDTime()) {
+        attackTarget();
+        attackTimer_ = 0;
+    }
+}
+
+void Hero::attackTarget() {
+    if (!target_) return;
+    // The view plays the hit animation on its victim's view.
+    if (observer_) observer_->onPlayAttackEffect(target_);
+    if (Building* b = target_->asBuilding()) {
+        const float boost = attachedSpell_ ? static_cast<float>(attachedSpell_->DamageBoostPercent) : 0.0f;
+        battleRules().attackBuildingByHero(b, type_, level_, boost);
+    } else if (Unit* u = target_->asUnit()) {
+        battleRules().attackUnitByHero(u, type_, level_);
+    } else if (Hero* h = target_->asHero()) {
+        battleRules().attackHeroByHero(h, type_, level_);
+    }
+}
+
+// ---- targets and paths ----
+
+bool Hero::findTarget() {
+    Village* shown = shownVillage();
+    if (!shown) {
+        engine::failedCheck(kSourcePath, "findTarget", __LINE__);
+        return false;
+    }
+    const auto* vm = Misc::Singleton<VillageManager>::Instance();
+    if (shown == homeVillage || shown == vm->getPlayerVillage()) return findTargetForBuild();
+    return findTargetForBattle();
+}
+
+bool Hero::findTargetForBattle() {
+    Village* shown = shownVillage();
+    if (!shown) return false;
+    target_ = nullptr;
+    target_ =
+        shown == village_ ? shown->findTargetForDefenseUnit(this) : shown->findTargetForAttackUnit(this);
+    return target_ ? findPathForBattle() : false;
+}
+
+bool Hero::findTargetForBuild() {
+    Village* shown = shownVillage();
+    if (!shown) return false;
+    target_ = shown->findTargetForBuild(this);
+    return target_ ? findPathForBuild() : false;
+}
+
+bool Hero::findPathForBattle() {
+    Village* shown = shownVillage();
+    if (!target_ || !shown) return false;
+    if (getIsFlying()) {
+        Base::IntPoint2D goal = cellOf(target_->getMapPos());
+        if (Building* b = target_->asBuilding()) goal = b->getSmallTilePosSurround(cellOf(mapPos_));
+        // A flyer whose search fails simply tries again on its next update.
+        if (!shown->findPath(this, goal, path_, false, false)) return false;
+    } else if (!shown->findPathForGroundUnit(this, target_, path_, shown == village_)) {
+        return false;
+    }
+    return pathFound();
+}
+
+bool Hero::findPathForBuild() {
+    Village* shown = shownVillage();
+    if (!target_ || !shown) return false;
+    if (Building* b = target_->asBuilding()) {
+        const Base::IntPoint2D goal =
+            freeCellNear(*shown, b->getSmallTilePosOfCenter(), entry_ ? entry_->PatrolRadius / 50 : 0);
+        if (!shown->findPath(this, goal, path_, false, false)) return false;
+    }
+    return pathFound();
+}
+
+bool Hero::pathFound() {
+    if (!targetMarked_) {
+        targetMarked_ = true;
+        onTouchFindTarget();
+    }
+    currentCell_ = cellOf(mapPos_);
+    return true;
+}
+
+void Hero::onTouchFindTarget() {
+    if (!target_) {
+        engine::failedCheck(kSourcePath, "onTouchFindTarget", __LINE__);
+        return;
+    }
+    if (Building* b = target_->asBuilding()) b->onTouchFindTarget();
+}
+
+bool Hero::isTargetDestroyed() {
+    if (!target_) {
+        engine::failedCheck(kSourcePath, "isTargetDestroyed", __LINE__);
+        return true;
+    }
+    if (target_->isDestroyed()) {
+        target_ = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void Hero::resetTarget() {
+    target_ = nullptr;
+    setActionState(ACTION_STATE_IDLE);
+}
+
+bool Hero::isTargetFullHP() const {
+    if (!target_) {
+        engine::failedCheck(kSourcePath, "isTargetFullHP", __LINE__);
+        return false;
+    }
+    if (Building* b = target_->asBuilding())
+        return b->getEntry() && b->getCurrentHP() == b->getEntry()->HitPoints;
+    if (Unit* u = target_->asUnit()) return u->getIsFullHP();
+    if (Hero* h = target_->asHero()) return h->getIsFullHP();
+    return true;
+}
+
+void Hero::changeTarget() {
+    const bool found = isElevationFinished() && findTarget();
+    if (!found || path_.empty()) {
+        setActionState(ACTION_STATE_IDLE);
+    } else {
+        startPath();
+    }
+}
+
+bool Hero::checkAttackTargetInRange() {
+    if (target_) return false;
+    findTarget();
+    if (!target_ || target_->asBuilding()) return false;
+    if (path_.empty()) {
+        caculateAttackDirection();
+        setActionState(ACTION_STATE_ATTACK_STANDBY);
+    } else {
+        startPath();
+    }
+    return true;
+}
+
+// ---- walking and facing ----
+
+void Hero::startPath() {
+    pathIndex_ = 0;
+    planWalkStepsToTarget();
+    setActionState(ACTION_STATE_WALK);
+}
+
+void Hero::faceCellDelta(const Base::IntPoint2D& delta, bool notify) {
+    DirectionX x = directionX_;
+    DirectionY y = directionY_;
+    caculateDirection(delta, x, y);
+    if (x == directionX_ && y == directionY_) return;
+    if (notify) {
+        setDirection(x, y);
+    } else {
+        directionX_ = x;
+        directionY_ = y;
+    }
+}
+
+void Hero::planWalkStepsToTarget() {
+    stepElapsed_ = 0;
+    stepDuration_ = 0;
+    if (pathIndex_ < 0 || pathIndex_ >= static_cast<int>(path_.size())) return;
+    const Base::IntPoint2D next = path_[static_cast<size_t>(pathIndex_)];
+    const Base::IntPoint2D delta = next - currentCell_;
+    currentCell_ = next;
+    if (delta.x != 0 || delta.y != 0) faceCellDelta(delta, true);
+    stepStart_ = mapPos_;
+    stepEnd_ = getMapPosOfSmallTileCenter(next);
+    const float speed = moveSpeed(entry_) + static_cast<float>(hasteSpeedBoost_);
+    stepDuration_ = speed > 0 ? stepStart_.distance(stepEnd_) / speed : 0;
+}
+
+void Hero::takeStep(float dt) {
+    engine::Vec2 p = stepEnd_;
+    if (stepDuration_ > 0 && !stepFinished()) {
+        p = stepStart_ + (stepEnd_ - stepStart_) * (stepElapsed_ / stepDuration_);
+    }
+    setMapPos(p);
+    stepElapsed_ += dt;
+}
+
+void Hero::jumpOrStep(Village* wallVillage, float jumpSpeed) {
+    const Base::IntPoint2D next = path_[static_cast<size_t>(pathIndex_)];
+    if (getIsFlying() || !standingWall(wallVillage, next)) {
+        planWalkStepsToTarget();
+        return;
+    }
+    jumpStart_ = mapPos_;
+    ++pathIndex_;
+    const size_t land = pathIndex_ < static_cast<int>(path_.size()) ? static_cast<size_t>(pathIndex_) : 0;
+    currentCell_ = path_[land];
+    jumpEnd_ = getMapPosOfSmallTileCenter(path_[land]);
+    setJumpStartAndEnd(jumpSpeed, 0, 0);
+    setActionState(ACTION_STATE_JUMP);
+}
+
+void Hero::caculateAttackDirection() {
+    if (target_) caculateAttackFacing(mapPos_, target_->getMapPos(), directionX_, directionY_);
+}
+
+void Hero::planDirectionWithTarget() {
+    if (target_) faceCellDelta(cellOf(target_->getMapPos()) - cellOf(mapPos_), false);
+}
+
+bool Hero::checkAttackRange(engine::Vec2 p) const {
+    int r = std::max(1, (entry_ ? entry_->AttackRange : 0) / 50);
+    if ((type_ == kHeroPavoLoSet || type_ == kHeroNeBoDar) && target_) {
+        if (Unit* u = target_->asUnit()) {
+            const UnitType t = u->getType();
+            if (t == kUnitGoblin || t == kUnitWallBreaker || t == kUnitWizard) r *= 3;
+        }
+    }
+    const Base::IntPoint2D a = cellOf(mapPos_);
+    const Base::IntPoint2D b = cellOf(p);
+    return std::abs(a.x - b.x) <= r && std::abs(a.y - b.y) <= r;
+}
+
+void Hero::caculateDistanceToHeroUnit() {
+    if (!target_ || !(target_->asUnit() || target_->asHero()) || !isWalking(target_)) return;
+    if (checkAttackRange(target_->getMapPos())) return;
+    findPathForBattle();
+    if (path_.empty()) {
+        caculateAttackDirection();
+        setActionState(ACTION_STATE_ATTACK_STANDBY);
+    } else {
+        startPath();
+    }
+}
+
+// ---- jumps ----
+
+void Hero::setJumpStartAndEnd(float speed, float startHeight, float endHeight) {
+    jumpSpeed_ = speed;
+    jumpStartHeight_ = startHeight;
+    jumpEndHeight_ = endHeight;
+    const engine::Vec2 d = jumpEnd_ - jumpStart_;
+    jumpDistance_ = d.length();
+    jumpDirection_ = jumpDistance_ < 0.02f ? engine::Vec2(1, 0) : d / jumpDistance_;
+    jumpDuration_ = speed > 0 ? jumpDistance_ / speed : 0;
+    jumpLift_ = jumpDuration_ > 0 ? (endHeight - startHeight) / jumpDuration_ + 4000.0f * jumpDuration_ : 0;
+    jumpStepCount_ = static_cast<int>(30.0f * jumpDuration_);
+    jumpStepIndex_ = 1;
+    if (observer_) {
+        observer_->onStopJumpScale();
+        observer_->onJumpScale(jumpDuration_);
+    }
+}
+
+void Hero::takeJumpStep() {
+    if (jumpStepCount_ < jumpStepIndex_) {
+        setMapPos(jumpEnd_, 0);
+        return;
+    }
+    const float f = static_cast<float>(jumpStepIndex_) / static_cast<float>(jumpStepCount_);
+    const float t = jumpDuration_;
+    setMapPos(jumpStart_ + (jumpEnd_ - jumpStart_) * f,
+              f * t * (jumpLift_ - 4000.0f * f * t) + jumpStartHeight_);
+    ++jumpStepIndex_;
+}
+
+void Hero::updateStateJump(float) {
+    if (jumpStepCount_ >= jumpStepIndex_) {
+        takeJumpStep();
+        return;
+    }
+    setMapPos(jumpEnd_, 0);
+    if (pathIndex_ >= static_cast<int>(path_.size())) {
+        setActionState(ACTION_STATE_STAND);
+    } else {
+        planWalkStepsToTarget();
+        setActionState(ACTION_STATE_WALK);
+    }
+}
+
+// ---- home ----
+
+void Hero::updateStateForBuild(float dt) {
+    switch (actionState_) {
+        case ACTION_STATE_IDLE:
+            updateStateIdleForBuild(dt);
+            break;
+        case ACTION_STATE_WALK:
+            updateStateWalkForBuild(dt);
+            break;
+        case ACTION_STATE_STAND:
+            updateStateStand(dt);
+            break;
+        case ACTION_STATE_JUMP:
+            updateStateJump(dt);
+            break;
+        default:
+            break;
+    }
+}
+
+void Hero::updateStateIdleForBuild(float) {
+    if (!findTarget()) return;
+    stepElapsed_ = 0;
+    stepDuration_ = 0;
+    if (path_.empty()) {
+        setActionState(ACTION_STATE_STAND);
+    } else {
+        startPath();
+    }
+}
+
+void Hero::updateStateWalkForBuild(float dt) {
+    if (!stepFinished()) {
+        takeStep(dt);
+        return;
+    }
+    ++pathIndex_;
+    if (pathIndex_ >= static_cast<int>(path_.size())) {
+        directionX_ = DIRECTION_X_RIGHT;
+        directionY_ = DIRECTION_Y_DOWN;
+        setActionState(ACTION_STATE_STAND);
+        return;
+    }
+    jumpOrStep(shownVillage(), kHomeSpeed);
+}
+
+}  // namespace Game

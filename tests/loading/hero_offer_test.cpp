@@ -1,0 +1,33 @@
+// The fifth hero's offer (0x0391): both flags of the home village at once, the congratulation
+// box two seconds later. This fixture carries no dialog sprite frames, so the box reads its
+// layout and is refused: the read marks the moment the congratulation comes.
+#include "Village/Village.h"
+#include "VillageFixture.h"
+#include "fixture.h"
+
+using devserver::Payload;
+
+namespace {
+
+using HeroOffer = loadingtest::GameTest;
+
+TEST_F(HeroOffer, FlagsAtOnceAndTheCongratulationAfterTwoSeconds) {
+    ASSERT_NE(makeScene(), nullptr);
+    auto* home = new Game::Village();
+    villages()->setHomeVillage(home);
+    dispatch(0x0391, Payload().u32(7));
+    EXPECT_TRUE(home->getIsBuyFenTor());
+    EXPECT_TRUE(home->getFenTorTag());
+    host.advance(1.5);
+    EXPECT_FALSE(logged("layouts/MessageBoxLayer.layout"));
+    host.advance(1.0);
+    EXPECT_TRUE(logged("layouts/MessageBoxLayer.layout"));
+
+    dispatch(0x0391, Payload().u32(0));
+    EXPECT_FALSE(home->getIsBuyFenTor());
+    EXPECT_FALSE(home->getFenTorTag());
+    delete home;
+    villages()->setHomeVillage(nullptr);
+}
+
+}  // namespace
