@@ -16,6 +16,7 @@
 #include <engine/ref.h>
 
 #include "DataManager/BuildingTable.h"
+#include "DataManager/CharacterTable.h"
 #include "DataManager/MapObjectTable.h"
 #include "NetManager/MessageParser.h"
 #include "Village/SpriteDelegates.h"
@@ -58,6 +59,8 @@ void setUp() {
         Game::loadBuildingTable("CSV");
         Game::loadHallLevelTable("CSV");
         Game::loadObstacleTable("CSV");
+        Game::loadCharacterTable("CSV");
+        Game::loadSpellTable("CSV");
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(g_dir, ec);

@@ -121,6 +121,24 @@ public:
             case Event::GemUpgrade:
                 flurry_gem_consume_upgrade(value);
                 break;
+            case Event::TroopTrain:
+                flurry_troop_train(name ? name : "");
+                break;
+            case Event::GemTrainTroop:
+                flurry_gem_consume_train_troop(value);
+                break;
+            case Event::FreeTrainTroop:
+                flurry_free_consume_train_troop();
+                break;
+            case Event::TroopResearch:
+                flurry_troop_research(name ? name : "", value);
+                break;
+            case Event::GemResearchTroop:
+                flurry_gem_consume_research_troop(value);
+                break;
+            case Event::GemUnlockLaboratory:
+                flurry_gem_consume_unlock_laboratory(value);
+                break;
         }
     }
     void registerLocalNotification(int seconds, const std::string& text) override {
@@ -144,6 +162,7 @@ class SceneAnswers final : public VillageScenePort {
 public:
     void unselectBuilding() override { BuildManager::getInstance()->unselectBuilding(); }
     void unselectObstale() override { BuildManager::getInstance()->unselectObstale(); }
+    void buildUnit(Unit* unit) override { BuildManager::getInstance()->buildUnit(unit); }
     int getCurrMode() const override {
         MainScene* scene = mainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;

@@ -6,6 +6,8 @@
 
 namespace Game {
 
+class Unit;
+
 class BuildManager : public Base::Singleton<BuildManager>, public GameModeSpecificManager {
 public:
     void updateState(float dt) override;
@@ -18,6 +20,8 @@ public:
     void unselectObstale();
     void selectBuilding(unsigned id) { selectedBuilding_ = id; }
     unsigned selectedBuilding() const { return selectedBuilding_; }
+    // Makes the view of a troop that joins the home army (BuildManagerUnits.cpp).
+    void buildUnit(Unit* unit);
     // Forgets the selection and the purchase state.
     void reset();
 

@@ -85,7 +85,7 @@ TEST_F(Dispatcher, TheLengthWordDoesNotWidenTheFrame) {
 }
 
 TEST_F(Dispatcher, IdsWithoutAHandlerAreLoggedAsUnhandled) {
-    for (uint16_t id : {0x0011, 0x0016, 0x0029, 0x0044, 0x0391, 0x0A01, 0x0C00, 0xFFFF}) {
+    for (uint16_t id : {0x0011, 0x0016, 0x0099, 0x0044, 0x0391, 0x0A01, 0x0C00, 0xFFFF}) {
         host.log().clear();
         dispatch(frame(id, zeros(64)));
         EXPECT_TRUE(logged("receive network msg:" + std::to_string(id)));

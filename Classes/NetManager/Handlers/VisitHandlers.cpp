@@ -2,6 +2,7 @@
 #include "AppDelegate/GameManager.h"
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
+#include "Protocol/Army.h"
 #include "Protocol/Home.h"
 #include "Protocol/Visit.h"
 #include "Village/VillageManager.h"
@@ -20,6 +21,8 @@ void onVisitObstacles(FrameReader& f) { readObstacles(f, visited()); }
 void onVisitConstructs(FrameReader& f) { readConstructs(f, visited()); }
 void onVisitUpgrades(FrameReader& f) { readUpgrades(f, visited()); }
 void onVisitCurrentValues(FrameReader& f) { readCurrentValues(f, visited()); }
+void onVisitTroops(FrameReader& f) { readTroops(f, visited()); }
+void onVisitTroopLevels(FrameReader& f) { readTroopLevels(f, visited()); }
 
 void onVisitEnd(FrameReader&) {
     endVillageStream(villages()->getPlayerVillage(), &GameManager::visitResponseEnd);
@@ -39,9 +42,9 @@ void addVisitRows(Rows& r) {
         STREAM_ROW(MSG_VISIT_CONSTRUCTS, building_construct_record_entry, onVisitConstructs),
         STREAM_ROW(MSG_VISIT_UPGRADES, building_upgrade_record_entry, onVisitUpgrades),
         STREAM_ROW(MSG_VISIT_VALUES, building_current_value_record_entry, onVisitCurrentValues),
-        // PENDING: the visited village's army and heroes come with the visit.
-        pendingRow(MSG_VISIT_TROOPS, 6),
-        pendingRow(MSG_VISIT_TROOP_LEVELS, 6),
+        STREAM_ROW(MSG_VISIT_TROOPS, troops_record_entry, onVisitTroops),
+        STREAM_ROW(MSG_VISIT_TROOP_LEVELS, troops_level_record_entry, onVisitTroopLevels),
+        // PENDING: the visited village's heroes come with the heroes.
         pendingRow(MSG_VISIT_HEROES, 6),
     };
     r.insert(r.end(), std::begin(rows), std::end(rows));

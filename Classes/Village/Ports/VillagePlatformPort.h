@@ -40,6 +40,12 @@ public:
         GemBuyBuilder,  // value: gems
         GemBuyThrone,   // value: gems
         GemUpgrade,     // value: gems
+        TroopTrain,     // name: troop
+        GemTrainTroop,  // value: gems
+        FreeTrainTroop,
+        TroopResearch,        // name: troop, value: new level
+        GemResearchTroop,     // value: gems
+        GemUnlockLaboratory,  // value: gems
     };
     virtual void reportEvent(Event event, const char* name, int value) {
         (void)event;

@@ -6,6 +6,7 @@
 namespace Game {
 
 class Building;
+class Unit;
 
 class VillageScenePort {
 public:
@@ -17,6 +18,8 @@ public:
     // their spots when it is dropped.
     virtual void showCampUnitAnimation(unsigned short campId) { (void)campId; }
     virtual void resetCampUnitState(unsigned short campId) { (void)campId; }
+    // Build mode: the view of a troop that joins the home army.
+    virtual void buildUnit(Unit* unit) { (void)unit; }
     // The building-information bar of the current HUD: whether it shows, and rebuilding it for
     // a building (the village hides, rebuilds and shows it in that order).
     virtual bool getIsShow() const { return false; }

@@ -314,6 +314,28 @@ private:
         }
         std::sort(v_.troops.begin(), v_.troops.end(),
                   [](const TroopRecord& a, const TroopRecord& b) { return a.type < b.type; });
+        trainingAndResearch(laboratory);
+    }
+
+    // Two troops in training in the first barrack, the army as the template, and a research of
+    // the first troop that has a next level (none of it draws, so the rest stays as it was).
+    void trainingAndResearch(uint8_t laboratory) {
+        v_.trainTemplate = v_.troops;
+        for (const FixtureBuilding& b : v_.buildings) {
+            if (b.type != Game::kBuildingBarrack || b.level == 0 || v_.troops.empty()) continue;
+            const TroopRecord& head = v_.troops.front();
+            v_.trainQueues.push_back({b.id, 5, {{head.type, head.level, 2}}});
+            break;
+        }
+        if (laboratory == 0) return;
+        for (const TroopLevel& lv : v_.troopLevels) {
+            const bool next = std::any_of(
+                t_.troops.begin(), t_.troops.end(),
+                [&](const FixtureTables::Troop& r) { return r.type == lv.type && r.level == lv.level + 1; });
+            if (!next) continue;
+            v_.research.push_back({lv.type, 600});
+            break;
+        }
     }
 
     // The first hero guards the throne; from hall 6 a second one is kept without a throne.
@@ -469,6 +491,14 @@ std::vector<StreamFrame> villageStream(const FixtureVillage& v, StreamRole role,
 
     put(ids.troops, !v.troops.empty(), troopList(v.troops));
     put(ids.troopLevels, !v.troopLevels.empty(), troopLevelList(v.troopLevels));
+    if (home) {
+        for (const FixtureVillage::TrainQueue& q : v.trainQueues)
+            put(0x002D, true, troopTrainQueue(q.barrack, now - q.startedAgo, q.troops));
+        put(0x0042, !v.trainTemplate.empty(), troopList(v.trainTemplate));
+        std::vector<ResearchRecord> research;
+        for (const FixtureVillage::Research& r : v.research) research.push_back({r.type, now - r.startedAgo});
+        put(0x002F, !research.empty(), troopResearchList(research));
+    }
     put(ids.heroes, !v.heroes.empty(), heroList(v.heroes));
     if (withEnd) put(ids.end, true, home ? endOfStream(now) : Bytes{});
     return frames;
