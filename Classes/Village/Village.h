@@ -536,6 +536,10 @@ private:
     Unit* addArmyUnit(uint32_t type, uint8_t level, engine::Vec2 mapPos, Building* camp);
     // A troop of the army leaves the units map and goes back to the pool (its view is told).
     void releaseArmyUnit(Unit* unit);
+    // Gems paid to finish work at once; false, with the prompt, when the player has fewer.
+    bool payGemsToFinish(uint32_t price);
+    // A training cost given back in gold or elixir; false for any other resource (logged).
+    bool refundTraining(uint8_t resource, uint32_t cost);
     // The troops queued in every barrack, by type.
     std::map<uint32_t, uint32_t> queuedTroops() const;
     // The template's troops not held and not queued, by type.

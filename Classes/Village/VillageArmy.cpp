@@ -198,6 +198,30 @@ void Village::releaseArmyUnit(Unit* unit) {
 
 // ---- training requests ----
 
+bool Village::payGemsToFinish(uint32_t price) {
+    if (getGem() < 0 || static_cast<uint32_t>(getGem()) < price) {
+        showPrompt(uiLabelFind("WARNNING_GEM_NOT_ENOUGH"));
+        return false;
+    }
+    addGem(-static_cast<int>(std::min<uint32_t>(price, INT32_MAX)));
+    notifyChangeGem();
+    return true;
+}
+
+bool Village::refundTraining(uint8_t resource, uint32_t cost) {
+    if (resource == kResourceGold) {
+        receiveGold(cost);
+        notifyChangeGoldCurrent();
+    } else if (resource == kResourceElixir) {
+        receiveElixir(cost);
+        notifyChangeElixirCurrent();
+    } else {
+        engine::log("unrecognize training_res_type:%d\n", resource);
+        return false;
+    }
+    return true;
+}
+
 bool Village::increaseTroopTrain(Building* barrack, uint8_t type) {
     if (!isBarrack(barrack)) {
         engine::log("train troop:%d in a building that is not a barrack\n", type);
@@ -234,16 +258,7 @@ bool Village::decreaseTroopTrain(Building* barrack, uint8_t type) {
         engine::log("building:%s not exist train troop:%d\n", barrack->getName(), type);
         return false;
     }
-    if (row->TrainingResource == kResourceGold) {
-        receiveGold(row->TrainingCost);
-        notifyChangeGoldCurrent();
-    } else if (row->TrainingResource == kResourceElixir) {
-        receiveElixir(row->TrainingCost);
-        notifyChangeElixirCurrent();
-    } else {
-        engine::log("unrecognize training_res_type:%d\n", row->TrainingResource);
-        return false;
-    }
+    if (!refundTraining(row->TrainingResource, row->TrainingCost)) return false;
     sendTroopRequest(protocol::MSG_CANCEL_TRAIN_TROOP, barrack->getId(), type);
     barrack->removeTroopTrain(type);
     notifyDecreaseTrainTroop(barrack->getId(), type);
@@ -259,12 +274,7 @@ bool Village::decreaseTroopTrain(Building* barrack, uint8_t type) {
 bool Village::gemTroopTrain(Building* barrack) {
     if (!isBarrack(barrack)) return false;
     const uint32_t price = convertTimeToGem(barrack->getTrainTotalSeconds());
-    if (getGem() < 0 || static_cast<uint32_t>(getGem()) < price) {
-        showPrompt(uiLabelFind("WARNNING_GEM_NOT_ENOUGH"));
-        return false;
-    }
-    addGem(-static_cast<int>(price));
-    notifyChangeGem();
+    if (!payGemsToFinish(price)) return false;
     barrack->gemFinishTroopTrain();
     sendRecord(
         protocol::gem_troop_train_request{{4, protocol::MSG_GEM_TRAIN_TROOP}, barrack->getId(), price});

@@ -7,7 +7,6 @@
 #include "Base/FailedCheck.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
-#include "DataManager/Localization.h"
 #include "Protocol/Army.h"
 #include "Village/Building/Building.h"
 #include "Village/Ports/RequestSink.h"
@@ -122,16 +121,7 @@ bool Village::decreaseSpellTrain(Building* forge, uint8_t type) {
         engine::log("building:%s not exist train spell:%d\n", forge->getName(), type);
         return false;
     }
-    if (row->TrainingResource == kResourceGold) {
-        receiveGold(row->TrainingCost);
-        notifyChangeGoldCurrent();
-    } else if (row->TrainingResource == kResourceElixir) {
-        receiveElixir(row->TrainingCost);
-        notifyChangeElixirCurrent();
-    } else {
-        engine::log("unrecognize training_res_type:%d\n", row->TrainingResource);
-        return false;
-    }
+    if (!refundTraining(row->TrainingResource, row->TrainingCost)) return false;
     sendSpellRequest(protocol::MSG_CANCEL_TRAIN_SPELL, type);
     forge->removeSpellTrain(type);
     notifyDecreaseTrainSpell(forge->getId(), type);
@@ -143,12 +133,7 @@ bool Village::decreaseSpellTrain(Building* forge, uint8_t type) {
 bool Village::gemTrainSpell(Building* forge) {
     if (!isKind(forge, kBuildingSpellForge, "gemTrainSpell")) return false;
     const uint32_t price = convertTimeToGem(forge->getTrainTotalSeconds());
-    if (getGem() < 0 || static_cast<uint32_t>(getGem()) < price) {
-        showPrompt(uiLabelFind("WARNNING_GEM_NOT_ENOUGH"));
-        return false;
-    }
-    addGem(-static_cast<int>(price));
-    notifyChangeGem();
+    if (!payGemsToFinish(price)) return false;
     forge->gemFinishSpellTrain();
     sendRecord(protocol::gem_spell_train_request{{4, protocol::MSG_GEM_TRAIN_SPELL}, price});
     return true;
@@ -223,12 +208,7 @@ bool Village::gemResearchTroopLevel(Building* laboratory, uint8_t type) {
         return false;
     }
     const uint32_t price = convertTimeToGem(left);
-    if (getGem() < 0 || static_cast<uint32_t>(getGem()) < price) {
-        showPrompt(uiLabelFind("WARNNING_GEM_NOT_ENOUGH"));
-        return false;
-    }
-    addGem(-static_cast<int>(price));
-    notifyChangeGem();
+    if (!payGemsToFinish(price)) return false;
     sendRecord(
         protocol::gem_research_request{{4, protocol::MSG_GEM_RESEARCH}, laboratory->getId(), type, price});
     finishTroopResearch(laboratory, type, false);
@@ -244,12 +224,7 @@ bool Village::gemResearchSpellLevel(Building* laboratory, uint8_t type) {
         return false;
     }
     const uint32_t price = convertTimeToGem(left);
-    if (getGem() < 0 || static_cast<uint32_t>(getGem()) < price) {
-        showPrompt(uiLabelFind("WARNNING_GEM_NOT_ENOUGH"));
-        return false;
-    }
-    addGem(-static_cast<int>(price));
-    notifyChangeGem();
+    if (!payGemsToFinish(price)) return false;
     sendRecord(
         protocol::gem_research_request{{4, protocol::MSG_GEM_RESEARCH}, laboratory->getId(), type, price});
     finishSpellResearch(laboratory, type, false);

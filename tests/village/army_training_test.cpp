@@ -206,6 +206,27 @@ TEST_F(TrainingTest, BadArmyRecordsAreSkipped) {
     EXPECT_EQ(b->getTroopTrainStartTime(), 5u);
 }
 
+// Views by building id, each recording what it is told.
+class Views final : public Game::IBuildingSpriteDelegate {
+public:
+    Game::IBuildingObserver* loadBuildingSprite(int id, Game::BuildingType, int, int,
+                                                const engine::Vec2&) override {
+        return &views[id];
+    }
+    std::map<int, RecordingBuildingView> views;
+};
+
+TEST_F(TrainingTest, FullCampsShowTheirSignWhenDrawn) {
+    Views drawn;
+    home.loadBuildingSprites(&drawn);
+    EXPECT_TRUE(drawn.views[30].calls.empty() || drawn.views[30].calls.back() != "camp full");
+    home.troops()[Village::troopKey(kUnitBarbarian, 1)] = 20;
+    Views full;
+    home.loadBuildingSprites(&full);
+    EXPECT_EQ(full.views[30].calls.back(), "camp full");
+    for (const std::string& call : full.views[20].calls) EXPECT_NE(call, "camp full");  // the barrack
+}
+
 TEST_F(TrainingTest, AQueueFromTheStreamCatchesUpAtTheEndOfIt) {
     const protocol::troops_record_entry queue[] = {{kUnitArcher, 1, 3}};
     home.unserializeTroopsTrain(20, 1000, queue, 1);

@@ -299,6 +299,7 @@ private:
             const FixtureTables::Troop*& b = best[row.type];
             if (!b || row.level > b->level) b = &row;
         }
+        const uint8_t researched = laboratory != 0 ? keepOneToResearch(best) : 0;
         for (const auto& [type, row] : best) v_.troopLevels.push_back({type, row->level});
         std::vector<const FixtureTables::Troop*> kinds;
         for (const auto& [type, row] : best) kinds.push_back(row);
@@ -314,12 +315,32 @@ private:
         }
         std::sort(v_.troops.begin(), v_.troops.end(),
                   [](const TroopRecord& a, const TroopRecord& b) { return a.type < b.type; });
-        trainingAndResearch(laboratory);
+        trainingAndResearch(researched);
     }
 
-    // Two troops in training in the first barrack, the army as the template, and a research of
-    // the first troop that has a next level (none of it draws, so the rest stays as it was).
-    void trainingAndResearch(uint8_t laboratory) {
+    const FixtureTables::Troop* troopRow(uint8_t type, int level) const {
+        for (const FixtureTables::Troop& r : t_.troops)
+            if (r.type == type && r.level == level) return &r;
+        return nullptr;
+    }
+
+    // The troop the laboratory researches: the first that has a next level; when every troop is at
+    // its top, the first one stays a level below it. 0 when none can.
+    uint8_t keepOneToResearch(std::map<uint8_t, const FixtureTables::Troop*>& best) const {
+        for (const auto& [type, row] : best)
+            if (troopRow(type, row->level + 1)) return type;
+        for (auto& [type, row] : best) {
+            if (const FixtureTables::Troop* lower = troopRow(type, row->level - 1)) {
+                row = lower;
+                return type;
+            }
+        }
+        return 0;
+    }
+
+    // Two troops in training in the first barrack, the army as the template, and the research
+    // started ten minutes ago (none of it draws, so the rest stays as it was).
+    void trainingAndResearch(uint8_t researched) {
         v_.trainTemplate = v_.troops;
         for (const FixtureBuilding& b : v_.buildings) {
             if (b.type != Game::kBuildingBarrack || b.level == 0 || v_.troops.empty()) continue;
@@ -327,15 +348,7 @@ private:
             v_.trainQueues.push_back({b.id, 5, {{head.type, head.level, 2}}});
             break;
         }
-        if (laboratory == 0) return;
-        for (const TroopLevel& lv : v_.troopLevels) {
-            const bool next = std::any_of(
-                t_.troops.begin(), t_.troops.end(),
-                [&](const FixtureTables::Troop& r) { return r.type == lv.type && r.level == lv.level + 1; });
-            if (!next) continue;
-            v_.research.push_back({lv.type, 600});
-            break;
-        }
+        if (researched != 0) v_.research.push_back({researched, 600});
     }
 
     // The first hero guards the throne; from hall 6 a second one is kept without a throne.
