@@ -243,6 +243,13 @@ protected:
         stepUntil([this] { return !loading() || loading()->isPaused() || loading()->isDone(); });
     }
     bool started() { return gm()->getLoadingDone() && gm()->getLoginDone() && !loading(); }
+    // Launches against a login server and runs until the game starts; false when it does not.
+    bool loginAndStart(uint16_t loginPort) {
+        pointAtLogin(loginPort);
+        Game::NativeEntries::rendererInit(1136, 640);
+        return host.runUntil([this] { return loading() != nullptr; }, 8) &&
+               stepUntil([this] { return started(); });
+    }
     // The sequence stopped, paused, right after step `ran`, with the fatal dialog of `key`.
     void expectPausedAfter(uint32_t ran, const char* key) {
         ASSERT_NE(loading(), nullptr);
@@ -610,8 +617,27 @@ TEST_F(LoadingFlow, NothingMovesWhileTheAppIsPaused) {
 }  // namespace
 
 #include "DevServer.h"
+#include "Village/Building/Building.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
 
 namespace {
+
+// The client logs in against the development server (its village, quiet) until the game starts;
+// false when it does not.
+bool startAgainstDevServer(devserver::DevServerOptions options,
+                           const std::function<bool(uint16_t)>& loginAndStart) {
+    options.homeVillage = true;
+    options.log = [](const std::string&) {};
+    devserver::DevServer server(options);
+    if (!server.start()) return false;
+    std::atomic<bool> stop{false};
+    std::thread thread([&] { server.run(stop); });
+    const bool ok = loginAndStart(server.loginPort());
+    stop = true;
+    thread.join();
+    return ok;
+}
 
 TEST_F(LoadingFlow, TheDevelopmentServerStartsTheGameAndReplacesChangedFiles) {
     const std::string content = host.writableDir() + "content";
@@ -621,19 +647,9 @@ TEST_F(LoadingFlow, TheDevelopmentServerStartsTheGameAndReplacesChangedFiles) {
     std::filesystem::copy_file(std::string(VILLAGE_RESOURCES_DIR) + "/CSV/card.csv", content + "/card.csv");
 
     devserver::DevServerOptions options;
-    options.homeVillage = true;
     options.contentDir = content;
-    options.log = [](const std::string&) {};
-    devserver::DevServer server(options);
-    ASSERT_TRUE(server.start());
-    std::atomic<bool> stop{false};
-    std::thread thread([&] { server.run(stop); });
-    pointAtLogin(server.loginPort());
-    launch();
-    bool ok = stepUntil([this] { return started(); });
-    stop = true;
-    thread.join();
-    ASSERT_TRUE(ok) << logText();
+    ASSERT_TRUE(startAgainstDevServer(options, [this](uint16_t port) { return loginAndStart(port); }))
+        << logText();
     EXPECT_TRUE(logged("\tupdate content:shields.csv"));
     EXPECT_FALSE(logged("\tupdate content:card.csv"));
     Game::ShieldEntry* shield = Game::findShield(12 * 3600);
@@ -642,28 +658,9 @@ TEST_F(LoadingFlow, TheDevelopmentServerStartsTheGameAndReplacesChangedFiles) {
     EXPECT_TRUE(logged("Chief end login"));
 }
 
-}  // namespace
-
-#include "Village/Building/Building.h"
-#include "Village/Village.h"
-#include "Village/VillageManager.h"
-
-namespace {
-
 TEST_F(LoadingFlow, TheDevelopmentServersArmyTrainsInTheHomeVillage) {
-    devserver::DevServerOptions options;
-    options.homeVillage = true;
-    options.log = [](const std::string&) {};
-    devserver::DevServer server(options);
-    ASSERT_TRUE(server.start());
-    std::atomic<bool> stop{false};
-    std::thread thread([&] { server.run(stop); });
-    pointAtLogin(server.loginPort());
-    launch();
-    bool ok = stepUntil([this] { return started(); });
-    stop = true;
-    thread.join();
-    ASSERT_TRUE(ok) << logText();
+    ASSERT_TRUE(startAgainstDevServer({}, [this](uint16_t port) { return loginAndStart(port); }))
+        << logText();
     Game::Village* home = Game::homeVillage;
     ASSERT_NE(home, nullptr);
     EXPECT_FALSE(home->troopLevels().empty());
