@@ -60,6 +60,8 @@ void setUp() {
         Game::loadHallLevelTable("CSV");
         Game::loadObstacleTable("CSV");
         Game::loadHeroTable("CSV");
+        Game::loadCharacterTable("CSV");
+        Game::loadSpellTable("CSV");
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(g_dir, ec);

@@ -194,6 +194,24 @@ public:
             case Event::HeroStrengthen:
                 flurry_hero_strengthen(name ? name : "");
                 break;
+            case Event::TroopTrain:
+                flurry_troop_train(name ? name : "");
+                break;
+            case Event::GemTrainTroop:
+                flurry_gem_consume_train_troop(value);
+                break;
+            case Event::FreeTrainTroop:
+                flurry_free_consume_train_troop();
+                break;
+            case Event::TroopResearch:
+                flurry_troop_research(name ? name : "", value);
+                break;
+            case Event::GemResearchTroop:
+                flurry_gem_consume_research_troop(value);
+                break;
+            case Event::GemUnlockLaboratory:
+                flurry_gem_consume_unlock_laboratory(value);
+                break;
             default:
                 reportCommerce(event, name ? name : "", value);
                 break;
@@ -232,11 +250,7 @@ class SceneAnswers final : public VillageScenePort {
 public:
     void unselectBuilding() override { BuildManager::getInstance()->unselectBuilding(); }
     void unselectObstale() override { BuildManager::getInstance()->unselectObstale(); }
-    void buildUnit(Unit* unit) override {
-        if (!unit) return;
-        unit->setObserver(BuildManager::getInstance()->loadUnitSprite(
-            unit->getType(), unit->getLevel(), unit->getMapPos(), unit->getZ(), unit->getIsFlying()));
-    }
+    void buildUnit(Unit* unit) override { BuildManager::getInstance()->buildUnit(unit); }
     void buildHero(Hero* hero) override { BuildManager::getInstance()->buildHero(hero); }
     int getCurrMode() const override {
         MainScene* scene = mainScene();

@@ -7,6 +7,7 @@
 namespace Game {
 
 class Hero;
+class Unit;
 
 class BuildManager : public Base::Singleton<BuildManager>, public GameModeSpecificManager {
 public:
@@ -22,6 +23,8 @@ public:
     void buildHero(Hero* hero);
     void selectBuilding(unsigned id) { selectedBuilding_ = id; }
     unsigned selectedBuilding() const { return selectedBuilding_; }
+    // Makes the view of a troop that joins the home army (BuildManagerUnits.cpp).
+    void buildUnit(Unit* unit);
     // Forgets the selection and the purchase state.
     void reset();
 

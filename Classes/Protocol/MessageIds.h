@@ -46,15 +46,15 @@ enum MessageId : uint16_t {
     MSG_BUILDING_CONSTRUCTS = 0x0026,
     MSG_BUILDING_UPGRADES = 0x0027,
     MSG_BUILDING_VALUES = 0x0028,
-    MSG_TROOPS = 0x0029,
-    MSG_SPELLS = 0x002A,
-    MSG_TROOP_LEVELS = 0x002B,
-    MSG_SPELL_LEVELS = 0x002C,
-    MSG_TROOPS_TRAIN = 0x002D,
-    MSG_SPELLS_TRAIN = 0x002E,
-    MSG_TROOPS_RESEARCH = 0x002F,
+    MSG_TROOPS = 0x0029,                // <- troops_record_entry array
+    MSG_SPELLS = 0x002A,                // <- read and ignored
+    MSG_TROOP_LEVELS = 0x002B,          // <- troops_level_record_entry array
+    MSG_SPELL_LEVELS = 0x002C,          // <- read and ignored
+    MSG_TROOPS_TRAIN = 0x002D,          // <- troops_train_head + troops_record_entry x n
+    MSG_SPELLS_TRAIN = 0x002E,          // <- read and ignored
+    MSG_TROOPS_RESEARCH = 0x002F,       // <- troops_research_record_entry array
     MSG_HOME_STREAM_IGNORED2 = 0x003A,  // <- read and ignored
-    MSG_TRAIN_TEMPLATE = 0x0042,
+    MSG_TRAIN_TEMPLATE = 0x0042,        // <- troops_record_entry array
     MSG_HEROES = 0x0044,
     MSG_INVITATION_STATE = 0x004B,    // <- invitation_state
     MSG_AD_SHOW_TAG = 0x004C,         // <- ad_show_tag
@@ -69,11 +69,25 @@ enum MessageId : uint16_t {
     MSG_FINISH_UPGRADE = 0x010C,      // -> building_request
     MSG_GEM_UPGRADE = 0x010E,         // -> gem_upgrade_request
     MSG_BUILDING_VALUE = 0x0111,      // -> building_value_update
-    MSG_SHIELD_END = 0x011B,          // -> header only
-    MSG_FINISH_GUIDE = 0x011F,        // -> header only
-    MSG_LOOT_GEM = 0x0129,            // <- loot_gem
-    MSG_FINISH_CG = 0x012A,           // -> header only
-    MSG_IGNORED = 0x0903,             // <- read and ignored
+    // the army (Protocol/Army.h)
+    MSG_TRAIN_TROOP = 0x0109,          // -> troop_train_request
+    MSG_CANCEL_TRAIN_TROOP = 0x010A,   // -> troop_train_request
+    MSG_RESEARCH_TROOP = 0x010D,       // -> troop_train_request (the laboratory's id)
+    MSG_GEM_RESEARCH = 0x010F,         // -> gem_research_request
+    MSG_GEM_TRAIN_TROOP = 0x0110,      // -> gem_troop_train_request
+    MSG_FINISH_TRAIN_TROOP = 0x0112,   // -> troop_train_request
+    MSG_FINISH_RESEARCH = 0x0113,      // -> troop_train_request (the laboratory's id)
+    MSG_SAVE_TRAIN_TEMPLATE = 0x0114,  // -> troop_template_head + troops_record_entry x n
+    MSG_TRAIN_SPELL = 0x0116,          // -> spell_train_request
+    MSG_CANCEL_TRAIN_SPELL = 0x0117,   // -> spell_train_request
+    MSG_GEM_TRAIN_SPELL = 0x0118,      // -> gem_spell_train_request
+    MSG_FINISH_TRAIN_SPELL = 0x0119,   // -> spell_train_request
+    MSG_UNLOCK_LABORATORY = 0x011A,    // -> header only
+    MSG_SHIELD_END = 0x011B,           // -> header only
+    MSG_FINISH_GUIDE = 0x011F,         // -> header only
+    MSG_LOOT_GEM = 0x0129,             // <- loot_gem
+    MSG_FINISH_CG = 0x012A,            // -> header only
+    MSG_IGNORED = 0x0903,              // <- read and ignored
 
     // ---- heroes (records in Heroes.h) ----
     MSG_HERO_GUARD = 0x0900,       // -> hero_pair_request (type, throne id)

@@ -15,6 +15,7 @@
 #include "Base/IntPoint2D.h"
 #include "Base/ObserverList.h"
 #include "DataManager/LabelFormat.h"
+#include "Protocol/Army.h"
 #include "Protocol/Battle.h"
 #include "Protocol/Clan.h"
 #include "Protocol/Heroes.h"
@@ -44,6 +45,7 @@ struct TreasureExhibit {
     uint32_t amount = 0;
     uint32_t price = 0;
 };
+struct CharacterEntry;
 
 // Buildings, units and obstacles by id; the class maps hold buildings that the maps own.
 using BuildingMap = std::map<uint16_t, Building*>;
@@ -188,6 +190,91 @@ public:
     // Trained troops by (type x 65536 + level).
     std::map<uint32_t, uint32_t>& troops() { return troops_; }
     const std::map<uint32_t, uint32_t>& troops() const { return troops_; }
+
+    // ---- the army: troop levels, training and the template (VillageArmy.cpp) ----
+    static constexpr uint32_t troopKey(uint32_t type, uint32_t level) { return type * 65536 + level; }
+    // 0 (logged) for a troop not unlocked.
+    uint8_t getTroopLevel(uint8_t type) const;
+    const std::map<uint8_t, uint8_t>& troopLevels() const { return troopLevels_; }
+    uint32_t getTroopNumber(uint32_t type, uint8_t level) const;
+    uint32_t getTroopNumber(uint32_t type) const;
+    // Housing space of the trained troops, of the camps (built ones, plus the VIP level's
+    // Population) and of what the barracks are training.
+    uint32_t getCurrentHouseingSpace() const;
+    uint32_t getTotalHouseingSpace() const;
+    uint32_t getTotalTrainingHouseingSpace() const;
+    // Room left in the camps, 0 when they are full.
+    uint32_t getFreeHouseingSpace() const;
+    void getAllTroopArray(std::map<uint32_t, uint32_t>& levels) const;
+    void getTroopLevelArray(const Building* barrack, std::map<uint32_t, uint32_t>& levels) const;
+    Building* getMaxLevelBarrack() const;
+    // The camp a new troop of the row lives in: the first with room, else the first; null
+    // without camps.
+    Building* allocateTroopArmy(const CharacterEntry* row) const;
+    Building* allocateTroopArmy(const Unit* unit) const;
+    // The training pop-ups' requests; each true when done.
+    bool increaseTroopTrain(Building* barrack, uint8_t type);
+    bool decreaseTroopTrain(Building* barrack, uint8_t type);
+    bool gemTroopTrain(Building* barrack);
+    bool freeTroopTrain(Building* barrack);
+    // One troop leaves a barrack's queue for the camps; `reported` when the server already has it
+    // (the queue was finished for gems).
+    void finishTrainTroop(Building* barrack, uint32_t type, bool reported);
+    // Quick training refills the army to the template.
+    bool buildTroopTrainTemplate();
+    bool saveTroopTrainTemplate();
+    uint32_t getTroopTrainTemplateCost(uint8_t resource) const;
+    const std::map<uint32_t, uint32_t>& troopTrainTemplate() const { return armyTemplate_; }
+    void notifyTrainCountdown(uint32_t buildingId, float current, float total);
+    void notifyIncreaseTrainTroop(uint32_t buildingId, uint32_t type);
+    void notifyDecreaseTrainTroop(uint32_t buildingId, uint32_t type);
+    void notifyTrainTroopComplete(uint32_t barrackId, Unit* unit);
+    void notifyCloseTrainLayer();
+    void notifyCampFullTrainStop(uint32_t barrackId);
+    // The army's records of the stream (a second troop record replaces the army).
+    void unserializeTroops(const protocol::troops_record_entry* records, uint32_t count);
+    void unserializeTroopsLevel(const protocol::troops_level_record_entry* records, uint32_t count);
+    void unserializeTroopsTrain(uint16_t barrackId, uint32_t startTime,
+                                const protocol::troops_record_entry* records, uint32_t count);
+    void unserializeTroopsTrainTemplate(const protocol::troops_record_entry* records, uint32_t count);
+    void unserializeTroopsResearch(const protocol::troops_research_record_entry* records, uint32_t count);
+    // The VIP level whose Population adds to the camps.
+    uint32_t getVipLevel() const { return vipLevel_; }
+    void setVipLevel(uint32_t level) { vipLevel_ = level; }
+
+    // ---- spells and laboratory research (VillageResearch.cpp) ----
+    uint8_t getSpellLevel(uint8_t type) const;
+    uint8_t getSpellNumber(uint8_t type) const;
+    uint32_t getSpellHouseingSpace() const;
+    const std::map<uint8_t, uint32_t>& spells() const { return spells_; }
+    const std::map<uint8_t, uint8_t>& spellLevels() const { return spellLevels_; }
+    void getAllSpellArray(std::map<uint32_t, uint32_t>& levels) const;
+    // Level 1 for each spell the forge's level unlocks that has no level yet.
+    void getSpellLevelArray(const Building* forge);
+    Building* getMaxLevelSpellFactory() const;
+    bool increaseSpellTrain(Building* forge, uint8_t type);
+    bool decreaseSpellTrain(Building* forge, uint8_t type);
+    bool gemTrainSpell(Building* forge);
+    void finishSpellTrain(Building* forge, uint32_t type);
+    bool researchTroopLevel(Building* laboratory, uint8_t type, bool free);
+    bool researchSpellLevel(Building* laboratory, uint8_t type);
+    bool gemResearchTroopLevel(Building* laboratory, uint8_t type);
+    bool gemResearchSpellLevel(Building* laboratory, uint8_t type);
+    void finishTroopResearch(Building* laboratory, uint32_t type, bool report);
+    void finishSpellResearch(Building* laboratory, uint32_t type, bool report);
+    static constexpr uint32_t getUnlockLaboratoryPrice() { return 650; }
+    void setUnlockLaboratory();
+    // The spells' records of the stream: the server's spells are not restored.
+    void unserializeSpell() {}
+    void unserializeSpellLevel() {}
+    void unserializeSpellTrain() {}
+    void unserializeSpellResearch() {}
+    void notifyIncreaseTrainSpell(uint32_t buildingId, uint32_t type);
+    void notifyDecreaseTrainSpell(uint32_t buildingId, uint32_t type);
+    void notifyTrainSpellComplete(uint32_t buildingId);
+    void notifyResearchCountdown(uint32_t laboratoryId, uint32_t type, float secondsLeft, uint8_t kind);
+    void notifyIncreaseResearchTroop(uint32_t laboratoryId, uint32_t type, uint8_t kind);
+    void notifyResearchComplete(uint32_t laboratoryId, uint32_t type, uint8_t kind);
 
     // ---- life cycle ----
     // The end of the login stream.
@@ -596,6 +683,19 @@ private:
     size_t cellIndex(int x, int y) const;
     // Units, builders and farmers go back to their pool, heroes are deleted; the maps are emptied.
     void releaseUnitsAndHeroes();
+    // A troop of the army at a map position, taken into the units map and into the camp (found
+    // for it when null); null (logged) when it cannot be made.
+    Unit* addArmyUnit(uint32_t type, uint8_t level, engine::Vec2 mapPos, Building* camp);
+    // A troop of the army leaves the units map and goes back to the pool (its view is told).
+    void releaseArmyUnit(Unit* unit);
+    // Gems paid to finish work at once; false, with the prompt, when the player has fewer.
+    bool payGemsToFinish(uint32_t price);
+    // A training cost given back in gold or elixir; false for any other resource (logged).
+    bool refundTraining(uint8_t resource, uint32_t cost);
+    // The troops queued in every barrack, by type.
+    std::map<uint32_t, uint32_t> queuedTroops() const;
+    // The template's troops not held and not queued, by type.
+    std::map<uint32_t, uint32_t> missingTemplateTroops() const;
     bool tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const;
 
     static inline bool gemDialogShowed_ = false;
@@ -649,6 +749,8 @@ private:
     // Troops of a reward as units beside the town hall, in the army and in the camps.
     void grantRewardTroops(uint32_t type, uint32_t level, uint32_t count);
     uint32_t activityFlag_ = 0;
+    // PENDING: read from the VIP record's level once the village holds the VIP record.
+    uint32_t vipLevel_ = 0;
     int townHallLevel_ = 0;
     uint32_t playbackBattleTime_ = 0;
     std::vector<protocol::user_tape_node_record_entry> tape_;

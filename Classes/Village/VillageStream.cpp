@@ -170,9 +170,12 @@ void Village::convertElapseTime(uint32_t now) {
             engine::log("convert building:%s upgrade countdown:%d, need time:%d, now:%d, upgrade time:%d",
                         b->getName(), static_cast<int>(left), static_cast<int>(total), static_cast<int>(now),
                         static_cast<int>(start));
+        } else if (b->getBuildingType() == kBuildingBarrack) {
+            const uint32_t begun = b->getTroopTrainStartTime();
+            b->troopTrainUpdate(begun != 0 && now > begun ? now - begun : 0);
+        } else if (b->getBuildingType() == kBuildingLaboratory) {
+            b->setTroopResearchCountdown(now);
         }
-        // PENDING: a barrack's training (troopTrainUpdate) and a laboratory's research
-        // (setTroopResearchCountdown) catch up here with the training and research queues.
     }
     if (record_.shield != 0) {
         const uint32_t left = record_.shield > now ? record_.shield - now : 0;
@@ -197,6 +200,10 @@ void Village::endLogin() {
         }
     }
     for (const auto& [type, level] : troopLevels_) engine::log("dump troop:%d level:%d", type, level);
+    for (const auto& [id, b] : buildings_) {
+        for (const TrainGroup& g : b->troopTrainQueue())
+            engine::log("dump barrack:%d troop:%d number:%d", id, g.type, g.count);
+    }
     // PENDING: growObstacle, createBuilderUnit and createFarmerUnit come with the village's time and
     // its workers.
     recalcResourceCapacity();
@@ -216,7 +223,7 @@ void Village::loadBuildingSprites(IBuildingSpriteDelegate* delegate) {
         engine::log("load building sprite, id:%d, name:%s, type:%d, pos:(%d,%d)\n", id, b->getName(),
                     b->getType(), b->getTilePos().x, b->getTilePos().y);
     }
-    // PENDING: the camps' full sign reads the army's housing space, which comes with the army.
+    const bool campsFull = getCurrentHouseingSpace() >= getTotalHouseingSpace();
     for (const auto& [id, b] : buildings_) {
         b->notifyShape(getWallBuildingShape(b));
         if (b->getUpgradeCountdown() != 0)
@@ -225,6 +232,8 @@ void Village::loadBuildingSprites(IBuildingSpriteDelegate* delegate) {
             b->notifyVisibleOnDonation(static_cast<int>(b->getDonationCountdown()));
         }
         b->setCurrentValue(b->getCurrentValue());
+        if (campsFull && b->getBuildingType() == kBuildingArmyCamp && b->getBuildingObserver())
+            b->getBuildingObserver()->onPopCampFullSprite();
     }
 }
 

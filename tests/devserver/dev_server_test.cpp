@@ -113,11 +113,16 @@ TEST(DevServer, StreamsTheFixturesVillageOnEnterGame) {
     // Construction requests are logged, a line each.
     ASSERT_TRUE(shard.send(0x0104, Payload().u16(400).u8(9).u8(3).u8(4)));
     ASSERT_TRUE(shard.send(0x0105, Payload().u16(7)));
+    // So are the training and research requests.
+    ASSERT_TRUE(shard.send(0x0109, Payload().u16(12).u8(2)));
+    ASSERT_TRUE(shard.send(0x0113, Payload().u16(14).u8(1)));
     ASSERT_TRUE(shard.send(0x0013, {}));  // anything else stays unhandled
     for (int i = 0; i < 500 && !running.logged("shard: unhandled msg 0x0013 (4 bytes)"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(running.logged("shard: construct: building 400, type 9, x 3, y 4 (9 bytes)"));
     EXPECT_TRUE(running.logged("shard: upgrade: building 7 (6 bytes)"));
+    EXPECT_TRUE(running.logged("shard: train troop: barrack 12, troop 2 (7 bytes)"));
+    EXPECT_TRUE(running.logged("shard: research finished: laboratory 14, type 1 (7 bytes)"));
     EXPECT_TRUE(running.logged("shard: unhandled msg 0x0013 (4 bytes)"));
 }
 

@@ -2,6 +2,7 @@
 // record layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -257,6 +258,30 @@ std::vector<Bytes> framesOf(const std::vector<StreamFrame>& stream, std::vector<
     return frames;
 }
 
+TEST(VillageFixture, TheHomeArmyTrainsKeepsATemplateAndResearches) {
+    const FixtureVillage v = village(9, 1);
+    ASSERT_EQ(v.trainQueues.size(), 1u);
+    const FixtureBuilding* barrack = v.building(v.trainQueues[0].barrack);
+    ASSERT_NE(barrack, nullptr);
+    EXPECT_EQ(barrack->type, Game::kBuildingBarrack);
+    EXPECT_EQ(v.trainTemplate.size(), v.troops.size());
+    ASSERT_EQ(v.research.size(), 1u);
+    const uint32_t now = 1700000000;
+    std::vector<uint16_t> ids;
+    std::vector<Bytes> frames = framesOf(villageStream(v, StreamRole::Home, {"device-1", 1}, now), &ids);
+    const auto at = [&](uint16_t id) {
+        return static_cast<size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+    };
+    ASSERT_LT(at(0x002D), ids.size());
+    const Bytes& queue = frames[at(0x002D)];
+    const TroopRecord& head = v.troops.front();
+    EXPECT_EQ(queue,
+              plainFrame(0x002D,
+                         Payload().u16(barrack->id).u32(now - 5).u16(1).u8(head.type).u8(head.level).u16(2)));
+    EXPECT_EQ(frames[at(0x002F)], plainFrame(0x002F, Payload().u16(1).u8(v.research[0].type).u32(now - 600)));
+    EXPECT_LT(at(0x002B), at(0x002D));  // levels first: the queue's times read them
+}
+
 TEST(VillageFixture, EveryRolesStreamReadsBackAsTheVillage) {
     const FixtureVillage v = village(9, 1);
     const StreamOwner owner{"device-1", 4242};
@@ -266,7 +291,9 @@ TEST(VillageFixture, EveryRolesStreamReadsBackAsTheVillage) {
         std::vector<uint16_t> ids;  // in stream order
     };
     const RoleCase roles[] = {
-        {StreamRole::Home, {0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002B, 0x0044, 0x00FF}},
+        {StreamRole::Home,
+         {0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002B, 0x002D, 0x0042, 0x002F, 0x0044,
+          0x00FF}},
         {StreamRole::Match, {0x0401, 0x0402, 0x0403, 0x0404, 0x0405, 0x0406, 0x0408, 0x040F}},
         {StreamRole::ReplayDefender, {0x0302, 0x0303, 0x0304, 0x0305, 0x0306, 0x0307, 0x030D, 0x030F}},
         {StreamRole::ReplayAttacker, {0x030A, 0x030B, 0x030C}},
@@ -452,7 +479,11 @@ TEST(VillageFixture, ConstructionRequestsMakeOneLineEach) {
         // A short frame reads zeros past its end and still makes its line.
         {plainFrame(0x0105, {}), "shard: upgrade: building 0 (4 bytes)"},
         {plainFrame(0x0102, Payload().u32(1)), ""},
-        {plainFrame(0x010F, Payload().u16(1)), ""},
+        {plainFrame(0x010F, Payload().u16(1).u8(2).u32(9)),
+         "shard: gem research: laboratory 1, type 2, gems 9 (11 bytes)"},
+        {plainFrame(0x0116, Payload().u8(3)), "shard: brew spell: spell 3 (5 bytes)"},
+        {plainFrame(0x011A, {}), "shard: unlock laboratory (4 bytes)"},
+        {plainFrame(0x0111, Payload().u16(1)), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(constructionRequestLine(c.frame), c.line);
 }

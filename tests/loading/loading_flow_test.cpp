@@ -249,6 +249,13 @@ protected:
         stepUntil([this] { return !loading() || loading()->isPaused() || loading()->isDone(); });
     }
     bool started() { return gm()->getLoadingDone() && gm()->getLoginDone() && !loading(); }
+    // Launches against a login server and runs until the game starts; false when it does not.
+    bool loginAndStart(uint16_t loginPort) {
+        pointAtLogin(loginPort);
+        Game::NativeEntries::rendererInit(1136, 640);
+        return host.runUntil([this] { return loading() != nullptr; }, 8) &&
+               stepUntil([this] { return started(); });
+    }
     // The sequence stopped, paused, right after step `ran`, with the fatal dialog of `key`.
     void expectPausedAfter(uint32_t ran, const char* key) {
         ASSERT_NE(loading(), nullptr);
@@ -616,8 +623,27 @@ TEST_F(LoadingFlow, NothingMovesWhileTheAppIsPaused) {
 }  // namespace
 
 #include "DevServer.h"
+#include "Village/Building/Building.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
 
 namespace {
+
+// The client logs in against the development server (its village, quiet) until the game starts;
+// false when it does not.
+bool startAgainstDevServer(devserver::DevServerOptions options,
+                           const std::function<bool(uint16_t)>& loginAndStart) {
+    options.homeVillage = true;
+    options.log = [](const std::string&) {};
+    devserver::DevServer server(options);
+    if (!server.start()) return false;
+    std::atomic<bool> stop{false};
+    std::thread thread([&] { server.run(stop); });
+    const bool ok = loginAndStart(server.loginPort());
+    stop = true;
+    thread.join();
+    return ok;
+}
 
 TEST_F(LoadingFlow, TheDevelopmentServerStartsTheGameAndReplacesChangedFiles) {
     const std::string content = host.writableDir() + "content";
@@ -627,19 +653,9 @@ TEST_F(LoadingFlow, TheDevelopmentServerStartsTheGameAndReplacesChangedFiles) {
     std::filesystem::copy_file(std::string(VILLAGE_RESOURCES_DIR) + "/CSV/card.csv", content + "/card.csv");
 
     devserver::DevServerOptions options;
-    options.homeVillage = true;
     options.contentDir = content;
-    options.log = [](const std::string&) {};
-    devserver::DevServer server(options);
-    ASSERT_TRUE(server.start());
-    std::atomic<bool> stop{false};
-    std::thread thread([&] { server.run(stop); });
-    pointAtLogin(server.loginPort());
-    launch();
-    bool ok = stepUntil([this] { return started(); });
-    stop = true;
-    thread.join();
-    ASSERT_TRUE(ok) << logText();
+    ASSERT_TRUE(startAgainstDevServer(options, [this](uint16_t port) { return loginAndStart(port); }))
+        << logText();
     EXPECT_TRUE(logged("\tupdate content:shields.csv"));
     EXPECT_FALSE(logged("\tupdate content:card.csv"));
     Game::ShieldEntry* shield = Game::findShield(12 * 3600);
@@ -785,7 +801,8 @@ TEST_F(LoadingFlow, ABattleAgainstTheDevelopmentServer) {
     auto* villages = Misc::Singleton<Game::VillageManager>::Instance();
     Game::Village* home = villages->getHomeVillage();
     ASSERT_NE(home, nullptr);
-    // The army's own stream is not read yet: the camps hold three barbarians.
+    // The camps hold three barbarians, whatever the server's army was.
+    home->troops().clear();
     home->troops()[Game::kUnitBarbarian << 16 | 1] = 3;
     gm()->matchOpponentBegin();
     ASSERT_TRUE(touching([&] { return gm()->getMainScene()->getGameMode() == Game::GAME_MODE_BATTLE; }))
@@ -825,6 +842,34 @@ TEST_F(LoadingFlow, ABattleAgainstTheDevelopmentServer) {
         last = node.frame;
     }
     EXPECT_EQ(report.stars, 0u);
+}
+
+TEST_F(LoadingFlow, TheDevelopmentServersArmyTrainsInTheHomeVillage) {
+    ASSERT_TRUE(startAgainstDevServer({}, [this](uint16_t port) { return loginAndStart(port); }))
+        << logText();
+    Game::Village* home = Game::homeVillage;
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(home->troopLevels().empty());
+    EXPECT_FALSE(home->troopTrainTemplate().empty());
+    uint32_t troops = 0;
+    for (const auto& [key, n] : home->troops()) troops += n;
+    EXPECT_EQ(home->units().size(), troops);
+    const Game::Building* lab = home->getBuilding(Game::kBuildingLaboratory);
+    ASSERT_NE(lab, nullptr);
+    EXPECT_EQ(lab->getTroopResearchNumber(), 1u);
+    EXPECT_GT(lab->getTroopResearchCountdown(lab->getResearchTroopType()), 1u);
+
+    // The barrack's head troop finishes and joins the army in a camp.
+    Game::Building* barrack = nullptr;
+    for (const auto& [id, b] : home->buildings())
+        if (!b->troopTrainEmpty()) barrack = b;
+    ASSERT_NE(barrack, nullptr);
+    const uint32_t type = barrack->troopTrainQueue().front().type;
+    const uint32_t before = home->getTroopNumber(type);
+    barrack->troopTrainUpdate(barrack->getTrainCurrentSeconds());
+    EXPECT_EQ(home->getTroopNumber(type), before + 1);
+    EXPECT_EQ(home->units().size(), troops + 1);
+    EXPECT_EQ(barrack->getTroopTrainNumber(type), 1u);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ public:
     void onLift(int width) override { add("lift " + n(width)); }
     void onDrop() override { add("drop"); }
     void onChangeBuildingAnimationWithState(Game::BuildingState state) override { add("state " + n(state)); }
+    void onPopCampFullSprite() override { add("camp full"); }
 
     std::vector<std::string> calls;
 

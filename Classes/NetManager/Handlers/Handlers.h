@@ -43,6 +43,13 @@ void readConstructs(FrameReader& frame, Village* village);
 void readUpgrades(FrameReader& frame, Village* village);
 void readCurrentValues(FrameReader& frame, Village* village);
 void readHeroes(FrameReader& frame, Village* village);
+// The army's records: troops and levels for every role, the queues, template and research for
+// the home village.
+void readTroops(FrameReader& frame, Village* village);
+void readTroopLevels(FrameReader& frame, Village* village);
+void readTroopsTrain(FrameReader& frame, Village* village);
+void readTrainTemplate(FrameReader& frame, Village* village);
+void readTroopsResearch(FrameReader& frame, Village* village);
 // Rows of the stream's arrays: a 16-bit count at 4 and the records from 6.
 #define STREAM_ROW(id, record, handler) ARRAY_ROW(id, 2, 4, 6, sizeof(record), handler)
 

@@ -1,9 +1,12 @@
 // Handlers of the home village's login stream: the player record, the end of the stream and the
 // few messages the game manager or a prompt takes.
+#include <cstddef>
+
 #include "AppDelegate/GameManager.h"
 #include "DataManager/Localization.h"
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
+#include "Protocol/Army.h"
 #include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Village/Village.h"
@@ -26,6 +29,21 @@ void onConstructs(FrameReader& f) { readConstructs(f, home()); }
 void onUpgrades(FrameReader& f) { readUpgrades(f, home()); }
 void onCurrentValues(FrameReader& f) { readCurrentValues(f, home()); }
 void onHeroes(FrameReader& f) { readHeroes(f, home()); }
+void onTroops(FrameReader& f) { readTroops(f, home()); }
+void onTroopLevels(FrameReader& f) { readTroopLevels(f, home()); }
+void onTroopsTrain(FrameReader& f) { readTroopsTrain(f, home()); }
+void onTrainTemplate(FrameReader& f) { readTrainTemplate(f, home()); }
+void onTroopsResearch(FrameReader& f) { readTroopsResearch(f, home()); }
+// The spells held, their levels and the forge's queue are not restored from the stream.
+void onSpells(FrameReader&) {
+    if (Village* v = home()) v->unserializeSpell();
+}
+void onSpellLevels(FrameReader&) {
+    if (Village* v = home()) v->unserializeSpellLevel();
+}
+void onSpellsTrain(FrameReader&) {
+    if (Village* v = home()) v->unserializeSpellTrain();
+}
 
 void onEndOfStream(FrameReader& f) {
     uint32_t serverTime = f.get(&protocol::end_of_stream::serverTime);
@@ -72,15 +90,15 @@ void addHomeRows(Rows& r) {
         STREAM_ROW(MSG_BUILDING_UPGRADES, building_upgrade_record_entry, onUpgrades),
         STREAM_ROW(MSG_BUILDING_VALUES, building_current_value_record_entry, onCurrentValues),
         STREAM_ROW(MSG_HEROES, hero_record_entry, onHeroes),
-        // PENDING: the rest of the stream comes with the army.
-        pendingRow(MSG_TROOPS, 6),
-        pendingRow(MSG_SPELLS, 6),
-        pendingRow(MSG_TROOP_LEVELS, 6),
-        pendingRow(MSG_SPELL_LEVELS, 6),
-        pendingRow(MSG_TROOPS_TRAIN, 12),
-        pendingRow(MSG_SPELLS_TRAIN, 10),
-        pendingRow(MSG_TROOPS_RESEARCH, 6),
-        pendingRow(MSG_TRAIN_TEMPLATE, 6),
+        STREAM_ROW(MSG_TROOPS, troops_record_entry, onTroops),
+        STREAM_ROW(MSG_TROOP_LEVELS, troops_level_record_entry, onTroopLevels),
+        ARRAY_ROW(MSG_TROOPS_TRAIN, 2, offsetof(troops_train_head, count), sizeof(troops_train_head),
+                  sizeof(troops_record_entry), onTroopsTrain),
+        STREAM_ROW(MSG_TRAIN_TEMPLATE, troops_record_entry, onTrainTemplate),
+        STREAM_ROW(MSG_TROOPS_RESEARCH, troops_research_record_entry, onTroopsResearch),
+        HANDLER_ROW(MSG_SPELLS, sizeof(header_only), onSpells),
+        HANDLER_ROW(MSG_SPELL_LEVELS, sizeof(header_only), onSpellLevels),
+        HANDLER_ROW(MSG_SPELLS_TRAIN, sizeof(header_only), onSpellsTrain),
     };
     r.insert(r.end(), std::begin(rows), std::end(rows));
 }

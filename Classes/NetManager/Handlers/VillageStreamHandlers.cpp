@@ -5,6 +5,7 @@
 
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
+#include "Protocol/Army.h"
 #include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Village/Village.h"
@@ -15,10 +16,10 @@ namespace Game::handlers {
 namespace {
 
 // The records of an array frame; none when it holds fewer than its count says.
-template <class Record>
+template <class Record, class Head = protocol::record_array_head>
 std::vector<Record> readRecords(FrameReader& f) {
-    const uint16_t count = f.get(&protocol::record_array_head::count);
-    constexpr size_t at = sizeof(protocol::record_array_head);
+    const uint16_t count = f.get(&Head::count);
+    constexpr size_t at = sizeof(Head);
     if (!f.ok() || !f.has(at, size_t{count} * sizeof(Record))) {
         engine::log("short record array:%d, count:%d\n", f.id(), count);
         return {};
@@ -66,5 +67,27 @@ void readCurrentValues(FrameReader& f, Village* village) {
 }
 
 void readHeroes(FrameReader& f, Village* village) { readInto(f, village, &Village::unserializeHero); }
+
+void readTroops(FrameReader& f, Village* village) { readInto(f, village, &Village::unserializeTroops); }
+
+void readTroopLevels(FrameReader& f, Village* village) {
+    readInto(f, village, &Village::unserializeTroopsLevel);
+}
+
+void readTroopsTrain(FrameReader& f, Village* village) {
+    if (!hasVillage(f, village)) return;
+    const auto records = readRecords<protocol::troops_record_entry, protocol::troops_train_head>(f);
+    village->unserializeTroopsTrain(f.get(&protocol::troops_train_head::barrackId),
+                                    f.get(&protocol::troops_train_head::startTime), records.data(),
+                                    static_cast<uint32_t>(records.size()));
+}
+
+void readTrainTemplate(FrameReader& f, Village* village) {
+    readInto(f, village, &Village::unserializeTroopsTrainTemplate);
+}
+
+void readTroopsResearch(FrameReader& f, Village* village) {
+    readInto(f, village, &Village::unserializeTroopsResearch);
+}
 
 }  // namespace Game::handlers

@@ -2,6 +2,7 @@
 #include "AppDelegate/GameManager.h"
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
+#include "Protocol/Army.h"
 #include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Protocol/Visit.h"
@@ -22,6 +23,8 @@ void onVisitConstructs(FrameReader& f) { readConstructs(f, visited()); }
 void onVisitUpgrades(FrameReader& f) { readUpgrades(f, visited()); }
 void onVisitCurrentValues(FrameReader& f) { readCurrentValues(f, visited()); }
 void onVisitHeroes(FrameReader& f) { readHeroes(f, visited()); }
+void onVisitTroops(FrameReader& f) { readTroops(f, visited()); }
+void onVisitTroopLevels(FrameReader& f) { readTroopLevels(f, visited()); }
 
 void onVisitEnd(FrameReader&) {
     endVillageStream(villages()->getPlayerVillage(), &GameManager::visitResponseEnd);
@@ -42,9 +45,8 @@ void addVisitRows(Rows& r) {
         STREAM_ROW(MSG_VISIT_UPGRADES, building_upgrade_record_entry, onVisitUpgrades),
         STREAM_ROW(MSG_VISIT_VALUES, building_current_value_record_entry, onVisitCurrentValues),
         STREAM_ROW(MSG_VISIT_HEROES, hero_record_entry, onVisitHeroes),
-        // PENDING: the visited village's army comes with the visit.
-        pendingRow(MSG_VISIT_TROOPS, 6),
-        pendingRow(MSG_VISIT_TROOP_LEVELS, 6),
+        STREAM_ROW(MSG_VISIT_TROOPS, troops_record_entry, onVisitTroops),
+        STREAM_ROW(MSG_VISIT_TROOP_LEVELS, troops_level_record_entry, onVisitTroopLevels),
     };
     r.insert(r.end(), std::begin(rows), std::end(rows));
 }

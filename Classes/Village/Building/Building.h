@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Base/GameTypes.h"
 #include "Base/IntPoint2D.h"
 #include "Protocol/Home.h"
+#include "Village/Building/BuildingQueues.h"
 #include "Village/Building/BuildingTypes.h"
 #include "Village/Building/ITargetObject.h"
 #include "Village/Building/ObjectPool.h"
@@ -21,6 +23,8 @@ namespace Game {
 class Village;
 class IBuildingObserver;
 struct BuildingEntry;
+struct CharacterEntry;
+struct SpellEntry;
 
 class Building : public ITargetObject {
 public:
@@ -145,6 +149,73 @@ public:
     uint32_t getAssignedBuilder() const { return assignedBuilder_; }
     void setAssignedBuilder(uint32_t unitId) { assignedBuilder_ = unitId; }
 
+    // ---- training and research (BuildingQueues.cpp) ----
+    // Barrack: troops in training, in the order first asked for.
+    void addTroopTrain(unsigned type, unsigned count = 1);
+    void removeTroopTrain(unsigned type);
+    void recalculateTotalTroopTrainTime();
+    unsigned getTroopTrainTime(unsigned type) const;
+    unsigned getTroopTrainNumber(unsigned type) const;
+    unsigned getTroopTrainHouseingSpace() const;
+    bool troopTrainFull() const;
+    int getTroopLeftHouseingSpace() const;
+    bool troopTrainEmpty() const;
+    CharacterEntry* firstTrainTroop() const;
+    bool checkTroopTrainTypeNumberOnce() const;
+    // The camps are full, or too full for the head troop.
+    bool troopCampFull() const;
+    // Counts training down by whole seconds, handing each finished troop to the village while the
+    // camps have room (the village's tick and the catch-up after login).
+    void troopTrainUpdate(unsigned seconds);
+    // The whole queue is paid for: it waits in the finished list for camp space.
+    void gemFinishTroopTrain();
+    // Moves at most six finished troops into the camps (every frame in build mode).
+    void TroopTrainQueue();
+    const TrainQueue& troopTrainQueue() const;
+    const TrainQueue& finishedTroopQueue() const;
+    // Seconds left on the head item and on the whole queue (troops or spells).
+    unsigned getTrainCurrentSeconds() const { return queues_ ? queues_->currentSeconds : 0; }
+    unsigned getTrainTotalSeconds() const { return queues_ ? queues_->totalSeconds : 0; }
+    uint32_t getTroopTrainStartTime() const { return queues_ ? queues_->trainStartTime : 0; }
+    void setTroopTrainStartTime(uint32_t serverTime) { queues().trainStartTime = serverTime; }
+    // Army camp: the housing space of the village's troops that live in it.
+    unsigned getTroopHouseingSpace() const;
+    bool troopFull() const;
+    // Spell forge: spells brewing; the forge works while any is queued.
+    void addSpellTrain(unsigned type);
+    void removeSpellTrain(unsigned type);
+    void recalculateTotalSpellTrainTime();
+    unsigned getSpellTrainTime(unsigned type) const;
+    unsigned getSpellTrainNumber(unsigned type) const;
+    bool spellTrainEmpty() const;
+    SpellEntry* firstTrainSpell() const;
+    unsigned getSpellTrainHouseingSpace() const;
+    bool spellTrainFull() const;
+    void spellTrainUpdate(float seconds);
+    void gemFinishSpellTrain();
+    const TrainQueue& spellTrainQueue() const;
+    // Laboratory: seconds left per researched troop and spell type.
+    void addTroopResearch(unsigned type, unsigned value);
+    void addSpellResearch(unsigned type, unsigned value);
+    void removeTroopResearch(unsigned type);
+    void removeSpellResearch(unsigned type);
+    bool checkContainResearchItem(unsigned type, unsigned char level) const;
+    unsigned getTroopResearchCountdown(unsigned type) const;
+    unsigned getSpellResearchCountdown(unsigned type) const;
+    unsigned getTroopResearchNumber() const;
+    unsigned getSpellResearchNumber() const;
+    unsigned getResearchTroopType() const;
+    unsigned getNeedTroopResearchCountdown() const;
+    // The server's start times become seconds left (after login).
+    void setTroopResearchCountdown(unsigned now);
+    void stopTroopResearchUpdate(unsigned value);
+    void setSpellResearchCountdown(unsigned now);
+    void troopResearchUpdate(unsigned seconds);
+    void spellResearchUpdate(unsigned seconds);
+    // What the next level of a barrack or spell forge unlocks (for the upgrade dialogs).
+    void getNextLevelUnlockUnit(std::vector<unsigned>& types) const;
+    void getNextLevelUnlockSpell(std::vector<unsigned>& types) const;
+
     // The donation count-down of a clan castle runs this long.
     static constexpr unsigned kDonationSeconds = 900;
 
@@ -157,6 +228,7 @@ protected:
 
 private:
     bool isHomeBuilding() const;
+    BuildingQueues& queues();
 
     Village* village_ = nullptr;
     BuildingState buildingState_ = BUILDING_STATE_IDLE;
@@ -174,7 +246,7 @@ private:
     float productionFraction_ = 0;
     unsigned char topLevel_ = 0;
     uint32_t assignedBuilder_ = 0;
-    // PENDING: the training and research queues of barracks, spell forges and laboratories.
+    std::unique_ptr<BuildingQueues> queues_;  // made on first use (barracks, forges, laboratories)
     ITargetObject* enemy_ = nullptr;
     bool upgradeTag_ = false;
     bool showCountDownTag_ = true;

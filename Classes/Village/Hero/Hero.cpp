@@ -116,23 +116,6 @@ void Hero::setTraining(const Training& t) {
 
 bool Hero::getIsFlying() const { return entry_ && entry_->IsFlying; }
 
-unsigned Hero::getExtraDamage(ITargetObject* target) const {
-    if (!target) return 0;
-    if (Building* b = target->asBuilding()) {
-        const BuildingEntry* row = b->getEntry();
-        if (!row) return 0;
-        if (row->BuildingClass == 3) return extraDamageResource_;
-        if (row->BuildingClass == 4) return extraDamageDefense_;
-        return 0;
-    }
-    return target->asHero() ? extraDamageHero_ : 0;
-}
-
-void Hero::resetTarget() {
-    target_ = nullptr;
-    actionState_ = 0;
-}
-
 bool Hero::isOffensiveHero() const { return village_ && village_ == homeVillage; }
 
 // ---- hit points ----

@@ -61,6 +61,12 @@ public:
         GemBuyHero,             // value: price
         HeroUpgrade,            // name: hero
         HeroStrengthen,         // name: hero
+        TroopTrain,             // name: troop
+        GemTrainTroop,          // value: gems
+        FreeTrainTroop,
+        TroopResearch,        // name: troop, value: new level
+        GemResearchTroop,     // value: gems
+        GemUnlockLaboratory,  // value: gems
     };
     virtual void reportEvent(Event event, const char* name, int value) {
         (void)event;

@@ -64,6 +64,17 @@ Bytes troopLevelList(const std::vector<TroopLevel>& records) {
     return arrayOf(records, [](Payload& p, const TroopLevel& r) { p.u8(r.type).u8(r.level); });
 }
 
+Bytes troopTrainQueue(uint16_t barrack, uint32_t startTime, const std::vector<TroopRecord>& troops) {
+    Payload p;
+    p.u16(barrack).u32(startTime).u16(static_cast<uint16_t>(troops.size()));
+    for (const TroopRecord& r : troops) p.u8(r.type).u8(r.level).u16(r.count);
+    return p;
+}
+
+Bytes troopResearchList(const std::vector<ResearchRecord>& records) {
+    return arrayOf(records, [](Payload& p, const ResearchRecord& r) { p.u8(r.type).u32(r.startTime); });
+}
+
 Bytes heroList(const std::vector<HeroRecord>& records) {
     return arrayOf(records, [](Payload& p, const HeroRecord& r) {
         p.u32(r.type).u32(r.level).u32(r.exp).u32(r.hitPoints).u32(r.extraHitPoints).u32(r.extraDamage);
@@ -109,6 +120,18 @@ constexpr Request kRequests[] = {
     {0x010C, "upgrade finished", {{"building", 4, RequestField::U16}}},
     {0x010D, "research troop", {{"laboratory", 4, RequestField::U16}, {"troop", 6, RequestField::U8}}},
     {0x010E, "gem finish", {{"building", 4, RequestField::U16}, {"gems", 6, RequestField::U32}}},
+    {0x010F,
+     "gem research",
+     {{"laboratory", 4, RequestField::U16}, {"type", 6, RequestField::U8}, {"gems", 7, RequestField::U32}}},
+    {0x0110, "gem train troops", {{"barrack", 4, RequestField::U16}, {"gems", 6, RequestField::U32}}},
+    {0x0112, "troop trained", {{"barrack", 4, RequestField::U16}, {"troop", 6, RequestField::U8}}},
+    {0x0113, "research finished", {{"laboratory", 4, RequestField::U16}, {"type", 6, RequestField::U8}}},
+    {0x0114, "troop template", {{"kinds", 4, RequestField::U16}}},
+    {0x0116, "brew spell", {{"spell", 4, RequestField::U8}}},
+    {0x0117, "unbrew spell", {{"spell", 4, RequestField::U8}}},
+    {0x0118, "gem brew spells", {{"gems", 4, RequestField::U32}}},
+    {0x0119, "spell brewed", {{"spell", 4, RequestField::U8}}},
+    {0x011A, "unlock laboratory", {}},
     {0x0900, "hero guard", {{"hero", 4, RequestField::U32}, {"throne", 8, RequestField::U32}}},
     {0x0901,
      "hero card",
@@ -119,18 +142,24 @@ constexpr Request kRequests[] = {
     {0x0912, "hero gem heal", {{"hero", 4, RequestField::U32}, {"gems", 8, RequestField::U32}}},
 };
 
+const Request* findRequest(unsigned id) {
+    for (const Request& r : kRequests)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
 // The request's line from its row of the table: its fields by name, then the frame's length.
 std::string requestLine(const Bytes& frame) {
     FrameView v{&frame};
     const unsigned id = v.id();
+    const Request* r = findRequest(id);
     char part[48];
     std::snprintf(part, sizeof part, "shard: request 0x%04x", id);
     std::string line = part;
-    for (const Request& r : kRequests) {
-        if (r.id != id) continue;
-        line = std::string("shard: ") + r.what;
+    if (r) {
+        line = std::string("shard: ") + r->what;
         const char* separator = ": ";
-        for (const RequestField& f : r.fields) {
+        for (const RequestField& f : r->fields) {
             if (!f.name) break;
             long value = f.kind == RequestField::U8    ? v.u8(f.offset)
                          : f.kind == RequestField::S8  ? static_cast<int8_t>(v.u8(f.offset))
@@ -148,9 +177,11 @@ std::string requestLine(const Bytes& frame) {
 
 }  // namespace
 
+// Construction requests, and the training, brewing and research requests of the table.
 std::string constructionRequestLine(const Bytes& frame) {
     const unsigned id = FrameView{&frame}.id();
-    return id >= 0x0103 && id <= 0x010E ? requestLine(frame) : std::string();
+    const bool known = findRequest(id) && id >= 0x0103 && id <= 0x011A;
+    return known || (id >= 0x0103 && id <= 0x010E) ? requestLine(frame) : std::string();
 }
 
 std::string heroRequestLine(const Bytes& frame) {

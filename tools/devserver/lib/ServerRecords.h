@@ -71,6 +71,14 @@ struct TroopLevel {
 };
 // 0x002B, 0x0608: 2 bytes a troop type.
 Bytes troopLevelList(const std::vector<TroopLevel>& records);
+// 0x002D: one barrack's queue, its head's start time (server seconds) and 4 bytes a troop kind.
+Bytes troopTrainQueue(uint16_t barrack, uint32_t startTime, const std::vector<TroopRecord>& troops);
+struct ResearchRecord {
+    uint8_t type;
+    uint32_t startTime;  // server seconds
+};
+// 0x002F: 5 bytes a running troop research.
+Bytes troopResearchList(const std::vector<ResearchRecord>& records);
 struct HeroRecord {
     uint32_t type, level, exp, hitPoints, extraHitPoints, extraDamage;
     uint32_t extraDamageDefence, extraDamageResource, extraDamageHero;
@@ -79,7 +87,8 @@ struct HeroRecord {
 // 0x0044, 0x030C, 0x030D, 0x0408, 0x0609: 40 bytes a hero.
 Bytes heroList(const std::vector<HeroRecord>& records);
 
-// A line for the construction requests (0x0103-0x010E) with their fields; empty for any other id.
+// A line for the construction, training and research requests (0x0103-0x011A) with their
+// fields; empty for any other id.
 std::string constructionRequestLine(const Bytes& frame);
 // A line for the hero requests (0x0900-0x0912) with their fields; empty for any other id.
 std::string heroRequestLine(const Bytes& frame);

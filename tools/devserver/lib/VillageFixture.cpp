@@ -299,6 +299,7 @@ private:
             const FixtureTables::Troop*& b = best[row.type];
             if (!b || row.level > b->level) b = &row;
         }
+        const uint8_t researched = laboratory != 0 ? keepOneToResearch(best) : 0;
         for (const auto& [type, row] : best) v_.troopLevels.push_back({type, row->level});
         std::vector<const FixtureTables::Troop*> kinds;
         for (const auto& [type, row] : best) kinds.push_back(row);
@@ -314,6 +315,40 @@ private:
         }
         std::sort(v_.troops.begin(), v_.troops.end(),
                   [](const TroopRecord& a, const TroopRecord& b) { return a.type < b.type; });
+        trainingAndResearch(researched);
+    }
+
+    const FixtureTables::Troop* troopRow(uint8_t type, int level) const {
+        for (const FixtureTables::Troop& r : t_.troops)
+            if (r.type == type && r.level == level) return &r;
+        return nullptr;
+    }
+
+    // The troop the laboratory researches: the first that has a next level; when every troop is at
+    // its top, the first one stays a level below it. 0 when none can.
+    uint8_t keepOneToResearch(std::map<uint8_t, const FixtureTables::Troop*>& best) const {
+        for (const auto& [type, row] : best)
+            if (troopRow(type, row->level + 1)) return type;
+        for (auto& [type, row] : best) {
+            if (const FixtureTables::Troop* lower = troopRow(type, row->level - 1)) {
+                row = lower;
+                return type;
+            }
+        }
+        return 0;
+    }
+
+    // Two troops in training in the first barrack, the army as the template, and the research
+    // started ten minutes ago (none of it draws, so the rest stays as it was).
+    void trainingAndResearch(uint8_t researched) {
+        v_.trainTemplate = v_.troops;
+        for (const FixtureBuilding& b : v_.buildings) {
+            if (b.type != Game::kBuildingBarrack || b.level == 0 || v_.troops.empty()) continue;
+            const TroopRecord& head = v_.troops.front();
+            v_.trainQueues.push_back({b.id, 5, {{head.type, head.level, 2}}});
+            break;
+        }
+        if (researched != 0) v_.research.push_back({researched, 600});
     }
 
     // The first hero guards the throne; from hall 6 a second one is kept without a throne.
@@ -469,6 +504,14 @@ std::vector<StreamFrame> villageStream(const FixtureVillage& v, StreamRole role,
 
     put(ids.troops, !v.troops.empty(), troopList(v.troops));
     put(ids.troopLevels, !v.troopLevels.empty(), troopLevelList(v.troopLevels));
+    if (home) {
+        for (const FixtureVillage::TrainQueue& q : v.trainQueues)
+            put(0x002D, true, troopTrainQueue(q.barrack, now - q.startedAgo, q.troops));
+        put(0x0042, !v.trainTemplate.empty(), troopList(v.trainTemplate));
+        std::vector<ResearchRecord> research;
+        for (const FixtureVillage::Research& r : v.research) research.push_back({r.type, now - r.startedAgo});
+        put(0x002F, !research.empty(), troopResearchList(research));
+    }
     put(ids.heroes, !v.heroes.empty(), heroList(v.heroes));
     if (withEnd) put(ids.end, true, home ? endOfStream(now) : Bytes{});
     return frames;

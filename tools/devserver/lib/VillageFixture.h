@@ -99,6 +99,18 @@ struct FixtureVillage {
     std::vector<FixtureTimer> upgrades;
     std::vector<TroopRecord> troops;
     std::vector<TroopLevel> troopLevels;
+    struct TrainQueue {
+        uint16_t barrack = 0;
+        uint32_t startedAgo = 0;  // seconds before the stream since the head troop started
+        std::vector<TroopRecord> troops;
+    };
+    std::vector<TrainQueue> trainQueues;  // home stream only, like the two below
+    std::vector<TroopRecord> trainTemplate;
+    struct Research {
+        uint8_t type = 0;
+        uint32_t startedAgo = 0;
+    };
+    std::vector<Research> research;
     std::vector<HeroRecord> heroes;
 
     const FixtureBuilding* building(uint16_t id) const;
@@ -115,7 +127,8 @@ struct VillageFixtureOptions {
 
 // A full village: every kind the hall level allows up to its quota, walls in runs (rings round
 // the town hall, then loose runs), obstacles, one construction and one upgrade running, stored
-// amounts, an army in the camps and heroes; the same village for the same tables and options.
+// amounts, an army in the camps with a training queue, its template and a research, and heroes; the same
+// village for the same tables and options.
 FixtureVillage buildVillage(const FixtureTables& tables, const VillageFixtureOptions& options);
 // The new player's village: a level-1 town hall in the middle and nothing else; the guide is
 // still to be played.
@@ -142,7 +155,8 @@ struct StreamFrame {
 };
 
 // The village's stream in the order the client reads it: the player record, the buildings,
-// obstacles, constructions, upgrades, stored amounts, troops, troop levels, heroes and, with
+// obstacles, constructions, upgrades, stored amounts, troops, troop levels (the home village's
+// training queues, template and research after them), heroes and, with
 // `withEnd`, the role's end (0x00FF with `now` for the home village, header only for the
 // others). Empty lists are left out, but for the building list. The home village's running
 // constructions and upgrades carry their start times (server seconds), the others' the seconds
