@@ -112,6 +112,9 @@ public:
             case Event::ObstacleRemove:
                 flurry_obstacle_remove();
                 break;
+            case Event::ObstacleGrow:
+                flurry_obstacle_grow();
+                break;
             case Event::GemBuyBuilder:
                 flurry_gem_consume_buy_builder(value);
                 break;
@@ -144,6 +147,12 @@ class SceneAnswers final : public VillageScenePort {
 public:
     void unselectBuilding() override { BuildManager::getInstance()->unselectBuilding(); }
     void unselectObstale() override { BuildManager::getInstance()->unselectObstale(); }
+    void showCampUnitAnimation(unsigned short campId) override {
+        BuildManager::getInstance()->showCampUnitAnimation(campId);
+    }
+    void resetCampUnitState(unsigned short campId) override {
+        BuildManager::getInstance()->resetCampUnitState(campId);
+    }
     int getCurrMode() const override {
         MainScene* scene = mainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;

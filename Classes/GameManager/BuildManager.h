@@ -16,6 +16,10 @@ public:
     // Forgets the selected building (and hides its information bar).
     void unselectBuilding();
     void unselectObstale();
+    // The troops living in an army camp play their camp animation (the camp is selected), or go
+    // back to standing (it is dropped after a move).
+    void showCampUnitAnimation(unsigned short campId);
+    void resetCampUnitState(unsigned short campId);
     void selectBuilding(unsigned id) { selectedBuilding_ = id; }
     unsigned selectedBuilding() const { return selectedBuilding_; }
     // Forgets the selection and the purchase state.

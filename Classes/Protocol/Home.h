@@ -181,6 +181,16 @@ struct gem_upgrade_request {
 };
 static_assert(sizeof(gem_upgrade_request) == 10);
 
+// 0x0120 ->, an obstacle grown on the client while the player was away.
+struct grow_obstacle_request {
+    nullmsg head;  // 0
+    uint16_t id;   // 4: obstacle id
+    uint8_t type;  // 6: obstacle type
+    int8_t x;      // 7: tile
+    int8_t y;      // 8
+};
+static_assert(sizeof(grow_obstacle_request) == 9);
+
 // PENDING: the records of the rest of the stream (troops, spells, heroes, the billboard) come with
 // their features.
 

@@ -51,7 +51,17 @@ struct purchase_result {
 };
 static_assert(sizeof(purchase_result) == 8);
 
-// PENDING: the VIP, card and hero-five records come with the shop.
+// PENDING: the card and hero-five records come with the shop.
+
+// 0x004A <-, and kept by the village.
+struct vip_record_entry {
+    uint32_t level;      // 0: 0 none
+    uint32_t unused;     // 4
+    uint32_t seconds;    // 8: left, counted down by the village's tick
+    uint32_t dailyGems;  // 12: available today
+    uint8_t rest[136];   // 16
+};
+static_assert(sizeof(vip_record_entry) == 152);
 
 #pragma pack(pop)
 

@@ -37,14 +37,6 @@ void Village::setFinishPlayCG() {
     sendHeader(0x012A);
 }
 
-void Village::update(unsigned seconds) { secondsUpdated_ += seconds; }
-
-// PENDING: the local notifications of what finishes while away come with the village's
-// buildings and barracks.
-void Village::onGamePause() {}
-
-void Village::onGameResume() {}
-
 void Village::registerVillageObserver(IVillageObserver* observer) {
     engine::log("register village observer:%p\n", static_cast<void*>(observer));
     observers_.add(observer);
@@ -66,7 +58,6 @@ void Village::notifyChangeGem() {
 // with the units, the heroes and the quests.
 void Village::removeAllUnitObservers() {}
 void Village::removeAllHeroObservers() {}
-void Village::createFarmerUnit() {}
 void Village::saveHeroHitPointBefortPlayBack() {}
 void Village::resetHeroHitPointAfterPlayBack() {}
 void Village::showQuestDialog(bool) {}

@@ -17,6 +17,7 @@
 #include "DataManager/LabelFormat.h"
 #include "Protocol/Clan.h"
 #include "Protocol/Home.h"
+#include "Protocol/Shop.h"
 #include "Village/AStar.h"
 #include "Village/BuildingExhibit.h"
 #include "Village/IVillageObserver.h"
@@ -150,12 +151,32 @@ public:
     // The end of the login stream.
     void endLogin();
     bool loginEnded() const { return loginEnded_; }
-    // Whole seconds elapsed since the last update.
+    // ---- time (VillageTime.cpp) ----
+    // Whole seconds elapsed since the last update: every count-down of the village moves on, in
+    // one call however long the player was in a battle, a replay or a visit.
     void update(unsigned seconds);
     unsigned secondsUpdated() const { return secondsUpdated_; }
-    // The app goes to the background or comes back.
+    // The shield has run out (0x011B).
+    void syncChangeShieldTime();
+    // The app goes to the background (local notifications of what will finish) or comes back.
     void onGamePause();
     void onGameResume();
+    // The clan castle's troop-request wait, in seconds.
+    uint32_t getTroopRequestCountdown() const { return troopRequestCountdown_; }
+    void setTroopRequestCountdown(uint32_t seconds) { troopRequestCountdown_ = seconds; }
+    // The VIP state; its seconds left count down with the tick.
+    protocol::vip_record_entry& getVipData() { return vip_; }
+
+    // ---- once per login (VillageTimeLogin.cpp) ----
+    // Obstacles grown for the time since the logout, each reported (0x0120).
+    void growObstacle();
+    // One obstacle of a type at a tile; false when it has no row or does not fit.
+    bool growObstacle(uint32_t type, const Base::IntPoint2D& tile);
+    // A builder for one hut. Its view is made here only once the builders' views exist (a hut
+    // finished in play); at login loadBuilderUnitSprite makes it, so no builder gets two.
+    void createBuilderUnit(Building* hut);
+    // A builder for every hut, then the busy ones sent to their buildings.
+    void createBuilderUnit();
 
     // ---- observers ----
     void registerVillageObserver(IVillageObserver* observer);
@@ -194,6 +215,7 @@ public:
     void removeAllUnitObservers();
     void removeAllObstacleObservers();
     void removeAllHeroObservers();
+    // The three farmers, on cells of the seeded generator (VillageTimeLogin.cpp).
     void createFarmerUnit();
 
     // ---- other modes (called on the home village) ----
@@ -492,7 +514,10 @@ private:
     uint32_t heroFiveBought_ = 0;
     uint32_t heroFiveTag_ = 0;
     uint32_t loginRewardDay_ = 0;
-    // PENDING: the login rewards and the VIP record come with their features.
+    // PENDING: the login rewards come with their feature.
+    protocol::vip_record_entry vip_{};
+    // The factory of the builders' views once loadBuilderUnitSprite has made them (not owned).
+    IUnitSpriteDelegate* builderViews_ = nullptr;
     uint32_t activityFlag_ = 0;
     int townHallLevel_ = 0;
     uint32_t playbackBattleTime_ = 0;

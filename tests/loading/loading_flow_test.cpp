@@ -2,8 +2,10 @@
 // loading step to the start of the game, and the steps that fail.
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -610,6 +612,9 @@ TEST_F(LoadingFlow, NothingMovesWhileTheAppIsPaused) {
 }  // namespace
 
 #include "DevServer.h"
+#include "Village/Building/Building.h"
+#include "Village/Unit/WorkerUnits.h"
+#include "Village/Village.h"
 
 namespace {
 
@@ -640,6 +645,76 @@ TEST_F(LoadingFlow, TheDevelopmentServerStartsTheGameAndReplacesChangedFiles) {
     ASSERT_NE(shield, nullptr);
     EXPECT_EQ(shield->Diamonds, 777u);
     EXPECT_TRUE(logged("Chief end login"));
+}
+
+// After login a builder runs to the fixture's running construction and hammers at it; the
+// construction finishes when its seconds are up, and the server hears of it then.
+TEST_F(LoadingFlow, BuildersWorkOnTheRunningConstructionWhichFinishesOnTime) {
+    devserver::DevServerOptions options;
+    options.homeVillage = true;
+    std::mutex linesMutex;
+    std::vector<std::string> lines;
+    options.log = [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        lines.push_back(line);
+    };
+    auto serverLogged = [&](const std::string& text) {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    };
+    devserver::DevServer server(options);
+    ASSERT_TRUE(server.start());
+    std::atomic<bool> stop{false};
+    std::thread thread([&] { server.run(stop); });
+    struct Joiner {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~Joiner() {
+            stop = true;
+            thread.join();
+        }
+    } joiner{stop, thread};
+    pointAtLogin(server.loginPort());
+    launch();
+    ASSERT_TRUE(stepUntil([this] { return started(); })) << logText();
+
+    Game::Village* home = villages()->getHomeVillage();
+    ASSERT_NE(home, nullptr);
+    Game::Building* site = nullptr;
+    for (const auto& [id, b] : home->buildings())
+        if (b->isConstructBuilding() && b->getUpgradeCountdown() > 1) site = b;
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(home->farmerUnits().size(), 3u);
+    auto* builder = dynamic_cast<Game::BuilderUnit*>(home->getBuilderUnit(site));
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return builder->getBuilderState() == Game::BUILDER_STATE_WORK; }, 30));
+    const engine::Vec2 at = builder->getMapPos(), centre = site->getMapPos();
+    const float reach = 50.0f * (site->getEntry()->Width + 2);
+    EXPECT_LE(std::abs(at.x - centre.x), reach);
+    EXPECT_LE(std::abs(at.y - centre.y), reach);
+
+    // The seconds pass in the background of the frames, a stretch at a time, with the player
+    // touching the screen now and then.
+    const std::string finished = "upgrade finished: building " + std::to_string(site->getId()) + " ";
+    auto passSeconds = [&](uint32_t seconds) {
+        while (seconds > 0) {
+            const uint32_t stretch = std::min<uint32_t>(seconds, 300);
+            gm()->resetToucheTime();
+            host.jumpWallClock(stretch);
+            host.step(1);
+            seconds -= stretch;
+        }
+    };
+    passSeconds(site->getUpgradeCountdown() - 1);
+    EXPECT_EQ(site->getUpgradeCountdown(), 1u);
+    EXPECT_TRUE(site->isConstructBuilding());
+    passSeconds(1);
+    EXPECT_EQ(site->getUpgradeCountdown(), 0u);
+    EXPECT_FALSE(site->isConstructBuilding());
+    EXPECT_FALSE(builder->isWorking());
+    EXPECT_TRUE(stepUntil([&] { return serverLogged(finished); }, 10)) << finished;
 }
 
 }  // namespace

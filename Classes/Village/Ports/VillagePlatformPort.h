@@ -37,6 +37,7 @@ public:
         HallLevelUp,     // value: new level
         TroopUnlock,     // name: troop
         ObstacleRemove,
+        ObstacleGrow,
         GemBuyBuilder,  // value: gems
         GemBuyThrone,   // value: gems
         GemUpgrade,     // value: gems
