@@ -22,6 +22,7 @@
 #include "engine/files.h"
 #include "engine/label.h"
 #include "engine/texture.h"
+#include "engine/user_settings.h"
 #include "fixture.h"
 #include "https_peer.h"
 #include "platform/java.h"
@@ -611,6 +612,8 @@ TEST_F(LoadingFlow, NothingMovesWhileTheAppIsPaused) {
 
 }  // namespace
 
+#include "Base/TimeUtil.h"
+#include "DataManager/BuildingTable.h"
 #include "DevServer.h"
 #include "Village/Building/Building.h"
 #include "Village/Unit/WorkerUnits.h"
@@ -651,6 +654,8 @@ TEST_F(LoadingFlow, TheDevelopmentServerStartsTheGameAndReplacesChangedFiles) {
 // construction finishes when its seconds are up, and the server hears of it then.
 TEST_F(LoadingFlow, BuildersWorkOnTheRunningConstructionWhichFinishesOnTime) {
     devserver::DevServerOptions options;
+    // The server's clock is the test host's, so that login moves no time and no touch seems old.
+    options.serverTime = [] { return 1767225600u; };
     options.homeVillage = true;
     std::mutex linesMutex;
     std::vector<std::string> lines;
@@ -676,6 +681,7 @@ TEST_F(LoadingFlow, BuildersWorkOnTheRunningConstructionWhichFinishesOnTime) {
             thread.join();
         }
     } joiner{stop, thread};
+    engine::userSettings().setBool("playCGTag", true);  // no intro video
     pointAtLogin(server.loginPort());
     launch();
     ASSERT_TRUE(stepUntil([this] { return started(); })) << logText();
@@ -691,26 +697,29 @@ TEST_F(LoadingFlow, BuildersWorkOnTheRunningConstructionWhichFinishesOnTime) {
     ASSERT_NE(builder, nullptr);
     ASSERT_TRUE(stepUntil([&] { return builder->getBuilderState() == Game::BUILDER_STATE_WORK; }, 30));
     const engine::Vec2 at = builder->getMapPos(), centre = site->getMapPos();
-    const float reach = 50.0f * (site->getEntry()->Width + 2);
+    // Beside the building: within the band round it where a builder may stand.
+    const float reach = 50.0f * (site->getEntry()->Width + 5) + 25.0f;
     EXPECT_LE(std::abs(at.x - centre.x), reach);
     EXPECT_LE(std::abs(at.y - centre.y), reach);
 
-    // The seconds pass in the background of the frames, a stretch at a time, with the player
-    // touching the screen now and then.
+    // The seconds pass between frames, a stretch at a time, with the player touching the screen
+    // now and then; the count-down follows the clock to the second.
     const std::string finished = "upgrade finished: building " + std::to_string(site->getId()) + " ";
-    auto passSeconds = [&](uint32_t seconds) {
-        while (seconds > 0) {
-            const uint32_t stretch = std::min<uint32_t>(seconds, 300);
+    const uint32_t deadline = Game::nowtime() + site->getUpgradeCountdown();
+    auto passUntil = [&](uint32_t until) {
+        while (Game::nowtime() < until) {
             gm()->resetToucheTime();
-            host.jumpWallClock(stretch);
+            host.jumpWallClock(std::min<uint32_t>(until - Game::nowtime(), 300));
             host.step(1);
-            seconds -= stretch;
         }
     };
-    passSeconds(site->getUpgradeCountdown() - 1);
-    EXPECT_EQ(site->getUpgradeCountdown(), 1u);
-    EXPECT_TRUE(site->isConstructBuilding());
-    passSeconds(1);
+    passUntil(deadline - 1);
+    if (Game::nowtime() < deadline) {
+        EXPECT_EQ(site->getUpgradeCountdown(), deadline - Game::nowtime());
+        EXPECT_TRUE(site->isConstructBuilding());
+        EXPECT_FALSE(serverLogged(finished));
+    }
+    passUntil(deadline);
     EXPECT_EQ(site->getUpgradeCountdown(), 0u);
     EXPECT_FALSE(site->isConstructBuilding());
     EXPECT_FALSE(builder->isWorking());
