@@ -167,6 +167,9 @@ public:
             case Event::ObstacleRemove:
                 flurry_obstacle_remove();
                 break;
+            case Event::ObstacleGrow:
+                flurry_obstacle_grow();
+                break;
             case Event::GemBuyBuilder:
                 flurry_gem_consume_buy_builder(value);
                 break;
@@ -252,6 +255,12 @@ public:
     void unselectObstale() override { BuildManager::getInstance()->unselectObstale(); }
     void buildUnit(Unit* unit) override { BuildManager::getInstance()->buildUnit(unit); }
     void buildHero(Hero* hero) override { BuildManager::getInstance()->buildHero(hero); }
+    void showCampUnitAnimation(unsigned short campId) override {
+        BuildManager::getInstance()->showCampUnitAnimation(campId);
+    }
+    void resetCampUnitState(unsigned short campId) override {
+        BuildManager::getInstance()->resetCampUnitState(campId);
+    }
     int getCurrMode() const override {
         MainScene* scene = mainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;

@@ -1,11 +1,24 @@
 #include "GameManager/BuildManager.h"
 
+#include "Misc/Singleton.h"
 #include "Village/Hero/Hero.h"
+#include "Village/Unit/IUnitObserver.h"
+#include "Village/Unit/Unit.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
+#include "Village/VillageTimeFrame.h"
 
 namespace Game {
 
-// PENDING: the village's per-frame work comes with its buildings and units.
-void BuildManager::updateState(float) {}
+namespace {
+
+Village* home() { return Misc::Singleton<VillageManager>::Instance()->getHomeVillage(); }
+
+}  // namespace
+
+void BuildManager::updateState(float dt) {
+    if (Village* village = home()) updateVillageFrame(*village, dt, true);
+}
 
 void BuildManager::endBuyBuilding(bool) { buying_ = false; }
 
@@ -17,6 +30,20 @@ void BuildManager::buildHero(Hero* hero) {
     if (!hero) return;
     hero->setObserver(loadHeroSprite(hero->getType(), hero->getLevel(), hero->getMapPos(), hero->getZ(),
                                      hero->getIsFlying()));
+}
+
+void BuildManager::showCampUnitAnimation(unsigned short campId) {
+    Village* village = home();
+    if (!village) return;
+    for (const auto& [id, u] : village->units())
+        if (u->getArmyCampId() == campId) u->onTouchUnitCamp();
+}
+
+void BuildManager::resetCampUnitState(unsigned short campId) {
+    Village* village = home();
+    if (!village) return;
+    for (const auto& [id, u] : village->units())
+        if (u->getArmyCampId() == campId) u->setActionState(ACTION_STATE_IDLE);
 }
 
 void BuildManager::reset() {

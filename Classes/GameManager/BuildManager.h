@@ -21,6 +21,10 @@ public:
     void unselectObstale();
     // The view of a hero of the home village, made with this mode's hero view factory.
     void buildHero(Hero* hero);
+    // The troops living in an army camp play their camp animation (the camp is selected), or go
+    // back to standing (it is dropped after a move).
+    void showCampUnitAnimation(unsigned short campId);
+    void resetCampUnitState(unsigned short campId);
     void selectBuilding(unsigned id) { selectedBuilding_ = id; }
     unsigned selectedBuilding() const { return selectedBuilding_; }
     // Makes the view of a troop that joins the home army (BuildManagerUnits.cpp).

@@ -1,9 +1,16 @@
 #include "GameManager/VisitManager.h"
 
+#include "Misc/Singleton.h"
+#include "Village/VillageManager.h"
+#include "Village/VillageTimeFrame.h"
+
 namespace Game {
 
-// PENDING: the village's per-frame work comes with its buildings and units.
-void VisitManager::updateState(float) {}
+// The visited village lives as at home, but its barracks send no troops.
+void VisitManager::updateState(float dt) {
+    if (Village* visited = Misc::Singleton<VillageManager>::Instance()->getPlayerVillage())
+        updateVillageFrame(*visited, dt, false);
+}
 
 void VisitManager::reset() { selectedBuilding_ = 0; }
 

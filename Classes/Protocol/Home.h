@@ -189,7 +189,15 @@ struct billboard {
 };
 static_assert(sizeof(billboard) == 104);
 
-// PENDING: the records of the rest of the stream (troops, spells, heroes) come with their features.
+// 0x0120 ->, an obstacle grown on the client while the player was away.
+struct grow_obstacle_request {
+    nullmsg head;  // 0
+    uint16_t id;   // 4: obstacle id
+    uint8_t type;  // 6: obstacle type
+    int8_t x;      // 7: tile
+    int8_t y;      // 8
+};
+static_assert(sizeof(grow_obstacle_request) == 9);
 
 #pragma pack(pop)
 

@@ -85,6 +85,7 @@ enum MessageId : uint16_t {
     MSG_UNLOCK_LABORATORY = 0x011A,    // -> header only
     MSG_SHIELD_END = 0x011B,           // -> header only
     MSG_FINISH_GUIDE = 0x011F,         // -> header only
+    MSG_GROW_OBSTACLE = 0x0120,        // -> grow_obstacle_request
     MSG_LOOT_GEM = 0x0129,             // <- loot_gem
     MSG_FINISH_CG = 0x012A,            // -> header only
     MSG_IGNORED = 0x0903,              // <- read and ignored

@@ -35,14 +35,6 @@ void Village::setFinishPlayCG() {
     sendHeader(0x012A);
 }
 
-void Village::update(unsigned seconds) { secondsUpdated_ += seconds; }
-
-// PENDING: the local notifications of what finishes while away come with the village's
-// buildings and barracks.
-void Village::onGamePause() {}
-
-void Village::onGameResume() {}
-
 void Village::registerVillageObserver(IVillageObserver* observer) {
     engine::log("register village observer:%p\n", static_cast<void*>(observer));
     observers_.add(observer);
@@ -59,9 +51,6 @@ void Village::unregisterVillageObserver(IVillageObserver* observer) {
 void Village::notifyChangeGem() {
     observers_.notify(&IVillageObserver::onChangeGem, record_.gem, record_.gem);
 }
-
-// PENDING: the farmer comes with the village's time.
-void Village::createFarmerUnit() {}
 
 void Village::matchOpponent() {
     auto* vm = Misc::Singleton<VillageManager>::Instance();

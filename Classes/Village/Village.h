@@ -280,12 +280,30 @@ public:
     // The end of the login stream.
     void endLogin();
     bool loginEnded() const { return loginEnded_; }
-    // Whole seconds elapsed since the last update.
+    // ---- time (VillageTime.cpp) ----
+    // Whole seconds elapsed since the last update: every count-down of the village moves on, in
+    // one call however long the player was in a battle, a replay or a visit.
     void update(unsigned seconds);
     unsigned secondsUpdated() const { return secondsUpdated_; }
-    // The app goes to the background or comes back.
+    // The shield has run out (0x011B).
+    void syncChangeShieldTime();
+    // The app goes to the background (local notifications of what will finish) or comes back.
     void onGamePause();
     void onGameResume();
+    // The clan castle's troop-request wait, in seconds.
+    uint32_t getTroopRequestCountdown() const { return troopRequestCountdown_; }
+    void setTroopRequestCountdown(uint32_t seconds) { troopRequestCountdown_ = seconds; }
+
+    // ---- once per login (VillageTimeLogin.cpp) ----
+    // Obstacles grown for the time since the logout, each reported (0x0120).
+    void growObstacle();
+    // One obstacle of a type at a tile; false when it has no row or does not fit.
+    bool growObstacle(uint32_t type, const Base::IntPoint2D& tile);
+    // A builder for one hut. Its view is made here only once the builders' views exist (a hut
+    // finished in play); at login loadBuilderUnitSprite makes it, so no builder gets two.
+    void createBuilderUnit(Building* hut);
+    // A builder for every hut, then the busy ones sent to their buildings.
+    void createBuilderUnit();
 
     // ---- observers ----
     void registerVillageObserver(IVillageObserver* observer);
@@ -324,6 +342,7 @@ public:
     void removeAllUnitObservers();
     void removeAllObstacleObservers();
     void removeAllHeroObservers();
+    // The three farmers, on cells of the seeded generator (VillageTimeLogin.cpp).
     void createFarmerUnit();
 
     // ---- other modes (called on the home village; VillageRoles.cpp) ----
@@ -748,6 +767,8 @@ private:
     std::vector<TreasureExhibit> treasureExhibits_;
     // Troops of a reward as units beside the town hall, in the army and in the camps.
     void grantRewardTroops(uint32_t type, uint32_t level, uint32_t count);
+    // The factory of the builders' views once loadBuilderUnitSprite has made them (not owned).
+    IUnitSpriteDelegate* builderViews_ = nullptr;
     uint32_t activityFlag_ = 0;
     // PENDING: read from the VIP record's level once the village holds the VIP record.
     uint32_t vipLevel_ = 0;

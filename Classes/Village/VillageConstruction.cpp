@@ -432,7 +432,7 @@ void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBu
             hireBuilder();
             notifyChangeIdleBuilder();
             notifyChangeTotalBuilder();
-            // PENDING: a builder unit is made for the hut (createBuilderUnit(hut)) with the units.
+            createBuilderUnit(building);
             break;
         default:
             break;

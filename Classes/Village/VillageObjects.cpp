@@ -147,6 +147,8 @@ void Village::clean() {
     elixirCapacity_ = 0;
     elixirCurrent_ = 0;
     grid_.fill(SmallTile());
+    vip_ = {};
+    builderViews_ = nullptr;
     townHall_ = nullptr;
     clanCastle_ = nullptr;
     tape_.clear();

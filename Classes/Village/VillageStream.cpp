@@ -180,7 +180,7 @@ void Village::convertElapseTime(uint32_t now) {
     if (record_.shield != 0) {
         const uint32_t left = record_.shield > now ? record_.shield - now : 0;
         changeShieldTime(left);
-        if (left == 0) sendRecord(protocol::header_only{{4, protocol::MSG_SHIELD_END}});
+        if (left == 0) syncChangeShieldTime();
     }
 }
 
@@ -204,8 +204,9 @@ void Village::endLogin() {
         for (const TrainGroup& g : b->troopTrainQueue())
             engine::log("dump barrack:%d troop:%d number:%d", id, g.type, g.count);
     }
-    // PENDING: growObstacle, createBuilderUnit and createFarmerUnit come with the village's time and
-    // its workers.
+    growObstacle();
+    createBuilderUnit();
+    createFarmerUnit();
     recalcResourceCapacity();
     makeBuildingExhibit();
     villagePlatform().reportLogin(getUID(), !getFinishGuide());
@@ -277,6 +278,7 @@ void Village::loadUnitSprites(IUnitSpriteDelegate* delegate) {
 void Village::loadBuilderUnitSprite(IUnitSpriteDelegate* delegate) {
     if (!delegate) return;
     engine::log("load builder unit sprites");
+    builderViews_ = delegate;  // a builder hired later gets its view from the same factory
     for (const auto& [id, u] : builderUnits_) {
         IUnitObserver* view = delegate->loadUnitSprite(kUnitBuilder, 1, u->getMapPos(), u->getZ(), false);
         u->setObserver(view);

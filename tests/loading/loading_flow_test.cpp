@@ -15,6 +15,7 @@
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/NativeEntries.h"
 #include "Asprite/AspriteManager.h"
+#include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
@@ -22,6 +23,7 @@
 #include "UI/MessageBox/UISetNameLayer.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
+#include "Village/Unit/WorkerUnits.h"
 #include "Village/Village.h"
 #include "engine/files.h"
 #include "engine/label.h"
@@ -870,6 +872,82 @@ TEST_F(LoadingFlow, TheDevelopmentServersArmyTrainsInTheHomeVillage) {
     EXPECT_EQ(home->getTroopNumber(type), before + 1);
     EXPECT_EQ(home->units().size(), troops + 1);
     EXPECT_EQ(barrack->getTroopTrainNumber(type), 1u);
+}
+
+// After login a builder runs to the fixture's running construction and hammers at it; the
+// construction finishes when its seconds are up, and the server hears of it then.
+TEST_F(LoadingFlow, BuildersWorkOnTheRunningConstructionWhichFinishesOnTime) {
+    devserver::DevServerOptions options;
+    // The server's clock is the test host's, so that login moves no time and no touch seems old.
+    options.serverTime = [] { return 1767225600u; };
+    options.homeVillage = true;
+    std::mutex linesMutex;
+    std::vector<std::string> lines;
+    options.log = [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        lines.push_back(line);
+    };
+    auto serverLogged = [&](const std::string& text) {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    };
+    devserver::DevServer server(options);
+    ASSERT_TRUE(server.start());
+    std::atomic<bool> stop{false};
+    std::thread thread([&] { server.run(stop); });
+    struct Joiner {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~Joiner() {
+            stop = true;
+            thread.join();
+        }
+    } joiner{stop, thread};
+    engine::userSettings().setBool("playCGTag", true);  // no intro video
+    pointAtLogin(server.loginPort());
+    launch();
+    ASSERT_TRUE(stepUntil([this] { return started(); })) << logText();
+
+    Game::Village* home = villages()->getHomeVillage();
+    ASSERT_NE(home, nullptr);
+    Game::Building* site = nullptr;
+    for (const auto& [id, b] : home->buildings())
+        if (b->isConstructBuilding() && b->getUpgradeCountdown() > 1) site = b;
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(home->farmerUnits().size(), 3u);
+    auto* builder = dynamic_cast<Game::BuilderUnit*>(home->getBuilderUnit(site));
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return builder->getBuilderState() == Game::BUILDER_STATE_WORK; }, 30));
+    const engine::Vec2 at = builder->getMapPos(), centre = site->getMapPos();
+    // Beside the building: within the band round it where a builder may stand.
+    const float reach = 50.0f * (site->getEntry()->Width + 5) + 25.0f;
+    EXPECT_LE(std::abs(at.x - centre.x), reach);
+    EXPECT_LE(std::abs(at.y - centre.y), reach);
+
+    // The seconds pass between frames, a stretch at a time, with the player touching the screen
+    // now and then; the count-down follows the clock to the second.
+    const std::string finished = "upgrade finished: building " + std::to_string(site->getId()) + " ";
+    const uint32_t deadline = Game::nowtime() + site->getUpgradeCountdown();
+    auto passUntil = [&](uint32_t until) {
+        while (Game::nowtime() < until) {
+            gm()->resetToucheTime();
+            host.jumpWallClock(std::min<uint32_t>(until - Game::nowtime(), 300));
+            host.step(1);
+        }
+    };
+    passUntil(deadline - 1);
+    if (Game::nowtime() < deadline) {
+        EXPECT_EQ(site->getUpgradeCountdown(), deadline - Game::nowtime());
+        EXPECT_TRUE(site->isConstructBuilding());
+        EXPECT_FALSE(serverLogged(finished));
+    }
+    passUntil(deadline);
+    EXPECT_EQ(site->getUpgradeCountdown(), 0u);
+    EXPECT_FALSE(site->isConstructBuilding());
+    EXPECT_FALSE(builder->isWorking());
+    EXPECT_TRUE(stepUntil([&] { return serverLogged(finished); }, 10)) << finished;
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ def buildings():
                 "HitPoints": min(65000, D.grow(b["hp"], 1.25, l, 10)),
                 "DestroyEffect": "BuildingDestroyed", "HitEffect": "BuildingHit",
                 "CollectResourceEffect": b.get("collect", ""), "BuildingFinishEffect": "BuildingFinish",
-                "BuildingW": b["size"], "BuildingH": b["size"],
+                "BuildingW": b.get("core", b["size"]), "BuildingH": b.get("core", b["size"]),
                 "Description": "%s，第%d级。" % (b["cn"], l),
                 "Sprite": b["sprite"] % l if "%" in b["sprite"] else b["sprite"],
                 "Relic": "Relic", "Shadow": "shadow_%d.png" % b["size"], "ShadowScale": 1.0,

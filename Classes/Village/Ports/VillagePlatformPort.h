@@ -67,6 +67,7 @@ public:
         TroopResearch,        // name: troop, value: new level
         GemResearchTroop,     // value: gems
         GemUnlockLaboratory,  // value: gems
+        ObstacleGrow,
     };
     virtual void reportEvent(Event event, const char* name, int value) {
         (void)event;

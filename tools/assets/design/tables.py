@@ -84,8 +84,9 @@ BUILDINGS = [
                      trigger=300, projectile="TeslaBolt")),
     dict(tid="TID_BUILDING_HERO_THRONE", en="Hero Throne", cn="英雄祭坛", cls="Army", levels=1, size=3,
          sprite="Hero", res="Gold", cost=5000, growth=1.0, hall=hall_from(2), hp=250),
+    # The hut's core is its middle only: the builder sleeping inside walks out over the edge.
     dict(tid="TID_WORKER_BUILDING", en="Builder's Hut", cn="建筑工人小屋", cls="Worker", levels=1, size=2,
-         sprite="Hut", res="Gem", cost=0, growth=1.0, hall=hall_from(1), hp=250),
+         core=1, sprite="Hut", res="Gem", cost=0, growth=1.0, hall=hall_from(1), hp=250),
 ]
 
 # Counts allowed per town-hall level (index 0 is level 1).

@@ -1,0 +1,47 @@
+#include "Village/VillageTimeFrame.h"
+
+#include <vector>
+
+#include "Village/Building/Building.h"
+#include "Village/Hero/Hero.h"
+#include "Village/Unit/WorkerUnits.h"
+#include "Village/Village.h"
+#include "Village/VillageTimeWork.h"
+
+namespace Game {
+
+namespace {
+
+// The units of a map, taken before any of them moves.
+std::vector<Unit*> copyOf(const std::map<uint16_t, Unit*>& units) {
+    std::vector<Unit*> copy;
+    copy.reserve(units.size());
+    for (const auto& [id, u] : units) copy.push_back(u);
+    return copy;
+}
+
+}  // namespace
+
+void updateVillageFrame(Village& village, float dt, bool withBarracks) {
+    for (Unit* u : copyOf(village.builderUnits()))
+        if (auto* builder = dynamic_cast<BuilderUnit*>(u)) builder->updateStateForBuilder(dt);
+    for (Unit* u : copyOf(village.farmerUnits()))
+        if (auto* farmer = dynamic_cast<FarmerUnit*>(u)) farmer->updateStateForFarmer(dt);
+    VillageTimeWork& work = villageTimeWork();
+    for (const auto& [id, b] : village.defenseBuildingArray()) {
+        if (b->getBuildingType() == kBuildingCannon) {
+            work.cannonAtHome(*b);
+        } else if (b->getBuildingType() == kBuildingMortar) {
+            work.mortarAtHome(*b, dt);
+        }
+    }
+    if (withBarracks) {
+        for (const auto& [id, b] : village.nonWallBuildingArray())
+            if (b->getBuildingType() == kBuildingBarrack) work.troopTrainQueue(*b);
+    }
+    for (Unit* u : copyOf(village.units())) u->updateStateForBuild(dt);
+    for (const auto& [type, hero] : village.heroes())
+        if (work.heroHasView(*hero)) work.heroUpdateStateForBuild(*hero, dt);
+}
+
+}  // namespace Game
