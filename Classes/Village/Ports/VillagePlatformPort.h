@@ -40,6 +40,11 @@ public:
         GemBuyBuilder,  // value: gems
         GemBuyThrone,   // value: gems
         GemUpgrade,     // value: gems
+        ClanFounded,
+        ClanChat,
+        ClanTroopRequest,
+        ClanTroopReceived,  // name: troop
+        ClanReplayShared,
     };
     virtual void reportEvent(Event event, const char* name, int value) {
         (void)event;
