@@ -191,6 +191,10 @@ void installPlatformHooks() {
     d.setGemDialogShowed = [](bool shown) { Village::setGemDialogShowed(shown); };
     d.showDialog = [](const std::string& text) { Village::showDialogText(text); };
     d.showWarnning = [](const std::string& key) { Village::showWarnningText(uiLabelFind(key.c_str())); };
+    d.clanDonateRequest = [](const std::string& text) {
+        if (Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage())
+            home->clanDonateRequest(text.c_str());
+    };
     d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
     installWidgetServices();

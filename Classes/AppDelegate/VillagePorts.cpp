@@ -121,6 +121,21 @@ public:
             case Event::GemUpgrade:
                 flurry_gem_consume_upgrade(value);
                 break;
+            case Event::ClanFounded:
+                flurry_clan_create();
+                break;
+            case Event::ClanChat:
+                flurry_clan_chat();
+                break;
+            case Event::ClanTroopRequest:
+                flurry_clan_donate();
+                break;
+            case Event::ClanTroopReceived:
+                flurry_troop_clan_donate(name ? name : "");
+                break;
+            case Event::ClanReplayShared:
+                flurry_clan_share_replay();
+                break;
         }
     }
     void registerLocalNotification(int seconds, const std::string& text) override {

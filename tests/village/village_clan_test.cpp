@@ -327,10 +327,10 @@ TEST_F(Clan, ClanTroopsAndDonationsReceived) {
 
 struct Observer final : Game::IVillageObserver {
     void onClanMemberResponse(uint32_t code, protocol::clan_member_record_entry* m, uint32_t count) override {
-        for (uint32_t i = 0; i < count; ++i) members.push_back(m[i].uid);
+        for (uint32_t i = 0; i < count; ++i) members.push_back(uint32_t{m[i].uid});
         this->code = code;
     }
-    void onClanUpdate(protocol::clan_record_entry* clan) override { clans.push_back(clan->id); }
+    void onClanUpdate(protocol::clan_record_entry* clan) override { clans.push_back(uint32_t{clan->id}); }
     std::vector<uint32_t> members;
     std::vector<uint32_t> clans;
     uint32_t code = 0;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ClanFixture.h"
 #include "LoopbackPeer.h"
 #include "VillageFixture.h"
 
@@ -76,7 +77,8 @@ private:
         int fd;
         Role role;
         Bytes in;
-        Bytes out;  // replies not yet taken by the client's socket
+        Bytes out;         // replies not yet taken by the client's socket
+        uint32_t uid = 0;  // from the enter-game request
     };
     void accept(Listener& l, Role role);
     bool serve(Client& c);  // false: drop the client
@@ -94,6 +96,7 @@ private:
     mutable std::mutex mutex_;
     std::deque<Received> received_;
     FixtureVillage village_;
+    FixtureClan clan_;
 };
 
 }  // namespace devserver
