@@ -1,27 +1,15 @@
 // Clan, rank and clan-troop frames into fresh villages of every role: no crash, no read past a
 // frame, whatever the records say. The input is a run of [u16 size][size bytes] frames; frames of
 // other ids are skipped. Then every village is asked for what its clan troops and requests read.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <string>
 
-#include <engine/files.h>
-#include <engine/log.h>
 #include <engine/ref.h>
 
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
-#include "NetManager/MessageParser.h"
 #include "villages.h"
 
 namespace {
-
-char g_dir[512];
 
 constexpr uint16_t kClanIds[] = {0x003B, 0x003C, 0x003D, 0x0308, 0x0407, 0x0048, 0x0201, 0x0203, 0x020F,
                                  0x0215, 0x0216, 0x0218, 0x0219, 0x021A, 0x021B, 0x021C, 0x0501, 0x0503};
@@ -34,29 +22,12 @@ bool isClanId(uint16_t id) {
 
 void setUp() {
     static const bool done = [] {
-        std::string d =
-            (std::filesystem::temp_directory_path() / ("clan_fuzz_" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(d);
-        std::snprintf(g_dir, sizeof g_dir, "%s", d.c_str());
-        engine::setStderrLogging(false);
-        engine::files().setResourceRoot(VILLAGE_RESOURCES_DIR);
-        engine::files().setWritablePath(d);
+        fuzzvillages::useTempDirectory("clan_fuzz_", VILLAGE_RESOURCES_DIR);
         Game::loadBuildingTable("CSV");
         Game::loadCharacterTable("CSV");
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(g_dir, ec);
-        });
         return true;
     }();
     (void)done;
-}
-
-void dispatch(const uint8_t* data, size_t n) {
-    auto* frame = static_cast<uint8_t*>(std::malloc(n ? n : 1));
-    if (n) std::memcpy(frame, data, n);
-    Game::MessageParser::msgParser(frame, n);
-    std::free(frame);
 }
 
 }  // namespace
@@ -71,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += 2;
         if (n > size - at) n = size - at;
         const uint16_t id = n >= 4 ? static_cast<uint16_t>(data[at + 2] | data[at + 3] << 8) : 0;
-        if (isClanId(id)) dispatch(data + at, n);
+        if (isClanId(id)) fuzzvillages::dispatchCopy(data + at, n);
         at += n;
     }
     Game::VillageManager* vm = fuzzvillages::villages();

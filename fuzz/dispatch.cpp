@@ -22,23 +22,9 @@
 
 namespace {
 
-// Outlives every static destructor, so the exit handler can still read it.
-char g_dir[512];
-
 void setUp() {
     static const bool done = [] {
-        std::string d =
-            (std::filesystem::temp_directory_path() / ("dispatch_fuzz_" + std::to_string(::getpid())))
-                .string();
-        std::filesystem::create_directories(d);
-        std::snprintf(g_dir, sizeof g_dir, "%s", d.c_str());
-        engine::setStderrLogging(false);
-        engine::files().setResourceRoot(d);
-        engine::files().setWritablePath(d);  // content files land here
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(g_dir, ec);
-        });
+        fuzzvillages::useTempDirectory("dispatch_fuzz_");  // content files land there
         return true;
     }();
     (void)done;
@@ -55,10 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
         at += 2;
         if (n > size - at) n = size - at;
-        auto* frame = static_cast<uint8_t*>(std::malloc(n ? n : 1));
-        if (n) std::memcpy(frame, data + at, n);
-        Game::MessageParser::msgParser(frame, n);
-        std::free(frame);
+        fuzzvillages::dispatchCopy(data + at, n);
         at += n;
     }
     fuzzvillages::releaseEveryRoleVillage();

@@ -23,8 +23,6 @@
 
 namespace {
 
-char g_dir[512];
-
 class NoViews final : public Game::IBuildingSpriteDelegate,
                       public Game::IUnitSpriteDelegate,
                       public Game::IHeroSpriteDelegate,
@@ -48,30 +46,13 @@ public:
 
 void setUp() {
     static const bool done = [] {
-        std::string d =
-            (std::filesystem::temp_directory_path() / ("stream_fuzz_" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(d);
-        std::snprintf(g_dir, sizeof g_dir, "%s", d.c_str());
-        engine::setStderrLogging(false);
-        engine::files().setResourceRoot(VILLAGE_RESOURCES_DIR);
-        engine::files().setWritablePath(d);
+        fuzzvillages::useTempDirectory("stream_fuzz_", VILLAGE_RESOURCES_DIR);
         Game::loadBuildingTable("CSV");
         Game::loadHallLevelTable("CSV");
         Game::loadObstacleTable("CSV");
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(g_dir, ec);
-        });
         return true;
     }();
     (void)done;
-}
-
-void dispatch(const uint8_t* data, size_t n) {
-    auto* frame = static_cast<uint8_t*>(std::malloc(n ? n : 1));
-    if (n) std::memcpy(frame, data, n);
-    Game::MessageParser::msgParser(frame, n);
-    std::free(frame);
 }
 
 }  // namespace
@@ -86,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
         at += 2;
         if (n > size - at) n = size - at;
-        dispatch(data + at, n);
+        fuzzvillages::dispatchCopy(data + at, n);
         if (n >= 4) std::memcpy(&lastWord, data + at + n - 4, 4);
         at += n;
     }
@@ -98,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             static_cast<uint8_t>(lastWord >> 8),
                             static_cast<uint8_t>(lastWord >> 16),
                             static_cast<uint8_t>(lastWord >> 24)};
-    dispatch(end, sizeof end);
+    fuzzvillages::dispatchCopy(end, sizeof end);
     // A handler may have replaced a village (a relogin makes a new home): ask the manager again.
     Game::VillageManager* vm = fuzzvillages::villages();
     Game::Village* roles[] = {vm->getHomeVillage(), vm->getOpponentVillage(), vm->getChallengerVillage(),

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -95,14 +96,21 @@ public:
     protocol::clan_record_entry& clanRecord() { return clan_; }
     bool hasClan() const { return clan_.id != 0; }
     uint32_t getClanId() const { return clan_.id; }
-    const char* getClanName() const { return clan_.name; }
+    // The record's texts, read within their fields (a full field has no terminating zero).
+    std::string getClanName() const {
+        return std::string(clan_.name, strnlen(clan_.name, sizeof clan_.name));
+    }
     int getClanSymbol() const { return clan_.symbol; }
-    const char* getClanDesc() const { return clan_.desc; }
+    std::string getClanDesc() const {
+        return std::string(clan_.desc, strnlen(clan_.desc, sizeof clan_.desc));
+    }
     int getClanJoinType() const { return clan_.joinType; }
     int getClanTotalPoint() const { return clan_.totalPoint; }
     int getClanMemberCurrent() const { return clan_.memberCurrent; }
     int getClanMemberCapacity() const { return clan_.memberCapacity; }
-    const char* getClanLeader() const { return clan_.leader; }
+    std::string getClanLeader() const {
+        return std::string(clan_.leader, strnlen(clan_.leader, sizeof clan_.leader));
+    }
     uint8_t getClanTitle() const { return clanTitle_; }
     void setClanTitle(uint8_t title) { clanTitle_ = title; }
 

@@ -359,10 +359,18 @@ TEST_F(Clan, TheRecordArrivesAndQuittingZeroesIt) {
     home.unserializeClanBase(clan);
     home.unserializeClanTitle(3);
     EXPECT_EQ(home.getClanId(), 31u);
+    // Fields filled to their width are read within them.
+    std::memset(clan.name, 'N', sizeof clan.name);
+    std::memset(clan.desc, 'D', sizeof clan.desc);
+    std::memset(clan.leader, 'L', sizeof clan.leader);
+    home.unserializeClanBase(clan);
+    EXPECT_EQ(home.getClanName(), std::string(32, 'N'));
+    EXPECT_EQ(home.getClanDesc(), std::string(64, 'D'));
+    EXPECT_EQ(home.getClanLeader(), std::string(33, 'L'));
     home.quitClan();
     EXPECT_EQ(home.getClanId(), 0u);
     EXPECT_EQ(home.getClanTitle(), 0);
-    EXPECT_EQ(o.clans, (std::vector<uint32_t>{31, 0}));
+    EXPECT_EQ(o.clans, (std::vector<uint32_t>{31, 31, 0}));
     home.unregisterVillageObserver(&o);
 }
 
