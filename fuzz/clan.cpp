@@ -36,15 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
     fuzzvillages::giveEveryRoleAVillage();
 
-    size_t at = 0;
-    while (at + 2 <= size) {
-        size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
-        at += 2;
-        if (n > size - at) n = size - at;
-        const uint16_t id = n >= 4 ? static_cast<uint16_t>(data[at + 2] | data[at + 3] << 8) : 0;
-        if (isClanId(id)) fuzzvillages::dispatchCopy(data + at, n);
-        at += n;
-    }
+    fuzzvillages::forEachPiece(data, size, [](const uint8_t* frame, size_t n) {
+        const uint16_t id = n >= 4 ? static_cast<uint16_t>(frame[2] | frame[3] << 8) : 0;
+        if (isClanId(id)) fuzzvillages::dispatchCopy(frame, n);
+    });
     Game::VillageManager* vm = fuzzvillages::villages();
     for (Game::Village* v : {vm->getHomeVillage(), vm->getOpponentVillage(), vm->getChallengerVillage()}) {
         if (!v) continue;

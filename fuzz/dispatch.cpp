@@ -1,23 +1,13 @@
 // Arbitrary frames into the message dispatcher: no crash and no read past a frame, whatever the
 // ids, lengths and fields. The input is a run of [u16 size][size bytes] pieces; each piece is
 // one frame handed over from an exact-size heap copy (its own length word is not trusted).
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <string>
 
-#include <engine/files.h>
-#include <engine/log.h>
 #include <engine/ref.h>
 #include <platform/analytics.h>
 #include <platform/java.h>
 
 #include "Base/Common/SingletonManager.h"
-#include "NetManager/MessageParser.h"
 #include "villages.h"
 
 namespace {
@@ -36,14 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
     // A village in every role, so that every village's rows reach their handlers.
     fuzzvillages::giveEveryRoleAVillage();
-    size_t at = 0;
-    while (at + 2 <= size) {
-        size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
-        at += 2;
-        if (n > size - at) n = size - at;
-        fuzzvillages::dispatchCopy(data + at, n);
-        at += n;
-    }
+    fuzzvillages::forEachPiece(data, size, fuzzvillages::dispatchCopy);
     fuzzvillages::releaseEveryRoleVillage();
     // What the end of a frame does: release what the handlers handed to the engine, and deliver
     // what the Java side was asked to answer later (it answers into natives this harness does not

@@ -2,22 +2,13 @@
 // records say. The input is a run of [u16 size][size bytes] frames through the dispatcher; then
 // the home stream ends (0x00FF with its own time), the home village ends its login and every
 // village makes its views through a view factory that gives none.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 
-#include <engine/files.h>
-#include <engine/log.h>
 #include <engine/ref.h>
 
 #include "DataManager/BuildingTable.h"
 #include "DataManager/MapObjectTable.h"
-#include "NetManager/MessageParser.h"
 #include "Village/SpriteDelegates.h"
 #include "villages.h"
 
@@ -61,16 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
     fuzzvillages::giveEveryRoleAVillage();
 
-    size_t at = 0;
     uint32_t lastWord = 0;
-    while (at + 2 <= size) {
-        size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
-        at += 2;
-        if (n > size - at) n = size - at;
-        fuzzvillages::dispatchCopy(data + at, n);
-        if (n >= 4) std::memcpy(&lastWord, data + at + n - 4, 4);
-        at += n;
-    }
+    fuzzvillages::forEachPiece(data, size, [&](const uint8_t* frame, size_t n) {
+        fuzzvillages::dispatchCopy(frame, n);
+        if (n >= 4) std::memcpy(&lastWord, frame + n - 4, 4);
+    });
     const uint8_t end[8] = {8,
                             0,
                             0xFF,

@@ -78,4 +78,17 @@ inline void dispatchCopy(const uint8_t* data, size_t n) {
     std::free(frame);
 }
 
+// The [u16 size][size bytes] pieces of an input in order, the last one cut to what is left.
+template <class Fn>
+void forEachPiece(const uint8_t* data, size_t size, Fn&& fn) {
+    size_t at = 0;
+    while (at + 2 <= size) {
+        size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
+        at += 2;
+        if (n > size - at) n = size - at;
+        fn(data + at, n);
+        at += n;
+    }
+}
+
 }  // namespace fuzzvillages
