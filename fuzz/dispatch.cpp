@@ -1,44 +1,20 @@
 // Arbitrary frames into the message dispatcher: no crash and no read past a frame, whatever the
 // ids, lengths and fields. The input is a run of [u16 size][size bytes] pieces; each piece is
 // one frame handed over from an exact-size heap copy (its own length word is not trusted).
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <string>
 
-#include <engine/files.h>
-#include <engine/log.h>
 #include <engine/ref.h>
 #include <platform/analytics.h>
 #include <platform/java.h>
 
 #include "Base/Common/SingletonManager.h"
-#include "NetManager/MessageParser.h"
 #include "villages.h"
 
 namespace {
 
-// Outlives every static destructor, so the exit handler can still read it.
-char g_dir[512];
-
 void setUp() {
     static const bool done = [] {
-        std::string d =
-            (std::filesystem::temp_directory_path() / ("dispatch_fuzz_" + std::to_string(::getpid())))
-                .string();
-        std::filesystem::create_directories(d);
-        std::snprintf(g_dir, sizeof g_dir, "%s", d.c_str());
-        engine::setStderrLogging(false);
-        engine::files().setResourceRoot(d);
-        engine::files().setWritablePath(d);  // content files land here
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(g_dir, ec);
-        });
+        fuzzvillages::useTempDirectory("dispatch_fuzz_");  // content files land there
         return true;
     }();
     (void)done;
@@ -50,17 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
     // A village in every role, so that every village's rows reach their handlers.
     fuzzvillages::giveEveryRoleAVillage();
-    size_t at = 0;
-    while (at + 2 <= size) {
-        size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
-        at += 2;
-        if (n > size - at) n = size - at;
-        auto* frame = static_cast<uint8_t*>(std::malloc(n ? n : 1));
-        if (n) std::memcpy(frame, data + at, n);
-        Game::MessageParser::msgParser(frame, n);
-        std::free(frame);
-        at += n;
-    }
+    fuzzvillages::forEachPiece(data, size, fuzzvillages::dispatchCopy);
     fuzzvillages::releaseEveryRoleVillage();
     // What the end of a frame does: release what the handlers handed to the engine, and deliver
     // what the Java side was asked to answer later (it answers into natives this harness does not

@@ -2,29 +2,18 @@
 // records say. The input is a run of [u16 size][size bytes] frames through the dispatcher; then
 // the home stream ends (0x00FF with its own time), the home village ends its login and every
 // village makes its views through a view factory that gives none.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 
-#include <engine/files.h>
-#include <engine/log.h>
 #include <engine/ref.h>
 
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "DataManager/MapObjectTable.h"
-#include "NetManager/MessageParser.h"
 #include "Village/SpriteDelegates.h"
 #include "villages.h"
 
 namespace {
-
-char g_dir[512];
 
 class NoViews final : public Game::IBuildingSpriteDelegate,
                       public Game::IUnitSpriteDelegate,
@@ -49,33 +38,16 @@ public:
 
 void setUp() {
     static const bool done = [] {
-        std::string d =
-            (std::filesystem::temp_directory_path() / ("stream_fuzz_" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(d);
-        std::snprintf(g_dir, sizeof g_dir, "%s", d.c_str());
-        engine::setStderrLogging(false);
-        engine::files().setResourceRoot(VILLAGE_RESOURCES_DIR);
-        engine::files().setWritablePath(d);
+        fuzzvillages::useTempDirectory("stream_fuzz_", VILLAGE_RESOURCES_DIR);
         Game::loadBuildingTable("CSV");
         Game::loadHallLevelTable("CSV");
         Game::loadObstacleTable("CSV");
         Game::loadHeroTable("CSV");
         Game::loadCharacterTable("CSV");
         Game::loadSpellTable("CSV");
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(g_dir, ec);
-        });
         return true;
     }();
     (void)done;
-}
-
-void dispatch(const uint8_t* data, size_t n) {
-    auto* frame = static_cast<uint8_t*>(std::malloc(n ? n : 1));
-    if (n) std::memcpy(frame, data, n);
-    Game::MessageParser::msgParser(frame, n);
-    std::free(frame);
 }
 
 }  // namespace
@@ -84,16 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
     fuzzvillages::giveEveryRoleAVillage();
 
-    size_t at = 0;
     uint32_t lastWord = 0;
-    while (at + 2 <= size) {
-        size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
-        at += 2;
-        if (n > size - at) n = size - at;
-        dispatch(data + at, n);
-        if (n >= 4) std::memcpy(&lastWord, data + at + n - 4, 4);
-        at += n;
-    }
+    fuzzvillages::forEachPiece(data, size, [&](const uint8_t* frame, size_t n) {
+        fuzzvillages::dispatchCopy(frame, n);
+        if (n >= 4) std::memcpy(&lastWord, frame + n - 4, 4);
+    });
     const uint8_t end[8] = {8,
                             0,
                             0xFF,
@@ -102,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             static_cast<uint8_t>(lastWord >> 8),
                             static_cast<uint8_t>(lastWord >> 16),
                             static_cast<uint8_t>(lastWord >> 24)};
-    dispatch(end, sizeof end);
+    fuzzvillages::dispatchCopy(end, sizeof end);
     // A handler may have replaced a village (a relogin makes a new home): ask the manager again.
     Game::VillageManager* vm = fuzzvillages::villages();
     Game::Village* roles[] = {vm->getHomeVillage(), vm->getOpponentVillage(), vm->getChallengerVillage(),

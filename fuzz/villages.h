@@ -3,11 +3,24 @@
 // the game manager and the mode managers.
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <engine/files.h>
+#include <engine/log.h>
+
 #include "AppDelegate/GameManager.h"
 #include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
 #include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
+#include "NetManager/MessageParser.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 
@@ -36,6 +49,46 @@ inline void releaseEveryRoleVillage() {
     Game::BattleManager::getInstance()->setVillageInScene(nullptr);
     Game::BuildManager::getInstance()->setVillageInScene(nullptr);
     Game::VisitManager::getInstance()->setVillageInScene(nullptr);
+}
+
+// Outlives every static destructor, so the exit handler can still read it.
+inline char g_tempDir[512];
+
+// A directory of the process's own as the writable path (removed at exit) and, without
+// `resources`, as the resource root too. The log stays off standard error.
+inline void useTempDirectory(const char* prefix, const char* resources = nullptr) {
+    const std::string d =
+        (std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(d);
+    std::snprintf(g_tempDir, sizeof g_tempDir, "%s", d.c_str());
+    engine::setStderrLogging(false);
+    engine::files().setResourceRoot(resources ? std::string(resources) : d);
+    engine::files().setWritablePath(d);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(g_tempDir, ec);
+    });
+}
+
+// One frame through the dispatcher from an exact-size heap copy, so a read past it is caught.
+inline void dispatchCopy(const uint8_t* data, size_t n) {
+    auto* frame = static_cast<uint8_t*>(std::malloc(n ? n : 1));
+    if (n) std::memcpy(frame, data, n);
+    Game::MessageParser::msgParser(frame, n);
+    std::free(frame);
+}
+
+// The [u16 size][size bytes] pieces of an input in order, the last one cut to what is left.
+template <class Fn>
+void forEachPiece(const uint8_t* data, size_t size, Fn&& fn) {
+    size_t at = 0;
+    while (at + 2 <= size) {
+        size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
+        at += 2;
+        if (n > size - at) n = size - at;
+        fn(data + at, n);
+        at += n;
+    }
 }
 
 }  // namespace fuzzvillages

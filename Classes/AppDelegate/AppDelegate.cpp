@@ -207,6 +207,10 @@ void installPlatformHooks() {
         if (Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage())
             home->changeGender(static_cast<uint32_t>(gender));
     };
+    d.clanDonateRequest = [](const std::string& text) {
+        if (Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage())
+            home->clanDonateRequest(text.c_str());
+    };
     d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
     installWidgetServices();

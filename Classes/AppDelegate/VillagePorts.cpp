@@ -215,6 +215,21 @@ public:
             case Event::GemUnlockLaboratory:
                 flurry_gem_consume_unlock_laboratory(value);
                 break;
+            case Event::ClanFounded:
+                flurry_clan_create();
+                break;
+            case Event::ClanChat:
+                flurry_clan_chat();
+                break;
+            case Event::ClanTroopRequest:
+                flurry_clan_donate();
+                break;
+            case Event::ClanTroopReceived:
+                flurry_troop_clan_donate(name ? name : "");
+                break;
+            case Event::ClanReplayShared:
+                flurry_clan_share_replay();
+                break;
             default:
                 reportCommerce(event, name ? name : "", value);
                 break;

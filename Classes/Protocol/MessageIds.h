@@ -136,6 +136,26 @@ enum MessageId : uint16_t {
     MSG_HERO_END_BATTLE = 0x0910,  // -> hero_end_battle_request
 
     // ---- clan ----
+    MSG_CLAN_SEARCH_REQUEST = 0x0200,   // -> clan_search_request + the name
+    MSG_CLAN_FIND_REQUEST = 0x0202,     // -> clan_find_request
+    MSG_CLAN_ESTABLISH = 0x0204,        // -> clan_establish_request
+    MSG_CLAN_JOIN = 0x0205,             // -> id_request (the clan id)
+    MSG_CLAN_APPROVE_JOIN = 0x0206,     // -> clan_answer_request
+    MSG_CLAN_INVITE = 0x0207,           // -> id_request (the user id)
+    MSG_CLAN_APPROVE_INVITE = 0x0208,   // -> clan_answer_request
+    MSG_CLAN_EXIT = 0x0209,             // -> header_only
+    MSG_CLAN_KICKOUT = 0x020A,          // -> id_request (the user id)
+    MSG_CLAN_EDIT = 0x020B,             // -> clan_edit_request
+    MSG_CLAN_PROMOTE = 0x020C,          // -> clan_title_request
+    MSG_CLAN_DEMOTE = 0x020D,           // -> clan_title_request
+    MSG_CLAN_LIST_MEMBERS = 0x020E,     // -> clan_find_request (clan id, code)
+    MSG_CLAN_CHAT = 0x0210,             // -> clan_chat_request + the text
+    MSG_CLAN_SHARE_ATTACK = 0x0211,     // -> clan_share_request
+    MSG_CLAN_SHARE_DEFENSE = 0x0212,    // -> clan_share_request
+    MSG_CLAN_DONATE_REQUEST = 0x0213,   // -> clan_donate_request
+    MSG_CLAN_DONATE = 0x0214,           // -> clan_donate
+    MSG_CLAN_HISTORY_REQUEST = 0x0217,  // -> header_only
+    MSG_CLAN_SEND_MAIL = 0x021D,        // -> clan_mail_request
     MSG_CLAN_BASE = 0x003B,
     MSG_CLAN_TITLE = 0x003C,
     MSG_CLAN_TROOPS = 0x003D,
@@ -155,6 +175,8 @@ enum MessageId : uint16_t {
     MSG_CLAN_JOIN_ANSWER = 0x021F,  // <- clan_join_answer
 
     // ---- ranks ----
+    MSG_USER_RANK_REQUEST = 0x0500,  // -> header_only
+    MSG_CLAN_RANK_REQUEST = 0x0502,  // -> header_only
     MSG_USER_RANK = 0x0501,
     MSG_CLAN_RANK = 0x0503,
 

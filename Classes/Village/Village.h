@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Protocol/Quests.h"
+#include "Protocol/Ranks.h"
 #include "Protocol/Shop.h"
 #include "Village/AStar.h"
 #include "Village/BuildingExhibit.h"
@@ -108,16 +110,94 @@ public:
     protocol::clan_record_entry& clanRecord() { return clan_; }
     bool hasClan() const { return clan_.id != 0; }
     uint32_t getClanId() const { return clan_.id; }
-    const char* getClanName() const { return clan_.name; }
+    // The record's texts, read within their fields (a full field has no terminating zero).
+    std::string getClanName() const {
+        return std::string(clan_.name, strnlen(clan_.name, sizeof clan_.name));
+    }
     int getClanSymbol() const { return clan_.symbol; }
-    const char* getClanDesc() const { return clan_.desc; }
+    std::string getClanDesc() const {
+        return std::string(clan_.desc, strnlen(clan_.desc, sizeof clan_.desc));
+    }
     int getClanJoinType() const { return clan_.joinType; }
     int getClanTotalPoint() const { return clan_.totalPoint; }
     int getClanMemberCurrent() const { return clan_.memberCurrent; }
     int getClanMemberCapacity() const { return clan_.memberCapacity; }
-    const char* getClanLeader() const { return clan_.leader; }
+    std::string getClanLeader() const {
+        return std::string(clan_.leader, strnlen(clan_.leader, sizeof clan_.leader));
+    }
     uint8_t getClanTitle() const { return clanTitle_; }
     void setClanTitle(uint8_t title) { clanTitle_ = title; }
+
+    // ---- clan (VillageClan.cpp) ----
+    // What a title allows, a bit per operation.
+    enum ClanRight : uint32_t {
+        kClanChat = 0x001,
+        kClanRequestTroops = 0x002,
+        kClanApproveJoin = 0x004,
+        kClanInvite = 0x008,
+        kClanKickout = 0x010,
+        kClanPromote = 0x020,
+        kClanDemote = 0x040,
+        kClanEdit = 0x100,
+        kClanShareReplay = 0x200,
+    };
+    // The rights of a title (0 no clan .. 4 leader); a title outside that allows nothing.
+    static uint32_t clanRights(uint8_t title);
+    bool clanAllows(uint32_t right) const;
+    // The requests: each sends nothing when the player's clan or title does not allow it.
+    void googleClan(const char* name, uint32_t code);
+    void findClan(uint32_t a, uint32_t b);
+    void listClanMember(uint32_t clanId, uint32_t code);
+    void requestClanHistory();
+    void requestUserRank();
+    void requestClanRank();
+    void joinClan(uint32_t clanId);
+    void approvalInviteClan(uint32_t id, bool yes);
+    void exitClan();
+    // Pays the founding gold first; false when refused.
+    bool establishClan(const char* name, uint8_t badge, const char* desc, uint8_t joinType,
+                       uint32_t trophies);
+    void editClan(uint8_t badge, const char* desc, uint8_t joinType, uint32_t trophies);
+    void approvalJoinClan(uint32_t uid, bool yes);
+    void inviteJoinClan(uint32_t uid);
+    void kickoutMember(uint32_t uid);
+    void promoteMember(uint32_t uid, uint8_t title);
+    void demoteMember(uint32_t uid, uint8_t title);
+    void clanChat(const char* text);
+    void clanDonateRequest(const char* text);
+    void clanShareAttackReplay(uint32_t logId, const char* comment);
+    void clanShareDefenseReplay(uint32_t logId, const char* comment);
+    void sendClanMail(const char* title, const char* body);
+    // Offers the highest level held of a troop type to a clan-mate's request.
+    void clanDonate(uint32_t requestEventId, uint8_t type);
+    // The server took the donated troop / a clan-mate's troop arrived.
+    void clanDonateConfirm(uint8_t type, uint8_t level);
+    void clanDonateReceive(const char* donorName, uint8_t type, uint8_t level);
+    // The server's clan records.
+    void unserializeClanBase(const protocol::clan_record_entry& clan);
+    void unserializeClanTitle(uint8_t title) { clanTitle_ = title; }
+    void unserializeClanTroops(const protocol::clan_troop_record_entry* records, uint32_t count);
+    // The time of the last troop request becomes the wait until the next one.
+    void unserializeClanDonateCountdown(uint32_t lastRequest);
+    void quitClan();
+    void addClanTroop(uint8_t type, uint8_t level);
+    void destroyClanUnit(uint8_t type, uint8_t level);
+    uint32_t getTroopRequestCountdown() const { return troopRequestCountdown_; }
+    // Housing of the clan troops held; whether that fills the castle.
+    uint32_t getClanTroopHouseingSpace() const;
+    bool checkClanCastleFull() const;
+    // The troops this player already gave to a troop request.
+    uint32_t getClanDonatorNumber(const protocol::clan_history_record_entry& request) const;
+    void notifyClanBase();
+    void notifyClanEvent(protocol::clan_history_record_entry& event);
+    void notifyClanEventHistory(protocol::clan_history_record_entry* events, uint32_t count);
+    // Sorts the members by their order number (stable), then notifies.
+    void notifyClanMemberResponse(uint32_t code, protocol::clan_member_record_entry* members, uint32_t count);
+    void notifyClanGoogleResponse(uint32_t code, protocol::clan_summary_record_entry* clans, uint32_t count);
+    void notifyClanEventHistoryUpdate(protocol::clan_history_record_entry& event);
+    void notifyClanEventHistoryDelete(uint32_t eventId);
+    void notifyUserRank(protocol::user_rank_record_entry* ranks, uint32_t count);
+    void notifyClanRank(protocol::clan_rank_record_entry* ranks, uint32_t count);
 
     // ---- builders ----
     void hireBuilder();

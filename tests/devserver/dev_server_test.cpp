@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "ClanFixture.h"
 #include "CommerceAnswers.h"
 #include "DevServer.h"
 #include "ServerRecords.h"
@@ -101,6 +102,9 @@ TEST(DevServer, StreamsTheFixturesVillageOnEnterGame) {
     for (const StreamFrame& f : villageStream(village, StreamRole::Home, {"device-1", 10001}, kNow, false))
         expected.push_back(plainFrame(f.id, f.payload));
     for (const StreamFrame& f : commerceStream(village)) expected.push_back(plainFrame(f.id, f.payload));
+    ASSERT_NE(village.count(15), 0u);  // a clan castle: the player is in the fixture's clan
+    for (const StreamFrame& f : clanStream(FixtureClan{}, kNow))
+        expected.push_back(plainFrame(f.id, f.payload));
     expected.push_back(plainFrame(0x00FF, endOfStream(kNow)));
     EXPECT_EQ(frames, expected);
     char summary[160];
@@ -124,6 +128,44 @@ TEST(DevServer, StreamsTheFixturesVillageOnEnterGame) {
     EXPECT_TRUE(running.logged("shard: train troop: barrack 12, troop 2 (7 bytes)"));
     EXPECT_TRUE(running.logged("shard: research finished: laboratory 14, type 1 (7 bytes)"));
     EXPECT_TRUE(running.logged("shard: unhandled msg 0x0013 (4 bytes)"));
+}
+
+TEST(DevServer, AnswersClanSearchMembersAndChatWithPushes) {
+    DevServerOptions options;
+    options.homeVillage = true;
+    Running running(options);
+    ASSERT_TRUE(running.started());
+    Peer shard(connectTo(running.shardPort()));
+    const std::vector<Bytes> frames = enter(shard);
+    const FixtureClan clan;
+    const std::vector<StreamFrame> stream = clanStream(clan, kNow);
+    ASSERT_EQ(stream.size(), 4u);
+    EXPECT_EQ(stream[3].payload, Payload().u32(kNow - 300).bytes());  // a troop request 300 s ago
+    ASSERT_GE(frames.size(), 5u);
+    for (size_t i = 0; i < stream.size(); ++i)
+        EXPECT_EQ(frames[frames.size() - 5 + i], plainFrame(stream[i].id, stream[i].payload));
+
+    struct Case {
+        uint16_t id;
+        Bytes request;
+        uint16_t push;
+        size_t length;
+    };
+    const Case cases[] = {
+        {0x0200, Payload().u32(9).u8(4).text("Oak", 4), 0x0201, 9 + 114},
+        {0x0200, Payload().u32(9).u8(4).text("Elm", 4), 0x0201, 9},
+        {0x020E, Payload().u32(clan.id).u32(3), 0x020F, 14 + 56 * clan.members.size()},
+        {0x0210, Payload().u32(10001).u16(3).text("hi", 3), 0x0219, 408},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(shard.send(c.id, c.request));
+        auto f = shard.readFrame(5000);
+        ASSERT_TRUE(f.has_value());
+        const FrameView v{&*f};
+        EXPECT_EQ(v.id(), c.push);
+        EXPECT_EQ(f->size(), c.length);
+    }
+    EXPECT_TRUE(running.logged("shard: clan request 0x0210, 1 pushes"));
 }
 
 TEST(DevServer, StreamsTheNewPlayersVillageOrTheLoneEndOfStream) {

@@ -65,7 +65,6 @@ void addBattleRows(Rows& r) {
         STREAM_ROW(MSG_PLAYBACK_CONSTRUCTS, building_construct_record_entry, onOpponentConstructs),
         STREAM_ROW(MSG_PLAYBACK_UPGRADES, building_upgrade_record_entry, onOpponentUpgrades),
         STREAM_ROW(MSG_PLAYBACK_VALUES, building_current_value_record_entry, onOpponentCurrentValues),
-        pendingRow(MSG_PLAYBACK_CLAN_TROOPS, 6),
         pendingRow(MSG_PLAYBACK_TAPE, 10),
         HANDLER_ROW(MSG_PLAYBACK_CHALLENGER_BASE, sizeof(user_base), onChallengerUserBase),
         STREAM_ROW(MSG_PLAYBACK_CHALLENGER_BUILDINGS, building_record_entry, onChallengerBuildings),
@@ -77,7 +76,6 @@ void addBattleRows(Rows& r) {
         STREAM_ROW(MSG_MATCH_CONSTRUCTS, building_construct_record_entry, onOpponentConstructs),
         STREAM_ROW(MSG_MATCH_UPGRADES, building_upgrade_record_entry, onOpponentUpgrades),
         STREAM_ROW(MSG_MATCH_VALUES, building_current_value_record_entry, onOpponentCurrentValues),
-        pendingRow(MSG_MATCH_CLAN_TROOPS, 6),
         STREAM_ROW(MSG_MATCH_HEROES, hero_record_entry, onOpponentHeroes),
         HANDLER_ROW(MSG_REVENGE_CONFIRM, sizeof(revenge_confirm), onRevengeConfirm),
     };

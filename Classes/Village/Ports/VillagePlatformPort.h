@@ -68,6 +68,11 @@ public:
         GemResearchTroop,     // value: gems
         GemUnlockLaboratory,  // value: gems
         ObstacleGrow,
+        ClanFounded,
+        ClanChat,
+        ClanTroopRequest,
+        ClanTroopReceived,  // name: troop
+        ClanReplayShared,
     };
     virtual void reportEvent(Event event, const char* name, int value) {
         (void)event;

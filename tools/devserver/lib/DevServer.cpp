@@ -270,7 +270,11 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                     for (const StreamFrame& f : villageStream(village_, StreamRole::Home, owner, now, false))
                         reply(c, f.id, f.payload);
                     for (const StreamFrame& f : commerceStream(village_)) reply(c, f.id, f.payload);
+                    // A village with a clan castle is in the fixture's clan.
+                    if (village_.count(15) != 0)
+                        for (const StreamFrame& f : clanStream(clan_, now)) reply(c, f.id, f.payload);
                 }
+                c.uid = v.u32(4);
                 reply(c, 0x00FF, endOfStream(now));
                 std::snprintf(line, sizeof line, "shard: user %u entered, end of stream", v.u32(4));
                 say(line);
@@ -288,6 +292,16 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                     reply(c, f.id, f.payload);
                 std::snprintf(line, sizeof line, "shard: %s user %u: %zu buildings",
                               search ? "search found" : "visit of", uid, other.buildings.size());
+                say(line);
+                return;
+            }
+            case 0x0200:
+            case 0x020E:
+            case 0x0210: {
+                const auto answer =
+                    clanAnswer(clan_, frame, c.uid, options_.village.name, options_.serverTime());
+                for (const StreamFrame& f : answer) reply(c, f.id, f.payload);
+                std::snprintf(line, sizeof line, "shard: clan request 0x%04x, %zu pushes", id, answer.size());
                 say(line);
                 return;
             }

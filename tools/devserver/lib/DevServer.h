@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ClanFixture.h"
 #include "LoopbackPeer.h"
 #include "Protocol/Battle.h"
 #include "VillageFixture.h"
@@ -98,7 +99,8 @@ private:
         int fd;
         Role role;
         Bytes in;
-        Bytes out;  // replies not yet taken by the client's socket
+        Bytes out;         // replies not yet taken by the client's socket
+        uint32_t uid = 0;  // from the enter-game request
     };
     void accept(Listener& l, Role role);
     bool serve(Client& c);  // false: drop the client
@@ -124,6 +126,7 @@ private:
     bool tablesLoaded_ = false;
     uint32_t searches_ = 0;
     BattleReport battle_;
+    FixtureClan clan_;
 };
 
 }  // namespace devserver

@@ -162,7 +162,8 @@ struct StreamFrame {
 // constructions and upgrades carry their start times (server seconds), the others' the seconds
 // left. The roles' messages carry what the client's handlers of that role read (a replay's
 // attacker only its record, buildings and heroes).
-// PENDING: spells, the clan castle's troops (0x003D, 0x0308, 0x0407) and the replay's tape
+// The home player's clan follows from the clan fixture (ClanFixture.h).
+// PENDING: spells, the match's and replay's clan troops (0x0407, 0x0308) and the replay's tape
 // (0x0309) join the streams with the features that read them.
 std::vector<StreamFrame> villageStream(const FixtureVillage& village, StreamRole role,
                                        const StreamOwner& owner, uint32_t now, bool withEnd = true);
