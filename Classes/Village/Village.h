@@ -182,7 +182,6 @@ public:
     void quitClan();
     void addClanTroop(uint8_t type, uint8_t level);
     void destroyClanUnit(uint8_t type, uint8_t level);
-    uint32_t getTroopRequestCountdown() const { return troopRequestCountdown_; }
     // Housing of the clan troops held; whether that fills the castle.
     uint32_t getClanTroopHouseingSpace() const;
     bool checkClanCastleFull() const;
