@@ -1,6 +1,8 @@
 #include "GameObject/GameObjectManager.h"
 
 #include "GameObject/Misc/AmazingCircle.h"
+#include "GameObject/Misc/DeathSprite.h"
+#include "GameObject/Misc/UnitRemains.h"
 #include "Village/CosmeticRandom.h"
 #include "engine/sprite.h"
 
@@ -18,5 +20,12 @@ engine::Sprite* GameObjectManager::createBuildingRelic(BuildingType, int) {
     const int draw = static_cast<int>(cosmeticRandom().fraction() * 100);
     return engine::Sprite::createWithFrameName(relicFrameOf(draw));
 }
+
+UnitShadowSprite* GameObjectManager::createUnitShadow() { return UnitShadowSprite::create(); }
+OnMapSprite* GameObjectManager::createHeroShadow() { return UnitShadowSprite::create(); }
+UnitTombStoneSprite* GameObjectManager::createUnitTombStone() { return UnitTombStoneSprite::create(); }
+UnitGhostSprite* GameObjectManager::createUnitGhost() { return UnitGhostSprite::create(); }
+DeathSprite* GameObjectManager::createDeathSprite() { return DeathSprite::create(); }
+ClanTowerSprite* GameObjectManager::createClanTower() { return ClanTowerSprite::create(); }
 
 }  // namespace Game
