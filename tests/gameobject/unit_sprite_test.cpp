@@ -16,6 +16,7 @@
 #include "Village/Village.h"
 #include "Village/VillageGrid.h"
 #include "Village/VillageManager.h"
+#include "engine/fx/particle_system.h"
 #include "gameobject/village_layer_scene.h"
 
 namespace {
@@ -280,6 +281,100 @@ TEST_F(UnitViews, ADeathLeavesItsRemainsByKindAndTile) {
         EXPECT_EQ(opponent.hasTomb(c.tile), c.tombs > 0) << c.type;
     }
     GameManager::getInstance()->setVillageInScene(nullptr);
+}
+
+TEST_F(UnitViews, TheFactoryScalesEachKind) {
+    struct Case {
+        UnitType type;
+        float scale;
+    };
+    const Case cases[] = {{kUnitBarbarian, 2.0f}, {kUnitArcher, 2.2f},      {kUnitGoblin, 3.0f},
+                          {kUnitGiant, 2.5f},     {kUnitWallBreaker, 2.0f}, {kUnitBalloonGoblin, 2.1f},
+                          {kUnitWizard, 2.2f},    {kUnitHealer, 3.0f},      {kUnitTolvak, 2.0f},
+                          {kUnitDragon, 1.0f},    {kUnitBuilder, 2.0f},     {kUnitFarmer, 1.0f}};
+    for (const Case& c : cases) {
+        UnitSprite* view = GameObjectManager::getInstance()->createUnit(c.type, 1);
+        ASSERT_NE(view, nullptr) << c.type;
+        EXPECT_EQ(view->getUnitType(), c.type);
+        EXPECT_FLOAT_EQ(view->getUnitAnimScale(), c.scale) << c.type;
+        EXPECT_EQ(view->getUnitLevel(), 1);
+        EXPECT_NE(view->getHitPointBar(), nullptr) << c.type;
+    }
+    host.log().clear();
+    EXPECT_EQ(GameObjectManager::getInstance()->createUnit(kUnitClanTroops, 1), nullptr);
+    EXPECT_TRUE(host.log().contains("createUnit: unknown building type"));
+}
+
+TEST_F(UnitViews, SquashStretchAndTheDeploymentPop) {
+    UnitSprite* view = add(kUnitBarbarian);
+    ASSERT_NE(view, nullptr);
+    view->onJumpScale(1.0f);
+    host.advance(0.5);
+    EXPECT_NEAR(view->scaleY(), 1.3f, 0.05f);
+    EXPECT_FLOAT_EQ(view->scaleX(), 1.0f);
+    view->onStopJumpScale();
+    EXPECT_EQ(view->actionByTag(UnitSprite::kTagJumpScale), nullptr);
+    EXPECT_FLOAT_EQ(view->scaleY(), 1.0f);
+
+    view->onExpendScale();
+    EXPECT_FLOAT_EQ(view->scaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(view->scaleY(), 1.8f);
+    host.advance(0.32);
+    EXPECT_FLOAT_EQ(view->scaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(view->scaleY(), 1.0f);
+}
+
+TEST_F(UnitViews, TheSparkPlaysOnceAndHides) {
+    UnitSprite* view = add(kUnitGiant);
+    ASSERT_NE(view, nullptr);
+    view->onShowSparkAnimation();
+    engine::Sprite* spark = view->getSpark();
+    ASSERT_NE(spark, nullptr);
+    EXPECT_TRUE(spark->isVisible());
+    EXPECT_FLOAT_EQ(spark->scale(), 3.5f);
+    EXPECT_EQ(spark->zOrder(), 2);
+    size_t particles = 0;
+    for (engine::Node* child : view->children())
+        particles += dynamic_cast<engine::fx::ParticleBatch*>(child) != nullptr && child->zOrder() == 3;
+    EXPECT_EQ(particles, 1u);
+    host.advance(0.45);
+    EXPECT_FALSE(spark->isVisible());
+    view->onShowSparkAnimation();
+    EXPECT_EQ(view->getSpark(), spark);
+    EXPECT_TRUE(spark->isVisible());
+}
+
+TEST_F(UnitViews, TheHealersRingByLevelAndTheCampPoses) {
+    for (int level : {2, 3}) {
+        auto* healer = dynamic_cast<HealerSprite*>(add(kUnitHealer, level));
+        ASSERT_NE(healer, nullptr);
+        ASSERT_NE(healer->getRing(), nullptr);
+        EXPECT_EQ(healer->getRing()->displayName(),
+                  level > 2 ? "healer_unit_ring2.png" : "healer_unit_ring1.png");
+        EXPECT_EQ(healer->getRing()->zOrder(), 1);
+    }
+    UnitSprite* view = add(kUnitArcher);
+    ASSERT_NE(view, nullptr);
+    view->onChangeUnitAnimationInCamp(UNIT_ANIM_CAMP_TOUCHED);
+    EXPECT_EQ(view->getCurrentAnimation(), 10);
+    EXPECT_EQ(player(view)->GetAnim(), 10);
+    view->onChangeUnitAnimationInCamp(static_cast<UNIT_ANIM_TYPE>(4));
+    EXPECT_EQ(view->getCurrentAnimation(), 10);
+}
+
+TEST_F(UnitViews, ARaisedTroopsShadowLiesOffsetOnTheGround) {
+    UnitSprite* view = add(kUnitBalloonGoblin);
+    ASSERT_NE(view, nullptr);
+    OnMapSprite* shadow = GameObjectManager::getInstance()->createUnitShadow();
+    view->setShadow(shadow);
+    layer->AddUnitShadowSprite(shadow, false, engine::Vec2(500, 500));
+    view->onChangeMapPos(engine::Vec2(600, 600), 150, true);
+    EXPECT_EQ(shadow->getMapPosition(), engine::Vec2(600, 600) - engine::Vec2(7.0711f, 7.0711f));
+    view->onChangeMapPos(engine::Vec2(700, 700), 0, false);
+    EXPECT_EQ(shadow->position(), view->position());
+    view->onRemove();
+    EXPECT_EQ(shadow->parent(), nullptr);
+    EXPECT_EQ(view->parent(), nullptr);
 }
 
 }  // namespace
