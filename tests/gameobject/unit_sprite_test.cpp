@@ -89,30 +89,25 @@ TEST_F(UnitViews, TheAnimationByStateAndFacing) {
 
 TEST_F(UnitViews, BuilderAndFarmerTables) {
     struct Case {
+        bool builder;
         int state;
         int down, middle, up;
     };
-    const Case builder[] = {{BUILDER_STATE_WALK, 5, 4, 3},
-                            {BUILDER_STATE_JUMP, 8, 8, 6},
-                            {BUILDER_STATE_RUN, 5, 4, 3},
-                            {BUILDER_STATE_WORK, 1, 1, 0},
-                            {BUILDER_STATE_SLEEP, -1, -1, -1}};
-    for (const Case& c : builder) {
-        const auto s = static_cast<BuilderActionState>(c.state);
-        EXPECT_EQ(getBuilderAnimationType(s, DIRECTION_Y_DOWN), c.down) << c.state;
-        EXPECT_EQ(getBuilderAnimationType(s, DIRECTION_Y_MIDDLE), c.middle) << c.state;
-        EXPECT_EQ(getBuilderAnimationType(s, DIRECTION_Y_UP), c.up) << c.state;
-    }
-    const Case farmer[] = {{FARMER_STATE_IDLE, 8, 7, 6},
-                           {FARMER_STATE_STAND, 8, 7, 6},
-                           {FARMER_STATE_WALK, 2, 1, 0},
-                           {FARMER_STATE_WORK, 5, 4, 3},
-                           {FARMER_STATE_REST, -1, -1, -1}};
-    for (const Case& c : farmer) {
-        const auto s = static_cast<FarmerActionState>(c.state);
-        EXPECT_EQ(getFarmerAnimationType(s, DIRECTION_Y_DOWN), c.down) << c.state;
-        EXPECT_EQ(getFarmerAnimationType(s, DIRECTION_Y_MIDDLE), c.middle) << c.state;
-        EXPECT_EQ(getFarmerAnimationType(s, DIRECTION_Y_UP), c.up) << c.state;
+    const Case cases[] = {
+        {true, BUILDER_STATE_WALK, 5, 4, 3},     {true, BUILDER_STATE_JUMP, 8, 8, 6},
+        {true, BUILDER_STATE_RUN, 5, 4, 3},      {true, BUILDER_STATE_WORK, 1, 1, 0},
+        {true, BUILDER_STATE_SLEEP, -1, -1, -1}, {false, FARMER_STATE_IDLE, 8, 7, 6},
+        {false, FARMER_STATE_STAND, 8, 7, 6},    {false, FARMER_STATE_WALK, 2, 1, 0},
+        {false, FARMER_STATE_WORK, 5, 4, 3},     {false, FARMER_STATE_REST, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        auto index = [&c](DirectionY y) {
+            return c.builder ? getBuilderAnimationType(static_cast<BuilderActionState>(c.state), y)
+                             : getFarmerAnimationType(static_cast<FarmerActionState>(c.state), y);
+        };
+        EXPECT_EQ(index(DIRECTION_Y_DOWN), c.down) << c.builder << " " << c.state;
+        EXPECT_EQ(index(DIRECTION_Y_MIDDLE), c.middle) << c.builder << " " << c.state;
+        EXPECT_EQ(index(DIRECTION_Y_UP), c.up) << c.builder << " " << c.state;
     }
     UnitSprite* builderView = add(kUnitBuilder);
     ASSERT_NE(builderView, nullptr);
