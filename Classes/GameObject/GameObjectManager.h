@@ -39,7 +39,7 @@ public:
     UnitGhostSprite* createUnitGhost();
     DeathSprite* createDeathSprite();
     ClanTowerSprite* createClanTower();
-    // PENDING: the views of buildings, troops, heroes, projectiles and obstacles.
+    // PENDING: the views of buildings, heroes, projectiles and obstacles.
 };
 
 }  // namespace Game

@@ -274,6 +274,7 @@ TEST_F(UnitViews, ADeathLeavesItsRemainsByKindAndTile) {
         EXPECT_EQ(overGround<UnitGhostSprite>() - ghosts, c.ghosts) << c.type;
         EXPECT_EQ(overGround<UnitTombStoneSprite>() - tombs, c.tombs) << c.type;
         EXPECT_EQ(opponent.hasTomb(c.tile), c.tombs > 0) << c.type;
+        EXPECT_EQ(opponent.isTombPlaced(), c.tombs > 0) << c.type;
     }
     GameManager::getInstance()->setVillageInScene(nullptr);
 }

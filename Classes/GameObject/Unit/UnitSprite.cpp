@@ -218,6 +218,7 @@ void UnitSprite::placeRemains(const engine::Vec2& p) {
     if (opponent->hasBuilding(tile)) return;
     battle->loadUnitTombStoneSprite(getMapPosOfRectCenter(tile, 1, 1));
     opponent->setTomb(tile, true);
+    if (!opponent->isTombPlaced()) opponent->setTombPlaced(true);
 }
 
 void UnitSprite::onRemove() {
