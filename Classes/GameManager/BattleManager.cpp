@@ -6,6 +6,8 @@
 #include "Base/FailedCheck.h"
 #include "Base/Random.h"
 #include "GameObject/GameObjectManager.h"
+#include "GameObject/Misc/DeathSprite.h"
+#include "GameObject/Misc/UnitRemains.h"
 #include "Misc/Singleton.h"
 #include "SceneManager/VillageLayer.h"
 #include "Village/Battle/BattleDefences.h"
@@ -105,6 +107,35 @@ void BattleManager::loadBuildingRelicSprite(const engine::Vec2& mapPos, Building
     if (!GAME_CHECK_MSG(relic, "loadBuildingRelicSprite")) return;
     if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
         layer->AddBuildingRelicSprite(relic, transformMapPosToCCNodePos(mapPos));
+}
+
+void BattleManager::loadDeathSprite(const engine::Vec2& mapPos, int z) {
+    DeathSprite* blood = GameObjectManager::getInstance()->createDeathSprite();
+    if (!GAME_CHECK_MSG(blood, "loadDeathSprite")) return;
+    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
+        layer->AddDeathSprite(blood, transformMapPosToCCNodePos(mapPos), z);
+}
+
+void BattleManager::loadUnitGhostSprite(const engine::Vec2& mapPos, int z) {
+    UnitGhostSprite* ghost = GameObjectManager::getInstance()->createUnitGhost();
+    if (!GAME_CHECK_MSG(ghost, "loadUnitGhostSprite")) return;
+    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
+        layer->AddUnitGhostSprite(ghost, transformMapPosToCCNodePos(mapPos), z);
+}
+
+void BattleManager::loadUnitTombStoneSprite(const engine::Vec2& mapPos) {
+    UnitTombStoneSprite* tomb = GameObjectManager::getInstance()->createUnitTombStone();
+    if (!GAME_CHECK_MSG(tomb, "loadUnitTombStoneSprite")) return;
+    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
+        layer->AddUnitTombStoneSprite(tomb, mapPos);
+}
+
+void BattleManager::loadClanTowerSprite(const engine::Vec2& mapPos) {
+    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) layer->AddClanTowerAnim(mapPos);
+}
+
+void BattleManager::shakeVillage() {
+    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) layer->startShake();
 }
 
 }  // namespace Game

@@ -75,6 +75,13 @@ public:
 
     // The remains of a fallen building, from the view factory, on the village layer's ground.
     void loadBuildingRelicSprite(const engine::Vec2& mapPos, BuildingType type, int level);
+    // Where a troop fell: the blood and the ghost at that point and z, the tombstone on its tile.
+    void loadDeathSprite(const engine::Vec2& mapPos, int z);
+    void loadUnitGhostSprite(const engine::Vec2& mapPos, int z);
+    void loadUnitTombStoneSprite(const engine::Vec2& mapPos) override;
+    // The clan-castle troops' drop point.
+    void loadClanTowerSprite(const engine::Vec2& mapPos);
+    void shakeVillage();
 
 private:
     BattleClock clock_;

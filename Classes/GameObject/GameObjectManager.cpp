@@ -1,7 +1,11 @@
 #include "GameObject/GameObjectManager.h"
 
 #include "GameObject/Misc/AmazingCircle.h"
+#include "GameObject/Misc/DeathSprite.h"
+#include "GameObject/Misc/UnitRemains.h"
+#include "GameObject/Unit/UnitKinds.h"
 #include "Village/CosmeticRandom.h"
+#include "engine/log.h"
 #include "engine/sprite.h"
 
 namespace Game {
@@ -18,5 +22,48 @@ engine::Sprite* GameObjectManager::createBuildingRelic(BuildingType, int) {
     const int draw = static_cast<int>(cosmeticRandom().fraction() * 100);
     return engine::Sprite::createWithFrameName(relicFrameOf(draw));
 }
+
+namespace {
+// The drawing scale of each kind's sheet; 0 keeps the view's own.
+float unitAnimScale(UnitType type) {
+    switch (type) {
+        case kUnitArcher:
+        case kUnitWizard:
+            return 2.2f;
+        case kUnitGoblin:
+        case kUnitHealer:
+            return 3.0f;
+        case kUnitGiant:
+            return 2.5f;
+        case kUnitBalloonGoblin:
+            return 2.1f;
+        case kUnitDragon:
+        case kUnitFarmer:
+            return 0;
+        default:
+            return 2.0f;
+    }
+}
+}  // namespace
+
+UnitSprite* GameObjectManager::createUnit(UnitType type, int level) {
+    if (type < kUnitBarbarian || type > kUnitFarmer) {
+        engine::log("createUnit: unknown building type\n");
+        return nullptr;
+    }
+    UnitSprite* view = createUnitSprite(type, level);
+    if (!view) return nullptr;
+    if (const float scale = unitAnimScale(type); scale > 0) view->setUnitAnimScale(scale);
+    view->addHitPointBar();
+    view->setUnitLevel(level);
+    return view;
+}
+
+UnitShadowSprite* GameObjectManager::createUnitShadow() { return UnitShadowSprite::create(); }
+OnMapSprite* GameObjectManager::createHeroShadow() { return UnitShadowSprite::create(); }
+UnitTombStoneSprite* GameObjectManager::createUnitTombStone() { return UnitTombStoneSprite::create(); }
+UnitGhostSprite* GameObjectManager::createUnitGhost() { return UnitGhostSprite::create(); }
+DeathSprite* GameObjectManager::createDeathSprite() { return DeathSprite::create(); }
+ClanTowerSprite* GameObjectManager::createClanTower() { return ClanTowerSprite::create(); }
 
 }  // namespace Game

@@ -11,6 +11,13 @@ class Sprite;
 namespace Game {
 
 class AmazingCircle;
+class ClanTowerSprite;
+class DeathSprite;
+class OnMapSprite;
+class UnitGhostSprite;
+class UnitShadowSprite;
+class UnitSprite;
+class UnitTombStoneSprite;
 
 class GameObjectManager : public Base::Singleton<GameObjectManager> {
 public:
@@ -21,7 +28,18 @@ public:
     engine::Sprite* createBuildingRelic(BuildingType type, int level);
     // The picture of a draw in 0..99: "Relic_2.png" up to 30, "Relic_1.png" up to 60, else "Relic_0.png".
     static const char* relicFrameOf(int draw);
-    // PENDING: the views of buildings, troops, heroes, projectiles and obstacles.
+    // A troop's view with its hit-point bar, level and the kind's animation scale; null for an
+    // unknown type or without the sheet.
+    UnitSprite* createUnit(UnitType type, int level);
+    // What a troop leaves and carries on the map; null when it cannot be made.
+    UnitShadowSprite* createUnitShadow();
+    // PENDING: a hero's own shadow comes with the hero panels; until then a troop's.
+    OnMapSprite* createHeroShadow();
+    UnitTombStoneSprite* createUnitTombStone();
+    UnitGhostSprite* createUnitGhost();
+    DeathSprite* createDeathSprite();
+    ClanTowerSprite* createClanTower();
+    // PENDING: the views of buildings, heroes, projectiles and obstacles.
 };
 
 }  // namespace Game

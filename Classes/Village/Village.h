@@ -589,6 +589,9 @@ public:
     bool hasBuilding(const Base::IntPoint2D& tile) const;
     bool hasTomb(const Base::IntPoint2D& tile) const;
     void setTomb(const Base::IntPoint2D& tile, bool tomb);
+    // Set when a troop's view first lays a tombstone in the village.
+    bool isTombPlaced() const { return tombPlaced_ != 0; }
+    void setTombPlaced(bool placed) { tombPlaced_ = placed ? 1 : 0; }
     // The building whose core covers the cell, or null.
     Building* getBuilding(int x, int y) const;
     Building* getBuilding(const engine::Vec2& mapPos) const;
@@ -836,6 +839,7 @@ private:
     std::map<uint16_t, Unit*> farmerUnits_;
     std::vector<Base::IntPoint2D> pathScratch_;
     uint8_t revenge_ = 0;
+    uint8_t tombPlaced_ = 0;
     uint32_t heroFiveBought_ = 0;
     uint32_t heroFiveTag_ = 0;
     uint32_t loginRewardDay_ = 0;

@@ -99,6 +99,17 @@ const std::vector<std::string> kFrames = {
     "Relic_1.png",
     "Relic_2.png",
     "Relic.png",
+    // What a troop leaves and carries on the map, and the clan tower.
+    "ghost.png",
+    "tombstone.png",
+    "UnitShadow.png",
+    "ClanTower.png",
+    "tesla_spark_1.png",
+    "tesla_spark_2.png",
+    "tesla_spark_3.png",
+    "tesla_spark_4.png",
+    "healer_unit_ring1.png",
+    "healer_unit_ring2.png",
     "icon_back.png",
     "icon_gold.png",
     "icon_elixir.png",
@@ -267,12 +278,12 @@ TEST_F(ShippedSheets, TheLoadingScreensLoginButtonIsBuilt) {
     EXPECT_GE(button->contentSize().height, 47.0f);
 }
 
-// Every particle file an effect or a projectile names, and the buildings' own glows, reads as a
-// particle system.
+// Every particle file an effect or a projectile names, the buildings' own glows and the troops'
+// death blood read as particle systems.
 TEST_F(ShippedSheets, EveryParticleTheTablesNameHasItsFile) {
     ASSERT_GT(Game::loadGameTables("CSV"), 0) << host.log().joined();
-    std::set<std::string> names = {"TownHalleffect", "GoldCollectorEffect", "GoldStorageEffect",
-                                   "ElixirStorageEffect", "ElixirEffect"};
+    std::set<std::string> names = {"TownHalleffect",      "GoldCollectorEffect", "GoldStorageEffect",
+                                   "ElixirStorageEffect", "ElixirEffect",        "death_blood"};
     for (const auto& [name, effect] : Game::getEffectTable())
         names.insert(effect->ParticleEmitter.begin(), effect->ParticleEmitter.end());
     for (const auto& [name, projectile] : Game::getProjectileTable())

@@ -211,19 +211,20 @@ def generate():
 
 
 def particle_names():
-    """Every particle file the tables name, then the glows; in a fixed order."""
+    """Every particle file the tables name, the glows and the views' own bursts; in a fixed order."""
     names = []
     for _, particles, _, _ in T.EFFECTS.values():
         names += [n for n in particles.split(";") if n]
     for _, _, particle, _, _ in T.PROJECTILES.values():
         names += [n for n in particle.split(";") if n]
     names += sorted(D.PARTICLE_GLOWS)
+    names += sorted(D.PARTICLE_VIEW_EFFECTS)
     return sorted(set(names))
 
 
 def particle_plist(name):
     glow = name in D.PARTICLE_GLOWS
-    r, g, b = D.PARTICLE_GLOWS.get(name, D.PARTICLE_DEFAULT_COLOUR)
+    r, g, b = D.PARTICLE_GLOWS.get(name, D.PARTICLE_VIEW_EFFECTS.get(name, D.PARTICLE_DEFAULT_COLOUR))
     keys = [("capacity", "integer", 40 if glow else 24), ("texture", "string", D.PARTICLE_TEXTURE.split("/")[-1]),
             ("mode", "string", "gravity"), ("positionType", "string", "grouped" if glow else "free"),
             ("blend", "string", "additive"), ("duration", "real", -1 if glow else 0.3),

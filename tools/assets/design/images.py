@@ -77,6 +77,21 @@ TROOP_ICON_FRAMES = [
                         ("tolvak", (140, 30, 30)), ("dragon", (120, 40, 160)))
 ]
 
+# What a troop leaves and carries on the map: the rising ghost, the tombstone on its tile, the
+# shadow under it; and the clan-castle tower picture.
+UNIT_REMAINS_FRAMES = [
+    ("ghost.png", 40, 48, (235, 235, 250, 220)),
+    ("tombstone.png", 36, 40, (140, 140, 150)),
+    ("UnitShadow.png", 48, 24, (0, 0, 0, 100), "diamond"),
+    ("ClanTower.png", 80, 120, (170, 120, 70)),
+]
+# A troop struck by a tesla: a spark in four frames; the ring under a healer by level.
+UNIT_EFFECT_FRAMES = (
+    [("tesla_spark_%d.png" % i, 12 + 4 * i, 12 + 4 * i, (150, 200, 255), "ring") for i in range(1, 5)] +
+    [("healer_unit_ring1.png", 60, 30, (250, 240, 160, 160), "diamond"),
+     ("healer_unit_ring2.png", 60, 30, (255, 220, 90, 180), "diamond")]
+)
+
 # Under and around a building. The ground batch draws barriers by size class (2, 3, 4), grass
 # patches by width (1 to 5 tiles of 104 x 78) and the remains of destroyed buildings, so they share
 # its texture; the shadow (scaled by the footprint) and the placement cushions are plain sprites.
@@ -126,7 +141,7 @@ SHEETS = {
     ]),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
-    ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES),
+    ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES),
     # The deploy-area outline: one tile each (a tile is 104 x 78 on the map), a tinted diamond and
     # its four sides; every piece sits at its tile's centre.
     "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES + GROUND_DECORATION_FRAMES),
@@ -219,3 +234,5 @@ PARTICLE_GLOWS = {
     "ElixirStorageEffect": (220, 80, 220), "ElixirEffect": (220, 80, 220),
 }
 PARTICLE_DEFAULT_COLOUR = (255, 240, 200)
+# Bursts the views play that no table names, with their colours.
+PARTICLE_VIEW_EFFECTS = {"death_blood": (200, 20, 20)}
