@@ -127,6 +127,9 @@ const std::vector<std::string> kFiles = {
     "UI/GroundNode.png",
     "EffectPicture/EffectPicture.png",
     "UI/build_mode.png",
+    "game_data/gfx/sprite/vom.png",
+    "vom_iphone.png",
+    "rubber-duck2.png",
 };
 
 const fs::path kResources = VILLAGE_RESOURCES_DIR;

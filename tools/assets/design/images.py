@@ -188,6 +188,11 @@ IMAGES = [
     # The quest-guide arrow, opened by file.
     ("arrows.png", 40, 56, (248, 208, 40)),
     ("bubble.png", 48, 48, (120, 200, 236, 200)),  # a decoration's placeholder
+    # The debug scenes: the backgrounds for wide and narrow windows, and the duck (longer than
+    # it is high, so its turn shows).
+    ("game_data/gfx/sprite/vom.png", 1136, 640, (70, 110, 150)),
+    ("vom_iphone.png", 960, 640, (70, 110, 150)),
+    ("rubber-duck2.png", 120, 24, (250, 220, 40)),
 ]
 
 # The bitmap font "Numbers.fnt" (prices, counters, timers): block glyphs drawn from 5 x 7 cells,
