@@ -694,6 +694,9 @@ public:
     // ---- quests (VillageQuests.cpp) and rewards (VillageRewards.cpp) ----
     const std::vector<protocol::quest_record_entry>& quests() const { return quests_; }
     protocol::quest_record_entry* getQuest(uint32_t id, uint32_t step);
+    // The record of a quest step that is not claimed yet; null with a log line, or with the
+    // already-claimed warning.
+    const protocol::quest_record_entry* getClaimableQuest(uint32_t id, uint32_t step);
     protocol::quest_record_entry* getQuestByType(uint8_t type);
     uint32_t getQuestMaxNode(uint32_t id) const;
     bool checkQuestAccomplish(uint32_t id, uint32_t step);

@@ -186,16 +186,22 @@ void Village::unserializeQuest(const protocol::quest_record_entry* records, uint
     if (const uint32_t done = checkQuestAccomplish(uint8_t{0})) notifyQuestUpdate(done);
 }
 
-void Village::receiveQuestReward(uint32_t id, uint32_t step) {
+const protocol::quest_record_entry* Village::getClaimableQuest(uint32_t id, uint32_t step) {
     const protocol::quest_record_entry* q = getQuest(id, step);
     if (!q) {
         engine::log("not exist quest:%d, qnode:%d", id, step);
-        return;
+        return nullptr;
     }
     if (q->claimed != 0) {
         showWarnning("%s", uiLabelFind("WARNNING_RECEIVED_REWARD"));
-        return;
+        return nullptr;
     }
+    return q;
+}
+
+void Village::receiveQuestReward(uint32_t id, uint32_t step) {
+    const protocol::quest_record_entry* q = getClaimableQuest(id, step);
+    if (!q) return;
     const QuestEntry* row = findQuest(id, step);
     if (!row) {
         engine::log("not exist quest:%d, %d", id, step);
@@ -212,15 +218,8 @@ void Village::receiveQuestReward(uint32_t id, uint32_t step) {
 
 void Village::receiveQuestRewardResponse(uint32_t id, uint32_t step, uint32_t gold, uint32_t elixir,
                                          uint32_t gems, uint32_t exp, uint32_t card) {
-    const protocol::quest_record_entry* q = getQuest(id, step);
-    if (!q) {
-        engine::log("not exist quest:%d, qnode:%d", id, step);
-        return;
-    }
-    if (q->claimed != 0) {
-        showWarnning("%s", uiLabelFind("WARNNING_RECEIVED_REWARD"));
-        return;
-    }
+    const protocol::quest_record_entry* q = getClaimableQuest(id, step);
+    if (!q) return;
     const int32_t progress = q->progress;
     if (gold != 0) {
         receiveGold(gold);
