@@ -16,7 +16,6 @@
 #include "Village/Ports/VillageScenePort.h"
 #include "Village/Unit/Unit.h"
 #include "Village/Village.h"
-#include "Village/VillageRewards.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -208,7 +207,7 @@ void Village::receiveQuestReward(uint32_t id, uint32_t step) {
         return;
     }
     // The camps' whole capacity, not their free space: the server decides what it grants.
-    if (rewards::campCapacity(*this) < troopHousing(rewardTroops(*row))) {
+    if (getTotalHouseingSpace() < troopHousing(rewardTroops(*row))) {
         showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
         return;
     }
@@ -248,7 +247,7 @@ void Village::receiveQuestRewardResponse(uint32_t id, uint32_t step, uint32_t go
         villagePlatform().reportQuestReward(id, step);
         villagePlatform().reportEvent(VillagePlatformPort::Event::QuestFinish, row->getName(), 0);
         const auto troops = rewardTroops(*row);
-        if (rewards::campCapacity(*this) < troopHousing(troops)) {
+        if (getTotalHouseingSpace() < troopHousing(troops)) {
             showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
         } else {
             for (const auto& [key, count] : troops) {

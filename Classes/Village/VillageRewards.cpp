@@ -15,32 +15,9 @@
 #include "Village/Ports/VillageScenePort.h"
 #include "Village/Unit/Unit.h"
 #include "Village/Village.h"
-#include "Village/VillageRewards.h"
 #include "engine/log.h"
 
 namespace Game {
-
-namespace rewards {
-
-uint32_t campCapacity(const Village& village) {
-    uint32_t total = 0;
-    for (const auto& [id, b] : village.buildings()) {
-        if (b->getType() != kBuildingArmyCamp || b->isConstructBuilding()) continue;
-        if (const BuildingEntry* row = b->getEntry()) total += row->HouseingSpace;
-    }
-    return total;
-}
-
-uint32_t campHoused(const Village& village) {
-    uint32_t used = 0;
-    for (const auto& [key, count] : village.troops()) {
-        const CharacterEntry* row = findCharacter(key >> 16, static_cast<uint8_t>(key & 0xFF));
-        if (row) used += row->HouseingSpace * count;
-    }
-    return used;
-}
-
-}  // namespace rewards
 
 namespace {
 
@@ -127,14 +104,7 @@ void Village::grantRewardTroops(uint32_t type, uint32_t level, uint32_t count) {
             if (unit) Unit::destroy(unit);
             continue;
         }
-        // PENDING: the army's allocateTroopArmy chooses the camp once the army joins; the first
-        // camp takes the troop until then.
-        for (const auto& [id, b] : buildings_) {
-            if (b->getType() == kBuildingArmyCamp) {
-                unit->setArmyCampId(id);
-                break;
-            }
-        }
+        if (Building* camp = allocateTroopArmy(row)) unit->setArmyCampId(camp->getId());
         villageScene().buildUnit(unit);
     }
 }
@@ -176,7 +146,7 @@ void Village::receiveLoginReward(uint32_t day) {
         return;
     }
     const LoginRewardDay& rewards = row->Days[day - 1];
-    const uint32_t free = rewards::campFree(*this);
+    const uint32_t free = getFreeHouseingSpace();
     uint32_t housing = 0;
     for (uint32_t i = 0; i < std::min<uint32_t>(rewards.count, 10); ++i) {
         const LotteryEntry* lottery = findLottery(rewards.reward[i]);
@@ -245,7 +215,7 @@ void Village::receiveLoginRewardResponse(uint32_t result, uint32_t day) {
             case kLotteryTroops: {
                 const CharacterEntry* troop = lotteryTroop(*lottery);
                 if (!troop) break;
-                if (troop->HouseingSpace * amount > rewards::campFree(*this)) break;
+                if (troop->HouseingSpace * amount > getFreeHouseingSpace()) break;
                 grantRewardTroops(troop->TID, troop->Level, amount);
                 showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_TROOP"), amount, troop->getName());
                 break;
@@ -318,7 +288,7 @@ void Village::receiveLotteryRewardResponse(uint32_t id) {
         case kLotteryTroops: {
             const CharacterEntry* troop = lotteryTroop(*lottery);
             if (!troop) return;
-            if (rewards::campFree(*this) < troop->HouseingSpace * amount) {
+            if (getFreeHouseingSpace() < troop->HouseingSpace * amount) {
                 showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
                 return;
             }
