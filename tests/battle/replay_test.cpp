@@ -4,7 +4,7 @@
 // VILLAGE_BATTLE_CASES.
 #include <cstdlib>
 #include <map>
-#include <set>
+#include <random>
 
 #include "Base/GameTypes.h"
 #include "Base/Random.h"
@@ -159,6 +159,49 @@ TEST_F(ReplayTest, AFixtureBattleReplaysFromWhatItSentAndRerunsAlike) {
     EXPECT_TRUE(battletest::sameOutcome(live, replay)) << battletest::describe(live) << "\n"
                                                        << battletest::describe(replay);
     EXPECT_EQ(battletest::firstDifference(liveDigests, replayDigests), -1);
+}
+
+// The count of random battles: VILLAGE_BATTLE_CASES, 3 when unset or unreadable.
+int randomCases() {
+    const char* setting = std::getenv("VILLAGE_BATTLE_CASES");
+    char* end = nullptr;
+    const long n = setting ? std::strtol(setting, &end, 10) : 0;
+    return setting && end != setting && !*end && n > 0 && n <= 100000 ? static_cast<int>(n) : 3;
+}
+
+TEST_F(ReplayTest, RandomBattlesReplayAlike) {
+    std::mt19937 random(0x0412);
+    const int cases = randomCases();
+    for (int c = 0; c < cases; ++c) {
+        const uint32_t villageSeed = random(), seed = random();
+        std::map<uint32_t, uint32_t> army;
+        const int kinds = 1 + static_cast<int>(random() % battletest::kTroopKinds);
+        for (int k = 0; k < kinds; ++k)
+            army[(1 + random() % battletest::kTroopKinds) << 16 | 1] += 1 + random() % 8;
+        std::vector<Game::ScriptedDeployment> script;
+        for (const auto& [key, count] : army)
+            for (uint32_t i = 0; i < count; ++i)
+                script.push_back({60 + static_cast<uint32_t>(random() % 1800), Game::kTapeTroop, key >> 16,
+                                  key & 0xFFFF,
+                                  edgePoint(static_cast<int>(random() % 4),
+                                            static_cast<float>(random() % 2001) / 1000.0f - 1.0f)});
+
+        const devserver::FixtureVillage attackerFixture = fixture(villageSeed, "Chief");
+        const devserver::FixtureVillage defenderFixture = fixture(villageSeed + 1, "Neighbour");
+        auto attacker = village(attackerFixture, 1, &army), defender = village(defenderFixture, 2);
+        auto replayArmy = village(attackerFixture, 1, &army), replayDefender = village(defenderFixture, 2);
+        Game::BattleDigests liveDigests, replayDigests;
+        const Game::HeadlessResult live =
+            Game::runHeadlessBattle(*attacker, *defender, seed, script, 240, &liveDigests);
+        const Game::HeadlessResult replay = Game::replayHeadlessBattle(
+            *replayArmy, *replayDefender, live.tape, live.seed, live.seconds, &replayDigests);
+        const long differs = battletest::firstDifference(liveDigests, replayDigests);
+        EXPECT_TRUE(live.ended) << "village seed " << villageSeed << ", seed " << seed;
+        EXPECT_TRUE(battletest::sameOutcome(live, replay) && differs < 0)
+            << "village seed " << villageSeed << ", seed " << seed << ", first differing frame "
+            << (differs < 0 ? 0 : differs + 1) << "\nscript " << battletest::describe(script) << "\nbattle "
+            << battletest::describe(live) << "\nreplay " << battletest::describe(replay);
+    }
 }
 
 }  // namespace
