@@ -57,32 +57,36 @@ std::unique_ptr<Game::Village> village(const devserver::FixtureVillage& fixture,
     return v;
 }
 
-// Battle seconds per wall second over the timed runs.
-void report(benchmark::State& state, double battleSeconds, double wallSeconds,
-            const Game::HeadlessResult& r) {
-    state.counters["realtime_x"] = wallSeconds > 0 ? battleSeconds / wallSeconds : 0;
+// Runs `battle` on fresh villages each iteration (their reading untimed) and reports battle
+// seconds per wall second.
+template <class Battle>
+void timeBattles(benchmark::State& state, Battle&& battle) {
+    const Setup& s = setup();
+    double wall = 0, seconds = 0;
+    Game::HeadlessResult r;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto army = village(s.attacker, 1, &s.army), defender = village(s.defender, 2, nullptr);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        r = battle(*army, *defender);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += r.endFrame / 60.0;
+        state.PauseTiming();
+        army.reset();
+        defender.reset();
+        state.ResumeTiming();
+    }
+    state.counters["realtime_x"] = wall > 0 ? seconds / wall : 0;
     state.counters["battle_s"] = r.endFrame / 60.0;
     state.counters["destroyed"] = static_cast<double>(r.destroyed.size());
 }
 
 void BM_BattleLive(benchmark::State& state) {
     const Setup& s = setup();
-    double wall = 0, battle = 0;
-    Game::HeadlessResult r;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto attacker = village(s.attacker, 1, &s.army), defender = village(s.defender, 2, nullptr);
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        r = Game::runHeadlessBattle(*attacker, *defender, 0x5EED, s.script, 180);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        battle += r.endFrame / 60.0;
-        state.PauseTiming();
-        attacker.reset();
-        defender.reset();
-        state.ResumeTiming();
-    }
-    report(state, battle, wall, r);
+    timeBattles(state, [&](Game::Village& attacker, Game::Village& defender) {
+        return Game::runHeadlessBattle(attacker, defender, 0x5EED, s.script, 180);
+    });
 }
 
 void BM_BattleReplay(benchmark::State& state) {
@@ -92,22 +96,9 @@ void BM_BattleReplay(benchmark::State& state) {
         auto attacker = village(s.attacker, 1, &s.army), defender = village(s.defender, 2, nullptr);
         live = Game::runHeadlessBattle(*attacker, *defender, 0x5EED, s.script, 180);
     }
-    double wall = 0, battle = 0;
-    Game::HeadlessResult r;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto army = village(s.attacker, 1, &s.army), defender = village(s.defender, 2, nullptr);
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        r = Game::replayHeadlessBattle(*army, *defender, live.tape, live.seed, live.seconds);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        battle += r.endFrame / 60.0;
-        state.PauseTiming();
-        army.reset();
-        defender.reset();
-        state.ResumeTiming();
-    }
-    report(state, battle, wall, r);
+    timeBattles(state, [&](Game::Village& army, Game::Village& defender) {
+        return Game::replayHeadlessBattle(army, defender, live.tape, live.seed, live.seconds);
+    });
 }
 
 }  // namespace
