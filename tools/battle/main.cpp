@@ -7,65 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Base/GameTypes.h"
-#include "DataManager/BuildingTable.h"
-#include "DataManager/CharacterTable.h"
-#include "DataManager/MapObjectTable.h"
-#include "Protocol/Home.h"
+#include "ClientVillage.h"
 #include "Village/Battle/HeadlessBattle.h"
 #include "Village/Village.h"
 #include "VillageFixture.h"
-#include "engine/files.h"
 
 namespace {
-
-using devserver::Bytes;
-
-// The records of an array message: its count, then the records.
-template <class Record>
-std::vector<Record> records(const Bytes& payload) {
-    if (payload.size() < 2) return {};
-    const size_t count =
-        std::min<size_t>(payload[0] | payload[1] << 8, (payload.size() - 2) / sizeof(Record));
-    std::vector<Record> out(count);
-    if (count) std::memcpy(out.data(), payload.data() + 2, count * sizeof(Record));
-    return out;
-}
-
-// A fixture village read into the model as the client reads an opponent's stream.
-void load(Game::Village& v, const devserver::FixtureVillage& fixture, uint32_t uid) {
-    using namespace protocol;
-    for (const devserver::StreamFrame& f :
-         villageStream(fixture, devserver::StreamRole::Match, {"", uid}, 0, false)) {
-        switch (f.id) {
-            case MSG_MATCH_USER_BASE: {
-                user_base base{};
-                std::memcpy(reinterpret_cast<uint8_t*>(&base) + sizeof(nullmsg), f.payload.data(),
-                            std::min(f.payload.size(), sizeof base - sizeof(nullmsg)));
-                v.unserializeUserBase(base.user);
-                break;
-            }
-            case MSG_MATCH_BUILDINGS: {
-                auto r = records<building_record_entry>(f.payload);
-                v.unserializeBuilding(r.data(), static_cast<uint32_t>(r.size()));
-                break;
-            }
-            case MSG_MATCH_OBSTACLES: {
-                auto r = records<obstacle_record_entry>(f.payload);
-                v.unserializeObstacle(r.data(), static_cast<uint32_t>(r.size()));
-                break;
-            }
-            case MSG_MATCH_VALUES: {
-                auto r = records<building_current_value_record_entry>(f.payload);
-                v.unserializeBuildingCurrentValue(r.data(), static_cast<uint32_t>(r.size()));
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    for (const devserver::TroopRecord& t : fixture.troops) v.troops()[t.type << 16 | t.level] += t.count;
-}
 
 // Every troop of the army, one every 6 frames from the first second on, round the map's edge.
 std::vector<Game::ScriptedDeployment> script(const Game::Village& attacker) {
@@ -104,10 +51,7 @@ int main(int argc, char** argv) {
         }
         (flag == "--seed" ? seed : villageSeed) = static_cast<uint32_t>(value);
     }
-    engine::files().setResourceRoot(VILLAGE_RESOURCES_DIR);
-    if (!Game::loadBuildingTable("CSV") || !Game::loadCharacterTable("CSV") || !Game::loadHeroTable("CSV") ||
-        !Game::loadBattlePointTable("CSV") || !Game::loadObstacleTable("CSV") ||
-        !Game::loadProjectileTable("CSV")) {
+    if (!devserver::loadClientBattleTables(VILLAGE_RESOURCES_DIR)) {
         std::fprintf(stderr, "village_battle: the tables in %s/CSV cannot be read\n", VILLAGE_RESOURCES_DIR);
         return 1;
     }
@@ -118,10 +62,10 @@ int main(int argc, char** argv) {
 
     // All four loaded at once: the collectors' stored values follow the clock.
     Game::Village attacker, defender, replayArmy, replayDefender;
-    load(attacker, army, 1);
-    load(defender, target, 2);
-    load(replayArmy, army, 1);
-    load(replayDefender, target, 2);
+    devserver::loadClientVillage(attacker, army, 1);
+    devserver::loadClientVillage(defender, target, 2);
+    devserver::loadClientVillage(replayArmy, army, 1);
+    devserver::loadClientVillage(replayDefender, target, 2);
     const Game::HeadlessResult live = Game::runHeadlessBattle(attacker, defender, seed, script(attacker));
     print("battle", live);
 

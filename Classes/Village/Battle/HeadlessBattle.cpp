@@ -11,8 +11,11 @@
 #include "Village/Battle/BattleModePort.h"
 #include "Village/Battle/BattleStart.h"
 #include "Village/Battle/BattleWorld.h"
+#include "Village/Building/Building.h"
+#include "Village/Hero/Hero.h"
 #include "Village/Ports/GameManagerQuestions.h"
 #include "Village/Ports/RequestSink.h"
+#include "Village/Unit/Unit.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
 #include "Village/VillageManager.h"
@@ -20,6 +23,51 @@
 namespace Game {
 
 namespace {
+
+// FNV-1a over the values' bytes.
+class Digest {
+public:
+    template <class T>
+    void add(T value) {
+        unsigned char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 0x100000001B3ull;
+    }
+    void add(engine::Vec2 p) {
+        add(p.x);
+        add(p.y);
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+uint64_t battleDigest(const Village& defender) {
+    Digest d;
+    BattleWorld& world = battleWorld();
+    for (uint8_t type = 1; type <= BattleWorld::kUnitLists; ++type)
+        for (const Unit* u : world.fetchOffensiveUnit(type))
+            if (!u->isDestroyed()) {
+                d.add(u->getMapPos());
+                d.add(u->getCurrentHP());
+            }
+    for (const Hero* h : world.fetchOffensiveHero())
+        if (!h->isDestroyed()) {
+            d.add(h->getMapPos());
+            d.add(h->getCurrentHP());
+        }
+    for (const auto& [type, h] : defender.heroes()) {
+        d.add(h->getMapPos());
+        d.add(h->getCurrentHP());
+    }
+    for (const BuildingMap* map : {&defender.nonWallBuildingArray(), &defender.wallBuildingArray()})
+        for (const auto& [id, b] : *map) {
+            d.add(id);
+            d.add(b->getCurrentHP());
+        }
+    return d.value();
+}
 
 // The deployments a live battle reports, kept as its tape; nothing goes anywhere else.
 class TapeRecorder final : public RequestSink {
@@ -37,8 +85,9 @@ public:
 // steps the battle world, the stage's begin restarts it and the end stops it.
 class HeadlessMode final : public BattleSteps, public BattleModePort, public GameManagerQuestions {
 public:
-    HeadlessMode(Village& defender, bool playback, const std::vector<ScriptedDeployment>& script)
-        : defender_(defender), playback_(playback), script_(script) {
+    HeadlessMode(Village& defender, bool playback, const std::vector<ScriptedDeployment>& script,
+                 BattleDigests* digests)
+        : defender_(defender), playback_(playback), script_(script), digests_(digests) {
         std::stable_sort(
             script_.begin(), script_.end(),
             [](const ScriptedDeployment& a, const ScriptedDeployment& b) { return a.frame < b.frame; });
@@ -51,6 +100,9 @@ public:
     // ---- the clock's steps ----
     bool getBattleBegan() const override { return battleWorld().getBattleBegan(); }
     void updateBattleFrame() override {
+        // The state after each battle frame: a replay's frames start where the live battle's did.
+        if (digests_ && battleWorld().getBattleBegan() && battleWorld().getBattleFrameCount() > 0)
+            digests_->push_back(battleDigest(defender_));
         while (next_ < script_.size() && script_[next_].frame <= steps_) {
             const ScriptedDeployment& d = script_[next_++];
             TapeNode node{};
@@ -94,6 +146,7 @@ private:
     Village& defender_;
     bool playback_;
     std::vector<ScriptedDeployment> script_;
+    BattleDigests* digests_;
     size_t next_ = 0;
     uint32_t steps_ = 0;
 };
@@ -137,8 +190,9 @@ HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds) {
 }  // namespace
 
 HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
-                                 const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds) {
-    HeadlessMode mode(defender, false, script);
+                                 const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds,
+                                 BattleDigests* digests) {
+    HeadlessMode mode(defender, false, script, digests);
     TapeRecorder recorder;
     Installed installed(mode, attacker, recorder);
     battleWorld().clear();
@@ -153,8 +207,8 @@ HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t 
 }
 
 HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
-                                    uint32_t seconds) {
-    HeadlessMode mode(defender, true, {});
+                                    uint32_t seconds, BattleDigests* digests) {
+    HeadlessMode mode(defender, true, {}, digests);
     NullRequestSink silent;
     Installed installed(mode, army, silent);
     battleWorld().clear();

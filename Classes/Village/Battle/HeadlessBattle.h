@@ -37,11 +37,18 @@ struct HeadlessResult {
     bool ended = false;               // false: the run hit its limit first
 };
 
+// A digest of the battle's state after each of its frames (entry i: after frame i + 1): every
+// live attacker's and guarding hero's position and hit points, every standing building's hit
+// points. Two runs that agree on it agree frame for frame.
+using BattleDigests = std::vector<uint64_t>;
+
 // A live battle of `attacker` on `defender` from `seed`; at most `limitSeconds` of battle time.
+// `digests` (optional) receives the state's digest per step.
 HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
-                                 const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds = 240);
+                                 const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds = 240,
+                                 BattleDigests* digests = nullptr);
 // The replay of a tape: its troops belong to `army`; nothing is sent.
 HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
-                                    uint32_t seconds);
+                                    uint32_t seconds, BattleDigests* digests = nullptr);
 
 }  // namespace Game

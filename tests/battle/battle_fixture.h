@@ -1,0 +1,87 @@
+// Battles without views on the development server's fixture villages, read with the shipped
+// tables: the attacker's army, a defender, and scripts that deploy round the map's edge.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClientVillage.h"
+#include "Village/Battle/HeadlessBattle.h"
+#include "Village/Village.h"
+#include "VillageFixture.h"
+
+namespace battletest {
+
+// The troop kinds an army can hold.
+constexpr uint32_t kTroopKinds = 10;
+
+// A deployment point on the map's edge: side 0..3, `along` in -1..1.
+inline engine::Vec2 edgePoint(int side, float along) {
+    const float a = 2000.0f * along;
+    const engine::Vec2 points[] = {{a, -2150}, {-2150, a}, {a, 2100}, {2100, a}};
+    return points[side & 3];
+}
+
+inline std::string describe(const std::vector<Game::ScriptedDeployment>& script) {
+    std::string out;
+    for (const Game::ScriptedDeployment& d : script)
+        out += "(" + std::to_string(d.frame) + "," + std::to_string(d.kind) + "," + std::to_string(d.type) +
+               "," + std::to_string(d.level) + "," + std::to_string(d.point.x) + "," +
+               std::to_string(d.point.y) + ") ";
+    return out;
+}
+
+inline std::string describe(const Game::HeadlessResult& r) {
+    std::string out = std::to_string(r.stars) + " stars, " + std::to_string(r.progress) + "%, gold " +
+                      std::to_string(r.lootGold) + ", elixir " + std::to_string(r.lootElixir) +
+                      ", end frame " + std::to_string(r.endFrame) + ", destroyed";
+    for (uint16_t id : r.destroyed) out += " " + std::to_string(id);
+    return out;
+}
+
+// What decides a battle, as a replay must give it again.
+inline bool sameOutcome(const Game::HeadlessResult& a, const Game::HeadlessResult& b) {
+    return a.ended == b.ended && a.stars == b.stars && a.progress == b.progress && a.lootGold == b.lootGold &&
+           a.lootElixir == b.lootElixir && a.destroyed == b.destroyed && a.endFrame == b.endFrame;
+}
+
+// The first step where two digest lists differ, or -1.
+inline long firstDifference(const Game::BattleDigests& a, const Game::BattleDigests& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<long>(i);
+    return a.size() == b.size() ? -1 : static_cast<long>(n);
+}
+
+class FixtureBattleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(devserver::loadClientBattleTables(VILLAGE_RESOURCES_DIR));
+        tables_ = std::make_unique<devserver::FixtureTables>();
+        ASSERT_TRUE(tables_->load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV"));
+    }
+    static void TearDownTestSuite() { tables_.reset(); }
+
+    static devserver::FixtureVillage fixture(uint32_t seed, const char* name) {
+        return buildVillage(*tables_, {seed, 9, name});
+    }
+    // A client village of `fixture` with `army` (type << 16 | level -> count) in its troops.
+    static std::unique_ptr<Game::Village> village(const devserver::FixtureVillage& fixture, uint32_t uid,
+                                                  const std::map<uint32_t, uint32_t>* army = nullptr) {
+        auto v = std::make_unique<Game::Village>();
+        devserver::loadClientVillage(*v, fixture, uid);
+        if (army) v->troops() = *army;
+        return v;
+    }
+
+    static std::unique_ptr<devserver::FixtureTables> tables_;
+};
+
+inline std::unique_ptr<devserver::FixtureTables> FixtureBattleTest::tables_;
+
+}  // namespace battletest

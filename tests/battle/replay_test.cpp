@@ -1,0 +1,207 @@
+// A fixture battle without views replays from the seed and the deployments it sent, and a rerun
+// of it gives the same; in it every defence kind fires and every troop kind strikes. Random
+// battles (villages, armies, scripts and seeds) replay alike too; their count is the setting
+// VILLAGE_BATTLE_CASES.
+#include <cstdlib>
+#include <map>
+#include <random>
+
+#include "Base/GameTypes.h"
+#include "Base/Random.h"
+#include "Projectile/ProjectileRules.h"
+#include "Village/Battle/BattleRules.h"
+#include "battle_fixture.h"
+
+namespace {
+
+using battletest::edgePoint;
+
+// Counts the troops' strikes by kind and passes each on to the battle's rules.
+class CountingRules final : public Game::BattleRules {
+public:
+    explicit CountingRules(Game::BattleRules& battle) : battle_(battle) {}
+
+    void attackBuildingByUnit(Game::Building* b, Game::UnitType type, int level, float boost) override {
+        ++strikes[type];
+        battle_.attackBuildingByUnit(b, type, level, boost);
+    }
+    void attackUnitByUnit(Game::Unit* u, Game::UnitType type, int level) override {
+        ++strikes[type];
+        battle_.attackUnitByUnit(u, type, level);
+    }
+    void attackHeroByUnit(Game::Hero* h, Game::UnitType type, int level) override {
+        ++strikes[type];
+        battle_.attackHeroByUnit(h, type, level);
+    }
+    void attackBuildingByHero(Game::Building* b, Game::HeroType type, int level, float boost) override {
+        battle_.attackBuildingByHero(b, type, level, boost);
+    }
+    void attackUnitByHero(Game::Unit* u, Game::HeroType type, int level) override {
+        battle_.attackUnitByHero(u, type, level);
+    }
+    void attackHeroByHero(Game::Hero* h, Game::HeroType type, int level) override {
+        battle_.attackHeroByHero(h, type, level);
+    }
+    void attackObjectByBuilding(engine::Vec2 p, Game::ITargetObject* t, Game::ProjectileType type,
+                                int level) override {
+        battle_.attackObjectByBuilding(p, t, type, level);
+    }
+    void attackObjectByBuilding(engine::Vec2 p, Game::ProjectileType type, int level, bool flying) override {
+        battle_.attackObjectByBuilding(p, type, level, flying);
+    }
+    void attackObjectByHealerTarget(engine::Vec2 p, Game::ProjectileType type, int level,
+                                    bool flag) override {
+        battle_.attackObjectByHealerTarget(p, type, level, flag);
+    }
+    void spellUnit(engine::Vec2 p, Game::ProjectileType type, int level) override {
+        battle_.spellUnit(p, type, level);
+    }
+    void damageBuilding(Game::Building* b, int damage, int attacker) override {
+        ++blows;
+        battle_.damageBuilding(b, damage, attacker);
+    }
+    void damageUnit(Game::Unit* u, int damage) override { battle_.damageUnit(u, damage); }
+    void damageHero(Game::Hero* h, int damage) override { battle_.damageHero(h, damage); }
+
+    std::map<int, uint32_t> strikes;  // troop kind -> strikes
+    uint32_t blows = 0;               // melee damage on buildings
+
+private:
+    Game::BattleRules& battle_;
+};
+
+// Counts the impacts of the shots by projectile; the battle resolves them as before.
+class CountingProjectileRules final : public Game::ProjectileRules {
+public:
+    void attackObjectByBuilding(engine::Vec2 p, Game::ITargetObject* t, Game::ProjectileType type,
+                                int level) override {
+        ++impacts[type];
+        ProjectileRules::attackObjectByBuilding(p, t, type, level);
+    }
+    void attackObjectByBuilding(engine::Vec2 p, Game::ProjectileType type, int level, bool flying) override {
+        ++impacts[type];
+        ProjectileRules::attackObjectByBuilding(p, type, level, flying);
+    }
+
+    std::map<int, uint32_t> impacts;  // projectile -> impacts
+};
+
+// Every troop kind, several of each; the flyers come after the ground troops they follow.
+std::map<uint32_t, uint32_t> everyKind() {
+    std::map<uint32_t, uint32_t> army;
+    const uint32_t counts[battletest::kTroopKinds] = {10, 10, 8, 6, 6, 6, 6, 3, 3, 3};
+    for (uint32_t type = 1; type <= battletest::kTroopKinds; ++type) army[type << 16 | 1] = counts[type - 1];
+    return army;
+}
+
+// The army by kind, a kind's troops spread over the four sides, one every 6 steps from 1 s on.
+std::vector<Game::ScriptedDeployment> edgeScript(const std::map<uint32_t, uint32_t>& army) {
+    std::vector<Game::ScriptedDeployment> out;
+    uint32_t frame = 60;
+    for (const auto& [key, count] : army)
+        for (uint32_t i = 0; i < count; ++i, frame += 6)
+            out.push_back({frame, Game::kTapeTroop, key >> 16, key & 0xFFFF,
+                           edgePoint(static_cast<int>(i), -0.6f + 0.4f * static_cast<float>(i / 4 % 4))});
+    return out;
+}
+
+class ReplayTest : public battletest::FixtureBattleTest {};
+
+TEST_F(ReplayTest, AFixtureBattleReplaysFromWhatItSentAndRerunsAlike) {
+    const devserver::FixtureVillage attackerFixture = fixture(2, "Chief");
+    const devserver::FixtureVillage defenderFixture = fixture(3, "Neighbour");
+    for (int type :
+         {Game::kBuildingCannon, Game::kBuildingArcherTower, Game::kBuildingWizardTower,
+          Game::kBuildingAirDefense, Game::kBuildingMortar, Game::kBuildingXBow, Game::kBuildingTeslaTower,
+          Game::kBuildingWall, Game::kBuildingGoldStorage, Game::kBuildingElixirStorage})
+        ASSERT_GT(defenderFixture.count(static_cast<uint8_t>(type)), 0u) << "building type " << type;
+    const std::map<uint32_t, uint32_t> army = everyKind();
+    const std::vector<Game::ScriptedDeployment> script = edgeScript(army);
+
+    // Every village is read at once: the collectors' stored values follow the clock.
+    auto attacker = village(attackerFixture, 1, &army), defender = village(defenderFixture, 2);
+    auto rerunAttacker = village(attackerFixture, 1, &army), rerunDefender = village(defenderFixture, 2);
+    auto replayArmy = village(attackerFixture, 1, &army), replayDefender = village(defenderFixture, 2);
+
+    CountingRules rules(Game::battleRules());
+    CountingProjectileRules shots;
+    Game::setBattleRules(&rules);
+    Game::setProjectileRules(&shots);
+    Game::BattleDigests liveDigests, rerunDigests, replayDigests;
+    const Game::HeadlessResult live =
+        Game::runHeadlessBattle(*attacker, *defender, 0x5EED0412, script, 180, &liveDigests);
+    Game::setProjectileRules(nullptr);
+    Game::setBattleRules(nullptr);
+    ASSERT_TRUE(live.ended) << battletest::describe(live);
+    EXPECT_EQ(live.tape.size(), script.size()) << "every troop went out";
+    EXPECT_FALSE(live.destroyed.empty());
+
+    // Barbarians' and Tolvaks' blows are plain damage, which names no kind.
+    for (int type : {Game::kUnitArcher, Game::kUnitGoblin, Game::kUnitGiant, Game::kUnitWallBreaker,
+                     Game::kUnitBalloonGoblin, Game::kUnitWizard})
+        EXPECT_GT(rules.strikes[type], 0u) << "troop kind " << type << " never struck";
+    EXPECT_GT(rules.blows, 0u);
+    for (int projectile :
+         {Game::kProjectileCannonBall, Game::kProjectileArcherTowerArrow, Game::kProjectileWizardTowerShot,
+          Game::kProjectileRocket, Game::kProjectileMortarShell, Game::kProjectileXBowBolt,
+          Game::kProjectileTeslaBolt})
+        EXPECT_GT(shots.impacts[projectile], 0u) << "projectile " << projectile << " never landed";
+
+    const Game::HeadlessResult rerun =
+        Game::runHeadlessBattle(*rerunAttacker, *rerunDefender, 0x5EED0412, script, 180, &rerunDigests);
+    EXPECT_TRUE(battletest::sameOutcome(live, rerun)) << battletest::describe(live) << "\n"
+                                                      << battletest::describe(rerun);
+    EXPECT_EQ(rerun.tape.size(), live.tape.size());
+    EXPECT_EQ(battletest::firstDifference(liveDigests, rerunDigests), -1);
+
+    const Game::HeadlessResult replay = Game::replayHeadlessBattle(*replayArmy, *replayDefender, live.tape,
+                                                                   live.seed, live.seconds, &replayDigests);
+    EXPECT_TRUE(battletest::sameOutcome(live, replay)) << battletest::describe(live) << "\n"
+                                                       << battletest::describe(replay);
+    EXPECT_EQ(battletest::firstDifference(liveDigests, replayDigests), -1);
+}
+
+// The count of random battles: VILLAGE_BATTLE_CASES, 3 when unset or unreadable.
+int randomCases() {
+    const char* setting = std::getenv("VILLAGE_BATTLE_CASES");
+    char* end = nullptr;
+    const long n = setting ? std::strtol(setting, &end, 10) : 0;
+    return setting && end != setting && !*end && n > 0 && n <= 100000 ? static_cast<int>(n) : 3;
+}
+
+TEST_F(ReplayTest, RandomBattlesReplayAlike) {
+    std::mt19937 random(0x0412);
+    const int cases = randomCases();
+    for (int c = 0; c < cases; ++c) {
+        const uint32_t villageSeed = random(), seed = random();
+        std::map<uint32_t, uint32_t> army;
+        const int kinds = 1 + static_cast<int>(random() % battletest::kTroopKinds);
+        for (int k = 0; k < kinds; ++k)
+            army[(1 + random() % battletest::kTroopKinds) << 16 | 1] += 1 + random() % 8;
+        std::vector<Game::ScriptedDeployment> script;
+        for (const auto& [key, count] : army)
+            for (uint32_t i = 0; i < count; ++i)
+                script.push_back({60 + static_cast<uint32_t>(random() % 1800), Game::kTapeTroop, key >> 16,
+                                  key & 0xFFFF,
+                                  edgePoint(static_cast<int>(random() % 4),
+                                            static_cast<float>(random() % 2001) / 1000.0f - 1.0f)});
+
+        const devserver::FixtureVillage attackerFixture = fixture(villageSeed, "Chief");
+        const devserver::FixtureVillage defenderFixture = fixture(villageSeed + 1, "Neighbour");
+        auto attacker = village(attackerFixture, 1, &army), defender = village(defenderFixture, 2);
+        auto replayArmy = village(attackerFixture, 1, &army), replayDefender = village(defenderFixture, 2);
+        Game::BattleDigests liveDigests, replayDigests;
+        const Game::HeadlessResult live =
+            Game::runHeadlessBattle(*attacker, *defender, seed, script, 240, &liveDigests);
+        const Game::HeadlessResult replay = Game::replayHeadlessBattle(
+            *replayArmy, *replayDefender, live.tape, live.seed, live.seconds, &replayDigests);
+        const long differs = battletest::firstDifference(liveDigests, replayDigests);
+        EXPECT_TRUE(live.ended) << "village seed " << villageSeed << ", seed " << seed;
+        EXPECT_TRUE(battletest::sameOutcome(live, replay) && differs < 0)
+            << "village seed " << villageSeed << ", seed " << seed << ", first differing frame "
+            << (differs < 0 ? 0 : differs + 1) << "\nscript " << battletest::describe(script) << "\nbattle "
+            << battletest::describe(live) << "\nreplay " << battletest::describe(replay);
+    }
+}
+
+}  // namespace
