@@ -273,6 +273,8 @@ PROJECTILES = {
     "WizardBolt": ("kProjectileTypeWizardLightning", "wizard_projectile.png", "", 1000, 30),
     "WizardTowerShot": ("kProjectileTypeWizardLightning", "wizard_projectile.png", "", 1000, 80),
     "HealerOrb": ("kProjectileTypeHealer", "wizard_projectile.png", "healer_orb", 600, 60),
+    # The healer's heal is looked up by its sheet's name (the troop row's Animation).
+    "Healer_01": ("kProjectileTypeHealer", "wizard_projectile.png", "healer_orb", 600, 60),
     "BalloonBomb": ("kProjectileTypeBalloonGoblin", "balloon_projectile.png", "", 300, 60),
     "XBowBolt": ("kProjectileTypeXBow", "xbow_projectile.png", "ice_attack", 1200, 45),
     "AirRocket": ("kProjectileTypeRocket", "rocket_projectile2.png", "rocket_smoke", 900, 40),
