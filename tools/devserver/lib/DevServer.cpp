@@ -300,9 +300,10 @@ void DevServer::handle(Client& c, const Bytes& frame) {
             case 0x0210: {
                 const auto answer =
                     clanAnswer(clan_, frame, c.uid, options_.village.name, options_.serverTime());
-                for (const StreamFrame& f : answer) reply(c, f.id, f.payload);
+                // Logged before the pushes go out, so a client that has them finds the line.
                 std::snprintf(line, sizeof line, "shard: clan request 0x%04x, %zu pushes", id, answer.size());
                 say(line);
+                for (const StreamFrame& f : answer) reply(c, f.id, f.payload);
                 return;
             }
             default:
@@ -314,8 +315,8 @@ void DevServer::handle(Client& c, const Bytes& frame) {
         std::vector<StreamFrame> answers;
         std::string answered;
         if (commerceAnswer(frame, answers, answered)) {
-            for (const StreamFrame& f : answers) reply(c, f.id, f.payload);
             say(answered);
+            for (const StreamFrame& f : answers) reply(c, f.id, f.payload);
             return;
         }
         std::string request = constructionRequestLine(frame);
