@@ -327,6 +327,16 @@ void BattleWorld::updateAnimationState() {
             if (!u->isDestroyed()) u->updateAnimation();
         }
     }
+    for (Hero* h : heroes_) {
+        if (!h->isDestroyed()) h->updateAnimation();
+    }
+    // The guards' animations run while their states do.
+    if (!began_ || ended_) return;
+    if (Village* defender = Misc::Singleton<VillageBattle>::Instance()->getDefender()) {
+        for (const auto& [type, h] : defender->heroes()) {
+            if (!h->isDestroyed() && h->getThroneID() != 0) h->updateAnimation();
+        }
+    }
 }
 
 void BattleWorld::updateDefenceBuildingState(float dt) {
