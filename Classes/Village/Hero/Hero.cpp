@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "Base/Coordinates.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
@@ -221,6 +222,17 @@ unsigned Hero::getExtraDamage(ITargetObject* target) const {
         return 0;
     }
     return target->asHero() ? extraDamageHero_ : 0;
+}
+
+bool Hero::standBesideThrone() {
+    Building* throne = village_ && throneId_ != 0 ? village_->getBuilding(throneId_) : nullptr;
+    if (!throne) {
+        engine::log("not exist hero throne:%d\n", static_cast<int>(throneId_));
+        setThroneID(0);
+        return false;
+    }
+    setMapPos(getMapPosOfSmallTileCenter(throne->getSmallTilePosSurround()));
+    return true;
 }
 
 void Hero::setThroneID(uint16_t id) {

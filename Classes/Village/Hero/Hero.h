@@ -157,6 +157,9 @@ public:
     void setTraining(const Training& t);
 
     // ---- throne, battle flag and deployed mark ----
+    // Onto a free cell beside its throne, drawn from the generator; a throne id that names no
+    // building of its village is logged and cleared (false).
+    bool standBesideThrone();
     uint16_t getThroneID() const { return throneId_; }
     // A hero guarding a throne is able to fight (its battle flag follows the throne id).
     void setThroneID(uint16_t id);
