@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "Base/GameTypes.h"
 #include "Base/Random.h"
@@ -178,6 +179,12 @@ private:
     GameManagerQuestions* questions_;
 };
 
+// The guards' views, made where the battle's start placed them.
+std::function<void()> guardViews(Village& defender, HeadlessViews views) {
+    if (!views.heroes) return nullptr;
+    return [&defender, views] { defender.loadHeroSprites(views.heroes); };
+}
+
 HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds) {
     const uint64_t limit =
         static_cast<uint64_t>(limitSeconds + VillageBattle::kWaitingSeconds) * BattleClock::kTicksPerSecond;
@@ -191,7 +198,7 @@ HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds) {
 
 HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
                                  const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds,
-                                 BattleDigests* digests) {
+                                 BattleDigests* digests, HeadlessViews views) {
     HeadlessMode mode(defender, false, script, digests);
     TapeRecorder recorder;
     Installed installed(mode, attacker, recorder);
@@ -199,7 +206,8 @@ HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t 
     Misc::Singleton<VillageBattle>::Instance()->matchBegin();
     setSeed(seed);
     mode.clock.start(&mode);
-    const uint32_t started = startBattle({&attacker, &defender, &attacker, nullptr, false, 0, 0}, nullptr);
+    const uint32_t started =
+        startBattle({&attacker, &defender, &attacker, views.units, false, 0, 0}, guardViews(defender, views));
     HeadlessResult result = run(mode, limitSeconds);
     result.seed = started;
     result.tape = recorder.tape;
@@ -207,7 +215,7 @@ HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t 
 }
 
 HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
-                                    uint32_t seconds, BattleDigests* digests) {
+                                    uint32_t seconds, BattleDigests* digests, HeadlessViews views) {
     HeadlessMode mode(defender, true, {}, digests);
     NullRequestSink silent;
     Installed installed(mode, army, silent);
@@ -217,7 +225,8 @@ HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const Batt
     // village, whose town hall sets the loot factor) and carries the tape.
     army.unserializeBattleTapeNode(tape.data(), static_cast<uint32_t>(tape.size()), seconds);
     mode.clock.start(&mode);
-    const uint32_t started = startBattle({&army, &defender, &army, nullptr, true, seed, seconds}, nullptr);
+    const uint32_t started =
+        startBattle({&army, &defender, &army, views.units, true, seed, seconds}, guardViews(defender, views));
     HeadlessResult result = run(mode, seconds);
     result.seed = started;
     result.tape = tape;
