@@ -3,6 +3,7 @@
 #include "DataManager/CharacterTable.h"
 #include "DataManager/MapObjectTable.h"
 #include "Misc/Singleton.h"
+#include "Projectile/HeroShot.h"
 #include "Projectile/IProjectileObserver.h"
 #include "Projectile/ProjectileKinds.h"
 #include "Projectile/ProjectileRules.h"
@@ -76,9 +77,11 @@ Projectile* Projectile::create(ProjectileType type, int level, engine::Vec2 poin
         case kProjectileTeslaBolt:
             return make<TeslaProjectile>(level, point, height);
         case kProjectileHeroKotamir:
+            return make<HeroKotamirProjectile>(level, point, height);
         case kProjectileHeroDoruven:
+            return make<HeroDoruvenProjectile>(level, point, height);
         case kProjectileDragonBreath:
-            // PENDING: the heroes' shots and the dragon's breath come with their kinds.
+            // PENDING: the dragon's breath comes with its kind.
             engine::log("projectile %d: its kind is not made yet\n", static_cast<int>(type));
             return nullptr;
         default:

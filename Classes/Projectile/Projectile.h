@@ -52,6 +52,8 @@ public:
     virtual void setProjectileObserver(IProjectileObserver* observer) { observer_ = observer; }
     virtual void takeStep() {}
     virtual bool isTheLastStep() { return true; }
+    // A kind whose shooter gives its speed flies without a row of the projectile table.
+    virtual bool fliesWithoutRow() const { return false; }
 
     // Tells the view and stores the position (the height is the kind's own).
     void setMapPos(engine::Vec2 p, float z);

@@ -64,7 +64,8 @@ public:
     void begin(unsigned battleSeed);
 
     // A shot of `side`, named by the projectile table, with its view; null (a failed check)
-    // for a type without a kind or a side other than 0 and 1. A name the table lacks ends it.
+    // for a type without a kind or a side other than 0 and 1. A name the table lacks ends it,
+    // unless the kind flies without a row (the heroes' shots).
     Projectile* expendProjectile(int side, ProjectileType type, int level, engine::Vec2 position,
                                  float height, const std::string& name);
     // A spell cast at `position`.
