@@ -172,26 +172,10 @@ TEST_F(ReplayTest, RandomBattlesReplayAlike) {
         std::vector<Game::ScriptedDeployment> script;
         for (const auto& [key, count] : army)
             for (uint32_t i = 0; i < count; ++i)
-                script.push_back({60 + static_cast<uint32_t>(random() % 1800), Game::kTapeTroop, key >> 16,
-                                  key & 0xFFFF,
-                                  edgePoint(static_cast<int>(random() % 4),
-                                            static_cast<float>(random() % 2001) / 1000.0f - 1.0f)});
-
-        const devserver::FixtureVillage attackerFixture = fixture(villageSeed, "Chief");
-        const devserver::FixtureVillage defenderFixture = fixture(villageSeed + 1, "Neighbour");
-        auto attacker = village(attackerFixture, 1, &army), defender = village(defenderFixture, 2);
-        auto replayArmy = village(attackerFixture, 1, &army), replayDefender = village(defenderFixture, 2);
-        Game::BattleDigests liveDigests, replayDigests;
-        const Game::HeadlessResult live =
-            Game::runHeadlessBattle(*attacker, *defender, seed, script, 240, &liveDigests);
-        const Game::HeadlessResult replay = Game::replayHeadlessBattle(
-            *replayArmy, *replayDefender, live.tape, live.seed, live.seconds, &replayDigests);
-        const long differs = battletest::firstDifference(liveDigests, replayDigests);
-        EXPECT_TRUE(live.ended) << "village seed " << villageSeed << ", seed " << seed;
-        EXPECT_TRUE(battletest::sameOutcome(live, replay) && differs < 0)
-            << "village seed " << villageSeed << ", seed " << seed << ", first differing frame "
-            << (differs < 0 ? 0 : differs + 1) << "\nscript " << battletest::describe(script) << "\nbattle "
-            << battletest::describe(live) << "\nreplay " << battletest::describe(replay);
+                script.push_back(randomDeployment(random, Game::kTapeTroop, key >> 16, key & 0xFFFF));
+        expectReplayAlike(fixture(villageSeed, "Chief"), fixture(villageSeed + 1, "Neighbour"), army, script,
+                          seed,
+                          "village seed " + std::to_string(villageSeed) + ", seed " + std::to_string(seed));
     }
 }
 
