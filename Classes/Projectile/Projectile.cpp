@@ -75,10 +75,11 @@ Projectile* Projectile::create(ProjectileType type, int level, engine::Vec2 poin
             return make<RocketProjectile>(level, point, height);
         case kProjectileTeslaBolt:
             return make<TeslaProjectile>(level, point, height);
+        case kProjectileDragonBreath:
+            return make<DragonProjectile>(level, point, height);
         case kProjectileHeroKotamir:
         case kProjectileHeroDoruven:
-        case kProjectileDragonBreath:
-            // PENDING: the heroes' shots and the dragon's breath come with their kinds.
+            // PENDING: the heroes' shots come with their kinds.
             engine::log("projectile %d: its kind is not made yet\n", static_cast<int>(type));
             return nullptr;
         default:

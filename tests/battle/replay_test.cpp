@@ -138,7 +138,7 @@ TEST_F(ReplayTest, AFixtureBattleReplaysFromWhatItSentAndRerunsAlike) {
 
     // Barbarians' and Tolvaks' blows are plain damage, which names no kind.
     for (int type : {Game::kUnitArcher, Game::kUnitGoblin, Game::kUnitGiant, Game::kUnitWallBreaker,
-                     Game::kUnitBalloonGoblin, Game::kUnitWizard})
+                     Game::kUnitBalloonGoblin, Game::kUnitWizard, Game::kUnitDragon})
         EXPECT_GT(rules.strikes[type], 0u) << "troop kind " << type << " never struck";
     EXPECT_GT(rules.blows, 0u);
     for (int projectile :

@@ -146,7 +146,7 @@ Projectile* BattleDefences::expendProjectile(int side, ProjectileType type, int 
     IProjectileObserver* view =
         battleProjectilePort().loadProjectileSprite(type, level, name, position, height);
     if (view) p->setProjectileObserver(view);
-    if (!p->getProjectileEntry()) {
+    if (!p->getProjectileEntry() && p->readsProjectileRow()) {
         // Without its row the shot has no speed to fly at.
         engine::log("projectile \"%s\": not in the projectile table; it ends at once\n", name.c_str());
         p->setState(PROJECTILE_STATE_ENDED);
