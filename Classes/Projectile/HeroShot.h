@@ -20,7 +20,7 @@ public:
     using Projectile::init;
     // The factory's set-up: level, launch point and height; a fixed flight until told otherwise.
     bool init(int level, engine::Vec2 point, float height);
-    bool fliesWithoutRow() const override { return true; }
+    bool readsProjectileRow() const override { return false; }
 
     ITargetObject* getTargetObject() const { return target_; }
     void setTargetObject(ITargetObject* target) { target_ = target; }

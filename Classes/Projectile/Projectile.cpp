@@ -76,14 +76,12 @@ Projectile* Projectile::create(ProjectileType type, int level, engine::Vec2 poin
             return make<RocketProjectile>(level, point, height);
         case kProjectileTeslaBolt:
             return make<TeslaProjectile>(level, point, height);
+        case kProjectileDragonBreath:
+            return make<DragonProjectile>(level, point, height);
         case kProjectileHeroKotamir:
             return make<HeroKotamirProjectile>(level, point, height);
         case kProjectileHeroDoruven:
             return make<HeroDoruvenProjectile>(level, point, height);
-        case kProjectileDragonBreath:
-            // PENDING: the dragon's breath comes with its kind.
-            engine::log("projectile %d: its kind is not made yet\n", static_cast<int>(type));
-            return nullptr;
         default:
             engine::log("projectile type %d: no such kind\n", static_cast<int>(type));
             engine::failedCheck(kSourcePath, "create", __LINE__);

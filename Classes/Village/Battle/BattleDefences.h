@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,18 @@ public:
     void updateTeslaTowerDefence(TeslaTowerBuilding& tower);
 
 private:
+    // The defender's towers (every type with a targeting step) and its cannons, in id order, as
+    // drawn from its buildings at `revision`.
+    struct Towers {
+        uint64_t revision = 0;
+        std::vector<Building*> all;
+        std::vector<CannonBuilding*> cannons;
+    };
+    const Towers& towersOf(const Village& defender);
     void store(int side, Projectile* projectile);
     void fireXBow(XBowBuilding& xbow, ITargetObject* target);
+
+    Towers towers_;
 
     std::array<std::array<std::vector<Projectile*>, kLists>, kSides> lists_{};
 };
