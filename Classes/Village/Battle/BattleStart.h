@@ -11,6 +11,7 @@ namespace Game {
 
 class Village;
 class IUnitSpriteDelegate;
+class IHeroSpriteDelegate;
 
 struct BattleStart {
     Village* attacker = nullptr;
@@ -22,6 +23,8 @@ struct BattleStart {
     bool playback = false;
     uint32_t seed = 0;     // a replay's recorded seed
     uint32_t seconds = 0;  // a replay's length
+    // The factory of the deployed heroes' views (null: none).
+    IHeroSpriteDelegate* heroViews = nullptr;
 };
 
 // Runs the start; `placeDefender` places the defender's views (and whatever else must follow the
