@@ -434,8 +434,9 @@ void TeslaProjectile::setSourceAndDestination(engine::Vec2 from, float, engine::
     if (!target_) return;
     if (Unit* u = target_->asUnit()) {
         if (u->getObserver()) u->getObserver()->onShowSparkAnimation();
+    } else if (Hero* h = target_->asHero()) {
+        if (h->getObserver()) h->getObserver()->onShowSparkAnimation();
     }
-    // PENDING: a hero target's spark comes with the hero's view.
 }
 
 void TeslaProjectile::updateState(float dt) {

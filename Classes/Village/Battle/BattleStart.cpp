@@ -11,7 +11,7 @@ namespace Game {
 
 uint32_t startBattle(const BattleStart& start, const std::function<void()>& placeDefender) {
     BattleWorld& world = battleWorld();
-    world.setArmy(start.army, start.views);
+    world.setArmy(start.army, start.views, start.heroViews);
     world.setIsPlayback(start.playback);
     if (start.playback) {
         // A replay's frame clock runs from its first step; its tape is the attacker's.

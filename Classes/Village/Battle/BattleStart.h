@@ -12,6 +12,7 @@ namespace Game {
 
 class Village;
 class IUnitSpriteDelegate;
+class IHeroSpriteDelegate;
 
 struct BattleStart {
     Village* attacker = nullptr;
@@ -23,6 +24,8 @@ struct BattleStart {
     bool playback = false;
     uint32_t seed = 0;     // a replay's recorded seed
     uint32_t seconds = 0;  // a replay's length
+    // The factory of the deployed heroes' views (null: none).
+    IHeroSpriteDelegate* heroViews = nullptr;
 };
 
 // Runs the start; `placeDefender` places the defender's views (and whatever else must follow the

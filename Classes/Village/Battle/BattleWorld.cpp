@@ -105,9 +105,10 @@ void BattleWorld::placeGuards(Village& defender) {
     }
 }
 
-void BattleWorld::setArmy(Village* owner, IUnitSpriteDelegate* views) {
+void BattleWorld::setArmy(Village* owner, IUnitSpriteDelegate* views, IHeroSpriteDelegate* heroViews) {
     army_ = owner;
     views_ = views;
+    heroViews_ = heroViews;
 }
 
 int BattleWorld::getUnitTypeNumExpended() const {
@@ -170,7 +171,12 @@ Hero* BattleWorld::expendHero(HeroType type, int level, engine::Vec2 point, cons
     }
     hero->setTraining(training);
     addOffensiveHero(hero);
-    // PENDING: the hero's view is made here once heroes have views.
+    if (heroViews_) {
+        IHeroObserver* view =
+            heroViews_->loadHeroSprite(type, level, point, hero->getZ(), hero->getIsFlying());
+        hero->setObserver(view);
+        if (view && hero->getIsFlying()) view->onElevate(point, hero->getZ());
+    }
     return hero;
 }
 

@@ -23,6 +23,7 @@ class Unit;
 class Village;
 class VillageBattle;
 class IUnitSpriteDelegate;
+class IHeroSpriteDelegate;
 
 class BattleWorld {
 public:
@@ -54,8 +55,8 @@ public:
     void addOffensiveHero(Hero* hero);
 
     // ---- the battle's set-up ----
-    // The village the deployed troops and heroes belong to and the views' factory (null: none).
-    void setArmy(Village* owner, IUnitSpriteDelegate* views);
+    // The village the deployed troops and heroes belong to and the views' factories (null: none).
+    void setArmy(Village* owner, IUnitSpriteDelegate* views, IHeroSpriteDelegate* heroViews = nullptr);
     Village* getArmy() const { return army_; }
     // The replay's tape (not owned; null: none).
     void setTape(const BattleTape* tape) { tape_ = tape; }
@@ -82,7 +83,8 @@ public:
     // gives it its view. The first placement of a battle starts its frame clock and tells the
     // village in the scene. The troop, or null (13, or no such troop row).
     Unit* expendUnit(UnitType type, int level, engine::Vec2 point);
-    // Places one attacking hero with its trained values; null when it has no table row.
+    // Places one attacking hero with its trained values and gives it its view (a flyer's rises);
+    // null when it has no table row.
     Hero* expendHero(HeroType type, int level, engine::Vec2 point, const Hero::Training& training);
     // A deployment the player made (a node without its frame): carried out at the start of the
     // next 1/60 s step, where a replay issues its nodes, and stamped with that step's frame.
@@ -148,6 +150,7 @@ private:
     Village* army_ = nullptr;
     const Village* guarded_ = nullptr;
     IUnitSpriteDelegate* views_ = nullptr;
+    IHeroSpriteDelegate* heroViews_ = nullptr;
     const BattleTape* tape_ = nullptr;
     std::vector<TapeNode> queued_;
     std::vector<uint16_t> destroyed_;
