@@ -118,7 +118,8 @@ void Village::handleHeroEndBattle() {
             r.hp = own->getCurrentHP();
             sendRecord(r);
         }
-        // PENDING: the hero's regeneration clock restarts here (resetLastUpdateTime) with the heroes.
+        // Its regeneration counts from the battle's end.
+        own->resetLastUpdateTime();
     }
 }
 

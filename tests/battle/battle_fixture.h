@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,14 @@ inline long firstDifference(const Game::BattleDigests& a, const Game::BattleDige
     return a.size() == b.size() ? -1 : static_cast<long>(n);
 }
 
+// The count of random battles: VILLAGE_BATTLE_CASES, 3 when unset or unreadable.
+inline int randomCases() {
+    const char* setting = std::getenv("VILLAGE_BATTLE_CASES");
+    char* end = nullptr;
+    const long n = setting ? std::strtol(setting, &end, 10) : 0;
+    return setting && end != setting && !*end && n > 0 && n <= 100000 ? static_cast<int>(n) : 3;
+}
+
 class FixtureBattleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -70,11 +79,14 @@ protected:
     static devserver::FixtureVillage fixture(uint32_t seed, const char* name) {
         return buildVillage(*tables_, {seed, 9, name});
     }
-    // A client village of `fixture` with `army` (type << 16 | level -> count) in its troops.
+    // A client village of `fixture` with `army` (type << 16 | level -> count) in its troops, and
+    // with the fixture's heroes when `heroes`.
     static std::unique_ptr<Game::Village> village(const devserver::FixtureVillage& fixture, uint32_t uid,
-                                                  const std::map<uint32_t, uint32_t>* army = nullptr) {
+                                                  const std::map<uint32_t, uint32_t>* army = nullptr,
+                                                  bool heroes = false) {
         auto v = std::make_unique<Game::Village>();
         devserver::loadClientVillage(*v, fixture, uid);
+        if (heroes) devserver::loadClientHeroes(*v, fixture, uid);
         if (army) v->troops() = *army;
         return v;
     }

@@ -2,7 +2,6 @@
 // of it gives the same; in it every defence kind fires and every troop kind strikes. Random
 // battles (villages, armies, scripts and seeds) replay alike too; their count is the setting
 // VILLAGE_BATTLE_CASES.
-#include <cstdlib>
 #include <map>
 #include <random>
 
@@ -161,17 +160,9 @@ TEST_F(ReplayTest, AFixtureBattleReplaysFromWhatItSentAndRerunsAlike) {
     EXPECT_EQ(battletest::firstDifference(liveDigests, replayDigests), -1);
 }
 
-// The count of random battles: VILLAGE_BATTLE_CASES, 3 when unset or unreadable.
-int randomCases() {
-    const char* setting = std::getenv("VILLAGE_BATTLE_CASES");
-    char* end = nullptr;
-    const long n = setting ? std::strtol(setting, &end, 10) : 0;
-    return setting && end != setting && !*end && n > 0 && n <= 100000 ? static_cast<int>(n) : 3;
-}
-
 TEST_F(ReplayTest, RandomBattlesReplayAlike) {
     std::mt19937 random(0x0412);
-    const int cases = randomCases();
+    const int cases = battletest::randomCases();
     for (int c = 0; c < cases; ++c) {
         const uint32_t villageSeed = random(), seed = random();
         std::map<uint32_t, uint32_t> army;

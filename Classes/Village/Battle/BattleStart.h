@@ -1,7 +1,8 @@
 // The one start of a battle, shared by a live battle, a replay and a headless battle: the battle
 // world is set up, the seed is taken (a live battle reports the generator's state, a replay
-// restores the recorded one) and only then are the defender's views placed, whose placing draws
-// from the generator. Both take the seed at the same point, so a replay draws what its battle drew.
+// restores the recorded one) and only then are the defender's guards placed beside their thrones,
+// drawing from the generator, and its views made. Both take the seed at the same point, so a
+// replay draws what its battle drew.
 #pragma once
 
 #include <cstdint>

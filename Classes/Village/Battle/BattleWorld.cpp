@@ -53,6 +53,9 @@ std::vector<Unit*> BattleWorld::rangeOffensiveUnit(engine::Vec2 point, float rad
 }
 
 namespace {
+// A guard of the defender that takes part in the battle.
+bool defends(const Hero* h) { return !h->isDestroyed() && h->getThroneID() != 0 && h->getIsBattle(); }
+
 bool heroInRange(const Hero* h, engine::Vec2 point, float radius, bool flying) {
     return !h->isDestroyed() && heroTypeIsFlying(h->getType(), h->getLevel()) == flying &&
            h->getMapPos().distance(point) < radius;
@@ -71,7 +74,7 @@ std::vector<Hero*> BattleWorld::rangeDefensiveHero(const Village& defender, engi
                                                    float radius) {
     std::vector<Hero*> found;
     for (const auto& [type, h] : defender.heroes()) {
-        if (heroInRange(h, point, radius, false)) found.push_back(h);
+        if (defends(h) && heroInRange(h, point, radius, false)) found.push_back(h);
     }
     return found;
 }
@@ -90,6 +93,19 @@ void BattleWorld::addOffensiveHero(Hero* hero) {
     if (hero) heroes_.push_back(hero);
 }
 
+void BattleWorld::placeGuards(Village& defender) {
+    guarded_ = &defender;
+    for (const auto& [type, h] : defender.heroes()) {
+        if (h->getThroneID() == 0) continue;
+        // In a battle and in its replay alike, so both draw the same cells.
+        if (!h->getIsFullHP()) {
+            h->setIsBattle(false);
+            continue;
+        }
+        h->standBesideThrone();
+    }
+}
+
 void BattleWorld::setArmy(Village* owner, IUnitSpriteDelegate* views, IHeroSpriteDelegate* heroViews) {
     army_ = owner;
     views_ = views;
@@ -105,9 +121,8 @@ int BattleWorld::getUnitTypeNumExpended() const {
 bool BattleWorld::isAttackerVillageAllHeroesExpended(const Village* home) const {
     size_t canFight = 0;
     if (home) {
-        // PENDING: the heroes' battle flag joins this test with the heroes.
         for (const auto& [type, h] : home->heroes()) {
-            if (h->getCurrentHP() < h->getMaxHP()) continue;
+            if (!h->getIsBattle() || h->getCurrentHP() < h->getMaxHP()) continue;
             if (!findHero(static_cast<uint8_t>(h->getType()), h->getLevel())) {
                 engine::log("not exist hero:%d,%d", static_cast<int>(h->getType()), h->getLevel());
                 continue;
@@ -333,6 +348,16 @@ void BattleWorld::updateAnimationState() {
             if (!u->isDestroyed()) u->updateAnimation();
         }
     }
+    for (Hero* h : heroes_) {
+        if (!h->isDestroyed()) h->updateAnimation();
+    }
+    // The guards' animations run from the battle's start, as their views show them; a state
+    // restarts its animation when it changes it, so the frames before change nothing.
+    if (Village* defender = Misc::Singleton<VillageBattle>::Instance()->getDefender()) {
+        for (const auto& [type, h] : defender->heroes()) {
+            if (defends(h)) h->updateAnimation();
+        }
+    }
 }
 
 void BattleWorld::updateDefenceBuildingState(float dt) {
@@ -363,7 +388,7 @@ void BattleWorld::updateDefensiveHeroState(float dt) {
 
 void BattleWorld::updateDefensiveHeroState(Village& defender, float dt) {
     for (const auto& [type, h] : defender.heroes()) {
-        if (!h->isDestroyed() && h->getThroneID() != 0) h->updateStateForBattle(dt);
+        if (defends(h)) h->updateStateForBattle(dt);
     }
 }
 
@@ -388,7 +413,9 @@ void BattleWorld::clear() {
     heroes_.clear();
     updateUnitNum_ = 0;
     army_ = nullptr;
+    guarded_ = nullptr;
     views_ = nullptr;
+    heroViews_ = nullptr;
     tape_ = nullptr;
     queued_.clear();
     destroyed_.clear();

@@ -49,7 +49,7 @@ public:
     // map distance to `point` is below `radius` and who fly exactly when `flying`.
     std::vector<Unit*> rangeOffensiveUnit(engine::Vec2 point, float radius, bool flying);
     std::vector<Hero*> rangeOffensiveHero(engine::Vec2 point, float radius, bool flying);
-    // The defending village's ground heroes in the same range.
+    // The defending village's ground heroes taking part in the battle in the same range.
     std::vector<Hero*> rangeDefensiveHero(const Village& defender, engine::Vec2 point, float radius);
     // Takes a deployed troop or hero (owned from now on: clear returns it).
     void addOffensiveUnit(Unit* unit);
@@ -70,6 +70,14 @@ public:
     uint32_t getBattleFrameCount() const { return frameCount_; }
     size_t getBattleTapeNodeIndex() const { return tapeIndex_; }
     uint32_t getClanDeployedFrameCount() const { return clanFrameCount_; }
+
+    // ---- the guards ----
+    // The defender's guarding heroes, in type order, each onto a cell beside its throne drawn from
+    // the generator; a hurt one stays home (its battle flag cleared: no target, no tick). Run
+    // once at the battle's start, live, replayed and headless alike.
+    void placeGuards(Village& defender);
+    // The village whose guards this battle placed: their views follow where they stand.
+    bool placedGuardsOf(const Village* village) const { return village && village == guarded_; }
 
     // ---- deployment ----
     // Places one attacking troop of the army's village (13: starts the clan castle's drop) and
@@ -104,7 +112,8 @@ public:
     int getupdateUnitNum() const { return updateUnitNum_; }
     void setupdateUnitNum(int n) { updateUnitNum_ = n; }
 
-    // One tick of the 1/24 s animation clock for every live troop, in type and deployment order.
+    // One tick of the 1/24 s animation clock for every live troop, in type and deployment order,
+    // every live attacking hero in deployment order, then every live guard in type order.
     void updateAnimationState();
     // The defender's towers and the projectiles in flight, once the battle has begun and until
     // it ends.
@@ -112,8 +121,8 @@ public:
     void updateProjectileState(float dt);
     // Ticks the attacker's live heroes in deployment order.
     void updateOffenceHeroState(float dt);
-    // Ticks the defender's live guarding heroes in type order, with a view or without one; the
-    // battle's step does so only once the battle has begun.
+    // Ticks the defender's live guarding heroes taking part in the battle in type order, with a
+    // view or without one; the battle's step does so only once the battle has begun.
     void updateDefensiveHeroState(float dt);
     void updateDefensiveHeroState(Village& defender, float dt);
     // The heroes' shots in flight (owned): each flies on the projectile step until it ends.
@@ -145,6 +154,7 @@ private:
     int updateUnitNum_ = 0;
 
     Village* army_ = nullptr;
+    const Village* guarded_ = nullptr;
     IUnitSpriteDelegate* views_ = nullptr;
     IHeroSpriteDelegate* heroViews_ = nullptr;
     const BattleTape* tape_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "Base/GameTypes.h"
 #include "Base/Random.h"
@@ -151,19 +152,25 @@ private:
     uint32_t steps_ = 0;
 };
 
-// Installs the headless battle's ports and the attacker as the home village for one run.
+// Installs the headless battle's ports, the attacker as the home village and the defender as the
+// opponent village (as a live battle and a replay have them: heroes jump its walls) for one run.
 class Installed {
 public:
     Installed(HeadlessMode& mode, Village& home, RequestSink& sink)
-        : home_(homeVillage), sink_(&requestSink()), questions_(&gameManagerQuestions()) {
+        : home_(homeVillage),
+          opponent_(villages()->getOpponentVillage()),
+          sink_(&requestSink()),
+          questions_(&gameManagerQuestions()) {
         setBattleModePort(&mode);
         setGameManagerQuestions(&mode);
         setRequestSink(&sink);
         homeVillage = &home;
+        villages()->setOpponentVillage(mode.villageInScene());
     }
     ~Installed() {
         battleWorld().clear();
         Misc::Singleton<VillageBattle>::Instance()->matchBegin();
+        villages()->setOpponentVillage(opponent_);
         homeVillage = home_;
         setRequestSink(sink_);
         setGameManagerQuestions(questions_);
@@ -173,10 +180,19 @@ public:
     Installed& operator=(const Installed&) = delete;
 
 private:
+    static VillageManager* villages() { return Misc::Singleton<VillageManager>::Instance(); }
+
     Village* home_;
+    Village* opponent_;
     RequestSink* sink_;
     GameManagerQuestions* questions_;
 };
+
+// The guards' views, made where the battle's start placed them.
+std::function<void()> guardViews(Village& defender, HeadlessViews views) {
+    if (!views.heroes) return nullptr;
+    return [&defender, views] { defender.loadHeroSprites(views.heroes); };
+}
 
 HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds) {
     const uint64_t limit =
@@ -191,7 +207,7 @@ HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds) {
 
 HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
                                  const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds,
-                                 BattleDigests* digests) {
+                                 BattleDigests* digests, HeadlessViews views) {
     HeadlessMode mode(defender, false, script, digests);
     TapeRecorder recorder;
     Installed installed(mode, attacker, recorder);
@@ -199,7 +215,9 @@ HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t 
     Misc::Singleton<VillageBattle>::Instance()->matchBegin();
     setSeed(seed);
     mode.clock.start(&mode);
-    const uint32_t started = startBattle({&attacker, &defender, &attacker, nullptr, false, 0, 0}, nullptr);
+    const uint32_t started =
+        startBattle({&attacker, &defender, &attacker, views.units, false, 0, 0, views.heroes},
+                    guardViews(defender, views));
     HeadlessResult result = run(mode, limitSeconds);
     result.seed = started;
     result.tape = recorder.tape;
@@ -207,7 +225,7 @@ HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t 
 }
 
 HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
-                                    uint32_t seconds, BattleDigests* digests) {
+                                    uint32_t seconds, BattleDigests* digests, HeadlessViews views) {
     HeadlessMode mode(defender, true, {}, digests);
     NullRequestSink silent;
     Installed installed(mode, army, silent);
@@ -217,7 +235,9 @@ HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const Batt
     // village, whose town hall sets the loot factor) and carries the tape.
     army.unserializeBattleTapeNode(tape.data(), static_cast<uint32_t>(tape.size()), seconds);
     mode.clock.start(&mode);
-    const uint32_t started = startBattle({&army, &defender, &army, nullptr, true, seed, seconds}, nullptr);
+    const uint32_t started =
+        startBattle({&army, &defender, &army, views.units, true, seed, seconds, views.heroes},
+                    guardViews(defender, views));
     HeadlessResult result = run(mode, seconds);
     result.seed = started;
     result.tape = tape;

@@ -13,6 +13,15 @@
 namespace Game {
 
 class Village;
+class IUnitSpriteDelegate;
+class IHeroSpriteDelegate;
+
+// The views a battle makes as the scene's factory would: the deployed troops', the deployed
+// heroes' and the guards' (null: none). What they answer changes nothing of the battle.
+struct HeadlessViews {
+    IUnitSpriteDelegate* units = nullptr;
+    IHeroSpriteDelegate* heroes = nullptr;
+};
 
 // One touch of the player: at the 1/60 s step `frame` counted from the battle's start (the
 // waiting stage included), a troop (kind 1) or a hero (kind 2) of the army.
@@ -46,9 +55,10 @@ using BattleDigests = std::vector<uint64_t>;
 // `digests` (optional) receives the state's digest per step.
 HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
                                  const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds = 240,
-                                 BattleDigests* digests = nullptr);
+                                 BattleDigests* digests = nullptr, HeadlessViews views = {});
 // The replay of a tape: its troops belong to `army`; nothing is sent.
 HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
-                                    uint32_t seconds, BattleDigests* digests = nullptr);
+                                    uint32_t seconds, BattleDigests* digests = nullptr,
+                                    HeadlessViews views = {});
 
 }  // namespace Game

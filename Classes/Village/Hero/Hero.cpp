@@ -1,7 +1,9 @@
 #include "Village/Hero/Hero.h"
 
 #include <cmath>
+#include <string>
 
+#include "Base/Coordinates.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
@@ -81,8 +83,65 @@ bool Hero::init(Village* village, HeroType type, uint8_t level, engine::Vec2 map
     beforePlayBackHp_ = currentHP_;
     lastUpdateTime_ = nowtime();
     resumeRemainder_ = 0;
+    takeSheetTiming();
+    // A view starts on the idle animation, looping, as does the model's cursor.
+    animation_.loop = true;
+    animation_.start(animationFor(ACTION_STATE_IDLE, DIRECTION_Y_DOWN), 1);
     return true;
 }
+
+void Hero::takeSheetTiming() {
+    const std::string sheet = std::string(entry_ ? entry_->Animation : "") + ".bin";
+    const SheetTiming* timing = AnimationTiming::instance().sheet(sheet);
+    const AttackFrames frames = getStrikeFrames();
+    if (timing && frames.strikesOnFrames()) {
+        // Every attack animation shows the blow's, the re-arm's and the wind-up's frame.
+        for (DirectionY y : {DIRECTION_Y_DOWN, DIRECTION_Y_MIDDLE, DIRECTION_Y_UP}) {
+            const int anim = animationFor(ACTION_STATE_ATTACK, y);
+            for (int frame : {frames.fire, frames.rearm, frames.windUp}) {
+                if (frame >= 0 && AnimationTiming::ticksUntilFrame(*timing, anim, frame) < 0)
+                    timing = nullptr;
+            }
+            if (!timing) break;
+        }
+    }
+    animation_.timing = timing;
+    if (!timing && frames.strikesOnFrames()) {
+        // Once per kind: every level would say the same.
+        static uint32_t told = 0;
+        const uint32_t bit = 1u << (static_cast<unsigned>(type_) & 31u);
+        if (!(told & bit)) {
+            told |= bit;
+            engine::log(
+                "Hero %d: the sheet \"%s\" gives no timing of its attack frames; it strikes on its "
+                "attack interval\n",
+                static_cast<int>(type_), sheet.c_str());
+        }
+    }
+}
+
+void Hero::updateAnimation() {
+    animation_.advance(1, [this](int anim, int frame) {
+        engine::log("Hero:%d animation %d frame %d lasts no time\n", id_, anim, frame);
+    });
+}
+
+bool Hero::isPlayingFireProjectileAnimFrame() const {
+    const int fire = getStrikeFrames().fire;
+    return fire >= 0 && animation_.frame == fire;
+}
+
+bool Hero::isPlayingReadyProjectleAnimFrame() const {
+    const int windUp = getStrikeFrames().windUp;
+    return windUp >= 0 && animation_.frame == windUp;
+}
+
+bool Hero::isPlayingFireProjectielNextAnimFrame() const {
+    const int rearm = getStrikeFrames().rearm;
+    return rearm >= 0 && animation_.frame == rearm;
+}
+
+bool Hero::strikesOnFrames() const { return animation_.timing && getStrikeFrames().strikesOnFrames(); }
 
 const char* Hero::getName() const { return entry_ ? entry_->getName() : ""; }
 
@@ -90,6 +149,14 @@ void Hero::addLevel() {
     ++level_;
     if (HeroEntry* next = findHero(static_cast<uint8_t>(type_), level_)) {
         entry_ = next;
+        // Another sheet plays the same animation from its start.
+        const SheetTiming* before = animation_.timing;
+        takeSheetTiming();
+        if (animation_.timing != before) {
+            const int anim = animation_.anim;
+            animation_.reset();
+            animation_.start(anim, 1);
+        }
     } else {
         engine::failedCheck(kSourcePath, "addLevel", __LINE__);
     }
@@ -157,6 +224,17 @@ unsigned Hero::getExtraDamage(ITargetObject* target) const {
     return target->asHero() ? extraDamageHero_ : 0;
 }
 
+bool Hero::standBesideThrone() {
+    Building* throne = village_ && throneId_ != 0 ? village_->getBuilding(throneId_) : nullptr;
+    if (!throne) {
+        engine::log("not exist hero throne:%d\n", static_cast<int>(throneId_));
+        setThroneID(0);
+        return false;
+    }
+    setMapPos(getMapPosOfSmallTileCenter(throne->getSmallTilePosSurround()));
+    return true;
+}
+
 void Hero::setThroneID(uint16_t id) {
     throneId_ = id;
     battle_ = id != 0;
@@ -184,6 +262,9 @@ void Hero::setActionState(ActionState state) {
 }
 
 void Hero::notifyState() {
+    // The view's choice of animation, made whether a view is there or not.
+    animation_.loop = true;
+    animation_.start(animationFor(actionState_, directionY_), 1);
     if (observer_) observer_->onChangeState(directionX_, directionY_, actionState_);
 }
 

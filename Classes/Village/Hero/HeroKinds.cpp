@@ -62,19 +62,29 @@ void HeroKind::updateStateAttack(float dt) {
         return;
     }
     caculateDistanceToHeroUnit();
-    if (observer_) {
-        if (windUpSound() && observer_->isPlayingReadyProjectleAnimFrame()) play(windUpSound());
-        if (observer_->isPlayingFireProjectileAnimFrame() && !fired_) {
-            cycleTimer_ = 0;
-            cdTimer_ = 0;
-            if (type_ == kHeroKoTaMir) play(strikeSound());
-            attackTarget();
-            if (type_ != kHeroKoTaMir) play(strikeSound());
-            fired_ = true;
-        }
-        if (observer_ && observer_->isPlayingFireProjectielNextAnimFrame()) fired_ = false;
-    }
+    strikeOnFrames();
     cycleTimer_ += dt;
+}
+
+void HeroKind::strikeOnFrames() {
+    if (!strikesOnFrames()) {
+        // No timing of the frames: a blow at once, then one every attack interval.
+        if (fired_ && cycleTimer_ >= attackInterval_ - kTimerSlack) fired_ = false;
+        if (!fired_) strike();
+        return;
+    }
+    if (windUpSound() && isPlayingReadyProjectleAnimFrame()) play(windUpSound());
+    if (isPlayingFireProjectileAnimFrame() && !fired_) strike();
+    if (isPlayingFireProjectielNextAnimFrame()) fired_ = false;
+}
+
+void HeroKind::strike() {
+    cycleTimer_ = 0;
+    cdTimer_ = 0;
+    if (type_ == kHeroKoTaMir) play(strikeSound());
+    attackTarget();
+    if (type_ != kHeroKoTaMir) play(strikeSound());
+    fired_ = true;
 }
 
 void HeroNeBoDar::updateStateAttack(float dt) {
@@ -210,17 +220,16 @@ void HeroDoRuVen::updateStateAttack(float dt) {
         return;
     }
     caculateDistanceToHeroUnit();
-    if (observer_) {
-        if (observer_->isPlayingFireProjectileAnimFrame() && !fired_) {
-            cycleTimer_ = 0;
-            cdTimer_ = 0;
-            play(kHealShotSound);
-            attackTarget();
-            fired_ = true;
-        }
-        if (observer_ && observer_->isPlayingFireProjectielNextAnimFrame()) fired_ = false;
-    }
+    strikeOnFrames();
     cycleTimer_ += dt;
+}
+
+void HeroDoRuVen::strike() {
+    cycleTimer_ = 0;
+    cdTimer_ = 0;
+    play(kHealShotSound);
+    attackTarget();
+    fired_ = true;
 }
 
 void HeroDoRuVen::attackTarget() {
