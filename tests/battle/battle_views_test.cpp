@@ -87,17 +87,7 @@ public:
 
     bool getBattleBegan() const override { return mode()->getBattleBegan(); }
     void updateBattleFrame() override {
-        while (next_ < script_.size() && script_[next_].frame <= steps_) {
-            const ScriptedDeployment& d = script_[next_++];
-            TapeNode node{};
-            node.kind = d.kind;
-            node.type = d.type;
-            node.level = d.level;
-            node.x = d.point.x;
-            node.y = d.point.y;
-            battleWorld().queueDeployment(node);
-        }
-        ++steps_;
+        queueScriptedDeployments(script_, next_, steps_++);
         mode()->updateBattleFrame();
     }
     void updateDefensiveHeroState(float dt) override { mode()->updateDefensiveHeroState(dt); }

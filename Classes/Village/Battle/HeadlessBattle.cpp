@@ -104,17 +104,7 @@ public:
         // The state after each battle frame: a replay's frames start where the live battle's did.
         if (digests_ && battleWorld().getBattleBegan() && battleWorld().getBattleFrameCount() > 0)
             digests_->push_back(battleDigest(defender_));
-        while (next_ < script_.size() && script_[next_].frame <= steps_) {
-            const ScriptedDeployment& d = script_[next_++];
-            TapeNode node{};
-            node.kind = d.kind;
-            node.type = d.type;
-            node.level = d.level;
-            node.x = d.point.x;
-            node.y = d.point.y;
-            battleWorld().queueDeployment(node);
-        }
-        ++steps_;
+        queueScriptedDeployments(script_, next_, steps_++);
         battleWorld().updateBattleFrame(clock);
     }
     void updateOffenceUnitState(float dt) override { battleWorld().updateOffenceUnitState(dt); }
@@ -204,6 +194,19 @@ HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds) {
 }
 
 }  // namespace
+
+void queueScriptedDeployments(const std::vector<ScriptedDeployment>& script, size_t& next, uint32_t step) {
+    while (next < script.size() && script[next].frame <= step) {
+        const ScriptedDeployment& d = script[next++];
+        TapeNode node{};
+        node.kind = d.kind;
+        node.type = d.type;
+        node.level = d.level;
+        node.x = d.point.x;
+        node.y = d.point.y;
+        battleWorld().queueDeployment(node);
+    }
+}
 
 HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
                                  const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds,

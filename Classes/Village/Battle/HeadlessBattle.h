@@ -33,6 +33,10 @@ struct ScriptedDeployment {
     engine::Vec2 point;
 };
 
+// The touches of a script (in frame order) due by the 1/60 s step `step`, queued as the touch
+// handling queues them; `next` is the first touch not yet queued.
+void queueScriptedDeployments(const std::vector<ScriptedDeployment>& script, size_t& next, uint32_t step);
+
 struct HeadlessResult {
     uint32_t stars = 0;
     uint32_t progress = 0;
