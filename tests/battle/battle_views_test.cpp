@@ -102,13 +102,7 @@ public:
 
     void onBattleStageBegin() override { mode()->onBattleStageBegin(); }
     void onEndBattle(bool victory) override {
-        // Read before the rules forget the battle.
-        const VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
-        result.stars = rules.getAttackerStar();
-        result.progress = rules.getAttackerProgress();
-        result.lootGold = rules.getAttackerLootGold();
-        result.lootElixir = rules.getAttackerLootElixir();
-        result.endFrame = battleWorld().getBattleFrameCount();
+        takeBattleOutcome(result);
         result.ended = true;
         mode()->onEndBattle(victory);
     }

@@ -117,13 +117,7 @@ public:
     // ---- the rules' calls ----
     void onBattleStageBegin() override { clock.restart(); }
     void onEndBattle(bool) override {
-        // Read before the rules forget the battle.
-        const VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
-        result.stars = rules.getAttackerStar();
-        result.progress = rules.getAttackerProgress();
-        result.lootGold = rules.getAttackerLootGold();
-        result.lootElixir = rules.getAttackerLootElixir();
-        result.endFrame = battleWorld().getBattleFrameCount();
+        takeBattleOutcome(result);
         result.seconds = static_cast<uint32_t>((clock.ticks() + BattleClock::kTicksPerSecond - 1) /
                                                BattleClock::kTicksPerSecond);
         result.ended = true;
@@ -194,6 +188,15 @@ HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds) {
 }
 
 }  // namespace
+
+void takeBattleOutcome(HeadlessResult& result) {
+    const VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
+    result.stars = rules.getAttackerStar();
+    result.progress = rules.getAttackerProgress();
+    result.lootGold = rules.getAttackerLootGold();
+    result.lootElixir = rules.getAttackerLootElixir();
+    result.endFrame = battleWorld().getBattleFrameCount();
+}
 
 void queueScriptedDeployments(const std::vector<ScriptedDeployment>& script, size_t& next, uint32_t step) {
     while (next < script.size() && script[next].frame <= step) {

@@ -50,6 +50,10 @@ struct HeadlessResult {
     bool ended = false;               // false: the run hit its limit first
 };
 
+// The stars, progress, loot and end frame of the battle that is ending, read as it ends (before
+// the rules forget the battle).
+void takeBattleOutcome(HeadlessResult& result);
+
 // A digest of the battle's state after each of its frames (entry i: after frame i + 1): every
 // live attacker's and guarding hero's position and hit points, every standing building's hit
 // points. Two runs that agree on it agree frame for frame.
