@@ -15,6 +15,7 @@
 #include "GameObject/Misc/BuildingDecorations.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/Obstacle/ObstacleSprite.h"
+#include "GameObject/Unit/UnitKinds.h"
 #include "GameObject/Unit/UnitSprite.h"
 #include "Misc/Singleton.h"
 #include "SceneManager/MainScene.h"
@@ -38,6 +39,29 @@ protected:
     }
     bool under(engine::Node* n, engine::Node* layerNode) { return n && n->parent() == layerNode; }
 };
+
+template <class Kind>
+bool isKind(UnitSprite* view) {
+    return dynamic_cast<Kind*>(view) != nullptr;
+}
+
+TEST_F(ViewDelegates, TheFactoryMakesEachTroopsClass) {
+    const struct {
+        UnitType type;
+        bool (*kind)(UnitSprite*);
+    } cases[] = {
+        {kUnitBarbarian, isKind<BarbarianSprite>},     {kUnitArcher, isKind<ArcherSprite>},
+        {kUnitGoblin, isKind<GoblinSprite>},           {kUnitGiant, isKind<GiantSprite>},
+        {kUnitWallBreaker, isKind<WallBreakerSprite>}, {kUnitBalloonGoblin, isKind<BalloonGoblinSprite>},
+        {kUnitWizard, isKind<WizardSprite>},           {kUnitHealer, isKind<HealerSprite>},
+        {kUnitTolvak, isKind<TolvakSprite>},           {kUnitDragon, isKind<DragonSprite>},
+        {kUnitBuilder, isKind<BuilderSprite>},         {kUnitFarmer, isKind<FarmerSprite>}};
+    for (const auto& c : cases) {
+        UnitSprite* view = GameObjectManager::getInstance()->createUnit(c.type, 1);
+        ASSERT_NE(view, nullptr) << c.type;
+        EXPECT_TRUE(c.kind(view)) << c.type;
+    }
+}
 
 TEST_F(ViewDelegates, ABuildingGetsItsSatellitesAndAWallNoGrass) {
     for (BuildingType type : {kBuildingWall, kBuildingCannon}) {
