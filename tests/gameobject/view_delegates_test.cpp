@@ -181,3 +181,33 @@ TEST_F(ViewDelegates, EveryObjectOfTheFixtureVillageGetsAView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The captions' font sizes follow the device: a phone's frame, then a tablet's.
+class PhoneCaptions : public testsupport::ShippedScene {
+protected:
+    void SetUp() override { loadShipped(); }
+};
+class TabletCaptions : public testsupport::ShippedScene {
+protected:
+    TabletCaptions() : ShippedScene(options(2048, 1536)) {}
+    void SetUp() override { loadShipped(); }
+};
+
+void expectCaptionSizes(float level, float name) {
+    engine::TextLabel* l = Game::GameObjectManager::getInstance()->createBuildingLevel(4);
+    engine::TextLabel* n =
+        Game::GameObjectManager::getInstance()->createBuildingName(Game::kBuildingCannon, 4);
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(n, nullptr);
+    EXPECT_FLOAT_EQ(l->fontSize(), level);
+    EXPECT_FLOAT_EQ(n->fontSize(), name);
+    EXPECT_EQ(l->string(), Game::formatLabel("BUILDING_LEVEL", 4));
+    EXPECT_EQ(n->string(), Game::findBuilding(Game::kBuildingCannon, 4)->getName());
+}
+
+TEST_F(PhoneCaptions, AreSmaller) { expectCaptionSizes(18, 16); }
+TEST_F(TabletCaptions, AreLarger) { expectCaptionSizes(22, 21); }
+
+}  // namespace
