@@ -72,6 +72,8 @@ void GameManager::enterEffect() {
 }
 
 void GameManager::putInScene(GameModeSpecificManager* manager, Village* village) {
+    if (modeManager && modeManager != manager) modeManager->onExitMode();
+    if (modeManager != manager) manager->onEnterMode();
     modeManager = manager;
     manager->setVillageInScene(village);
     villageInScene = village;
