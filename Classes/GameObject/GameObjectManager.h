@@ -20,6 +20,8 @@ class BuildingShadowSprite;
 class BuildingSprite;
 class ClanTowerSprite;
 class DeathSprite;
+class HeroShadowSprite;
+class HeroSprite;
 class ObstacleSprite;
 class OnMapSprite;
 class ProjectileSprite;
@@ -43,8 +45,10 @@ public:
     UnitSprite* createUnit(UnitType type, int level);
     // What a troop leaves and carries on the map; null when it cannot be made.
     UnitShadowSprite* createUnitShadow();
-    // PENDING: a hero's own shadow comes with the hero panels; until then a troop's.
-    OnMapSprite* createHeroShadow();
+    // A hero's view of the kind with its bar and level; null for an unknown type or without the
+    // sheet.
+    HeroSprite* createHero(HeroType type, int level);
+    HeroShadowSprite* createHeroShadow();
     UnitTombStoneSprite* createUnitTombStone();
     UnitGhostSprite* createUnitGhost();
     DeathSprite* createDeathSprite();
