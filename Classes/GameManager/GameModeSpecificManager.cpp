@@ -5,6 +5,8 @@
 #include "DataManager/CharacterTable.h"
 #include "GameObject/Building/BuildingSprite.h"
 #include "GameObject/GameObjectManager.h"
+#include "GameObject/Hero/HeroShadowSprite.h"
+#include "GameObject/Hero/HeroSprite.h"
 #include "GameObject/Misc/BuildingDecorations.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/Misc/UnitRemains.h"
@@ -101,11 +103,19 @@ IUnitObserver* GameModeSpecificManager::loadUnitSprite(UnitType type, int level,
     return view;
 }
 
-// PENDING: the heroes' views come with the hero views (the factory's createHero); until then a
-// hero gets none.
-IHeroObserver* GameModeSpecificManager::loadHeroSprite(HeroType, int, const engine::Vec2&, float, bool) {
-    GAME_CHECK_MSG(false, "loadHeroSprite: no hero view");
-    return nullptr;
+IHeroObserver* GameModeSpecificManager::loadHeroSprite(HeroType type, int level, const engine::Vec2& mapPos,
+                                                       float z, bool flying) {
+    if (!GAME_CHECK_MSG(villageLayer_, "loadHeroSprite: no village layer")) return nullptr;
+    HeroSprite* view = factory()->createHero(type, level);
+    if (!GAME_CHECK_MSG(view, "loadHeroSprite: no hero view")) return nullptr;
+    villageLayer_->AddHeroSprite(view, mapPos, z, flying);
+    if (HeroShadowSprite* shadow = factory()->createHeroShadow()) {
+        if (const HeroEntry* row = findHero(static_cast<uint8_t>(type), static_cast<uint8_t>(level)))
+            shadow->setScale(row->ShadowSize);
+        addHeroShadowSprite(shadow, flying, view->getMapPosition());
+        view->setShadow(shadow);
+    }
+    return view;
 }
 
 IObstacleObserver* GameModeSpecificManager::loadObstacleSprite(int obstacleId, unsigned char type, int,

@@ -12,6 +12,7 @@
 #include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
 #include "GameObject/GameObjectManager.h"
+#include "GameObject/Hero/HeroSprite.h"
 #include "GameObject/Misc/BuildingDecorations.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/Obstacle/ObstacleSprite.h"
@@ -141,6 +142,18 @@ TEST_F(ViewDelegates, AFlyersShadowIsHeldButNotShownWithShadowsOff) {
         dynamic_cast<UnitSprite*>(manager()->loadUnitSprite(kUnitBarbarian, 1, engine::Vec2(0, 0), 0, false));
     ASSERT_NE(walker, nullptr);
     EXPECT_TRUE(under(walker->getShadow(), layer->getShadowNode()));
+}
+
+TEST_F(ViewDelegates, AHeroStandsOverItsShadow) {
+    auto* hero = dynamic_cast<HeroSprite*>(
+        manager()->loadHeroSprite(kHeroPavoLoSet, 1, engine::Vec2(200, 0), 0, false));
+    ASSERT_NE(hero, nullptr) << host.log().joined();
+    EXPECT_TRUE(under(hero, layer->getOverGroundNode()));
+    ASSERT_TRUE(under(hero->getShadow(), layer->getShadowNode()));
+    EXPECT_FLOAT_EQ(hero->getShadow()->scale(), findHero(kHeroPavoLoSet, 1)->ShadowSize);
+    host.log().clear();
+    EXPECT_EQ(manager()->loadHeroSprite(HeroType(9), 1, engine::Vec2(0, 0), 0, false), nullptr);
+    EXPECT_TRUE(host.log().contains("Assert failed: loadHeroSprite"));
 }
 
 TEST_F(ViewDelegates, AMissingViewGivesNoObserverAndALogLine) {
