@@ -30,6 +30,7 @@ static_assert(sizeof(ArcherTowerProjectile) <= kProjectileSlotSize &&
                   sizeof(ThunderMagicProjectile) <= kProjectileSlotSize &&
                   sizeof(HealMagicProjectile) <= kProjectileSlotSize,
               "a projectile kind outgrew the pool's slot");
+static_assert(sizeof(DragonProjectile) <= kProjectileSlotSize, "the dragon's breath outgrew the pool's slot");
 
 namespace {
 
@@ -447,6 +448,33 @@ void TeslaProjectile::updateState(float dt) {
     if (target_) projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(), level_);
     if (observer_) observer_->setFireEndTag(false);
     setState(PROJECTILE_STATE_ENDED);
+}
+
+// ---- the dragon's breath ----
+
+bool DragonProjectile::init(int level, engine::Vec2 point, float height) {
+    target_ = nullptr;
+    direction_ = {};
+    speed_ = 0;
+    end_ = {};
+    elapsed_ = 0;
+    return Projectile::init(getType(), level, point, height);
+}
+
+void DragonProjectile::setSourceAndDestination(float, engine::Vec2 from, float fromZ, engine::Vec2 to,
+                                               float toZ) {
+    setMapPos(from, fromZ);
+    end_ = to + engine::Vec2(-toZ, toZ);
+    if (observer_) observer_->onChangeRotation(barrelAngleDegrees(from, end_));
+}
+
+void DragonProjectile::updateState(float dt) {
+    if (isEnded()) return;
+    elapsed_ += dt;
+    if (!isTheLastStep()) return;
+    if (Building* b = getTargetBuilding()) projectileRules().attackBuildingByUnit(b, kUnitDragon, level_, 0);
+    setState(PROJECTILE_STATE_ENDED);
+    projectileRules().playEffect(126);
 }
 
 // ---- the wizard tower's beam ----

@@ -210,37 +210,17 @@ TEST_F(HeroBattleTest, RandomBattlesWithGuardsAndHeroesReplayAlike) {
         for (int k = 0; k < kinds; ++k)
             army[(1 + random() % battletest::kTroopKinds) << 16 | 1] += 1 + random() % 8;
         const devserver::FixtureVillage attackerFixture = fixture(villageSeed, "Chief");
-        const devserver::FixtureVillage defenderFixture = fixture(villageSeed + 1, "Neighbour");
         std::vector<Game::ScriptedDeployment> script;
         for (const auto& [key, count] : army)
             for (uint32_t i = 0; i < count; ++i)
-                script.push_back({60 + static_cast<uint32_t>(random() % 1800), Game::kTapeTroop, key >> 16,
-                                  key & 0xFFFF,
-                                  edgePoint(static_cast<int>(random() % 4),
-                                            static_cast<float>(random() % 2001) / 1000.0f - 1.0f)});
+                script.push_back(randomDeployment(random, Game::kTapeTroop, key >> 16, key & 0xFFFF));
         // Each hero goes out or stays home by chance.
         for (const devserver::HeroRecord& h : attackerFixture.heroes)
             if (random() % 4 != 0)
-                script.push_back({60 + static_cast<uint32_t>(random() % 1800), Game::kTapeHero, h.type,
-                                  h.level,
-                                  edgePoint(static_cast<int>(random() % 4),
-                                            static_cast<float>(random() % 2001) / 1000.0f - 1.0f)});
-
-        auto attacker = village(attackerFixture, 1, &army, true);
-        auto defender = village(defenderFixture, 2, nullptr, true);
-        auto replayArmy = village(attackerFixture, 1, &army, true);
-        auto replayDefender = village(defenderFixture, 2, nullptr, true);
-        Game::BattleDigests liveDigests, replayDigests;
-        const Game::HeadlessResult live =
-            Game::runHeadlessBattle(*attacker, *defender, seed, script, 240, &liveDigests);
-        const Game::HeadlessResult replay = Game::replayHeadlessBattle(
-            *replayArmy, *replayDefender, live.tape, live.seed, live.seconds, &replayDigests);
-        const long differs = battletest::firstDifference(liveDigests, replayDigests);
-        EXPECT_TRUE(live.ended) << "village seed " << villageSeed << ", seed " << seed;
-        EXPECT_TRUE(battletest::sameOutcome(live, replay) && differs < 0)
-            << "village seed " << villageSeed << ", seed " << seed << ", first differing frame "
-            << (differs < 0 ? 0 : differs + 1) << "\nscript " << battletest::describe(script) << "\nbattle "
-            << battletest::describe(live) << "\nreplay " << battletest::describe(replay);
+                script.push_back(randomDeployment(random, Game::kTapeHero, h.type, h.level));
+        expectReplayAlike(attackerFixture, fixture(villageSeed + 1, "Neighbour"), army, script, seed,
+                          "village seed " + std::to_string(villageSeed) + ", seed " + std::to_string(seed),
+                          true);
     }
 }
 

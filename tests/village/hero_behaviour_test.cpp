@@ -10,6 +10,7 @@
 #include "Projectile/HeroShot.h"
 #include "Village/AnimationTiming.h"
 #include "Village/Battle/BattleClock.h"
+#include "Village/Battle/BattleDefences.h"
 #include "Village/Hero/HeroKinds.h"
 #include "Village/Ports/VillagePlatformPort.h"
 #include "hero_fixture.h"
@@ -46,6 +47,17 @@ public:
     void playEffect(int effect) override { sounds.push_back(effect); }
     std::vector<int> sounds;
 };
+
+// A hero's shot made in the projectile pool, as the battle makes them.
+template <class Shot>
+Shot* pooled(Game::ProjectileType type, float height) {
+    return static_cast<Shot*>(Game::Projectile::create(type, 1, engine::Vec2(0, 0), height));
+}
+
+// The heroes' shots in flight, on the battle's list of side 0.
+const std::vector<Game::Projectile*>& shotsOf(Game::ProjectileType type) {
+    return Game::battleDefences().projectiles(Game::BATTLE_SIDE_ATTACKER, type);
+}
 
 class HeroBattleTest : public TroopTest {
 protected:
@@ -257,20 +269,22 @@ TEST_F(HeroBattleTest, KoTaMirsBoltsFlyFixedAtStandingTargetsAndStrikeOnce) {
     Hero* h = attackingHero(Game::kHeroKoTaMir, 0, 0);
     h->setTarget(cannon);
     h->attackTarget();
-    ASSERT_EQ(Game::battleWorld().heroShots().size(), 1u);
-    const Game::HeroShot& bolt = *Game::battleWorld().heroShots()[0];
+    ASSERT_EQ(shotsOf(Game::kProjectileHeroKotamir).size(), 1u);
+    const auto& bolt = *static_cast<Game::HeroShot*>(shotsOf(Game::kProjectileHeroKotamir)[0]);
     EXPECT_EQ(bolt.getType(), Game::kProjectileHeroKotamir);
     EXPECT_EQ(bolt.getFlight(), Game::HeroShot::kFixed);
     EXPECT_EQ(bolt.getHeight(), 100.0f);
-    for (int i = 0; i < 200 && !Game::battleWorld().heroShots().empty(); ++i)
-        Game::battleWorld().updateHeroShotState(Game::HeroShot::kStep);
-    EXPECT_TRUE(Game::battleWorld().heroShots().empty());
+    EXPECT_FALSE(bolt.isEnded());  // no row of the projectile table is needed
+    for (int i = 0; i < 200 && !shotsOf(Game::kProjectileHeroKotamir).empty(); ++i)
+        Game::battleDefences().updateProjectileState(nullptr, Game::HeroShot::kStep);
+    EXPECT_TRUE(shotsOf(Game::kProjectileHeroKotamir).empty());
     EXPECT_EQ(heroRules.strikes,
               std::vector<std::string>{"building " + std::to_string(cannon->getId()) + " by 4"});
 }
 
 TEST_F(HeroBattleTest, AFixedBoltOfThreeHundredAtSixHundredTakesTwentySteps) {
-    Game::HeroKotamirProjectile bolt(1, engine::Vec2(0, 0), 100);
+    Game::HeroKotamirProjectile& bolt =
+        *pooled<Game::HeroKotamirProjectile>(Game::kProjectileHeroKotamir, 100);
     Game::Unit* target = Game::Unit::create(&defender, Game::kUnitGiant, 1, engine::Vec2(300, 0));
     bolt.setTargetObject(target);
     bolt.setSourceAndDestination(600, engine::Vec2(0, 0), 100, engine::Vec2(300, 0), 0);
@@ -289,11 +303,12 @@ TEST_F(HeroBattleTest, AFixedBoltOfThreeHundredAtSixHundredTakesTwentySteps) {
     EXPECT_TRUE(bolt.isEnded());
     EXPECT_EQ(heroRules.strikes, std::vector<std::string>{"unit 4 by 4"});
     Game::Unit::destroy(target);
+    Game::Projectile::destroy(&bolt);
 }
 
 TEST_F(HeroBattleTest, AHomingBoltSinksFasterEachStepUntilItReachesItsTarget) {
     Game::Unit* target = Game::Unit::create(&defender, Game::kUnitGiant, 1, engine::Vec2(5000, 0));
-    Game::HeroKotamirProjectile bolt(1, engine::Vec2(0, 0), 0);
+    Game::HeroKotamirProjectile& bolt = *pooled<Game::HeroKotamirProjectile>(Game::kProjectileHeroKotamir, 0);
     bolt.setTargetObject(target);
     bolt.setFlight(Game::HeroShot::kHoming);
     bolt.setInitalProjectile(600, engine::Vec2(0, 0), 0, 100);
@@ -310,6 +325,7 @@ TEST_F(HeroBattleTest, AHomingBoltSinksFasterEachStepUntilItReachesItsTarget) {
     EXPECT_LE(bolt.getHeight(), 20.0f);
     EXPECT_GT(steps, 3);
     Game::Unit::destroy(target);
+    Game::Projectile::destroy(&bolt);
 }
 
 TEST_F(HeroBattleTest, DoRuVenLooksForAnotherPatientWhenItsTargetIsFull) {
@@ -318,15 +334,15 @@ TEST_F(HeroBattleTest, DoRuVenLooksForAnotherPatientWhenItsTargetIsFull) {
     h->setTarget(full);
     h->setActionState(Game::ACTION_STATE_ATTACK);
     h->updateStateForBattle(1.0f / 60);
-    EXPECT_TRUE(Game::battleWorld().heroShots().empty());
+    EXPECT_TRUE(shotsOf(Game::kProjectileHeroDoruven).empty());
     EXPECT_NE(h->getActionState(), Game::ACTION_STATE_ATTACK);
 
     full->setCurrentHP(100);
     h->setTarget(full);
     h->setActionState(Game::ACTION_STATE_ATTACK);
     h->updateStateForBattle(1.0f / 60);
-    ASSERT_EQ(Game::battleWorld().heroShots().size(), 1u);
-    EXPECT_EQ(Game::battleWorld().heroShots()[0]->getHeight(), 380.0f);
+    ASSERT_EQ(shotsOf(Game::kProjectileHeroDoruven).size(), 1u);
+    EXPECT_EQ(shotsOf(Game::kProjectileHeroDoruven)[0]->getHeight(), 380.0f);
 }
 
 TEST_F(HeroBattleTest, AnAttackingDoRuVenFliesStraightToItsPatientUntilInReach) {
@@ -357,16 +373,21 @@ TEST_F(HeroBattleTest, AnAttackingDoRuVenFliesStraightToItsPatientUntilInReach) 
 TEST_F(HeroBattleTest, HealShotsOfAttackersHealAnAreaAndOfDefendersTheirPatient) {
     Game::Unit* patient = deploy(Game::kUnitBarbarian, 4, 0);
     for (bool offence : {true, false}) {
-        Game::HeroDoruvenProjectile shot(1, engine::Vec2(0, 0), 380);
+        Game::HeroDoruvenProjectile& shot =
+            *pooled<Game::HeroDoruvenProjectile>(Game::kProjectileHeroDoruven, 380);
+        EXPECT_TRUE(shot.getIsOffence());
         shot.setIsOffence(offence);
         shot.setTargetObject(patient);
         shot.setSourceAndDestination(1000, engine::Vec2(0, 0), 380, patient->getMapPos(), 0);
         for (int i = 0; i < 100 && !shot.isEnded(); ++i) shot.updateState(Game::HeroShot::kStep);
         EXPECT_TRUE(shot.isEnded());
+        Game::Projectile::destroy(&shot);
     }
-    Game::HeroDoruvenProjectile aimless(1, engine::Vec2(0, 0), 380);
+    Game::HeroDoruvenProjectile& aimless =
+        *pooled<Game::HeroDoruvenProjectile>(Game::kProjectileHeroDoruven, 380);
     aimless.updateState(Game::HeroShot::kStep);
     EXPECT_TRUE(aimless.isEnded());
+    Game::Projectile::destroy(&aimless);
     EXPECT_EQ(heroRules.strikes, (std::vector<std::string>{"area 19", "patient 19"}));
 }
 

@@ -4,7 +4,6 @@
 
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
-#include "Projectile/HeroShot.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Ports/GameManagerQuestions.h"
@@ -369,7 +368,6 @@ void BattleWorld::updateDefenceBuildingState(float dt) {
 void BattleWorld::updateProjectileState(float dt) {
     if (!began_ || ended_) return;
     battleDefences().updateProjectileState(Misc::Singleton<VillageBattle>::Instance()->getDefender(), dt);
-    updateHeroShotState(dt);
 }
 
 void BattleWorld::updateOffenceHeroState(float dt) {
@@ -392,19 +390,9 @@ void BattleWorld::updateDefensiveHeroState(Village& defender, float dt) {
     }
 }
 
-void BattleWorld::addHeroShot(std::unique_ptr<HeroShot> shot) {
-    if (shot) heroShots_.push_back(std::move(shot));
-}
-
-void BattleWorld::updateHeroShotState(float dt) {
-    for (size_t i = 0; i < heroShots_.size(); ++i) heroShots_[i]->updateState(dt);
-    std::erase_if(heroShots_, [](const std::unique_ptr<HeroShot>& s) { return s->isEnded(); });
-}
-
 void BattleWorld::clear() {
     // Projectiles first: they point at the troops they fly to.
     battleDefences().clear();
-    heroShots_.clear();
     for (auto& list : units_) {
         for (Unit* u : list) Unit::destroy(u);
         list.clear();

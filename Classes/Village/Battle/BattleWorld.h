@@ -24,7 +24,6 @@ class Village;
 class VillageBattle;
 class IUnitSpriteDelegate;
 class IHeroSpriteDelegate;
-class HeroShot;
 
 class BattleWorld {
 public:
@@ -125,11 +124,6 @@ public:
     // view or without one; the battle's step does so only once the battle has begun.
     void updateDefensiveHeroState(float dt);
     void updateDefensiveHeroState(Village& defender, float dt);
-    // The heroes' shots in flight (owned): each flies on the projectile step until it ends.
-    // PENDING: the shots join the battle's pooled projectile lists when those are built.
-    void addHeroShot(std::unique_ptr<HeroShot> shot);
-    const std::vector<std::unique_ptr<HeroShot>>& heroShots() const { return heroShots_; }
-    void updateHeroShotState(float dt);
 
     // Every projectile, troop and hero goes back to its pool, every flag and count to its start.
     void clear();
@@ -149,7 +143,6 @@ private:
 
     std::array<std::vector<Unit*>, kUnitLists + 1> units_{};  // [0] stays empty
     std::vector<Hero*> heroes_;
-    std::vector<std::unique_ptr<HeroShot>> heroShots_;
     std::vector<Unit*> none_;
     int updateUnitNum_ = 0;
 

@@ -101,9 +101,7 @@ public:
     // ---- the clock's steps ----
     bool getBattleBegan() const override { return battleWorld().getBattleBegan(); }
     void updateBattleFrame() override {
-        // The state after each battle frame: a replay's frames start where the live battle's did.
-        if (digests_ && battleWorld().getBattleBegan() && battleWorld().getBattleFrameCount() > 0)
-            digests_->push_back(battleDigest(defender_));
+        recordDigest();
         queueScriptedDeployments(script_, next_, steps_++);
         battleWorld().updateBattleFrame(clock);
     }
@@ -114,14 +112,25 @@ public:
     void updateOffenceHeroState(float dt) override { battleWorld().updateOffenceHeroState(dt); }
     void updateDefensiveHeroState(float dt) override { battleWorld().updateDefensiveHeroState(dt); }
 
+    // The state after each battle frame, taken at the start of the next step: a replay's frames
+    // start where the live battle's did.
+    void recordDigest() {
+        if (digests_ && battleWorld().getBattleBegan() && battleWorld().getBattleFrameCount() > 0)
+            digests_->push_back(battleDigest(defender_));
+    }
+
     // ---- the rules' calls ----
     void onBattleStageBegin() override { clock.restart(); }
     void onEndBattle(bool) override {
+        recordEnd();
+        clock.stop();
+    }
+    // The outcome as it stands; read before the rules forget the battle.
+    void recordEnd() {
         takeBattleOutcome(result);
         result.seconds = static_cast<uint32_t>((clock.ticks() + BattleClock::kTicksPerSecond - 1) /
                                                BattleClock::kTicksPerSecond);
         result.ended = true;
-        clock.stop();
     }
 
     BattleClock clock;
@@ -178,11 +187,35 @@ std::function<void()> guardViews(Village& defender, HeadlessViews views) {
     return [&defender, views] { defender.loadHeroSprites(views.heroes); };
 }
 
-HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds) {
-    const uint64_t limit =
-        static_cast<uint64_t>(limitSeconds + VillageBattle::kWaitingSeconds) * BattleClock::kTicksPerSecond;
-    for (uint64_t t = 0; t < limit && mode.clock.isRunning(); ++t) mode.clock.tick();
+// Runs the battle until it ends. A live run (`cut`) stops once the battle stage has lasted
+// `limitSeconds` when the battle would go on longer: it ends there as the battle's time running
+// out would, just before that whole second, where the replay of its tape and length ends too.
+HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds, bool cut) {
+    constexpr uint64_t kTicks = BattleClock::kTicksPerSecond;
+    VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
+    // Past the waiting stage and the limit, whatever happens.
+    const uint64_t guard =
+        (static_cast<uint64_t>(limitSeconds) + VillageBattle::kWaitingSeconds + 1) * kTicks;
+    const bool cuts = cut && limitSeconds < VillageBattle::kBattleSeconds;
+    const uint64_t cutTick = std::max<uint64_t>(limitSeconds, 1) * kTicks - 1;
+    bool wasCut = false;
+    for (uint64_t t = 0; t < guard && mode.clock.isRunning(); ++t) {
+        mode.clock.tick();
+        if (cuts && mode.clock.isRunning() && rules.getBattleStage() == VillageBattle::kStageBattle &&
+            mode.clock.ticks() >= cutTick) {
+            // The step that would come next takes the last frame's digest and ends the replay.
+            wasCut = true;
+            mode.recordDigest();
+            rules.endBattle();
+        }
+    }
+    if (!mode.result.ended) {
+        // Still running at the guard: what stands now.
+        wasCut = true;
+        mode.recordEnd();
+    }
     HeadlessResult result = mode.result;
+    result.ended = !wasCut;
     result.destroyed = battleWorld().destroyedBuildings();
     return result;
 }
@@ -224,7 +257,7 @@ HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t 
     const uint32_t started =
         startBattle({&attacker, &defender, &attacker, views.units, false, 0, 0, views.heroes},
                     guardViews(defender, views));
-    HeadlessResult result = run(mode, limitSeconds);
+    HeadlessResult result = run(mode, limitSeconds, true);
     result.seed = started;
     result.tape = recorder.tape;
     return result;
@@ -244,7 +277,7 @@ HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const Batt
     const uint32_t started =
         startBattle({&army, &defender, &army, views.units, true, seed, seconds, views.heroes},
                     guardViews(defender, views));
-    HeadlessResult result = run(mode, seconds);
+    HeadlessResult result = run(mode, seconds, false);
     result.seed = started;
     result.tape = tape;
     return result;

@@ -47,7 +47,7 @@ struct HeadlessResult {
     uint32_t seconds = 0;             // whole battle seconds: the length that heads its tape
     uint32_t seed = 0;                // the generator's state the battle started from
     BattleTape tape;                  // the deployments as the server heard them (0x0412)
-    bool ended = false;               // false: the run hit its limit first
+    bool ended = false;               // false: the run was cut at its limit (it replays to the same end)
 };
 
 // The stars, progress, loot and end frame of the battle that is ending, read as it ends (before
@@ -59,8 +59,9 @@ void takeBattleOutcome(HeadlessResult& result);
 // points. Two runs that agree on it agree frame for frame.
 using BattleDigests = std::vector<uint64_t>;
 
-// A live battle of `attacker` on `defender` from `seed`; at most `limitSeconds` of battle time.
-// `digests` (optional) receives the state's digest per step.
+// A live battle of `attacker` on `defender` from `seed`; at most `limitSeconds` of the battle
+// stage: a battle going on longer is cut (ended there, as its time running out would end it)
+// just before that whole second. `digests` (optional) receives the state's digest per step.
 HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
                                  const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds = 240,
                                  BattleDigests* digests = nullptr, HeadlessViews views = {});

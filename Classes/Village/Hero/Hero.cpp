@@ -92,32 +92,12 @@ bool Hero::init(Village* village, HeroType type, uint8_t level, engine::Vec2 map
 
 void Hero::takeSheetTiming() {
     const std::string sheet = std::string(entry_ ? entry_->Animation : "") + ".bin";
-    const SheetTiming* timing = AnimationTiming::instance().sheet(sheet);
-    const AttackFrames frames = getStrikeFrames();
-    if (timing && frames.strikesOnFrames()) {
-        // Every attack animation shows the blow's, the re-arm's and the wind-up's frame.
-        for (DirectionY y : {DIRECTION_Y_DOWN, DIRECTION_Y_MIDDLE, DIRECTION_Y_UP}) {
-            const int anim = animationFor(ACTION_STATE_ATTACK, y);
-            for (int frame : {frames.fire, frames.rearm, frames.windUp}) {
-                if (frame >= 0 && AnimationTiming::ticksUntilFrame(*timing, anim, frame) < 0)
-                    timing = nullptr;
-            }
-            if (!timing) break;
-        }
-    }
-    animation_.timing = timing;
-    if (!timing && frames.strikesOnFrames()) {
-        // Once per kind: every level would say the same.
-        static uint32_t told = 0;
-        const uint32_t bit = 1u << (static_cast<unsigned>(type_) & 31u);
-        if (!(told & bit)) {
-            told |= bit;
-            engine::log(
-                "Hero %d: the sheet \"%s\" gives no timing of its attack frames; it strikes on its "
-                "attack interval\n",
-                static_cast<int>(type_), sheet.c_str());
-        }
-    }
+    // Heroes are never hasted: their frames at full time only.
+    animation_.timing = AnimationTiming::strikeTiming(sheet, getStrikeFrames(),
+                                                      {animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_DOWN),
+                                                       animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_MIDDLE),
+                                                       animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_UP)},
+                                                      0, "Hero", static_cast<int>(type_));
 }
 
 void Hero::updateAnimation() {
