@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "Village/Building/Building.h"
+#include "Village/Building/DefenceBuildings.h"
 #include "Village/Obstacle/Obstacle.h"
 #include "Village/Village.h"
 #include "engine/log.h"
@@ -12,21 +13,6 @@ namespace Game {
 namespace {
 
 bool isResource(int type) { return type >= kBuildingGoldCollector && type <= kBuildingElixirStorage; }
-
-bool isDefence(int type) {
-    switch (type) {
-        case kBuildingCannon:
-        case kBuildingArcherTower:
-        case kBuildingWizardTower:
-        case kBuildingAirDefense:
-        case kBuildingMortar:
-        case kBuildingXBow:
-        case kBuildingTeslaTower:
-            return true;
-        default:
-            return false;
-    }
-}
 
 }  // namespace
 
@@ -45,7 +31,7 @@ bool Village::addBuilding(Building* building) {
     buildingsRevision_ = nextBuildingsRevision();
     const int type = building->getBuildingType();
     if (isResource(type)) resBuildingArray_[id] = building;
-    if (isDefence(type)) defenseBuildingArray_[id] = building;
+    if (isDefenceBuildingType(type)) defenseBuildingArray_[id] = building;
     if (type == kBuildingWall) {
         wallBuildingArray_[id] = building;
     } else {
@@ -70,7 +56,7 @@ void Village::reorderBuilding() {
             continue;
         }
         if (isResource(type)) resBuildingArray_[id] = b;
-        if (isDefence(type)) defenseBuildingArray_[id] = b;
+        if (isDefenceBuildingType(type)) defenseBuildingArray_[id] = b;
         if (type == kBuildingBuilderHut) workerBuildingArray_[id] = b;
         nonWallBuildingArray_[id] = b;
         wallBlockBuildingArray_[id] = b;

@@ -74,6 +74,15 @@ void AppTest::startGame() {
     host.step();
 }
 
+void AppTest::startConnectedGame() {
+    launchToLoading();
+    engine::userSettings().setBool("playCGTag", true);
+    gm()->beginLogin();
+    startGame();
+    ASSERT_NE(gm()->getVillageLayer(), nullptr);
+    ASSERT_TRUE(connect());
+}
+
 void AppTest::dropConnection() { shard.close(); }
 
 }  // namespace apptest

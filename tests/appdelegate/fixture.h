@@ -45,6 +45,8 @@ protected:
     void launchToLoading();
     // Marks loading and login done and runs the frame that starts the game.
     void startGame();
+    // Launches, logs in past the opening film and starts the game with a live shard connection.
+    void startConnectedGame();
     // The shard side closes its end; the client notices on its next poll.
     void dropConnection();
 

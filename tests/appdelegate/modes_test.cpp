@@ -17,7 +17,6 @@
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
 #include "asprite/player_fixture.h"
-#include "engine/user_settings.h"
 #include "fixture.h"
 
 namespace apptest {
@@ -30,14 +29,7 @@ protected:
     ModesTest() { Game::uiLabelInit("UI"); }
     ~ModesTest() override { Game::uiLabelDestroy(); }
 
-    void SetUp() override {
-        launchToLoading();
-        engine::userSettings().setBool("playCGTag", true);
-        gm()->beginLogin();
-        startGame();
-        ASSERT_NE(gm()->getVillageLayer(), nullptr);
-        ASSERT_TRUE(connect());
-    }
+    void SetUp() override { startConnectedGame(); }
 
     Game::UITransitionLayer* clouds() {
         engine::Node* n = scene()->childByTag(MainScene::kTransitionTag);

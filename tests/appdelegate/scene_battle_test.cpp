@@ -17,7 +17,6 @@
 #include "Village/Battle/HeadlessBattle.h"
 #include "Village/Village.h"
 #include "VillageFixture.h"
-#include "engine/user_settings.h"
 #include "fixture.h"
 
 namespace apptest {
@@ -71,12 +70,8 @@ std::vector<Game::ScriptedDeployment> script(const std::map<uint32_t, uint32_t>&
 class SceneBattleTest : public AppTest {
 protected:
     void SetUp() override {
-        launchToLoading();
-        engine::userSettings().setBool("playCGTag", true);
-        gm()->beginLogin();
-        startGame();
-        ASSERT_NE(gm()->getVillageLayer(), nullptr);
-        ASSERT_TRUE(connect());
+        startConnectedGame();
+        if (HasFatalFailure()) return;
         // The shipped tables and sheet timings, for the scene's battle and the headless one alike.
         ASSERT_TRUE(devserver::loadClientBattleTables(VILLAGE_RESOURCES_DIR));
         ASSERT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV"));

@@ -276,21 +276,10 @@ const BattleDefences::Towers& BattleDefences::towersOf(const Village& defender) 
     towers_.all.clear();
     towers_.cannons.clear();
     for (const auto& [id, b] : defender.buildings()) {
-        switch (b->getBuildingType()) {
-            case kBuildingCannon:
-                towers_.cannons.push_back(static_cast<CannonBuilding*>(b));
-                [[fallthrough]];
-            case kBuildingArcherTower:
-            case kBuildingWizardTower:
-            case kBuildingAirDefense:
-            case kBuildingMortar:
-            case kBuildingXBow:
-            case kBuildingTeslaTower:
-                towers_.all.push_back(b);
-                break;
-            default:
-                break;
-        }
+        const int type = b->getBuildingType();
+        if (!isDefenceBuildingType(type)) continue;
+        towers_.all.push_back(b);
+        if (type == kBuildingCannon) towers_.cannons.push_back(static_cast<CannonBuilding*>(b));
     }
     return towers_;
 }

@@ -51,6 +51,21 @@ int attackAnimation(DirectionY y) { return y == DIRECTION_Y_UP ? 0 : (y == DIREC
 
 }  // namespace
 
+bool isDefenceBuildingType(int type) {
+    switch (type) {
+        case kBuildingCannon:
+        case kBuildingArcherTower:
+        case kBuildingWizardTower:
+        case kBuildingAirDefense:
+        case kBuildingMortar:
+        case kBuildingXBow:
+        case kBuildingTeslaTower:
+            return true;
+        default:
+            return false;
+    }
+}
+
 float squaredDistance(const Building& building, const ITargetObject& target) {
     return (target.getMapPos() - building.getMapPos()).lengthSquared();
 }

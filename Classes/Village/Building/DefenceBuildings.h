@@ -17,6 +17,8 @@ enum AttackState : int { ATTACK_STATE_IDLE = 0, ATTACK_STATE_ATTACKING = 1 };
 
 // The squared map distance from a building's centre to a target's.
 float squaredDistance(const Building& building, const ITargetObject& target);
+// The seven types that defend a village (the defence class map's and the defence tick's).
+bool isDefenceBuildingType(int type);
 
 // A defence whose attack cycle waits for it to be loaded (true: ready for a new target).
 template <BuildingType T>
