@@ -1,6 +1,6 @@
 // Handlers of the clan: the player's clan record, title, clan troops and troop-request wait, the
-// clan mails, and the clan server's answers and pushes. The dispatcher has checked every record count against
-// the frame.
+// clan mails, and the clan server's answers and pushes. The dispatcher has checked every record
+// count against the frame.
 #include <string>
 #include <vector>
 
