@@ -343,14 +343,25 @@ std::vector<uint16_t> idsOf(const std::vector<Bytes>& frames) {
     return ids;
 }
 
+// A server streaming the fixture's village to a client that has entered the game.
+class Entered : public ::testing::Test {
+protected:
+    static DevServerOptions withVillage() {
+        DevServerOptions o;
+        o.homeVillage = true;
+        return o;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(running.started());
+        enter(shard);
+    }
+    const DevServerOptions options = withVillage();
+    Running running{options};
+    Peer shard{connectTo(running.shardPort())};
+};
+
 // The logs of the stream, their replays with tapes, a replay it does not hold, and revenge.
-TEST(DevServer, ReplaysEveryLogItHoldsAndAnswersRevenge) {
-    DevServerOptions options;
-    options.homeVillage = true;
-    Running running(options);
-    ASSERT_TRUE(running.started());
-    Peer shard(connectTo(running.shardPort()));
-    enter(shard);
+TEST_F(Entered, ReplaysEveryLogItHoldsAndAnswersRevenge) {
     const uint32_t neighbour = options.firstUserId + 900;
     const auto fixture = fixtureLogs(neighbour, options.village.seed + neighbour, kNow - 3 * 3600);
     ASSERT_EQ(fixture.size(), 2u);
@@ -386,13 +397,7 @@ TEST(DevServer, ReplaysEveryLogItHoldsAndAnswersRevenge) {
 }
 
 // A battle after a search is kept as an attack log whose replay carries the battle's tape.
-TEST(DevServer, KeepsABattleAfterASearchAsAReplayableLog) {
-    DevServerOptions options;
-    options.homeVillage = true;
-    Running running(options);
-    ASSERT_TRUE(running.started());
-    Peer shard(connectTo(running.shardPort()));
-    enter(shard);
+TEST_F(Entered, KeepsABattleAfterASearchAsAReplayableLog) {
     ASSERT_TRUE(shard.send(0x0400, Payload().u32(10001)));
     readUntil(shard, 0x040F);
     const uint32_t opponent = options.firstUserId + 1000;
