@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "Base/Common/SingletonManager.h"
 #include "Base/GameTypes.h"
@@ -33,6 +34,9 @@ public:
     virtual void setisVideoPlayeing(bool v) { isVideoPlayeing = v; }
     virtual bool getisLogin() const { return isLogin; }
     virtual void setisLogin(bool v) { isLogin = v; }
+    // The trevix channel's account text of its login reply, which its product requests carry.
+    const std::string& getChannelAccount() const { return channelAccount_; }
+    void setChannelAccount(std::string account) { channelAccount_ = std::move(account); }
     virtual bool getisLogoPlay() const { return isLogoPlay; }
     virtual void setisLogoPlay(bool v) { isLogoPlay = v; }
     virtual GameModeSpecificManager* getGameModeSpecificManager() const { return modeManager; }
@@ -153,6 +157,7 @@ private:
 
     bool isVideoPlayeing = false;
     bool isLogin = false;
+    std::string channelAccount_;
     bool isLogoPlay = false;
     GameModeSpecificManager* modeManager = nullptr;
     MainScene* mainScene = nullptr;

@@ -18,6 +18,7 @@
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/FightCollect/UIFightCollectLayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Ports/GameManagerQuestions.h"
@@ -68,6 +69,14 @@ public:
     }
     void showPromptAction(const std::string& text) override {
         if (MainScene* scene = mainScene()) scene->showPromptAction(text.c_str(), PromptType::GoldStack);
+    }
+    void showFightCollect(const std::vector<FightSummaryRow>& fights) override {
+        MainScene* scene = mainScene();
+        UIFightCollectLayer* layer = scene ? UIFightCollectLayer::create() : nullptr;
+        if (!layer) return;
+        for (const FightSummaryRow& f : fights)
+            layer->addFighting(f.attacker.c_str(), f.level, f.trophies, f.time);
+        scene->addChild(layer, 65535);
     }
     void showNeedGemDialog(engine::RefCounted* target, DialogCallback callback, void* data, uint32_t gems,
                            const std::string& title, const std::string& text) override {
@@ -244,9 +253,7 @@ public:
         settings.setBool(key, value);
         settings.flush();
     }
-    // PENDING: the game manager keeps no channel account string yet; the trevix product request
-    // goes out with an empty one.
-    std::string channelAccount() const override { return {}; }
+    std::string channelAccount() const override { return GameManager::getInstance()->getChannelAccount(); }
     void registerLocalNotification(int seconds, const std::string& text) override {
         ::registerLocalNotification(seconds, text.c_str(), 1);
     }

@@ -93,8 +93,16 @@ struct hero_end_battle_request {
 };
 static_assert(sizeof(hero_end_battle_request) == 12);
 
-// PENDING: the battle logs and tapes and the replay tape's message come with the battle logs; the
-// villages' streams reuse the home village's records.
+// 0x0309 <-, a replay's tape into the challenger village: the battle's length, then `count` nodes
+// from 10.
+struct playback_tape_head {
+    nullmsg head;      // 0
+    uint32_t seconds;  // 4: the recorded battle's length
+    uint16_t count;    // 8
+};
+static_assert(sizeof(playback_tape_head) == 10);
+
+// The replay villages' streams reuse the home village's records.
 
 #pragma pack(pop)
 

@@ -266,7 +266,21 @@ struct clan_event_delete {
 };
 static_assert(sizeof(clan_event_delete) == 8);
 
-// PENDING: clan_mail_record_entry comes with the clan mail.
+// <- in 0x0043; the first three fields are those of the clan mail request.
+struct clan_mail_record_entry {
+    char name[25];   // 0: the sender's
+    char title[96];  // 25
+    char body[960];  // 121
+    uint32_t time;   // 1081: when it was sent (server seconds)
+};
+static_assert(sizeof(clan_mail_record_entry) == 1085);
+
+// 0x021E <-, one new clan mail.
+struct clan_mail {
+    nullmsg head;                 // 0
+    clan_mail_record_entry mail;  // 4
+};
+static_assert(sizeof(clan_mail) == 1089);
 
 #pragma pack(pop)
 

@@ -132,6 +132,7 @@ enum MessageId : uint16_t {
     MSG_BATTLE_END = 0x0411,       // -> battle_end_request
     MSG_BATTLE_DEPLOY = 0x0412,    // -> battle_deploy_request
     MSG_BATTLE_PROGRESS = 0x0413,  // -> battle_progress_request
+    MSG_REVENGE_REQUEST = 0x0414,  // -> revenge_request
     MSG_REVENGE_CONFIRM = 0x0415,  // <- revenge_confirm
     MSG_HERO_END_BATTLE = 0x0910,  // -> hero_end_battle_request
 

@@ -18,6 +18,7 @@
 #include "DataManager/LabelFormat.h"
 #include "Protocol/Army.h"
 #include "Protocol/Battle.h"
+#include "Protocol/BattleLog.h"
 #include "Protocol/Clan.h"
 #include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
@@ -197,6 +198,36 @@ public:
     void notifyClanEventHistoryDelete(uint32_t eventId);
     void notifyUserRank(protocol::user_rank_record_entry* ranks, uint32_t count);
     void notifyClanRank(protocol::clan_rank_record_entry* ranks, uint32_t count);
+
+    // ---- battle logs, tapes and clan mail (VillageLogs.cpp) ----
+    using BattleLog = protocol::user_battle_log_record_entry;
+    using ClanMail = protocol::clan_mail_record_entry;
+    // Each message replaces its list; the defence logs and the mails then badge the new ones.
+    void unserializeAttackBattleLog(const BattleLog* logs, uint32_t count);
+    void unserializeDefenseBattleLog(const BattleLog* logs, uint32_t count);
+    void unserializeAttackBattleTape(const uint32_t* ids, uint32_t count);
+    void unserializeDefenseBattleTape(const uint32_t* ids, uint32_t count);
+    void unserializeClanMail(const ClanMail* mails, uint32_t count);
+    // One more mail, without a badge.
+    void receiveClanMail(const ClanMail& mail);
+    const BattleLog* getAttackBattleLog(uint32_t id) const;
+    const BattleLog* getDefenseBattleLog(uint32_t id) const;
+    bool hasAttackBattleTape(uint32_t id) const;
+    bool hasDefenseBattleTape(uint32_t id) const;
+    // The last id of the attack tape list; 0 when it is empty.
+    uint32_t getLastAttackBattleLogId() const;
+    const std::vector<BattleLog>& attackBattleLogs() const { return attackLogs_; }
+    const std::vector<BattleLog>& defenseBattleLogs() const { return defenseLogs_; }
+    const std::vector<ClanMail>& clanMails() const { return clanMails_; }
+    // Entries not before the player's logout time.
+    uint32_t newAttackBattleLog() const;
+    uint32_t newDefenseBattleLog() const;
+    uint32_t newMailLog() const;
+    // The mail badge: new defence logs and new mails.
+    uint32_t openMailNumber() const;
+    void notifyMailUpdate(uint32_t count);
+    // Attacks back the attacker of a defence log.
+    void revengeUser(uint32_t uid, uint32_t logId);
 
     // ---- builders ----
     void hireBuilder();
@@ -439,8 +470,8 @@ public:
     // The length of the recorded battle of a replay (held by the attacker village).
     uint32_t getPlaybackBattleTime() const { return playbackBattleTime_; }
     void setPlaybackBattleTime(uint32_t seconds) { playbackBattleTime_ = seconds; }
-    // A replay's tape (the challenger village's): the battle's length and its nodes, in the
-    // order received.
+    // A replay's tape (the challenger village's): the battle's length and its nodes, sorted
+    // stably by frame.
     void unserializeBattleTapeNode(const protocol::user_tape_node_record_entry* nodes, uint32_t count,
                                    uint32_t seconds);
     const std::vector<protocol::user_tape_node_record_entry>& battleTape() const { return tape_; }
@@ -837,7 +868,11 @@ private:
     BuildingMap nonWallBuildingArray_;
     BuildingMap workerBuildingArray_;
     BuildingMap wallBlockBuildingArray_;
-    // PENDING: logs, tapes and clan mails come with their features.
+    std::vector<BattleLog> attackLogs_;
+    std::vector<BattleLog> defenseLogs_;
+    std::vector<uint32_t> attackTapes_;
+    std::vector<uint32_t> defenseTapes_;
+    std::vector<ClanMail> clanMails_;
     std::map<uint8_t, uint32_t> spells_;
     std::map<uint8_t, uint8_t> spellLevels_;
     std::array<SmallTile, kGridSize * kGridSize> grid_{};

@@ -16,6 +16,7 @@
 #include "DataManager/QuestTable.h"
 #include "Protocol/MessageIds.h"
 #include "Village/Building/Building.h"
+#include "Village/Building/IBuildingObserver.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/Village.h"
@@ -72,11 +73,10 @@ uint8_t troopHousing(uint8_t type, uint8_t level) {
     return row ? row->HouseingSpace : 0;
 }
 
-// PENDING: the attack and defence logs come with the battle logs; until then no log is found.
-const uint8_t* findBattleLog(const Village&, bool attack, uint32_t id) {
-    (void)attack;
-    (void)id;
-    return nullptr;
+const uint8_t* findBattleLog(const Village& v, bool attack, uint32_t id) {
+    static_assert(sizeof(Village::BattleLog) == kBattleLogSize);
+    const Village::BattleLog* log = attack ? v.getAttackBattleLog(id) : v.getDefenseBattleLog(id);
+    return reinterpret_cast<const uint8_t*>(log);
 }
 
 // The trained troops of the army (type x 65536 + level): one taken out. The army's own
@@ -301,7 +301,10 @@ void Village::clanDonate(uint32_t requestEventId, uint8_t type) {
     }
     sendRecord(protocol::clan_donate{
         {0, protocol::MSG_CLAN_DONATE}, requestEventId, type, level, troopHousing(type, level)});
-    // PENDING: the camps' full sign hides here; it reads the army's housing, which comes with the army.
+    // The troop is on its way out: no camp shows itself full any more.
+    for (const auto& [id, b] : buildings_)
+        if (b->getType() == kBuildingArmyCamp)
+            if (IBuildingObserver* view = b->getBuildingObserver()) view->SetFullUnVisible();
 }
 
 void Village::clanDonateConfirm(uint8_t type, uint8_t level) {

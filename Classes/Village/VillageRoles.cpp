@@ -1,6 +1,8 @@
 // The village's roles around battles, replays and visits: the revenge's answer, the troops and
 // heroes a battle takes out of the army and gives back, the heroes' hit points around a replay,
 // a replay's tape and the views let go before the scene is rebuilt.
+#include <algorithm>
+
 #include "DataManager/Localization.h"
 #include "Misc/Singleton.h"
 #include "Protocol/Battle.h"
@@ -56,6 +58,10 @@ void Village::unserializeBattleTapeNode(const protocol::user_tape_node_record_en
                                         uint32_t seconds) {
     playbackBattleTime_ = seconds;
     tape_.assign(nodes, nodes + (nodes ? count : 0));
+    // The player stops at the first node of a later frame, so a node out of order would be lost.
+    std::stable_sort(tape_.begin(), tape_.end(),
+                     [](const protocol::user_tape_node_record_entry& a,
+                        const protocol::user_tape_node_record_entry& b) { return a.frame < b.frame; });
 }
 
 void Village::destroyUnit(UnitType type, unsigned level) {

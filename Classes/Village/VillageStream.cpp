@@ -2,6 +2,9 @@
 // constructions and upgrades and stored amounts (the same for every village role), the home
 // village's end of the stream, the completion at login, the views and the first notifications.
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
@@ -16,6 +19,7 @@
 #include "Village/Obstacle/Obstacle.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
+#include "Village/Ports/VillageUIPort.h"
 #include "Village/Unit/IUnitObserver.h"
 #include "Village/Unit/Unit.h"
 #include "Village/Unit/WorkerUnits.h"
@@ -309,12 +313,19 @@ void Village::loadUnitTombStoneSprites(IUnitSpriteDelegate* delegate) {
 }
 
 void Village::flushNotification() {
-    // PENDING: the attack summary of the defence logs newer than the logout and the mail count
-    // come with the battle logs and the mail.
-    const bool logAdded = false;
+    // The attacks suffered since the logout, summed up on one layer.
+    std::vector<FightSummaryRow> fights;
+    for (const BattleLog& log : defenseLogs_) {
+        if (log.time <= getLogoutTime()) continue;
+        fights.push_back(
+            {std::string(log.attacker.name, strnlen(log.attacker.name, sizeof log.attacker.name)),
+             log.attacker.number, log.trophyChange, log.time});
+    }
+    if (!fights.empty()) villageUI().showFightCollect(fights);
     if (const uint32_t done = checkQuestAccomplish(uint8_t{0})) notifyQuestUpdate(done);
     if (const uint32_t n = openBuildingNumber()) notifyShopUpdate(n);
-    if (!logAdded) showInitDialog();
+    if (const uint32_t m = openMailNumber()) notifyMailUpdate(m);
+    if (fights.empty()) showInitDialog();
 }
 
 bool Village::showInitDialog() {

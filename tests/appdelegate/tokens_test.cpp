@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate/AudioManager.h"
+#include "Village/Village.h"
 #include "fixture.h"
 #include "platform/java.h"
 
@@ -30,6 +31,30 @@ TEST_F(TokensTest, QuorbelTokenCarriesTheLoginFlagAsRelogin) {
         EXPECT_EQ(v.u32(72), loggedIn ? 1u : 0u);
     }
     EXPECT_FALSE(host.log().contains("tok-123"));
+}
+
+TEST_F(TokensTest, TheTrevixProductRequestCarriesTheAccountOfItsLogin) {
+    launchToLoading();
+    ASSERT_TRUE(connect());
+    // 0x0B11: result 0, channel uid, the account text at 76, relogin 0.
+    ASSERT_TRUE(shard.send(
+        0x0B11, devserver::Payload().u32(0).u32(31).zeros(64).text("acct-7", 128).zeros(64).u32(0).bytes()));
+    ASSERT_TRUE(host.runUntil(
+        [this] {
+            net()->update();
+            return gm()->getChannelAccount() == "acct-7";
+        },
+        5));
+    Game::Village village;
+    village.buyProductForAndroidTrevix(3);
+    net()->update();
+    auto frame = shard.readRequest(3000);
+    ASSERT_TRUE(frame.has_value());
+    devserver::FrameView v{&*frame};
+    EXPECT_EQ(v.id(), 0x0B12);
+    EXPECT_EQ(v.length(), 136);
+    EXPECT_EQ(v.u32(4), 3u);
+    EXPECT_EQ(v.text(8, 128), "acct-7");
 }
 
 TEST_F(TokensTest, GamePackageTokenOnlyLogs) {

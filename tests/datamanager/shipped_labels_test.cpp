@@ -52,6 +52,7 @@ const std::vector<std::string> kFoundationKeys = {
     "DAY_HOUR",
     "DAY_STRING",
     "DOMAIN_LOOKUP_ERROR",
+    "FIGHT_COLLECT_POINT",
     "HINT_APPLICANT_IN_CLAN",
     "HINT_BROKEN_FILE",
     "HINT_CLAN_JOIN_APPROVE",

@@ -2,6 +2,7 @@
 // construction requests it receives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ClanFixture.h"
 #include "CommerceAnswers.h"
 #include "DevServer.h"
+#include "ServerLogs.h"
 #include "ServerRecords.h"
 #include "VillageFixture.h"
 
@@ -105,6 +107,13 @@ TEST(DevServer, StreamsTheFixturesVillageOnEnterGame) {
     ASSERT_NE(village.count(15), 0u);  // a clan castle: the player is in the fixture's clan
     for (const StreamFrame& f : clanStream(FixtureClan{}, kNow))
         expected.push_back(plainFrame(f.id, f.payload));
+    for (const StreamFrame& f : mailStream(kNow)) expected.push_back(plainFrame(f.id, f.payload));
+    // The fixture's raids, placed against the logout time, with their tapes.
+    const uint32_t neighbour = options.firstUserId + 900;
+    for (const StreamFrame& f :
+         logStream(fixtureLogs(neighbour, options.village.seed + neighbour, kNow - village.awaySeconds),
+                   10001, options.village.name))
+        expected.push_back(plainFrame(f.id, f.payload));
     expected.push_back(plainFrame(0x00FF, endOfStream(kNow)));
     EXPECT_EQ(frames, expected);
     char summary[160];
@@ -141,9 +150,14 @@ TEST(DevServer, AnswersClanSearchMembersAndChatWithPushes) {
     const std::vector<StreamFrame> stream = clanStream(clan, kNow);
     ASSERT_EQ(stream.size(), 4u);
     EXPECT_EQ(stream[3].payload, Payload().u32(kNow - 300).bytes());  // a troop request 300 s ago
-    ASSERT_GE(frames.size(), 5u);
+    // The clan, its mail, the battle logs and their tape lists, then the end of the stream.
+    ASSERT_GE(frames.size(), 10u);
+    const size_t at = frames.size() - 10;
     for (size_t i = 0; i < stream.size(); ++i)
-        EXPECT_EQ(frames[frames.size() - 5 + i], plainFrame(stream[i].id, stream[i].payload));
+        EXPECT_EQ(frames[at + i], plainFrame(stream[i].id, stream[i].payload));
+    std::vector<uint16_t> ids;
+    for (size_t i = at + stream.size(); i < frames.size(); ++i) ids.push_back(FrameView{&frames[i]}.id());
+    EXPECT_EQ(ids, (std::vector<uint16_t>{0x0043, 0x003E, 0x003F, 0x0040, 0x0041, 0x00FF}));
 
     struct Case {
         uint16_t id;
@@ -307,6 +321,104 @@ TEST(DevServer, KeepsTheLastBattlesSeedDeploymentsAndResult) {
     EXPECT_EQ(battle.hits, 1u);
     EXPECT_TRUE(battle.ended);
     EXPECT_EQ(battle.trophies, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// The frames up to and including `last`.
+std::vector<Bytes> readUntil(Peer& shard, uint16_t last) {
+    std::vector<Bytes> frames;
+    while (auto f = shard.readRequest(5000)) {
+        frames.push_back(*f);
+        if (FrameView{&frames.back()}.id() == last) break;
+    }
+    return frames;
+}
+
+std::vector<uint16_t> idsOf(const std::vector<Bytes>& frames) {
+    std::vector<uint16_t> ids;
+    for (const Bytes& f : frames) ids.push_back(FrameView{&f}.id());
+    return ids;
+}
+
+// A server streaming the fixture's village to a client that has entered the game.
+class Entered : public ::testing::Test {
+protected:
+    static DevServerOptions withVillage() {
+        DevServerOptions o;
+        o.homeVillage = true;
+        return o;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(running.started());
+        enter(shard);
+    }
+    const DevServerOptions options = withVillage();
+    Running running{options};
+    Peer shard{connectTo(running.shardPort())};
+};
+
+// The logs of the stream, their replays with tapes, a replay it does not hold, and revenge.
+TEST_F(Entered, ReplaysEveryLogItHoldsAndAnswersRevenge) {
+    const uint32_t neighbour = options.firstUserId + 900;
+    const auto fixture = fixtureLogs(neighbour, options.village.seed + neighbour, kNow - 3 * 3600);
+    ASSERT_EQ(fixture.size(), 2u);
+    EXPECT_LT(fixture[0].record.time, kNow - 3 * 3600);  // old news at login
+
+    // The raid on the player: the player's village defends, the neighbour's attacks.
+    ASSERT_TRUE(shard.send(0x0300, Payload().u32(neighbour).u32(10001).u32(1)));
+    std::vector<Bytes> replay = readUntil(shard, 0x030F);
+    const std::vector<uint16_t> ids = idsOf(replay);
+    ASSERT_GE(ids.size(), 5u);
+    EXPECT_EQ(ids.front(), 0x0302);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x030A), 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x0308), 1);  // the neighbour's clan troops
+    EXPECT_EQ(ids[ids.size() - 2], 0x0309);
+    EXPECT_EQ(replay[replay.size() - 2], plainFrame(0x0309, battleTape(20, fixture[0].tape)));
+    EXPECT_TRUE(running.logged("shard: replay of log 1 (attacker 10901, defender 10001): streamed"));
+
+    // Ids that do not match the log, and a log it does not hold.
+    for (const Payload& request :
+         {Payload().u32(neighbour).u32(10002).u32(1), Payload().u32(1).u32(2).u32(77)}) {
+        ASSERT_TRUE(shard.send(0x0300, request));
+        EXPECT_EQ(idsOf(readUntil(shard, 0x0310)), std::vector<uint16_t>{0x0310});
+    }
+
+    // Revenge on the raider: granted with the raider's village; on anyone else refused.
+    ASSERT_TRUE(shard.send(0x0414, Payload().u32(neighbour).u32(1)));
+    std::vector<Bytes> revenge = readUntil(shard, 0x040F);
+    ASSERT_GE(revenge.size(), 3u);
+    EXPECT_EQ(revenge[0], plainFrame(0x0415, revengeConfirm(neighbour, 1, 0)));
+    EXPECT_EQ(FrameView{&revenge[1]}.id(), 0x0401);
+    ASSERT_TRUE(shard.send(0x0414, Payload().u32(neighbour).u32(2)));
+    EXPECT_EQ(readUntil(shard, 0x0415)[0], plainFrame(0x0415, revengeConfirm(neighbour, 2, 1)));
+}
+
+// A battle after a search is kept as an attack log whose replay carries the battle's tape.
+TEST_F(Entered, KeepsABattleAfterASearchAsAReplayableLog) {
+    ASSERT_TRUE(shard.send(0x0400, Payload().u32(10001)));
+    readUntil(shard, 0x040F);
+    const uint32_t opponent = options.firstUserId + 1000;
+    protocol::user_tape_node_record_entry node{};
+    node.frame = 90;
+    node.kind = 1;
+    node.type = 1;
+    node.level = 2;
+    ASSERT_TRUE(
+        shard.send(0x0410, Payload().u32(opponent).u32(30).u32(static_cast<uint32_t>(-10)).u32(4242)));
+    ASSERT_TRUE(shard.send(0x0412, Payload().raw(&node, sizeof node)));
+    ASSERT_TRUE(shard.send(0x0411, Payload().u8(55).u8(1).u8(9).u32(300).u32(200)));
+    // The attack lists again: the fixture's raid by the player and the new log 100.
+    const std::vector<Bytes> lists = readUntil(shard, 0x0040);
+    EXPECT_EQ(idsOf(lists), (std::vector<uint16_t>{0x003E, 0x0040}));
+    EXPECT_EQ(lists[1], plainFrame(0x0040, logIdList({2, 100})));
+
+    ASSERT_TRUE(shard.send(0x0300, Payload().u32(10001).u32(opponent).u32(100)));
+    const std::vector<Bytes> replay = readUntil(shard, 0x030F);
+    ASSERT_GE(replay.size(), 2u);
+    EXPECT_EQ(replay[replay.size() - 2], plainFrame(0x0309, battleTape(kRecordedBattleSeconds, {node})));
 }
 
 }  // namespace

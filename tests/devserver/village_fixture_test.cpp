@@ -294,9 +294,9 @@ TEST(VillageFixture, EveryRolesStreamReadsBackAsTheVillage) {
         {StreamRole::Home,
          {0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002B, 0x002D, 0x0042, 0x002F, 0x0044,
           0x00FF}},
-        {StreamRole::Match, {0x0401, 0x0402, 0x0403, 0x0404, 0x0405, 0x0406, 0x0408, 0x040F}},
+        {StreamRole::Match, {0x0401, 0x0402, 0x0403, 0x0404, 0x0405, 0x0406, 0x0407, 0x0408, 0x040F}},
         {StreamRole::ReplayDefender, {0x0302, 0x0303, 0x0304, 0x0305, 0x0306, 0x0307, 0x030D, 0x030F}},
-        {StreamRole::ReplayAttacker, {0x030A, 0x030B, 0x030C}},
+        {StreamRole::ReplayAttacker, {0x030A, 0x030B, 0x0308, 0x030C}},
         {StreamRole::Visit, {0x0601, 0x0602, 0x0603, 0x0604, 0x0605, 0x0606, 0x0607, 0x0608, 0x0609, 0x060F}},
     };
     for (const RoleCase& rc : roles) {
@@ -390,11 +390,16 @@ TEST(VillageFixture, EveryRolesStreamReadsBackAsTheVillage) {
     }
 }
 
-TEST(VillageFixture, AReplayStreamsTheDefenderThenTheAttacker) {
+TEST(VillageFixture, AReplayStreamsTheDefenderThenTheAttackerThenTheTape) {
     std::vector<uint16_t> ids;
-    framesOf(replayStream(village(9, 1), {"a", 1}, village(7, 2), {"b", 2}, 1000), &ids);
+    protocol::user_tape_node_record_entry node{};
+    node.frame = 30;
+    const std::vector<Bytes> frames =
+        framesOf(replayStream(village(9, 1), {"a", 1}, village(7, 2), {"b", 2}, 1000, {node}, 42), &ids);
+    // The attacker's castle holds its clan troops (0x0308).
     EXPECT_EQ(ids, (std::vector<uint16_t>{0x0302, 0x0303, 0x0304, 0x0305, 0x0306, 0x0307, 0x030D, 0x030A,
-                                          0x030B, 0x030C, 0x030F}));
+                                          0x030B, 0x0308, 0x030C, 0x0309, 0x030F}));
+    EXPECT_EQ(frames[frames.size() - 2], plainFrame(0x0309, Payload().u32(42).u16(1).u32(30).zeros(40)));
 }
 
 TEST(VillageFixture, TheNewPlayersVillageIsALoneTownHall) {

@@ -382,6 +382,8 @@ TEST_F(Dispatcher, TrevixLoginCallsTheJavaSide) {
     EXPECT_EQ(std::get<std::string>(info[0].args[0]), "account-name");
     EXPECT_EQ(std::get<std::string>(info[0].args[1]), "98765");
     EXPECT_EQ(std::get<std::string>(info[0].args[2]), "session-x");
+    // Kept for the channel's product requests.
+    EXPECT_EQ(gm()->getChannelAccount(), "account-name");
 }
 
 TEST_F(Dispatcher, TrevixLoginWithoutLoadingLayerSkipsTheSettingsPage) {

@@ -951,3 +951,172 @@ TEST_F(LoadingFlow, BuildersWorkOnTheRunningConstructionWhichFinishesOnTime) {
 }
 
 }  // namespace
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "Base/Random.h"
+#include "Village/Battle/BattleWorld.h"
+#include "Village/Battle/HeadlessBattle.h"
+
+namespace {
+
+// The development server in its own thread for one test, quiet, its shard reachable by a second
+// connection of the test's own.
+class AgainstDevServer : public LoginAgainst {
+protected:
+    // Logs in until the game starts; false when it does not.
+    bool start(devserver::DevServerOptions options) {
+        // The server's clock is the client's, so the time sync does not look like ten idle minutes.
+        const uint32_t now = Game::nowtime();
+        options.serverTime = [now] { return now; };
+        LoginScreens screens;
+        return logIn(options, screens);
+    }
+    // The player keeps touching: a long wait would otherwise end in the no-touch kick.
+    bool touching(const std::function<bool()>& pred, double realSeconds = 60) {
+        return stepUntil(
+            [&] {
+                gm()->resetToucheTime();
+                return pred();
+            },
+            realSeconds);
+    }
+    devserver::Peer shardConnection() {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(server_->shardPort());
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        return devserver::Peer(fd);
+    }
+    // The requests the server got since `from` (heartbeats left out).
+    std::vector<uint16_t> requestsSince(size_t from) {
+        std::vector<uint16_t> ids;
+        const auto got = server_->received();
+        for (size_t i = from; i < got.size(); ++i)
+            if (got[i].id != 0x0011) ids.push_back(got[i].id);
+        return ids;
+    }
+    int mode() { return gm()->getMainScene()->getGameMode(); }
+    Game::VillageBattle* battle() { return Misc::Singleton<Game::VillageBattle>::Instance(); }
+};
+
+// A battle fought against the development server is kept there as an attack log with its tape;
+// the tape fetched back over the wire replays, through the headless battle driver, to the
+// battle's own end.
+TEST_F(AgainstDevServer, TheServersTapeOfAFoughtBattleReplaysToTheSameEnd) {
+    devserver::DevServerOptions options;
+    options.village.hallLevel = 1;  // small villages: the raid ends well within the battle
+    ASSERT_TRUE(start(options)) << logText();
+    Game::Village* home = villages()->getHomeVillage();
+    home->troops().clear();
+    home->troops()[Game::kUnitBarbarian << 16 | 1] = 10;
+    gm()->matchOpponentBegin();
+    ASSERT_TRUE(touching([&] { return mode() == Game::GAME_MODE_BATTLE; })) << logText();
+    Game::BattleManager* manager = Game::BattleManager::getInstance();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(manager->deployUnit(Game::kUnitBarbarian, 1, engine::Vec2(-2075.0f + 40 * i, -2075.0f)));
+        host.step(4);
+    }
+    ASSERT_TRUE(touching([&] { return battle()->getBattleStage() == Game::VillageBattle::kStageIdle; }, 240));
+    const std::vector<uint16_t> destroyed = Game::battleWorld().destroyedBuildings();
+    EXPECT_FALSE(destroyed.empty());
+    // Kept as an attack log beside the fixture's own, whose lists the client gets again.
+    ASSERT_TRUE(touching([&] {
+        return home->attackBattleLogs().size() == 2 &&
+               home->getLastAttackBattleLogId() == home->attackBattleLogs().back().id;
+    }));
+    // The battle's outcome as the client reported it at its end (0x0411).
+    const devserver::BattleReport report = server_->lastBattle();
+    ASSERT_TRUE(report.ended);
+    const uint32_t stars = report.stars, progress = report.progress, gold = report.gold,
+                   elixir = report.elixir;
+    EXPECT_GT(progress, 0u);
+    const Game::Village::BattleLog log = home->attackBattleLogs().back();
+    EXPECT_EQ(uint32_t{log.seed}, report.seed);
+    EXPECT_EQ(uint32_t{log.stars}, stars);
+    EXPECT_EQ(uint32_t{log.percent}, progress);
+    EXPECT_EQ(static_cast<uint32_t>(log.gold), gold);
+    EXPECT_EQ(static_cast<uint32_t>(log.elixir), elixir);
+    gm()->onEndBattle();
+    ASSERT_TRUE(
+        touching([&] { return mode() == Game::GAME_MODE_BUILD && !villages()->getOpponentVillage(); }));
+
+    // The replay's villages and tape over a connection of the test's own, read into the roles'
+    // villages; the stream's end, which starts a replay on the scene, is left out.
+    devserver::Peer peer = shardConnection();
+    ASSERT_TRUE(peer.valid());
+    ASSERT_TRUE(
+        peer.send(0x0300, devserver::Payload().u32(log.attacker.uid).u32(log.defender.uid).u32(log.id)));
+    villages()->setOpponentVillage(new Game::Village());
+    villages()->setChallengerVillage(new Game::Village());
+    bool ended = false;
+    while (!ended) {
+        auto f = peer.readRequest(5000);
+        ASSERT_TRUE(f.has_value());
+        ended = devserver::FrameView{&*f}.id() == 0x030F;
+        if (!ended) dispatch(*f);
+    }
+    Game::Village* defender = villages()->getOpponentVillage();
+    Game::Village* attacker = villages()->getChallengerVillage();
+    EXPECT_EQ(attacker->getPlaybackBattleTime(), devserver::kRecordedBattleSeconds);
+    const Game::BattleTape tape = attacker->battleTape();
+    EXPECT_EQ(tape.size(), 10u);
+    const Game::HeadlessResult replay =
+        Game::replayHeadlessBattle(*attacker, *defender, tape, log.seed, attacker->getPlaybackBattleTime());
+    EXPECT_TRUE(replay.ended);
+    EXPECT_EQ(replay.stars, stars);
+    EXPECT_EQ(replay.progress, progress);
+    EXPECT_EQ(replay.lootGold, gold);
+    EXPECT_EQ(replay.lootElixir, elixir);
+    EXPECT_EQ(replay.destroyed, destroyed);
+    delete villages()->getOpponentVillage();
+    villages()->setOpponentVillage(nullptr);
+    delete villages()->getChallengerVillage();
+    villages()->setChallengerVillage(nullptr);
+}
+
+// A replay started from a defence log, as the mail box starts it, plays on the scene to its end
+// without a request going out, and the player comes back home.
+TEST_F(AgainstDevServer, AReplayFromADefenceLogPlaysToItsEndAndReturnsHome) {
+    ASSERT_TRUE(start({})) << logText();
+    Game::Village* home = villages()->getHomeVillage();
+    ASSERT_EQ(home->defenseBattleLogs().size(), 1u);
+    const Game::Village::BattleLog log = home->defenseBattleLogs()[0];
+    ASSERT_TRUE(home->hasDefenseBattleTape(log.id));
+    EXPECT_EQ(uint32_t{log.defender.uid}, home->getUID());
+    EXPECT_EQ(home->newDefenseBattleLog(), 0u);  // fought before the logout
+    EXPECT_EQ(home->clanMails().size(), 1u);
+
+    Game::setBattleSeed(static_cast<int>(log.seed));
+    gm()->playbackBegin(log.attacker.uid, log.defender.uid, log.id);
+    ASSERT_TRUE(touching([&] { return mode() == Game::GAME_MODE_PLAYBACK; })) << logText();
+    // What the home village sent in build mode, up to the frame the replay began, lands first.
+    waitUntil([] { return false; }, 0.2);
+    const size_t from = server_->received().size();
+    EXPECT_EQ(villages()->getChallengerVillage()->battleTape().size(), 6u);
+    Game::BattleManager* manager = Game::BattleManager::getInstance();
+    size_t deployed = 0;
+    ASSERT_TRUE(touching([&] {
+        deployed = std::max(deployed, manager->fetchOffensiveUnit(Game::kUnitBarbarian).size());
+        return battle()->getBattleStage() == Game::VillageBattle::kStageIdle;
+    }));
+    EXPECT_EQ(deployed, 6u);
+    EXPECT_EQ(requestsSince(from), std::vector<uint16_t>{}) << logText();
+
+    gm()->onEndPlayback();
+    ASSERT_TRUE(touching([&] {
+        return mode() == Game::GAME_MODE_BUILD && !villages()->getChallengerVillage() &&
+               !villages()->getOpponentVillage();
+    }));
+    EXPECT_EQ(gm()->getVillageInScene(), home);
+}
+
+}  // namespace

@@ -45,6 +45,7 @@ public:
     void onDrop() override { add("drop"); }
     void onChangeBuildingAnimationWithState(Game::BuildingState state) override { add("state " + n(state)); }
     void onPopCampFullSprite() override { add("camp full"); }
+    void SetFullUnVisible() override { add("camp full hidden"); }
 
     std::vector<std::string> calls;
 

@@ -55,7 +55,13 @@ public:
         data = d;
     }
 
+    void showFightCollect(const std::vector<Game::FightSummaryRow>& rows) override {
+        shown.push_back({"fights", std::to_string(rows.size())});
+        fights = rows;
+    }
+
     std::vector<Shown> shown;
+    std::vector<Game::FightSummaryRow> fights;
     engine::RefCounted* target = nullptr;
     Game::DialogCallback callback = nullptr;
     void* data = nullptr;

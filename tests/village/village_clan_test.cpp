@@ -59,7 +59,8 @@ protected:
                  "TID,Level,BuildingClass,HitPoints,Width,Height,BuildingW,BuildingH,HouseingSpace\n"
                  "string,int,string,int,int,int,int,int,int\nfixture\nfixture\n"
                  "TID_BUILDING_TOWN_HALL,1,Town Hall,1000,4,4,2,2,0\n"
-                 "TID_BUILDING_ALLIANCE_CASTLE,1,Army,1000,3,3,2,2,10\n");
+                 "TID_BUILDING_ALLIANCE_CASTLE,1,Army,1000,3,3,2,2,10\n"
+                 "TID_BUILDING_HOUSING,1,Army,250,5,5,2,2,20\n");
         ASSERT_TRUE(Game::loadBuildingTable("CSV"));
         writeRes("CSV/characters.csv",
                  "TID,Level,HouseingSpace,Name\nstring,int,int,string\nfixture\nfixture\n"
@@ -238,6 +239,42 @@ TEST_F(Clan, DonatingSendsTheHighestLevelHeld) {
     EXPECT_EQ(sink.sent.size(), 1u);
     EXPECT_TRUE(log.contains("not exist troop:2"));
     EXPECT_TRUE(log.contains("receive donate confirm, not exist troop:1,3"));
+}
+
+TEST_F(Clan, ADonationHidesTheFullSignOfEveryCampWithAView) {
+    join(1);
+    home.troops()[1 * 65536 + 1] = 1;
+    villagetest::RecordingBuildingView a, b;
+    Game::Building* camps[] = {build(home, Game::kBuildingArmyCamp, 10, 10),
+                               build(home, Game::kBuildingArmyCamp, -20, 10),
+                               build(home, Game::kBuildingArmyCamp, 10, -20)};
+    ASSERT_TRUE(camps[0] && camps[1] && camps[2]);
+    camps[0]->setBuildingObserver(&a);
+    camps[1]->setBuildingObserver(&b);  // the third has no view
+    home.clanDonate(40, 1);
+    EXPECT_EQ(a.calls, std::vector<std::string>{"camp full hidden"});
+    EXPECT_EQ(b.calls, std::vector<std::string>{"camp full hidden"});
+    camps[0]->setBuildingObserver(nullptr);
+    camps[1]->setBuildingObserver(nullptr);
+}
+
+TEST_F(Clan, ASharedReplayCarriesItsWholeLog) {
+    join(1);
+    protocol::user_battle_log_record_entry logs[2]{};
+    logs[0].id = 7;
+    logs[1].id = 8;
+    logs[1].seed = 0xA1B2C3D4;
+    std::memset(logs[1].attacker.name, 'Z', sizeof logs[1].attacker.name);
+    home.unserializeDefenseBattleLog(logs, 2);
+    home.clanShareDefenseReplay(8, "look");
+    ASSERT_EQ(sink.sent.size(), 1u);
+    Bytes log(sizeof logs[1]);
+    std::memcpy(log.data(), &logs[1], log.size());
+    EXPECT_EQ(sink.sent[0], frame(0x0212, Out().text("look", 32).raw(log.data(), log.size())));
+    engine::LogCapture capture;
+    home.clanShareAttackReplay(8, "look");  // an attack log of that id is not held
+    EXPECT_TRUE(capture.contains("not exist attack battle log:8"));
+    EXPECT_EQ(sink.sent.size(), 1u);
 }
 
 // ---- texts within fields and frames ----

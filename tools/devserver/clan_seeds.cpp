@@ -1,6 +1,6 @@
-// Writes the clan fuzz target's seeds from the development server's clan fixture: the clan of
-// the login stream, each answer the server pushes, and all of them in one run. Each seed is a
-// run of [u16 size][whole frame].
+// Writes the clan fuzz target's seeds from the development server's fixtures: the clan of the
+// login stream, each answer the server pushes, the battle logs and mails of the stream, a replay's
+// tape, and all of them in one run. Each seed is a run of [u16 size][whole frame].
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "ClanFixture.h"
 #include "LoopbackPeer.h"
+#include "ServerLogs.h"
 
 using namespace devserver;
 
@@ -50,6 +51,18 @@ int main(int argc, char** argv) {
         }
         seeds.emplace_back(name, seed);
     }
+    Bytes logs;
+    const auto fixture = fixtureLogs(10901, 10902, now - 3600);
+    std::vector<StreamFrame> frames = logStream(fixture, 10001, "Chief");
+    for (const StreamFrame& f : mailStream(now)) frames.push_back(f);
+    frames.push_back({0x021E, mailStream(now + 5)[0].payload});
+    frames.back().payload.erase(frames.back().payload.begin(), frames.back().payload.begin() + 2);
+    frames.push_back({0x0309, battleTape(fixture[0].seconds, fixture[0].tape)});
+    for (const StreamFrame& f : frames) {
+        append(logs, f.id, f.payload);
+        append(all, f.id, f.payload);
+    }
+    seeds.emplace_back("logs", logs);
     seeds.emplace_back("all", all);
     for (const auto& [name, bytes] : seeds) {
         std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary);

@@ -1,12 +1,17 @@
-// Handlers of battles and replays: the ends of the opponent's and the replay's streams.
+// Handlers of battles and replays: the ends of the opponent's and the replay's streams, the
+// player's battle logs with their tape lists and a replay's tape. The dispatcher has checked every
+// record count against the frame.
 #include "AppDelegate/GameManager.h"
 #include "NetManager/Frame.h"
 #include "NetManager/Handlers/Handlers.h"
+#include "NetManager/Handlers/RecordArrays.h"
 #include "Protocol/Battle.h"
+#include "Protocol/BattleLog.h"
 #include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "engine/log.h"
 
 namespace Game {
 
@@ -34,6 +39,59 @@ void onChallengerBuildings(FrameReader& f) { readBuildings(f, challenger()); }
 void onOpponentHeroes(FrameReader& f) { readHeroes(f, opponent()); }
 void onChallengerHeroes(FrameReader& f) { readHeroes(f, challenger()); }
 
+Village* home(FrameReader& f) {
+    Village* v = villages()->getHomeVillage();
+    if (!v) engine::log("no home village for msg:%d\n", f.id());
+    return v;
+}
+
+// A 16-bit count at 4 and the records from 6.
+template <class Record>
+std::vector<Record> streamArray(FrameReader& f) {
+    return readArray<Record>(f, f.get(&protocol::record_array_head::count),
+                             sizeof(protocol::record_array_head));
+}
+
+void onAttackLogs(FrameReader& f) {
+    if (Village* v = home(f)) {
+        const auto logs = streamArray<protocol::user_battle_log_record_entry>(f);
+        v->unserializeAttackBattleLog(logs.data(), static_cast<uint32_t>(logs.size()));
+    }
+}
+
+void onDefenseLogs(FrameReader& f) {
+    if (Village* v = home(f)) {
+        const auto logs = streamArray<protocol::user_battle_log_record_entry>(f);
+        v->unserializeDefenseBattleLog(logs.data(), static_cast<uint32_t>(logs.size()));
+    }
+}
+
+void onAttackTapes(FrameReader& f) {
+    if (Village* v = home(f)) {
+        const auto ids = streamArray<uint32_t>(f);
+        v->unserializeAttackBattleTape(ids.data(), static_cast<uint32_t>(ids.size()));
+    }
+}
+
+void onDefenseTapes(FrameReader& f) {
+    if (Village* v = home(f)) {
+        const auto ids = streamArray<uint32_t>(f);
+        v->unserializeDefenseBattleTape(ids.data(), static_cast<uint32_t>(ids.size()));
+    }
+}
+
+void onPlaybackTape(FrameReader& f) {
+    Village* v = challenger();
+    if (!v) {
+        engine::log("no challenger village for the replay's tape\n");
+        return;
+    }
+    const auto nodes = readArray<protocol::user_tape_node_record_entry>(
+        f, f.get(&protocol::playback_tape_head::count), sizeof(protocol::playback_tape_head));
+    v->unserializeBattleTapeNode(nodes.data(), static_cast<uint32_t>(nodes.size()),
+                                 f.get(&protocol::playback_tape_head::seconds));
+}
+
 void onMatchEnd(FrameReader&) {
     endVillageStream(villages()->getOpponentVillage(), &GameManager::matchResponseEnd);
 }
@@ -54,18 +112,18 @@ void addBattleRows(Rows& r) {
         HANDLER_ROW(MSG_PLAYBACK_END, sizeof(header_only), onPlaybackEnd),
         HANDLER_ROW(MSG_PLAYBACK_ERROR, sizeof(header_only), onPlaybackError),
         HANDLER_ROW(MSG_MATCH_END, sizeof(header_only), onMatchEnd),
-        // PENDING: the logs, tapes and the villages' streams come with the battle and replay.
-        pendingRow(MSG_ATTACK_LOGS, 6),
-        pendingRow(MSG_DEFENSE_LOGS, 6),
-        pendingRow(MSG_ATTACK_TAPES, 6),
-        pendingRow(MSG_DEFENSE_TAPES, 6),
+        STREAM_ROW(MSG_ATTACK_LOGS, user_battle_log_record_entry, onAttackLogs),
+        STREAM_ROW(MSG_DEFENSE_LOGS, user_battle_log_record_entry, onDefenseLogs),
+        STREAM_ROW(MSG_ATTACK_TAPES, uint32_t, onAttackTapes),
+        STREAM_ROW(MSG_DEFENSE_TAPES, uint32_t, onDefenseTapes),
         HANDLER_ROW(MSG_PLAYBACK_USER_BASE, sizeof(user_base), onOpponentUserBase),
         STREAM_ROW(MSG_PLAYBACK_BUILDINGS, building_record_entry, onOpponentBuildings),
         STREAM_ROW(MSG_PLAYBACK_OBSTACLES, obstacle_record_entry, onOpponentObstacles),
         STREAM_ROW(MSG_PLAYBACK_CONSTRUCTS, building_construct_record_entry, onOpponentConstructs),
         STREAM_ROW(MSG_PLAYBACK_UPGRADES, building_upgrade_record_entry, onOpponentUpgrades),
         STREAM_ROW(MSG_PLAYBACK_VALUES, building_current_value_record_entry, onOpponentCurrentValues),
-        pendingRow(MSG_PLAYBACK_TAPE, 10),
+        ARRAY_ROW(MSG_PLAYBACK_TAPE, 2, 8, sizeof(playback_tape_head), sizeof(user_tape_node_record_entry),
+                  onPlaybackTape),
         HANDLER_ROW(MSG_PLAYBACK_CHALLENGER_BASE, sizeof(user_base), onChallengerUserBase),
         STREAM_ROW(MSG_PLAYBACK_CHALLENGER_BUILDINGS, building_record_entry, onChallengerBuildings),
         STREAM_ROW(MSG_PLAYBACK_CHALLENGER_HEROES, hero_record_entry, onChallengerHeroes),

@@ -1,6 +1,6 @@
-// Handlers of the clan: the player's clan record, title, clan troops and troop-request wait, and
-// the clan server's answers and pushes. The dispatcher has checked every record count against
-// the frame.
+// Handlers of the clan: the player's clan record, title, clan troops and troop-request wait, the
+// clan mails, and the clan server's answers and pushes. The dispatcher has checked every record
+// count against the frame.
 #include <string>
 #include <vector>
 
@@ -138,6 +138,18 @@ void onClanHistoryDelete(FrameReader& f) {
     if (Village* v = home()) v->notifyClanEventHistoryDelete(f.get(&protocol::clan_event_delete::id));
 }
 
+void onClanMails(FrameReader& f) {
+    Village* v = home();
+    if (!v) return;
+    const auto r = readStream<protocol::clan_mail_record_entry>(f);
+    v->unserializeClanMail(r.data(), static_cast<uint32_t>(r.size()));
+}
+
+void onClanMail(FrameReader& f) {
+    protocol::clan_mail r{};
+    if (Village* v = home(); v && f.record(r)) v->receiveClanMail(r.mail);
+}
+
 }  // namespace
 
 namespace handlers {
@@ -164,9 +176,8 @@ void addClanRows(Rows& r) {
         HANDLER_ROW(MSG_CLAN_QUIT, sizeof(header_only), onClanQuit),
         HANDLER_ROW(MSG_CLAN_HISTORY_UPDATE, sizeof(clan_event_update), onClanHistoryUpdate),
         HANDLER_ROW(MSG_CLAN_HISTORY_DELETE, sizeof(clan_event_delete), onClanHistoryDelete),
-        // PENDING: the clan mails come with the mail.
-        pendingRow(MSG_CLAN_MAILS, 6),
-        pendingRow(MSG_CLAN_MAIL, 4),
+        STREAM_ROW(MSG_CLAN_MAILS, clan_mail_record_entry, onClanMails),
+        HANDLER_ROW(MSG_CLAN_MAIL, sizeof(clan_mail), onClanMail),
     };
     r.insert(r.end(), std::begin(rows), std::end(rows));
 }

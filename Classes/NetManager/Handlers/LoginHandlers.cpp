@@ -91,6 +91,7 @@ void onTrevixLogin(FrameReader& f) {
     std::string account = f.text(&Reply::account);
     std::string uid = std::to_string(f.get(&Reply::uid));
     std::string extra = f.text(&Reply::extra);
+    game()->setChannelAccount(account);
     if (channelLogin<Reply>(f, 2, true)) JFunction::getJFunc("showSetting", "()V");
     JFunction::setSarvexUserInfo("setSarvexUserInfo",
                                  "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", account.c_str(),

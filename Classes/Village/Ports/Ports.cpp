@@ -55,6 +55,10 @@ void VillageUIPort::showNeedGemDialog(engine::RefCounted*, DialogCallback, void*
     engine::log("gem box (no scene): %s %s %u\n", title.c_str(), text.c_str(), gems);
 }
 
+void VillageUIPort::showFightCollect(const std::vector<FightSummaryRow>& fights) {
+    engine::log("attack summary (no scene): %zu attacks\n", fights.size());
+}
+
 VillageScenePort& villageScene() {
     static VillageScenePort nothing;
     return installedScene ? *installedScene : nothing;

@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "CommerceAnswers.h"
+#include "Protocol/BattleLog.h"
 #include "ServerRecords.h"
 
 #include "Base/GameTypes.h"
@@ -106,6 +107,89 @@ bool DevServer::recordBattle(const Bytes& frame) {
     }
     say(line);
     return true;
+}
+
+std::vector<ServerBattleLog> DevServer::logs() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return logs_;
+}
+
+const ServerBattleLog* DevServer::findLog(uint32_t id) const {
+    for (const ServerBattleLog& l : logs_)
+        if (l.record.id == id) return &l;
+    return nullptr;
+}
+
+void DevServer::keepBattleLog(Client& c) {
+    std::vector<ServerBattleLog> attacks;
+    uint32_t id = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const uint32_t first = options_.firstUserId + 1000;
+        if (!battle_.ended || battle_.defender < first || battle_.defender >= first + searches_) return;
+        id = nextLogId_++;
+        logs_.push_back(recordedLog(id, battle_, c.uid, options_.village.name,
+                                    options_.village.seed + battle_.defender, options_.serverTime()));
+        for (const ServerBattleLog& l : logs_)
+            if (!l.defence) attacks.push_back(l);
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "shard: battle kept as attack log %u, %zu attack logs", id,
+                  attacks.size());
+    say(line);
+    // The attack lists go out again whole: the client replaces its lists.
+    const auto frames = logStream(attacks, c.uid, options_.village.name);
+    reply(c, frames[0].id, frames[0].payload);
+    reply(c, frames[2].id, frames[2].payload);
+}
+
+void DevServer::replay(Client& c, const Bytes& frame) {
+    FrameView v{&frame};
+    const uint32_t attacker = v.u32(4), defender = v.u32(8), id = v.u32(12);
+    std::vector<StreamFrame> frames;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const ServerBattleLog* log = findLog(id);
+        const BattleLogRecord r = log ? playerLog(*log, c.uid, options_.village.name) : BattleLogRecord{};
+        if (log && r.attacker.uid == attacker && r.defender.uid == defender) {
+            const FixtureVillage other = otherVillage(log->otherSeed);
+            const FixtureVillage& defending = log->defence ? village_ : other;
+            const FixtureVillage& attacking = log->defence ? other : village_;
+            frames =
+                replayStream(defending, StreamOwner{"", r.defender.uid}, attacking,
+                             StreamOwner{"", r.attacker.uid}, options_.serverTime(), log->tape, log->seconds);
+        }
+    }
+    char line[128];
+    std::snprintf(line, sizeof line, "shard: replay of log %u (attacker %u, defender %u): %s", id, attacker,
+                  defender, frames.empty() ? "not held" : "streamed");
+    say(line);
+    if (frames.empty()) {
+        reply(c, protocol::MSG_PLAYBACK_ERROR, {});
+        return;
+    }
+    for (const StreamFrame& f : frames) reply(c, f.id, f.payload);
+}
+
+void DevServer::revenge(Client& c, const Bytes& frame) {
+    FrameView v{&frame};
+    const uint32_t attacker = v.u32(4), id = v.u32(8);
+    uint32_t seed = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const ServerBattleLog* log = findLog(id);
+        if (log && log->defence && log->record.attacker.uid == attacker) seed = log->otherSeed;
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "shard: revenge on %u for log %u: %s", attacker, id,
+                  seed ? "granted" : "refused");
+    say(line);
+    // Any other result than 0 tells the client why not; 1 names no reason.
+    reply(c, protocol::MSG_REVENGE_CONFIRM, revengeConfirm(attacker, id, seed ? 0 : 1));
+    if (seed == 0) return;
+    for (const StreamFrame& f : villageStream(otherVillage(seed), StreamRole::Match,
+                                              StreamOwner{"", attacker}, options_.serverTime()))
+        reply(c, f.id, f.payload);
 }
 
 void DevServer::prepareVillage() {
@@ -271,8 +355,26 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                         reply(c, f.id, f.payload);
                     for (const StreamFrame& f : commerceStream(village_)) reply(c, f.id, f.payload);
                     // A village with a clan castle is in the fixture's clan.
-                    if (village_.count(15) != 0)
+                    if (village_.count(15) != 0) {
                         for (const StreamFrame& f : clanStream(clan_, now)) reply(c, f.id, f.payload);
+                        for (const StreamFrame& f : mailStream(now)) reply(c, f.id, f.payload);
+                    }
+                    std::vector<ServerBattleLog> logs;
+                    {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        // The fixture's raids are placed against the first login's logout time.
+                        if (!fixtureLogsMade_ && village_.awaySeconds != 0) {
+                            const uint32_t neighbour = options_.firstUserId + 900;
+                            const auto fixture = fixtureLogs(neighbour, options_.village.seed + neighbour,
+                                                             now - village_.awaySeconds);
+                            logs_.insert(logs_.begin(), fixture.begin(), fixture.end());
+                        }
+                        fixtureLogsMade_ = true;
+                        logs = logs_;
+                    }
+                    if (!logs.empty())
+                        for (const StreamFrame& f : logStream(logs, v.u32(4), options_.village.name))
+                            reply(c, f.id, f.payload);
                 }
                 c.uid = v.u32(4);
                 reply(c, 0x00FF, endOfStream(now));
@@ -306,8 +408,19 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                 for (const StreamFrame& f : answer) reply(c, f.id, f.payload);
                 return;
             }
+            case protocol::MSG_PLAYBACK_REQUEST:
+                if (frame.size() < sizeof(protocol::playback_request)) break;
+                replay(c, frame);
+                return;
+            case protocol::MSG_REVENGE_REQUEST:
+                if (frame.size() < sizeof(protocol::revenge_request)) break;
+                revenge(c, frame);
+                return;
             default:
-                if (recordBattle(frame)) return;
+                if (recordBattle(frame)) {
+                    if (id == protocol::MSG_BATTLE_END) keepBattleLog(c);
+                    return;
+                }
                 break;
         }
     }

@@ -8,7 +8,11 @@
 //          0x00FF (server time); construction requests (0x0103-0x010E) are logged, a line each;
 //          0x0400 (search) -> an opponent from the village fixture (0x0401-0x0406, 0x040F);
 //          0x0600 (visit) -> the visited player's village (0x0601-0x0606, 0x060F);
-//          a battle's reports (0x0410-0x0413) are logged and the last battle is kept
+//          a battle's reports (0x0410-0x0413) are logged and the last battle is kept, its end
+//          (0x0411) after a search becomes an attack log (0x003E, 0x0040 pushed again);
+//          0x0300 (replay) -> the log's two villages and tape (0x0302-0x030D, 0x0309, 0x030F),
+//          0x0310 for a log it does not hold; 0x0414 (revenge) -> 0x0415 and the attacker's
+//          village (0x0401-0x0408, 0x040F)
 //   both ignore heartbeats (0x0011) and log anything else.
 #pragma once
 
@@ -23,6 +27,7 @@
 #include "ClanFixture.h"
 #include "LoopbackPeer.h"
 #include "Protocol/Battle.h"
+#include "ServerLogs.h"
 #include "VillageFixture.h"
 
 namespace devserver {
@@ -45,23 +50,6 @@ struct DevServerOptions {
     std::string contentDir;
     std::function<uint32_t()> serverTime;         // default: time(nullptr)
     std::function<void(const std::string&)> log;  // default: standard error
-};
-
-// The battle a client reported last: its begin (0x0410), deployments (0x0412, the tape a replay
-// of it needs with the seed), hits (0x0413) and end (0x0411).
-struct BattleReport {
-    uint32_t defender = 0;
-    uint32_t conquer = 0;
-    int32_t defeat = 0;
-    uint32_t seed = 0;
-    std::vector<protocol::user_tape_node_record_entry> deployments;
-    size_t hits = 0;
-    bool ended = false;
-    uint8_t progress = 0;
-    uint8_t stars = 0;
-    int8_t trophies = 0;
-    uint32_t gold = 0;
-    uint32_t elixir = 0;
 };
 
 class DevServer {
@@ -89,6 +77,8 @@ public:
     // The requests received, in order (heartbeats included): the latest kKeptRequests.
     std::vector<Received> received() const;
     BattleReport lastBattle() const;
+    // The battle logs held, the player's side as the fixture left it.
+    std::vector<ServerBattleLog> logs() const;
 
     static constexpr size_t kKeptRequests = 4096;
     // A client that leaves this much of its replies unread is dropped.
@@ -113,6 +103,11 @@ private:
     FixtureVillage otherVillage(uint32_t seed) const;
     // Logs and keeps a battle report; false for any other message.
     bool recordBattle(const Bytes& frame);
+    // A battle ended: it becomes an attack log when it was fought on a searched opponent.
+    void keepBattleLog(Client& c);
+    void replay(Client& c, const Bytes& frame);
+    void revenge(Client& c, const Bytes& frame);
+    const ServerBattleLog* findLog(uint32_t id) const;
 
     DevServerOptions options_;
     Listener login_;
@@ -127,6 +122,10 @@ private:
     uint32_t searches_ = 0;
     BattleReport battle_;
     FixtureClan clan_;
+    // Guarded by mutex_ like the battle: tests read them from another thread.
+    std::vector<ServerBattleLog> logs_;
+    uint32_t nextLogId_ = 100;
+    bool fixtureLogsMade_ = false;
 };
 
 }  // namespace devserver

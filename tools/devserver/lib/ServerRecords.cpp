@@ -38,6 +38,11 @@ Bytes arrayOf(const std::vector<R>& records, Put&& put) {
 
 uint8_t signedByte(int8_t v) { return static_cast<uint8_t>(v); }
 
+void logPlayer(Payload& p, const LogPlayer& side) {
+    p.u32(side.uid).text(side.name, 25).u32(side.level).zeros(1).u32(static_cast<uint32_t>(side.trophies));
+    p.u32(0).zeros(32).u8(0);  // no clan
+}
+
 }  // namespace
 
 Bytes buildingList(const std::vector<BuildingRecord>& records) {
@@ -191,6 +196,43 @@ std::string heroRequestLine(const Bytes& frame) {
 
 Bytes contentFile(const std::string& name, const Bytes& data) {
     return Payload().text(name, 48).u16(static_cast<uint16_t>(data.size())).raw(data.data(), data.size());
+}
+
+Bytes battleLogList(const std::vector<BattleLogRecord>& records) {
+    return arrayOf(records, [](Payload& p, const BattleLogRecord& r) {
+        p.u32(r.id);
+        logPlayer(p, r.defender);
+        p.zeros(5);
+        logPlayer(p, r.attacker);
+        p.zeros(1).u32(r.seed).u8(r.percent).u8(r.stars).u8(signedByte(r.trophies));
+        p.u32(static_cast<uint32_t>(r.gold)).u32(static_cast<uint32_t>(r.elixir)).u32(r.time);
+        p.zeros(4 + 52 + 32 + 60 + 1);  // troops, heroes and what the client does not read
+    });
+}
+
+Bytes logIdList(const std::vector<uint32_t>& ids) {
+    return arrayOf(ids, [](Payload& p, uint32_t id) { p.u32(id); });
+}
+
+Bytes clanMailList(const std::vector<MailRecord>& mails) {
+    return arrayOf(mails, [](Payload& p, const MailRecord& m) {
+        p.text(m.name, 25).text(m.title, 96).text(m.body, 960).u32(m.time);
+    });
+}
+
+Bytes battleTape(uint32_t seconds, const std::vector<protocol::user_tape_node_record_entry>& nodes) {
+    Payload p;
+    p.u32(seconds).u16(static_cast<uint16_t>(nodes.size()));
+    for (const auto& n : nodes) {
+        const float x = n.x, y = n.y;
+        p.u32(n.frame).raw(&x, 4).raw(&y, 4).u32(n.kind).u32(n.type).u32(n.level);
+        p.u32(n.extraDamage).u32(n.extraHp).u32(n.extraVsHero).u32(n.extraVsDefence).u32(n.extraVsResource);
+    }
+    return p.bytes();
+}
+
+Bytes revengeConfirm(uint32_t uid, uint32_t logId, uint32_t result) {
+    return Payload().u32(uid).u32(logId).u32(result).bytes();
 }
 
 }  // namespace devserver

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LoopbackPeer.h"
+#include "Protocol/Battle.h"
 
 namespace devserver {
 
@@ -86,6 +87,38 @@ struct HeroRecord {
 };
 // 0x0044, 0x030C, 0x030D, 0x0408, 0x0609: 40 bytes a hero.
 Bytes heroList(const std::vector<HeroRecord>& records);
+
+// One side of a battle log.
+struct LogPlayer {
+    uint32_t uid = 0;
+    std::string name;
+    uint32_t level = 0;
+    int32_t trophies = 0;
+};
+// A battle log's fields the servers fill; the troop and hero slots stay zero.
+struct BattleLogRecord {
+    uint32_t id = 0;
+    LogPlayer defender, attacker;
+    uint32_t seed = 0;
+    uint8_t percent = 0, stars = 0;
+    int8_t trophies = 0;
+    int32_t gold = 0, elixir = 0;
+    uint32_t time = 0;
+};
+// 0x003E, 0x003F: 328 bytes a log.
+Bytes battleLogList(const std::vector<BattleLogRecord>& records);
+// 0x0040, 0x0041: 4 bytes a log id.
+Bytes logIdList(const std::vector<uint32_t>& ids);
+struct MailRecord {
+    std::string name, title, body;
+    uint32_t time = 0;
+};
+// 0x0043: 1085 bytes a mail.
+Bytes clanMailList(const std::vector<MailRecord>& mails);
+// 0x0309: the battle's length, the node count and the 44-byte nodes.
+Bytes battleTape(uint32_t seconds, const std::vector<protocol::user_tape_node_record_entry>& nodes);
+// 0x0415: the revenge's two ids and its result.
+Bytes revengeConfirm(uint32_t uid, uint32_t logId, uint32_t result);
 
 // A line for the construction, training and research requests (0x0103-0x011A) with their
 // fields; empty for any other id.

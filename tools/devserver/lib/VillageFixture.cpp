@@ -315,6 +315,9 @@ private:
         }
         std::sort(v_.troops.begin(), v_.troops.end(),
                   [](const TroopRecord& a, const TroopRecord& b) { return a.type < b.type; });
+        // A clan castle holds two level-1 barbarians, a clan-mate's gift.
+        if (v_.count(Game::kBuildingClanCastle) != 0 && troopRow(Game::kUnitBarbarian, 1))
+            v_.clanTroops.push_back({Game::kUnitBarbarian, 1, 2});
         trainingAndResearch(researched);
     }
 
@@ -438,13 +441,14 @@ FixtureVillage newPlayerVillage(const std::string& name) {
 }
 
 const StreamIds& streamIds(StreamRole role) {
-    static const StreamIds kHome{0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
-                                 0x0028, 0x0029, 0x002B, 0x0044, 0x00FF};
-    static const StreamIds kMatch{0x0401, 0x0402, 0x0403, 0x0404, 0x0405, 0x0406, 0, 0, 0x0408, 0x040F};
-    static const StreamIds kDefender{0x0302, 0x0303, 0x0304, 0x0305, 0x0306, 0x0307, 0, 0, 0x030D, 0x030F};
-    static const StreamIds kAttacker{0x030A, 0x030B, 0, 0, 0, 0, 0, 0, 0x030C, 0};
-    static const StreamIds kVisit{0x0601, 0x0602, 0x0603, 0x0604, 0x0605,
-                                  0x0606, 0x0607, 0x0608, 0x0609, 0x060F};
+    static const StreamIds kHome{0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028,
+                                 0x0029, 0x002B, 0x0044, 0x00FF, 0};
+    static const StreamIds kMatch{0x0401, 0x0402, 0x0403, 0x0404, 0x0405, 0x0406,
+                                  0,      0,      0x0408, 0x040F, 0x0407};
+    static const StreamIds kDefender{0x0302, 0x0303, 0x0304, 0x0305, 0x0306, 0x0307, 0, 0, 0x030D, 0x030F, 0};
+    static const StreamIds kAttacker{0x030A, 0x030B, 0, 0, 0, 0, 0, 0, 0x030C, 0, 0x0308};
+    static const StreamIds kVisit{0x0601, 0x0602, 0x0603, 0x0604, 0x0605, 0x0606,
+                                  0x0607, 0x0608, 0x0609, 0x060F, 0};
     switch (role) {
         case StreamRole::Home:
             return kHome;
@@ -504,6 +508,7 @@ std::vector<StreamFrame> villageStream(const FixtureVillage& v, StreamRole role,
 
     put(ids.troops, !v.troops.empty(), troopList(v.troops));
     put(ids.troopLevels, !v.troopLevels.empty(), troopLevelList(v.troopLevels));
+    put(ids.clanTroops, !v.clanTroops.empty(), troopList(v.clanTroops));
     if (home) {
         for (const FixtureVillage::TrainQueue& q : v.trainQueues)
             put(0x002D, true, troopTrainQueue(q.barrack, now - q.startedAgo, q.troops));
@@ -519,12 +524,15 @@ std::vector<StreamFrame> villageStream(const FixtureVillage& v, StreamRole role,
 
 std::vector<StreamFrame> replayStream(const FixtureVillage& defender, const StreamOwner& defenderOwner,
                                       const FixtureVillage& attacker, const StreamOwner& attackerOwner,
-                                      uint32_t now) {
+                                      uint32_t now,
+                                      const std::vector<protocol::user_tape_node_record_entry>& tape,
+                                      uint32_t seconds) {
     std::vector<StreamFrame> frames =
         villageStream(defender, StreamRole::ReplayDefender, defenderOwner, now, false);
     std::vector<StreamFrame> second =
         villageStream(attacker, StreamRole::ReplayAttacker, attackerOwner, now, false);
     frames.insert(frames.end(), second.begin(), second.end());
+    frames.push_back({0x0309, battleTape(seconds, tape)});
     frames.push_back({streamIds(StreamRole::ReplayDefender).end, {}});
     return frames;
 }

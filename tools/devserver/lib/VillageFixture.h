@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Protocol/Battle.h"
 #include "ServerRecords.h"
 
 namespace devserver {
@@ -112,6 +113,8 @@ struct FixtureVillage {
     };
     std::vector<Research> research;
     std::vector<HeroRecord> heroes;
+    // The clan castle's troops as an opponent's or a replay's attacker's stream carries them.
+    std::vector<TroopRecord> clanTroops;
 
     const FixtureBuilding* building(uint16_t id) const;
     size_t count(uint8_t type) const;  // buildings of that type
@@ -140,6 +143,7 @@ enum class StreamRole { Home, Match, ReplayDefender, ReplayAttacker, Visit };
 // The message ids of a role's stream; 0 where the role has no such message.
 struct StreamIds {
     uint16_t userBase, buildings, obstacles, constructs, upgrades, values, troops, troopLevels, heroes, end;
+    uint16_t clanTroops;
 };
 const StreamIds& streamIds(StreamRole role);
 
@@ -162,14 +166,17 @@ struct StreamFrame {
 // constructions and upgrades carry their start times (server seconds), the others' the seconds
 // left. The roles' messages carry what the client's handlers of that role read (a replay's
 // attacker only its record, buildings and heroes).
-// The home player's clan follows from the clan fixture (ClanFixture.h).
-// PENDING: spells, the match's and replay's clan troops (0x0407, 0x0308) and the replay's tape
-// (0x0309) join the streams with the features that read them.
+// The home player's clan follows from the clan fixture (ClanFixture.h); an opponent's and a replay
+// attacker's clan troops (0x0407, 0x0308) follow its troops.
+// PENDING: spells join the streams with the feature that reads them.
 std::vector<StreamFrame> villageStream(const FixtureVillage& village, StreamRole role,
                                        const StreamOwner& owner, uint32_t now, bool withEnd = true);
-// A replay's two villages: the defender's stream, the attacker's, then 0x030F.
+// A replay's two villages: the defender's stream, the attacker's, the battle's tape (0x0309:
+// `seconds` and the nodes), then 0x030F.
 std::vector<StreamFrame> replayStream(const FixtureVillage& defender, const StreamOwner& defenderOwner,
                                       const FixtureVillage& attacker, const StreamOwner& attackerOwner,
-                                      uint32_t now);
+                                      uint32_t now,
+                                      const std::vector<protocol::user_tape_node_record_entry>& tape = {},
+                                      uint32_t seconds = 0);
 
 }  // namespace devserver
