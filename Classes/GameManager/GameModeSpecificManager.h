@@ -73,9 +73,6 @@ public:
 
     // The mode's work of one frame.
     virtual void updateState(float dt) = 0;
-    // The manager becomes current, or stops being current.
-    virtual void onEnterMode() {}
-    virtual void onExitMode() {}
 
 protected:
     MainScene* mainScene_ = nullptr;
