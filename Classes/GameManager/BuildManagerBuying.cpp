@@ -7,6 +7,7 @@
 #include "DataManager/Localization.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
+#include "GameObject/GameObjectManager.h"
 #include "SceneManager/VillageLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Guide/GameGuideManager.h"
@@ -24,10 +25,6 @@ bool needsBuilder(uint32_t type) { return type != kBuildingHeroThrone && type !=
 uint32_t buildSeconds(const BuildingEntry& row) {
     return row.BuildTimeD * 86400u + row.BuildTimeH * 3600u + row.BuildTimeM * 60u + row.BuildTimeS;
 }
-
-// PENDING: the view factory's createBuilding comes with the scene's object views; until then the
-// kinds' own constructor.
-BuildingSprite* makeBuildingView(BuildingType type, int level) { return BuildingSprite::create(type, level); }
 
 }  // namespace
 
@@ -57,7 +54,7 @@ void BuildManager::beginBuyBuilding(BuildingType type, bool continuous) {
         if (villageLayer_) villageLayer_->removeBuildingSpriteToBuy();
         spriteToBuy_ = nullptr;
     }
-    BuildingSprite* view = makeBuildingView(type, 1);
+    BuildingSprite* view = GameObjectManager::getInstance()->createBuilding(type, 1);
     BuildingEntry* row = findBuilding(type, 1);
     if (!GAME_CHECK_MSG(view, "beginBuyBuilding") || !GAME_CHECK_MSG(row, "beginBuyBuilding") ||
         !GAME_CHECK_MSG(villageLayer_, "beginBuyBuilding")) {
@@ -71,8 +68,7 @@ void BuildManager::beginBuyBuilding(BuildingType type, bool continuous) {
         villageLayer_->beginBuyBuilding(view, continuousTile_);
     else
         villageLayer_->beginBuyBuilding(view);
-    // PENDING: the view's inner decorations (loadInnerForBuildingSprite) come with the mode
-    // managers' view delegates.
+    loadInnerForBuildingSprite(view, row->Width);
     view->onSelect(villageLayer_, row->Width);
     view->onLift(row->Width);
     Village* village = home();
@@ -107,8 +103,8 @@ void BuildManager::endBuyBuilding(bool confirmed) {
     if (made) {
         auto* view = dynamic_cast<BuildingSprite*>(made->getBuildingObserver());
         if (GAME_CHECK_MSG(view, "endBuyBuilding")) {
-            // PENDING: the peripheral and inner decorations come with the mode managers' view
-            // delegates.
+            loadPeripheralForBuildingSprite(view, made->getEntry()->Width);
+            loadInnerForBuildingSprite(view, made->getEntry()->Width);
             view->setVisibleOnUpgrade(static_cast<int>(buildSeconds(*made->getEntry())));
         }
         if (made->getType() == kBuildingWall) village->updateWallArroundShape(made->getTilePos());

@@ -7,6 +7,7 @@
 #include "DataManager/BuildingTable.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
+#include "GameObject/GameObjectManager.h"
 #include "GameObject/Misc/BuildingSelectIndicator.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
@@ -94,9 +95,8 @@ void VillageLayer::attachBuildingSpriteToBuy(Building* building) {
 
 void VillageLayer::createAndAttachFalseworkSpriteToBuy(Building* building) {
     if (!building) return;
-    // PENDING: the view factory's createBuilding comes with the scene's object views; until then
-    // the kinds' own constructor makes the scaffold.
-    BuildingSprite* view = BuildingSprite::create(static_cast<BuildingType>(building->getType()), 0);
+    BuildingSprite* view =
+        GameObjectManager::getInstance()->createBuilding(static_cast<BuildingType>(building->getType()), 0);
     if (!GAME_CHECK_MSG(view, "no scaffold view for the bought building")) return;
     building->setBuildingObserver(view);
     layers_[OverGround]->addChild(view, 0);

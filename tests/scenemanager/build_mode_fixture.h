@@ -12,6 +12,7 @@
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
 #include "Base/Coordinates.h"
+#include "DataManager/BuildingTable.h"
 #include "DataManager/GameTables.h"
 #include "DataManager/Localization.h"
 #include "GameManager/BuildManager.h"
@@ -106,12 +107,12 @@ public:
         if (!b) return nullptr;
         v->addBuilding(b);
         EXPECT_TRUE(Game::addBuildingToTile(v, b));
-        Game::BuildingSprite* view = Game::BuildingSprite::create(type, level);
-        if (view) {
-            layer->AddBuildingSprite(view, b->getMapPos());
-            view->setBuildingId(b->getId());
-            b->setBuildingObserver(view);
-        }
+        // The view as the mode's manager makes it for a village in the scene.
+        Game::GameModeSpecificManager* factory = v == home
+                                                     ? static_cast<Game::GameModeSpecificManager*>(build())
+                                                     : static_cast<Game::GameModeSpecificManager*>(visit());
+        b->setBuildingObserver(
+            factory->loadBuildingSprite(b->getId(), type, b->getEntry()->Width, level, b->getMapPos()));
         return b;
     }
     static Game::BuildingSprite* viewOf(Game::Building* b) {
