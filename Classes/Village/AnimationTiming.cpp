@@ -52,6 +52,13 @@ void AnimationCursor::reset() {
     elapsed = 0;
 }
 
+void AnimationCursor::restartOnNewSheet(const SheetTiming* before) {
+    if (timing == before) return;
+    const int playing = anim;
+    reset();
+    start(playing, 1);
+}
+
 AnimationTiming& AnimationTiming::instance() {
     static AnimationTiming timing;
     return timing;

@@ -63,6 +63,9 @@ struct AnimationCursor {
     void setFrame(int frame);
     // Ends the animation: none, frame 0, not over.
     void reset();
+    // After a level change: when the timing is not `before` (another sheet), the same
+    // animation plays again from its start.
+    void restartOnNewSheet(const SheetTiming* before);
 
     // Spends `units` time units. A frame whose duration is 0 or less ends at once; one reached
     // with such a duration lasts 1 unit and is reported to `onZeroDuration(anim, frame)`.

@@ -129,14 +129,9 @@ void Hero::addLevel() {
     ++level_;
     if (HeroEntry* next = findHero(static_cast<uint8_t>(type_), level_)) {
         entry_ = next;
-        // Another sheet plays the same animation from its start.
         const SheetTiming* before = animation_.timing;
         takeSheetTiming();
-        if (animation_.timing != before) {
-            const int anim = animation_.anim;
-            animation_.reset();
-            animation_.start(anim, 1);
-        }
+        animation_.restartOnNewSheet(before);
     } else {
         engine::failedCheck(kSourcePath, "addLevel", __LINE__);
     }

@@ -186,14 +186,9 @@ void Unit::addLevel() {
     CharacterEntry* next = findCharacter(static_cast<uint32_t>(type_), level_);
     if (next) {
         entry_ = next;
-        // Another sheet plays the same animation from its start.
         const SheetTiming* before = animation_.timing;
         takeSheetTiming();
-        if (animation_.timing != before) {
-            const int anim = animation_.anim;
-            animation_.reset();
-            animation_.start(anim, 1);
-        }
+        animation_.restartOnNewSheet(before);
     } else {
         engine::failedCheck(kSourcePath, "addLevel", __LINE__);
     }
