@@ -72,7 +72,11 @@ void GameManager::enterEffect() {
 }
 
 void GameManager::putInScene(GameModeSpecificManager* manager, Village* village) {
-    modeManager = manager;
+    if (modeManager != manager) {
+        if (modeManager) modeManager->onExitMode();
+        modeManager = manager;
+        manager->onEnterMode();
+    }
     manager->setVillageInScene(village);
     villageInScene = village;
 }
@@ -138,7 +142,6 @@ void GameManager::revengeBegin() {
 void GameManager::matchResponseEnd() {
     Village* opponent = villages()->getOpponentVillage();
     BattleManager* manager = BattleManager::getInstance();
-    modeManager = manager;
     if (mainScene) mainScene->startBattleSchedule();
     putInScene(manager, opponent);
     Village* home = villages()->getHomeVillage();

@@ -1,5 +1,6 @@
 #include "GameManager/BattleManager.h"
 
+#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
 #include "Base/Coordinates.h"
@@ -14,6 +15,7 @@
 #include "Village/Battle/BattleWorld.h"
 #include "Village/VillageBattle.h"
 #include "Village/VillageManager.h"
+#include "engine/log.h"
 
 namespace Game {
 
@@ -24,8 +26,50 @@ void BattleManager::updateBattleFrame() { battleWorld().updateBattleFrame(clock_
 
 void BattleManager::onBattleStageBegin() { clock_.restart(); }
 
-// PENDING: the battle, victory and defeat music come with the battle scene.
-void BattleManager::onEndBattle(bool) {}
+BattleManager::~BattleManager() {
+    // The battle's ports forget the mode that goes.
+    if (&battleModePort() == this) setBattleModePort(nullptr);
+    if (&battleProjectilePort() == this) setBattleProjectilePort(nullptr);
+}
+
+bool BattleManager::init() {
+    selectedSpellType_ = kNoSpellSelected;
+    selectedUnitType_ = UnitType{};
+    selectedUnitLevel_ = 0;
+    selectedSpellLevel_ = 0;
+    selectedHeroType_ = HeroType{};
+    selectedHeroLevel_ = 0;
+    musicStarted_ = false;
+    return true;
+}
+
+void BattleManager::onEnterMode() { engine::log("Battle: enter mode"); }
+void BattleManager::onExitMode() { engine::log("Battle: exit mode"); }
+
+void BattleManager::SelectTroop(UnitType type, int level) {
+    selectedUnitType_ = type;
+    selectedUnitLevel_ = level;
+    selectedHeroType_ = HeroType{};
+    selectedHeroLevel_ = 0;
+}
+
+void BattleManager::SelectSpell(ProjectileType type, int level) {
+    selectedSpellType_ = type;
+    selectedSpellLevel_ = level;
+}
+
+void BattleManager::SelectHero(HeroType type, int level) {
+    selectedHeroType_ = type;
+    selectedHeroLevel_ = level;
+    selectedUnitType_ = UnitType{};
+    selectedUnitLevel_ = 0;
+}
+
+// A battle that had begun ends with its own tune, played once.
+void BattleManager::onEndBattle(bool victory) {
+    if (battleWorld().getBattleBegan())
+        AudioManager::audioPlayMusic(victory ? kMusicVictory : kMusicDefeat, false);
+}
 
 // The model's cursors first: the views show what the troops strike by.
 void BattleManager::updateAnimationState() {
@@ -33,7 +77,10 @@ void BattleManager::updateAnimationState() {
     GameEnginePlayerManager::getInstance()->step();
 }
 
-void BattleManager::updateProjectileState(float dt) { battleWorld().updateProjectileState(dt); }
+void BattleManager::updateProjectileState(float dt) {
+    battleWorld().updateProjectileState(dt);
+    stepCannonViews(dt);
+}
 // The fixed 1/60 s step of the battle clock comes in as dt.
 void BattleManager::updateOffenceUnitState(float dt) { battleWorld().updateOffenceUnitState(dt); }
 void BattleManager::updateDefenceBuildingState(float dt) { battleWorld().updateDefenceBuildingState(dt); }
@@ -68,7 +115,10 @@ bool BattleManager::deployHero(HeroType type, const engine::Vec2& point) {
     return battleWorld().queueDeployment(node);
 }
 
-void BattleManager::clear() { battleWorld().clear(); }
+void BattleManager::clear() {
+    battleWorld().clear();
+    musicStarted_ = false;
+}
 void BattleManager::setIsPlayback(bool on) { battleWorld().setIsPlayback(on); }
 bool BattleManager::getIsPlayback() const { return battleWorld().getIsPlayback(); }
 void BattleManager::setBattleBegan(bool on) { battleWorld().setBattleBegan(on); }

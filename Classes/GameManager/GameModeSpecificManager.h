@@ -41,6 +41,10 @@ public:
     virtual void setVillageInScene(Village* village) { villageInScene_ = village; }
     Village* getVillageInScene() const { return villageInScene_; }
 
+    // The mode becomes current, or stops being it.
+    virtual void onEnterMode() {}
+    virtual void onExitMode() {}
+
     // The mode's work of one frame.
     virtual void updateState(float dt) = 0;
 

@@ -78,7 +78,8 @@ void VillageLayer::onGameModeChangeBegin() {
     changing_ = true;
     stopTouchHandling();
     stopShake();
-    // PENDING: the hold timer and the repeated deployment stop here once touch handling has them.
+    unscheduleSingleTouchForTroopTime();
+    if (repeatOn_) unscheduleRepeatExpendTroop();
 }
 
 void VillageLayer::onGameModeChangeEnd() {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Base/GameTypes.h"
 #include "Widgets/PanZoomLayer.h"
 #include "engine/sprite.h"
 
@@ -98,11 +99,44 @@ public:
     virtual void onGameModeChangeEnd();
     bool isChangingMode() const { return changing_; }
 
-    // The pan/zoom layer's user delegate. PENDING: the build-mode, visit-mode and deployment
-    // touch handling; until then every touch goes on to panning and zooming.
-    bool touchesBegan(const engine::ui::TouchSet&, Touch::TouchArray&) override { return false; }
-    bool touchesMoved(const engine::ui::TouchSet&, Touch::TouchArray&) override { return false; }
-    bool touchesEnd(const engine::ui::TouchSet&, Touch::TouchArray&) override { return false; }
+    // The pan/zoom layer's user delegate. PENDING: the build-mode and visit-mode touch
+    // handling; until then those touches go on to panning and zooming.
+    bool touchesBegan(const engine::ui::TouchSet& touches, Touch::TouchArray& held) override;
+    bool touchesMoved(const engine::ui::TouchSet& touches, Touch::TouchArray& held) override;
+    bool touchesEnd(const engine::ui::TouchSet& touches, Touch::TouchArray& held) override;
+    // A tap at a world location, by game mode.
+    virtual void touchesSingleClicked(engine::Vec2 location);
+
+    // ---- battle: deployment by touch (VillageLayerBattleTouch.cpp) ----
+    static constexpr float kHoldToRepeat = 0.2f;
+    static constexpr float kPanDistanceSquared = 25;
+    static constexpr float kRepeatInterval = 0.1f;
+    static constexpr float kRepeatIntervalFloor = 0.05f;
+    // In a battle a tap deploys, a finger held still deploys its troop again and again; in a
+    // replay touches only pan and zoom (false).
+    bool touchesBeganForBattleMode(const engine::ui::TouchSet& touches, Touch::TouchArray& held);
+    bool touchesMovedForBattleMode(const engine::ui::TouchSet& touches, Touch::TouchArray& held);
+    bool touchesEndForBattleMode(const engine::ui::TouchSet& touches, Touch::TouchArray& held);
+    void onClickAtTouchLocationForBattleMode(engine::Vec2 location);
+    // The hold timer: every frame from a first finger down until it pans, lifts or is held.
+    void scheduleSingleTouchForTroopTime();
+    void unscheduleSingleTouchForTroopTime();
+    void updateSingleTouchForTroopTime(float dt);
+    bool isHoldTimerOn() const { return holdOn_; }
+    // The repeated deployment: from every 0.1 s, faster as the hold goes on, down to 0.05 s.
+    void scheduleRepeatExpendTroop();
+    void unscheduleRepeatExpendTroop();
+    void repeatExpendTroop(float dt);
+    bool isRepeatingExpendTroop() const { return repeatOn_; }
+    static float repeatIntervalAfter(float seconds);
+    // The selected troop, hero or spell at a world location, with the checks and prompts.
+    void expendSelectedUnit(engine::Vec2 location);
+    void expendSelectedHero(engine::Vec2 location);
+    void expendSelectedSpell(engine::Vec2 location);
+    void expendUnit(UnitType type, int level, engine::Vec2 location);
+    void expendHero(HeroType type, int level, engine::Vec2 location);
+    // A world location's map position on the layer.
+    engine::Vec2 touchLocationToMapPos(engine::Vec2 location) const;
 
     virtual bool getOutlindDisappear() const { return outlineDisappear_; }
     virtual void setOutlindDisappear(bool disappear) { outlineDisappear_ = disappear; }
@@ -205,6 +239,9 @@ private:
     bool outlineShown_ = false;
     float targetScale_ = 0;
     float repeatTime_ = 0;
+    float holdTime_ = 0;
+    bool holdOn_ = false;
+    bool repeatOn_ = false;
     engine::Vec2 centre_;
 };
 

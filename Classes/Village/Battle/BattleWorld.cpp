@@ -1,6 +1,7 @@
 #include "Village/Battle/BattleWorld.h"
 
 #include "Village/Battle/BattleDefences.h"
+#include "Village/Battle/BattleModePort.h"
 
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
@@ -140,6 +141,7 @@ Unit* BattleWorld::placeUnit(UnitType type, int level, engine::Vec2 point) {
 
 Unit* BattleWorld::expendUnit(UnitType type, int level, engine::Vec2 point) {
     markBegan();
+    battleModePort().onDeployment();
     if (type == kUnitClanTroops) {
         startClanDrop(point);
         return nullptr;
@@ -149,6 +151,7 @@ Unit* BattleWorld::expendUnit(UnitType type, int level, engine::Vec2 point) {
 
 Hero* BattleWorld::expendHero(HeroType type, int level, engine::Vec2 point, const Hero::Training& training) {
     markBegan();
+    battleModePort().onDeployment();
     Hero* hero = Hero::create(army_, type, level, point);
     if (!hero) {
         engine::log("expendHero: hero %d level %d is not deployed\n", static_cast<int>(type), level);
@@ -156,7 +159,13 @@ Hero* BattleWorld::expendHero(HeroType type, int level, engine::Vec2 point, cons
     }
     hero->setTraining(training);
     addOffensiveHero(hero);
-    // PENDING: the hero's view is made here once heroes have views.
+    // The army's view factory makes heroes' views too where it can.
+    if (auto* views = dynamic_cast<IHeroSpriteDelegate*>(views_)) {
+        const bool flying = hero->getIsFlying();
+        IHeroObserver* view = views->loadHeroSprite(type, level, point, hero->getZ(), flying);
+        hero->setObserver(view);
+        if (view && flying) view->onElevate(point, hero->getZ());
+    }
     return hero;
 }
 
