@@ -13,9 +13,12 @@
 #include "DataManager/GameTables.h"
 #include "DataManager/Localization.h"
 #include "GameManager/BattleManager.h"
+#include "GameObject/Unit/UnitSprite.h"
+#include "Projectile/IProjectileObserver.h"
 #include "SceneManager/OutlineNode.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/VillageModeLayer.h"
+#include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Unit/Unit.h"
@@ -23,6 +26,7 @@
 #include "Village/VillageBattle.h"
 #include "Village/VillageGrid.h"
 #include "VillageFixture.h"
+#include "engine/audio.h"
 #include "engine/sprite_frame.h"
 #include "engine/test/touch_injector.h"
 #include "fixture.h"
@@ -334,6 +338,50 @@ TEST_F(BattleTouchTest, AReplayTakesNoTouch) {
     host.step();
     EXPECT_EQ(troops(), 0u);
     EXPECT_FALSE(layer()->isHoldTimerOn());
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(BattleTouchTest, TheFirstDeploymentStartsTheTuneTheEndChangesItAndHomeHasNoBattleView) {
+    EXPECT_EQ(logCount("Battle: enter mode"), 1u);
+    const std::string before = engine::audio().musicPath();
+    touches.tap(worldOf(openPoint()));
+    host.step();
+    EXPECT_EQ(engine::audio().musicPath(), "audio/android/bgm/combat_music.mp3");
+    EXPECT_TRUE(engine::audio().musicLoops());
+    engine::audio().playMusic("elsewhere.mp3", true);
+    touches.tap(worldOf(openPoint()));
+    host.step();
+    EXPECT_EQ(engine::audio().musicPath(), "elsewhere.mp3");  // started once
+    EXPECT_EQ(logCount("PVPUILayer: setSurrenderText"), 2u);  // every deployment
+    host.step(120);
+    manager()->onEndBattle(false);
+    EXPECT_EQ(engine::audio().musicPath(), "audio/android/bgm/lost.mp3");
+    EXPECT_FALSE(engine::audio().musicLoops());
+
+    // Home again: no troop, projectile or battle view is left on the layer.
+    gm()->onEndBattle();
+    host.advance(2.5);
+    EXPECT_EQ(scene()->getGameMode(), 0);
+    EXPECT_EQ(logCount("Battle: exit mode"), 1u);
+    EXPECT_EQ(manager()->fetchOffensiveCount(), 0);
+    EXPECT_EQ(Game::battleDefences().projectileCount(), 0u);
+    for (Game::VillageLayer::NodeLayer l : {Game::VillageLayer::OverGround, Game::VillageLayer::Sky,
+                                            Game::VillageLayer::SurfaceEffect, Game::VillageLayer::Spell})
+        for (engine::Node* n : layer()->nodeLayer(l)->children()) {
+            EXPECT_EQ(dynamic_cast<Game::UnitSprite*>(n), nullptr);
+            EXPECT_EQ(dynamic_cast<Game::IProjectileObserver*>(n), nullptr);
+        }
+}
+
+TEST_F(BattleTouchTest, EndingBeforeAnyDeploymentLeavesTheTune) {
+    engine::audio().playMusic("search.mp3", true);
+    manager()->onEndBattle(true);
+    EXPECT_EQ(engine::audio().musicPath(), "search.mp3");
 }
 
 }  // namespace
