@@ -76,7 +76,8 @@ TEST_F(DefenceViews, CannonTargetDirectionOfAnAngle) {
     const struct {
         float degrees;
         int direction;
-    } cases[] = {{89.9f, 6}, {90, 6}, {104.9f, 6}, {105, 7}, {0, 1}, {359, 23}, {14.99f, 1}, {345, 23}};
+    } cases[] = {{89.9f, 6}, {90, 6},     {104.9f, 6}, {105, 7}, {0, 1},
+                 {359, 23},  {14.99f, 1}, {345, 23},   {360, 1}};
     CannonSprite* cannon = view<CannonSprite>();
     for (const auto& c : cases) {
         cannon->setCannonRotateAngle(c.degrees);

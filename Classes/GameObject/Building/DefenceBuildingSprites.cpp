@@ -44,6 +44,10 @@ CannonSprite::~CannonSprite() { stopSteps(); }
 
 void CannonSprite::setCannonRotateAngle(float degrees) {
     isAttack_ = true;
+    // A target level to the right comes as a full turn: the direction of 0 degrees, as the
+    // model aims, not a 25th one the sheet lacks.
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees < 0) degrees += 360.0f;
     target_ = AnimationTiming::cannonDirection(degrees);
 }
 
