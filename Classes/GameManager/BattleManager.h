@@ -37,7 +37,7 @@ public:
 
     ~BattleManager() override;
 
-    // Nothing selected, no battle: run once by the singleton on creation.
+    // Nothing selected (the spell -1): run once by the singleton on creation.
     bool init() override;
     void onEnterMode() override;
     void onExitMode() override;

@@ -7,6 +7,8 @@
 #include "GameManager/BattleManager.h"
 #include "GameObject/Building/DefenceBuildingSprites.h"
 #include "GameObject/GameObjectManager.h"
+#include "GameObject/Hero/HeroShadowSprite.h"
+#include "GameObject/Hero/HeroSprite.h"
 #include "GameObject/Misc/UnitRemains.h"
 #include "GameObject/Unit/UnitSprite.h"
 #include "Misc/Singleton.h"
@@ -88,10 +90,20 @@ IUnitObserver* BattleManager::loadUnitSprite(UnitType type, int level, const eng
 
 IHeroObserver* BattleManager::loadHeroSprite(HeroType type, int level, const engine::Vec2& mapPos, float z,
                                              bool flying) {
-    // PENDING: the heroes' views come with the view factory's createHero; until then a deployed
-    // hero fights without one.
-    (void)type, (void)level, (void)mapPos, (void)z, (void)flying;
-    return nullptr;
+    // PENDING: the mode managers' shared hero view delegate comes with the view factory's
+    // completion; until then the battle makes its heroes' views here, the same way.
+    HeroSprite* view = GameObjectManager::getInstance()->createHero(type, level);
+    if (!GAME_CHECK_MSG(view, "loadHeroSprite")) return nullptr;
+    VillageLayer* scene = layer();
+    if (!scene) return view;
+    scene->AddHeroSprite(view, mapPos, z, flying);
+    if (HeroShadowSprite* shadow = GameObjectManager::getInstance()->createHeroShadow()) {
+        if (const HeroEntry* row = findHero(static_cast<uint8_t>(type), static_cast<uint8_t>(level)))
+            shadow->setScale(row->ShadowSize);
+        scene->AddUnitShadowSprite(shadow, flying, view->getMapPosition());
+        view->setShadow(shadow);
+    }
+    return view;
 }
 
 IProjectileObserver* BattleManager::loadProjectileSprite(ProjectileType type, int level,

@@ -1,5 +1,7 @@
 #include "GameObject/GameObjectManager.h"
 
+#include "GameObject/Hero/HeroShadowSprite.h"
+#include "GameObject/Hero/HeroSprite.h"
 #include "GameObject/Misc/AmazingCircle.h"
 #include "GameObject/Misc/DeathSprite.h"
 #include "GameObject/Misc/UnitRemains.h"
@@ -60,7 +62,10 @@ UnitSprite* GameObjectManager::createUnit(UnitType type, int level) {
 }
 
 UnitShadowSprite* GameObjectManager::createUnitShadow() { return UnitShadowSprite::create(); }
-OnMapSprite* GameObjectManager::createHeroShadow() { return UnitShadowSprite::create(); }
+HeroSprite* GameObjectManager::createHero(HeroType type, int level) {
+    return HeroSprite::create(type, level);
+}
+HeroShadowSprite* GameObjectManager::createHeroShadow() { return HeroShadowSprite::create(); }
 UnitTombStoneSprite* GameObjectManager::createUnitTombStone() { return UnitTombStoneSprite::create(); }
 UnitGhostSprite* GameObjectManager::createUnitGhost() { return UnitGhostSprite::create(); }
 DeathSprite* GameObjectManager::createDeathSprite() { return DeathSprite::create(); }

@@ -13,7 +13,8 @@ namespace Game {
 class AmazingCircle;
 class ClanTowerSprite;
 class DeathSprite;
-class OnMapSprite;
+class HeroShadowSprite;
+class HeroSprite;
 class UnitGhostSprite;
 class UnitShadowSprite;
 class UnitSprite;
@@ -33,13 +34,15 @@ public:
     UnitSprite* createUnit(UnitType type, int level);
     // What a troop leaves and carries on the map; null when it cannot be made.
     UnitShadowSprite* createUnitShadow();
-    // PENDING: a hero's own shadow comes with the hero panels; until then a troop's.
-    OnMapSprite* createHeroShadow();
+    // A hero's view of the kind with its bar and level; null for an unknown type or without the
+    // sheet.
+    HeroSprite* createHero(HeroType type, int level);
+    HeroShadowSprite* createHeroShadow();
     UnitTombStoneSprite* createUnitTombStone();
     UnitGhostSprite* createUnitGhost();
     DeathSprite* createDeathSprite();
     ClanTowerSprite* createClanTower();
-    // PENDING: the views of buildings, heroes, projectiles and obstacles.
+    // PENDING: the views of buildings, projectiles and obstacles.
 };
 
 }  // namespace Game

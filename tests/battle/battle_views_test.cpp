@@ -1,31 +1,31 @@
-// A fixture battle played with every view on the village layer (buildings with their defences,
-// troops, projectiles) through the battle mode, as the main scene steps it, ends as the same
-// battle without views does; its replay with views does too. The cannons' views show their
-// shots without firing, and ended projectiles leave the layer in the step they end.
-#include <cstring>
-#include <functional>
+// A fixture battle with views, run by the battle mode on its clock as the main scene runs it:
+// on every step every live troop's view shows the animation and frame its model counts and
+// answers the strike questions as the model does, and the battle ends as the same battle
+// without views.
+#include <deque>
+#include <map>
+#include <memory>
 
 #include "AppDelegate/GameManager.h"
 #include "Asprite/AnimSprite.h"
 #include "Asprite/AspriteManager.h"
-#include "Asprite/GameEnginePlayer.h"
 #include "Asprite/GameEnginePlayerManager.h"
 #include "Base/Random.h"
 #include "GameManager/BattleManager.h"
-#include "GameObject/Building/DefenceBuildingSprites.h"
+#include "GameObject/GameObjectManager.h"
+#include "GameObject/Hero/HeroShadowSprite.h"
+#include "GameObject/Hero/HeroSprite.h"
+#include "GameObject/Misc/UnitRemains.h"
 #include "GameObject/Unit/UnitSprite.h"
 #include "Misc/Singleton.h"
-#include "Projectile/IProjectileObserver.h"
-#include "Projectile/Projectile.h"
-#include "Protocol/Battle.h"
-#include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
-#include "Village/Battle/BattleDefences.h"
+#include "Village/Battle/BattleModePort.h"
 #include "Village/Battle/BattleStart.h"
 #include "Village/Battle/BattleWorld.h"
-#include "Village/Building/Building.h"
+#include "Village/Hero/Hero.h"
 #include "Village/Ports/GameManagerQuestions.h"
 #include "Village/Ports/RequestSink.h"
+#include "Village/SpriteDelegates.h"
 #include "Village/Unit/Unit.h"
 #include "Village/VillageBattle.h"
 #include "Village/VillageManager.h"
@@ -36,276 +36,228 @@
 
 namespace {
 
-using Game::BattleManager;
+using namespace Game;
+using battletest::edgePoint;
 
-// The battle as the main scene runs it, with the battle mode's views: the clock steps the battle
-// mode, the player's touches arrive as queued deployments, and what the battle asks of the scene
-// goes to the battle mode, counted on the way.
-class ViewedRun final : public Game::BattleSteps,
-                        public Game::BattleModePort,
-                        public Game::BattleProjectilePort,
-                        public Game::GameManagerQuestions,
-                        public Game::RequestSink {
+// The views a mode manager gives, made by the view factory and put on the village layer with
+// their shadows.
+class LayerViews final : public IUnitSpriteDelegate, public IHeroSpriteDelegate {
 public:
-    ViewedRun(Game::Village& defender, bool playback, std::vector<Game::ScriptedDeployment> script)
-        : defender_(defender), playback_(playback), script_(std::move(script)) {}
+    explicit LayerViews(VillageLayer* layer) : layer_(layer) {}
+    IUnitObserver* loadUnitSprite(UnitType type, int level, const engine::Vec2& p, float z,
+                                  bool flying) override {
+        UnitSprite* view = GameObjectManager::getInstance()->createUnit(type, level);
+        if (!view) return nullptr;
+        layer_->AddUnitSprite(view, p, z, flying);
+        OnMapSprite* shadow = GameObjectManager::getInstance()->createUnitShadow();
+        layer_->AddUnitShadowSprite(shadow, flying, p);
+        view->setShadow(shadow);
+        ++units;
+        return view;
+    }
+    void loadUnitTombStoneSprite(const engine::Vec2&) override {}
+    IHeroObserver* loadHeroSprite(HeroType type, int level, const engine::Vec2& p, float z,
+                                  bool flying) override {
+        HeroSprite* view = GameObjectManager::getInstance()->createHero(type, level);
+        if (!view) return nullptr;
+        layer_->AddHeroSprite(view, p, z, flying);
+        OnMapSprite* shadow = GameObjectManager::getInstance()->createHeroShadow();
+        layer_->AddUnitShadowSprite(shadow, flying, p);
+        view->setShadow(shadow);
+        ++heroes;
+        return view;
+    }
+    int units = 0, heroes = 0;
 
-    // ---- the clock's steps, to the battle mode ----
-    bool getBattleBegan() const override { return mode().getBattleBegan(); }
+private:
+    VillageLayer* layer_;
+};
+
+// The battle mode's steps with the player's touches of a script before each frame step, and a
+// look at every view after every tick.
+class ScriptedSteps final : public BattleSteps, public BattleModePort, public GameManagerQuestions {
+public:
+    ScriptedSteps(Village& defender, std::vector<ScriptedDeployment> script)
+        : defender_(defender), script_(std::move(script)) {}
+
+    Village* villageInScene() const override { return &defender_; }
+    int gameMode() const override { return GAME_MODE_BATTLE; }
+
+    bool getBattleBegan() const override { return mode()->getBattleBegan(); }
     void updateBattleFrame() override {
         while (next_ < script_.size() && script_[next_].frame <= steps_) {
-            const Game::ScriptedDeployment& d = script_[next_++];
-            if (d.kind == Game::kTapeTroop)
-                mode().deployUnit(static_cast<Game::UnitType>(d.type), static_cast<int>(d.level), d.point);
-            else
-                mode().deployHero(static_cast<Game::HeroType>(d.type), d.point);
+            const ScriptedDeployment& d = script_[next_++];
+            TapeNode node{};
+            node.kind = d.kind;
+            node.type = d.type;
+            node.level = d.level;
+            node.x = d.point.x;
+            node.y = d.point.y;
+            battleWorld().queueDeployment(node);
         }
         ++steps_;
-        mode().updateBattleFrame();
+        mode()->updateBattleFrame();
     }
-    void updateDefensiveHeroState(float dt) override { mode().updateDefensiveHeroState(dt); }
-    void updateOffenceUnitState(float dt) override { mode().updateOffenceUnitState(dt); }
-    void updateOffenceHeroState(float dt) override { mode().updateOffenceHeroState(dt); }
-    void updateDefenceBuildingState(float dt) override { mode().updateDefenceBuildingState(dt); }
-    void updateProjectileState(float dt) override {
-        mode().updateProjectileState(dt);
-        for (const auto& [id, b] : defender_.buildings())
-            if (auto* cannon = dynamic_cast<Game::CannonSprite*>(b->getBuildingObserver()))
-                shotFrames +=
-                    cannon->getAnimSprite()->getPlayer()->GetAnim() >= Game::CannonSprite::kDirections;
-        // What is left on the layer is in flight.
-        for (const auto& view : shown_)
-            if (view->parent()) {
-                bool flying = false;
-                for (int side = 0; side < Game::BattleDefences::kSides; ++side)
-                    for (int type = 0; type < Game::BattleDefences::kLists; ++type)
-                        for (Game::Projectile* p : Game::battleDefences().projectiles(side, type))
-                            flying |= dynamic_cast<engine::Node*>(p->getProjectileObserver()) == view.get();
-                staleViews += !flying;
-            }
+    void updateDefensiveHeroState(float dt) override { mode()->updateDefensiveHeroState(dt); }
+    void updateOffenceUnitState(float dt) override { mode()->updateOffenceUnitState(dt); }
+    void updateOffenceHeroState(float dt) override { mode()->updateOffenceHeroState(dt); }
+    void updateDefenceBuildingState(float dt) override { mode()->updateDefenceBuildingState(dt); }
+    void updateProjectileState(float dt) override { mode()->updateProjectileState(dt); }
+    void updateAnimationState() override {
+        mode()->updateAnimationState();
+        ++animationTicks;
     }
-    void updateAnimationState() override { mode().updateAnimationState(); }
 
-    // ---- the battle's calls ----
-    void onBattleStageBegin() override { mode().onBattleStageBegin(); }
-    void onDeployment() override { mode().onDeployment(); }
+    void onBattleStageBegin() override { mode()->onBattleStageBegin(); }
     void onEndBattle(bool victory) override {
-        const Game::VillageBattle& rules = *Misc::Singleton<Game::VillageBattle>::Instance();
+        // Read before the rules forget the battle.
+        const VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
         result.stars = rules.getAttackerStar();
         result.progress = rules.getAttackerProgress();
         result.lootGold = rules.getAttackerLootGold();
         result.lootElixir = rules.getAttackerLootElixir();
-        result.endFrame = Game::battleWorld().getBattleFrameCount();
-        result.seconds =
-            static_cast<uint32_t>((mode().clock().ticks() + Game::BattleClock::kTicksPerSecond - 1) /
-                                  Game::BattleClock::kTicksPerSecond);
+        result.endFrame = battleWorld().getBattleFrameCount();
         result.ended = true;
-        mode().onEndBattle(victory);
-    }
-    Game::IProjectileObserver* loadProjectileSprite(Game::ProjectileType type, int level,
-                                                    const std::string& name, engine::Vec2 position,
-                                                    float height) override {
-        balls += type == Game::kProjectileCannonBall;
-        Game::IProjectileObserver* view = mode().loadProjectileSprite(type, level, name, position, height);
-        if (auto* node = dynamic_cast<engine::Node*>(view)) shown_.emplace_back(node);
-        return view;
-    }
-    Game::IProjectileObserver* loadSpellProjectileSprite(Game::ProjectileType type, int level,
-                                                         engine::Vec2 position) override {
-        return mode().loadSpellProjectileSprite(type, level, position);
-    }
-    void removeProjectileSprite(Game::IProjectileObserver* view) override {
-        mode().removeProjectileSprite(view);
+        mode()->onEndBattle(victory);
     }
 
-    // ---- the scene ----
-    Game::Village* villageInScene() const override { return &defender_; }
-    int gameMode() const override { return playback_ ? Game::GAME_MODE_PLAYBACK : Game::GAME_MODE_BATTLE; }
-
-    // ---- the deployments the server hears ----
-    void sendRequest(const void* record, size_t size) override {
-        protocol::battle_deploy_request r{};
-        if (size != sizeof r) return;
-        std::memcpy(&r, record, sizeof r);
-        if (r.head.id == protocol::MSG_BATTLE_DEPLOY) result.tape.push_back(r.node);
-    }
-
-    static BattleManager& mode() { return *BattleManager::getInstance(); }
-
-    Game::HeadlessResult result;
-    int balls = 0;
-    int staleViews = 0;
-    int shotFrames = 0;  // projectile steps a cannon's view spent showing a shot
-    size_t troops = 0, standingWithoutView = 0;
+    static BattleManager* mode() { return BattleManager::getInstance(); }
+    int animationTicks = 0;
+    HeadlessResult result;
 
 private:
-    Game::Village& defender_;
-    bool playback_;
-    std::vector<Game::ScriptedDeployment> script_;
+    Village& defender_;
+    std::vector<ScriptedDeployment> script_;
     size_t next_ = 0;
     uint32_t steps_ = 0;
-    std::vector<engine::RefPtr<engine::Node>> shown_;
 };
 
-// Counts the cannon balls of a battle without views.
-class BallCounter final : public Game::BattleProjectilePort {
-public:
-    Game::IProjectileObserver* loadProjectileSprite(Game::ProjectileType type, int, const std::string&,
-                                                    engine::Vec2, float) override {
-        balls += type == Game::kProjectileCannonBall;
-        return nullptr;
-    }
-    int balls = 0;
-};
+// What differs between a troop's view and its model now; empty when they agree.
+std::string troopMismatch(const Unit& unit, UnitSprite& view) {
+    const AnimationCursor& model = unit.getAnimation();
+    const GameEnginePlayer* p = view.getAnimSprite() ? view.getAnimSprite()->getPlayer() : nullptr;
+    if (!p) return "no player";
+    std::string out;
+    if (model.anim >= 0 && (p->GetAnim() != model.anim || p->GetFrame() != model.frame))
+        out += "shows " + std::to_string(p->GetAnim()) + "/" + std::to_string(p->GetFrame()) + ", counts " +
+               std::to_string(model.anim) + "/" + std::to_string(model.frame) + "; ";
+    if (view.isPlayingFireProjectileAnimFrame() != unit.isPlayingFireProjectileAnimFrame()) out += "fire; ";
+    if (view.isPlayingFireProjectielNextAnimFrame() != unit.isPlayingFireProjectielNextAnimFrame())
+        out += "re-arm; ";
+    return out;
+}
 
 class BattleViewsTest : public battletest::FixtureBattleTest {
 protected:
     static engine::test::TestHost::Options options() {
         engine::test::TestHost::Options o;
         o.resourceRoot = VILLAGE_RESOURCES_DIR;
-        o.frameWidth = 1136;
-        o.frameHeight = 640;
         return o;
     }
-    BattleViewsTest() : host(options()) {}
-
     void SetUp() override {
         AspriteManager::getInstance()->loadAllAapriteImageToCache();
-        for (const char* sheet :
-             {"UI/UI.plist", "UI/BattleUI.plist", "UI/GroundNode.plist", "EffectPicture/EffectPicture.plist"})
+        for (const char* sheet : {"UI/UI.plist", "UI/BattleUI.plist", "EffectPicture/EffectPicture.plist"})
             ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet;
         scene = engine::Scene::create();
         host.runScene(scene);
-        layer = Game::VillageLayer::create();
+        layer = VillageLayer::create();
         ASSERT_NE(layer, nullptr);
-        layer->setScale(Game::MainScene::kTargetScale);
-        layer->setPosition(engine::Vec2(568, 320));
         scene->addChild(layer);
-        Game::GameManager::getInstance()->setVillageLayer(layer);
+        GameManager::getInstance()->setVillageLayer(layer);
     }
     void TearDown() override {
-        Game::GameManager::getInstance()->setVillageLayer(nullptr);
-        Game::GameManager::getInstance()->setVillageInScene(nullptr);
-        villages()->setOpponentVillage(nullptr);
+        GameManager::getInstance()->setVillageLayer(nullptr);
         scene->removeAllChildren();
         host.drain();
-        Game::GameEnginePlayerManager::getInstance()->removeAll();
-    }
-    static Game::VillageManager* villages() { return Misc::Singleton<Game::VillageManager>::Instance(); }
-
-    // The battle with views from the start sequence to its end (or `limitSeconds` of frames).
-    Game::HeadlessResult play(ViewedRun& run, Game::Village& army, Game::Village& defender, uint32_t seed,
-                              bool playback, uint32_t seconds, uint32_t limitSeconds) {
-        BattleManager& mode = ViewedRun::mode();
-        Game::Village* home = Game::homeVillage;
-        Game::homeVillage = &army;
-        Game::setBattleModePort(&run);
-        Game::setBattleProjectilePort(&run);
-        Game::setGameManagerQuestions(&run);
-        Game::setRequestSink(playback ? static_cast<Game::RequestSink*>(&silent) : &run);
-        villages()->setOpponentVillage(&defender);
-        Game::GameManager::getInstance()->setVillageInScene(&defender);
-        mode.setVillageInScene(&defender);
-        mode.clear();
-        Misc::Singleton<Game::VillageBattle>::Instance()->matchBegin();
-        if (!playback) Game::setSeed(seed);
-        Game::GameEnginePlayerManager::getInstance()->followExternalStep();
-        mode.clock().start(&run);
-        layer->setGameMode(playback ? Game::GAME_MODE_PLAYBACK : Game::GAME_MODE_BATTLE);
-        const uint32_t started =
-            Game::startBattle({&army, &defender, &army, &mode, playback, seed, seconds}, [&] {
-                // PENDING: the mode managers make the buildings' views once the view factory has them.
-                for (const auto& [id, b] : defender.buildings()) {
-                    Game::BuildingSprite* view = Game::BuildingSprite::create(
-                        static_cast<Game::BuildingType>(b->getBuildingType()), b->getLevel());
-                    ASSERT_NE(view, nullptr);
-                    view->setBuildingId(id);
-                    layer->AddBuildingSprite(view, b->getMapPos());
-                    b->setBuildingObserver(view);
-                }
-            });
-        scene->schedule(
-            "battleClock", [&mode](float dt) { mode.clock().feed(dt); }, 0);
-        const int frames = static_cast<int>((limitSeconds + Game::VillageBattle::kWaitingSeconds) * 60);
-        for (int f = 0; f < frames && !run.result.ended; ++f) host.step();
-        scene->unschedule("battleClock");
-        mode.clock().stop();
-        Game::HeadlessResult result = run.result;
-        result.destroyed = Game::battleWorld().destroyedBuildings();
-        result.seed = started;
-        for (uint8_t type = 1; type <= Game::BattleWorld::kUnitLists; ++type)
-            for (Game::Unit* u : Game::battleWorld().fetchOffensiveUnit(type)) {
-                ++run.troops;
-                // A fallen troop's view has gone with it.
-                run.standingWithoutView += !u->isDestroyed() && !u->getObserver();
-            }
-        for (const auto& [id, b] : defender.buildings()) b->setBuildingObserver(nullptr);
-        mode.clear();
-        layer->clearGameObjects();
-        Misc::Singleton<Game::VillageBattle>::Instance()->matchBegin();
-        Game::setRequestSink(nullptr);
-        Game::setGameManagerQuestions(nullptr);
-        Game::setBattleProjectilePort(nullptr);
-        Game::setBattleModePort(nullptr);
-        Game::homeVillage = home;
-        return result;
+        GameEnginePlayerManager::getInstance()->followOwnTimer();
+        GameEnginePlayerManager::getInstance()->removeAll();
     }
 
-    engine::test::TestHost host;
+    engine::test::TestHost host{options()};
     engine::Scene* scene = nullptr;
-    Game::VillageLayer* layer = nullptr;
-    Game::NullRequestSink silent;
+    VillageLayer* layer = nullptr;
 };
 
-TEST_F(BattleViewsTest, WithViewsTheBattleAndItsReplayEndAsWithout) {
+TEST_F(BattleViewsTest, EveryViewShowsWhatItsModelCountsOnEveryStep) {
     const devserver::FixtureVillage attackerFixture = fixture(2, "Chief");
     const devserver::FixtureVillage defenderFixture = fixture(3, "Neighbour");
     std::map<uint32_t, uint32_t> army;
-    for (uint32_t type : {1u, 2u, 4u, 6u, 7u, 10u}) army[type << 16 | 1] = type == 10 ? 3 : 8;
-    // Round the map's four sides, so that every defence gets its turn.
-    std::vector<Game::ScriptedDeployment> script;
+    const uint32_t counts[battletest::kTroopKinds] = {6, 6, 4, 3, 3, 3, 4, 2, 2, 2};
+    for (uint32_t type = 1; type <= battletest::kTroopKinds; ++type) army[type << 16 | 1] = counts[type - 1];
+    std::vector<ScriptedDeployment> script;
     uint32_t frame = 60;
     for (const auto& [key, count] : army)
-        for (uint32_t i = 0; i < count; ++i, frame += 6)
-            script.push_back(
-                {frame, Game::kTapeTroop, key >> 16, key & 0xFFFF,
-                 battletest::edgePoint(static_cast<int>(i), -0.6f + 0.4f * static_cast<float>(i / 4 % 4))});
+        for (uint32_t i = 0; i < count; ++i, frame += 9)
+            script.push_back({frame, kTapeTroop, key >> 16, key & 0xFFFF,
+                              edgePoint(static_cast<int>(i), -0.5f + 0.3f * static_cast<float>(i % 4))});
+    constexpr uint32_t kSeed = 0x5EED0413;
+
+    // The same battle without views first: what it must end with.
+    auto plainAttacker = village(attackerFixture, 1, &army), plainDefender = village(defenderFixture, 2);
+    const HeadlessResult plain = runHeadlessBattle(*plainAttacker, *plainDefender, kSeed, script, 180);
+    ASSERT_TRUE(plain.ended) << battletest::describe(plain);
 
     auto attacker = village(attackerFixture, 1, &army), defender = village(defenderFixture, 2);
-    auto viewedAttacker = village(attackerFixture, 1, &army), viewedDefender = village(defenderFixture, 2);
-    auto replayArmy = village(attackerFixture, 1, &army), replayDefender = village(defenderFixture, 2);
+    LayerViews views(layer);
+    ScriptedSteps steps(*defender, script);
+    NullRequestSink silent;
+    RequestSink* sink = &requestSink();
+    Village* home = homeVillage;
+    setBattleModePort(&steps);
+    setGameManagerQuestions(&steps);
+    setRequestSink(&silent);
+    homeVillage = attacker.get();
+    VillageManager* villages = Misc::Singleton<VillageManager>::Instance();
+    villages->setOpponentVillage(defender.get());
+    GameEnginePlayerManager::getInstance()->followExternalStep();
 
-    BallCounter counter;
-    Game::setBattleProjectilePort(&counter);
-    const Game::HeadlessResult headless =
-        Game::runHeadlessBattle(*attacker, *defender, 0x5EED0031, script, 180);
-    Game::setBattleProjectilePort(nullptr);
-    ASSERT_TRUE(headless.ended) << battletest::describe(headless);
-    EXPECT_GT(counter.balls, 0) << "no cannon fired";
+    battleWorld().clear();
+    VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
+    rules.matchBegin();
+    setSeed(kSeed);
+    BattleClock& clock = ScriptedSteps::mode()->clock();
+    clock.start(&steps);
+    startBattle({attacker.get(), defender.get(), attacker.get(), &views, false, 0, 0, &views}, nullptr);
 
-    ViewedRun live(*viewedDefender, false, script);
-    const Game::HeadlessResult viewed =
-        play(live, *viewedAttacker, *viewedDefender, 0x5EED0031, false, 0, 180);
-    EXPECT_TRUE(battletest::sameOutcome(headless, viewed)) << battletest::describe(headless) << "\n"
-                                                           << battletest::describe(viewed);
-    EXPECT_EQ(viewed.seed, headless.seed);
-    EXPECT_EQ(viewed.tape.size(), headless.tape.size());
-    // The cannons' views show their shots; every ball is the model's.
-    EXPECT_EQ(live.balls, counter.balls);
-    EXPECT_GT(live.shotFrames, 0);
-    EXPECT_EQ(live.staleViews, 0);
-    EXPECT_EQ(live.troops, viewed.tape.size());
-    EXPECT_EQ(live.standingWithoutView, 0u);
+    int fireSteps = 0;  // steps a troop attacking showed its fire frame
+    std::map<std::string, int> mismatches;
+    std::string first;
+    const uint64_t limit = (180 + VillageBattle::kWaitingSeconds) * BattleClock::kTicksPerSecond;
+    for (uint64_t t = 0; t < limit && !battleWorld().getBattleEnd(); ++t) {
+        if (t % BattleClock::kUnitTicks == 0) host.step();  // the scene's frame: actions, timers
+        clock.tick();
+        for (uint8_t type = 1; type < BattleWorld::kUnitLists; ++type)
+            for (Unit* u : battleWorld().fetchOffensiveUnit(type)) {
+                auto* view = dynamic_cast<UnitSprite*>(u->getObserver());
+                if (u->isDestroyed() || !view) continue;
+                fireSteps +=
+                    u->getActionState() == ACTION_STATE_ATTACK && u->isPlayingFireProjectileAnimFrame();
+                const std::string m = troopMismatch(*u, *view);
+                if (m.empty()) continue;
+                ++mismatches[std::to_string(type)];
+                if (first.empty())
+                    first =
+                        "tick " + std::to_string(clock.ticks()) + " troop " + std::to_string(type) + ": " + m;
+            }
+    }
+    HeadlessResult viewed = steps.result;
+    viewed.destroyed = battleWorld().destroyedBuildings();
+    clock.stop();
 
-    replayArmy->unserializeBattleTapeNode(viewed.tape.data(), static_cast<uint32_t>(viewed.tape.size()),
-                                          viewed.seconds);
-    ViewedRun replay(*replayDefender, true, {});
-    const Game::HeadlessResult replayed =
-        play(replay, *replayArmy, *replayDefender, viewed.seed, true, viewed.seconds, viewed.seconds);
-    EXPECT_TRUE(battletest::sameOutcome(viewed, replayed)) << battletest::describe(viewed) << "\n"
-                                                           << battletest::describe(replayed);
-    EXPECT_EQ(replay.balls, counter.balls);
-    EXPECT_EQ(replay.staleViews, 0);
+    EXPECT_GT(views.units, 0);
+    EXPECT_GT(steps.animationTicks, 24 * 10);
+    EXPECT_GT(fireSteps, 100);
+    EXPECT_TRUE(mismatches.empty()) << first;
+    EXPECT_TRUE(battletest::sameOutcome(plain, viewed)) << battletest::describe(plain) << "\n"
+                                                        << battletest::describe(viewed);
+
+    battleWorld().clear();
+    rules.matchBegin();
+    villages->setOpponentVillage(nullptr);
+    homeVillage = home;
+    setRequestSink(sink);
+    setGameManagerQuestions(nullptr);
+    setBattleModePort(nullptr);
 }
 
 }  // namespace

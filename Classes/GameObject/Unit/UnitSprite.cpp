@@ -8,15 +8,11 @@
 #include "DataManager/CharacterTable.h"
 #include "GameManager/BattleManager.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
-#include "GameObject/ParticleUtil.h"
+#include "GameObject/Unit/FigureEffects.h"
 #include "Misc/Singleton.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "engine/actions.h"
-#include "engine/animation.h"
-#include "engine/fx/particle_system.h"
-#include "engine/sprite_frame.h"
-#include "engine/user_settings.h"
 
 namespace Game {
 
@@ -25,10 +21,6 @@ namespace {
 constexpr float kHitWatchInterval = 0.1f;
 constexpr int kHitWatchUnchangedTicks = 30;  // 3 s
 constexpr float kBarLift = 10;
-// A raised troop's shadow lies this far toward the map origin.
-const engine::Vec2 kShadowOffset(7.0711f, 7.0711f);
-const char* const kSparkAnimation = "tesla spark animation";
-const char* const kSparkParticles = "particle/tesla_spark.plist";
 constexpr float kSparkScale = 3.5f;
 
 int rowIndex(const int (&row)[3], DirectionY y) { return y >= 0 && y <= 2 ? row[y] : -1; }
@@ -135,7 +127,7 @@ void UnitSprite::addHitPointBar() {
 void UnitSprite::onChangeMapPos(const engine::Vec2& p, float height, bool raised) {
     if (raised) {
         setMapPosition(p, height);
-        if (shadow_) shadow_->setMapPosition(p - kShadowOffset, 0);
+        if (shadow_) shadow_->setMapPosition(p - kRaisedShadowOffset, 0);
     } else {
         setMapPosition(p);
         if (shadow_) shadow_->setPosition(position());
@@ -144,7 +136,7 @@ void UnitSprite::onChangeMapPos(const engine::Vec2& p, float height, bool raised
 
 void UnitSprite::onChangeMapPos(const engine::Vec2& p, float height) {
     setMapPosition(p, height);
-    if (shadow_) shadow_->setPosition(transformMapPosToCCNodePos(p - kShadowOffset));
+    if (shadow_) shadow_->setPosition(transformMapPosToCCNodePos(p - kRaisedShadowOffset));
 }
 
 void UnitSprite::onChangeLevel(int level, int previous) {
@@ -272,27 +264,10 @@ void UnitSprite::onStopJumpScale() {
     setScale(baseScale_);
 }
 
-void UnitSprite::onExpendScale() {
-    setScaleX(1.5f * baseScale_);
-    setScaleY(1.8f * baseScale_);
-    runAction(engine::ScaleTo::create(0.3f, baseScale_));
-}
+void UnitSprite::onExpendScale() { popFigure(this, baseScale_); }
 
 void UnitSprite::onElevate(const engine::Vec2& p, float height) {
-    const engine::Vec2 target =
-        transformMapPosToCCNodePos(p) + engine::Vec2(0, transformMapZToCCNodeY(height));
-    auto finish = [this] { elevationFinished_ = true; };
-    // A troop without a shadow still rises and finishes, as with the quality setting off.
-    if (shadow_ && engine::userSettings().getBool("Display_Quality", true)) {
-        runAction(engine::MoveTo::create(kRiseSeconds, target));
-        shadow_->runAction(engine::Sequence::create({
-            engine::MoveTo::create(kRiseSeconds, transformMapPosToCCNodePos(p - kShadowOffset)),
-            engine::CallFunc::create(finish),
-        }));
-    } else {
-        runAction(engine::Sequence::create(
-            {engine::MoveTo::create(kRiseSeconds, target), engine::CallFunc::create(finish)}));
-    }
+    riseFigure(this, shadow_, p, height, [this] { elevationFinished_ = true; });
 }
 
 void UnitSprite::onChangeUnitAnimationInCamp(UNIT_ANIM_TYPE type) {
@@ -304,28 +279,7 @@ void UnitSprite::onChangeUnitAnimationInCamp(UNIT_ANIM_TYPE type) {
 }
 
 void UnitSprite::onShowSparkAnimation() {
-    if (!spark_) {
-        engine::SpriteFrame* frame = engine::spriteFrames().frameByName("tesla_spark_1.png");
-        if (!GAME_CHECK_MSG(frame, "onShowSparkAnimation")) return;
-        spark_ = engine::Sprite::createWithFrame(frame);
-        spark_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        spark_->setPosition(engine::Vec2(0, getFrameSize().height / 3));
-        spark_->setScale(kSparkScale);
-        spark_->setBlendFunc(engine::BlendFunc::ADDITIVE);
-        addChild(spark_, 2);
-    }
-    engine::Animation* animation = engine::animations().byName(kSparkAnimation);
-    if (!animation) {
-        animation = engine::Animation::createWithFrameNames(
-            {"tesla_spark_1.png", "tesla_spark_2.png", "tesla_spark_3.png", "tesla_spark_4.png"}, 0.1f);
-        if (animation) engine::animations().add(animation, kSparkAnimation);
-    }
-    spark_->setVisible(true);
-    if (animation)
-        spark_->runAction(
-            engine::Sequence::create({engine::Animate::create(animation), engine::Hide::create()}));
-    if (engine::fx::ParticleBatch* particles = createParticleBatchNode(kSparkParticles))
-        addChild(particles, 3);
+    showFigureSpark(this, spark_, engine::Vec2(0, getFrameSize().height / 3), kSparkScale);
 }
 
 // ---- frames ----

@@ -29,7 +29,6 @@ public:
     static constexpr int kIdleAnimation = 8;
     static constexpr int kMaxShownLevel = 6;
     static constexpr int kTagJumpScale = 1;
-    static constexpr float kRiseSeconds = 0.3f;
 
     ~UnitSprite() override;
 

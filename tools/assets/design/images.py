@@ -91,6 +91,13 @@ UNIT_EFFECT_FRAMES = (
     [("healer_unit_ring1.png", 60, 30, (250, 240, 160, 160), "diamond"),
      ("healer_unit_ring2.png", 60, 30, (255, 220, 90, 180), "diamond")]
 )
+# Over and under a hero: the user icon beside its bar, its fall in five frames (a cloud that
+# spreads and fades), and the hit picture its blow leaves on the victim.
+HERO_FRAMES = (
+    [("icon_user.png", 40, 40, (90, 150, 230))] +
+    [("effect_hero_die%d.png" % i, 24 + 4 * i, 24 + 4 * i, (250, 250, 255, 230 - 40 * i), "disc") for i in range(5)] +
+    [("attackeffect%03d.png" % i, 28 + 6 * i, 28 + 6 * i, (255, 240 - 30 * i, 120), "ring") for i in range(5)]
+)
 
 # Under and around a building. The ground batch draws barriers by size class (2, 3, 4), grass
 # patches by width (1 to 5 tiles of 104 x 78) and the remains of destroyed buildings, so they share
@@ -141,7 +148,8 @@ SHEETS = {
     ]),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
-    ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES),
+    ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +
+       HERO_FRAMES),
     # The deploy-area outline: one tile each (a tile is 104 x 78 on the map), a tinted diamond and
     # its four sides; every piece sits at its tile's centre.
     "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES + GROUND_DECORATION_FRAMES),
