@@ -72,11 +72,9 @@ void GameManager::enterEffect() {
 }
 
 void GameManager::putInScene(GameModeSpecificManager* manager, Village* village) {
-    if (modeManager != manager) {
-        if (modeManager) modeManager->onExitMode();
-        modeManager = manager;
-        manager->onEnterMode();
-    }
+    if (modeManager && modeManager != manager) modeManager->onExitMode();
+    if (modeManager != manager) manager->onEnterMode();
+    modeManager = manager;
     manager->setVillageInScene(village);
     villageInScene = village;
 }

@@ -10,6 +10,7 @@
 #include "GameObject/Misc/DeathSprite.h"
 #include "GameObject/Misc/UnitRemains.h"
 #include "Misc/Singleton.h"
+#include "Projectile/Projectile.h"
 #include "SceneManager/VillageLayer.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleWorld.h"
@@ -116,6 +117,10 @@ bool BattleManager::deployHero(HeroType type, const engine::Vec2& point) {
 }
 
 void BattleManager::clear() {
+    // The views go with the village layer's node tree, which the game manager clears with it.
+    for (int side = 0; side < BattleDefences::kSides; ++side)
+        for (int type = 0; type < BattleDefences::kLists; ++type)
+            for (Projectile* p : battleDefences().projectiles(side, type)) p->setProjectileObserver(nullptr);
     battleWorld().clear();
     musicStarted_ = false;
 }

@@ -64,12 +64,6 @@ public:
     uint32_t getReplayLogID() const { return replayLogId_; }
     void setReplayLogID(uint32_t id) { replayLogId_ = id; }
 
-    // The views of the attacker's troops and heroes, raised in the sky when they fly.
-    IUnitObserver* loadUnitSprite(UnitType type, int level, const engine::Vec2& mapPos, float z,
-                                  bool flying) override;
-    IHeroObserver* loadHeroSprite(HeroType type, int level, const engine::Vec2& mapPos, float z,
-                                  bool flying) override;
-
     // What the battle asks of the scene: the music and the battle HUD at a deployment, the
     // projectiles' views.
     void onDeployment() override;

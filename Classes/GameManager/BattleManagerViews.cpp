@@ -1,16 +1,12 @@
-// The battle mode's scene side: the views of the attacker's troops, heroes and projectiles, the
-// defender's cannons turning with their models, and what a deployment plays and shows.
+// The battle mode's scene side: the views of the projectiles, the defender's cannons turning with
+// their models, and what a deployment plays and shows.
 #include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "Base/FailedCheck.h"
-#include "DataManager/CharacterTable.h"
 #include "GameManager/BattleManager.h"
 #include "GameObject/Building/DefenceBuildingSprites.h"
 #include "GameObject/GameObjectManager.h"
-#include "GameObject/Hero/HeroShadowSprite.h"
-#include "GameObject/Hero/HeroSprite.h"
-#include "GameObject/Misc/UnitRemains.h"
-#include "GameObject/Unit/UnitSprite.h"
+#include "GameObject/Projectile/ProjectileSprite.h"
 #include "Misc/Singleton.h"
 #include "Projectile/IProjectileObserver.h"
 #include "SceneManager/MainScene.h"
@@ -27,30 +23,6 @@ namespace Game {
 namespace {
 
 VillageLayer* layer() { return GameManager::getInstance()->getVillageLayer(); }
-
-// PENDING: the projectiles' own views come with the view factory's createProjectile; until then
-// a shot or spell in flight shows as one small picture that follows its model.
-class PendingProjectileSprite : public OnMapSprite, public IProjectileObserver {
-public:
-    static PendingProjectileSprite* create(ProjectileType type) {
-        auto* view = new PendingProjectileSprite();
-        view->type_ = type;
-        if (!view->initWithStaticSpriteFile("expend_unit_1.png")) {
-            delete view;
-            return nullptr;
-        }
-        return engine::manage(view);
-    }
-    int getType() const override { return type_; }
-    void onChangeMapPos(const engine::Vec2& position, float z) override { setMapPosition(position, z); }
-
-private:
-    ProjectileType type_{};
-};
-
-OnMapSprite* createBattleProjectileView(ProjectileType type, int, const std::string&) {
-    return PendingProjectileSprite::create(type);
-}
 
 VillageModeLayer* hudRoot() {
     MainScene* main = GameManager::getInstance()->getMainScene();
@@ -70,57 +42,21 @@ void BattleManager::onDeployment() {
         if (auto* pvp = dynamic_cast<PVPUILayer*>(hud->getCurUILayer())) pvp->setSurrenderText();
 }
 
-IUnitObserver* BattleManager::loadUnitSprite(UnitType type, int level, const engine::Vec2& mapPos, float z,
-                                             bool flying) {
-    // PENDING: the mode managers' shared troop view delegate comes with the view factory's
-    // completion; until then the battle makes its troops' views here, the same way.
-    UnitSprite* view = GameObjectManager::getInstance()->createUnit(type, level);
-    if (!GAME_CHECK_MSG(view, "loadUnitSprite")) return nullptr;
-    VillageLayer* scene = layer();
-    if (!scene) return view;
-    scene->AddUnitSprite(view, mapPos, z, flying);
-    if (UnitShadowSprite* shadow = GameObjectManager::getInstance()->createUnitShadow()) {
-        const CharacterEntry* row = findCharacter(static_cast<uint32_t>(type), static_cast<uint8_t>(level));
-        if (row) shadow->setScale(row->ShadowSize);
-        scene->AddUnitShadowSprite(shadow, flying, view->getMapPosition());
-        view->setShadow(shadow);
-    }
-    return view;
-}
-
-IHeroObserver* BattleManager::loadHeroSprite(HeroType type, int level, const engine::Vec2& mapPos, float z,
-                                             bool flying) {
-    // PENDING: the mode managers' shared hero view delegate comes with the view factory's
-    // completion; until then the battle makes its heroes' views here, the same way.
-    HeroSprite* view = GameObjectManager::getInstance()->createHero(type, level);
-    if (!GAME_CHECK_MSG(view, "loadHeroSprite")) return nullptr;
-    VillageLayer* scene = layer();
-    if (!scene) return view;
-    scene->AddHeroSprite(view, mapPos, z, flying);
-    if (HeroShadowSprite* shadow = GameObjectManager::getInstance()->createHeroShadow()) {
-        if (const HeroEntry* row = findHero(static_cast<uint8_t>(type), static_cast<uint8_t>(level)))
-            shadow->setScale(row->ShadowSize);
-        scene->AddUnitShadowSprite(shadow, flying, view->getMapPosition());
-        view->setShadow(shadow);
-    }
-    return view;
-}
-
 IProjectileObserver* BattleManager::loadProjectileSprite(ProjectileType type, int level,
                                                          const std::string& name, engine::Vec2 position,
                                                          float height) {
-    OnMapSprite* view = createBattleProjectileView(type, level, name);
+    ProjectileSprite* view = GameObjectManager::getInstance()->createProjectile(type, level, name);
     if (!GAME_CHECK_MSG(view, "loadProjectileSprite")) return nullptr;
     if (VillageLayer* scene = layer()) scene->AddProjectileSprite(view, position, height);
-    return dynamic_cast<IProjectileObserver*>(view);
+    return view;
 }
 
 IProjectileObserver* BattleManager::loadSpellProjectileSprite(ProjectileType type, int level,
                                                               engine::Vec2 position) {
-    OnMapSprite* view = createBattleProjectileView(type, level, std::string());
+    ProjectileSprite* view = GameObjectManager::getInstance()->createProjectile(type, level, std::string());
     if (!GAME_CHECK_MSG(view, "loadSpellProjectileSprite")) return nullptr;
     if (VillageLayer* scene = layer()) scene->AddSpellSprite(view, position);
-    return dynamic_cast<IProjectileObserver*>(view);
+    return view;
 }
 
 void BattleManager::removeProjectileSprite(IProjectileObserver* view) {

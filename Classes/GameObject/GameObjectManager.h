@@ -1,20 +1,31 @@
 // The view factory: makes the views the mode managers and the building views ask for.
 #pragma once
 
+#include <string>
+
 #include "Base/Common/SingletonManager.h"
 #include "Base/GameTypes.h"
+#include "engine/geometry.h"
 
 namespace engine {
 class Sprite;
-}
+class TextLabel;
+}  // namespace engine
 
 namespace Game {
 
 class AmazingCircle;
+class BuildingBarrierSprite;
+class BuildingShadowSprite;
+class BuildingSprite;
 class ClanTowerSprite;
 class DeathSprite;
 class HeroShadowSprite;
 class HeroSprite;
+class ObstacleSprite;
+class OnMapSprite;
+class ProjectileSprite;
+class UnitProcessBarLayer;
 class UnitGhostSprite;
 class UnitShadowSprite;
 class UnitSprite;
@@ -42,7 +53,24 @@ public:
     UnitGhostSprite* createUnitGhost();
     DeathSprite* createDeathSprite();
     ClanTowerSprite* createClanTower();
-    // PENDING: the views of buildings, projectiles and obstacles.
+
+    // A building's view by its kind; level 0 gives the scaffold. Null for a type without a view.
+    BuildingSprite* createBuilding(BuildingType type, int level);
+    ObstacleSprite* createObstacle(ObstacleTypes type);
+    // A shot's or spell's view (the effect name is passed on); null for a type without a view.
+    ProjectileSprite* createProjectile(ProjectileType type, int level, std::string effectName);
+    // What lies round a building: the grass patch and barrier by size in tiles, the shadow by
+    // the table's "BuildingW".
+    engine::Sprite* createGrassSprite(int size);
+    BuildingShadowSprite* createBuildingShadow(int buildingW);
+    BuildingBarrierSprite* createUpgradeSprite(int size);
+    // The building's bar: a count-down bar for the home village in the scene, else a hit-point
+    // bar (an attacked, replayed or visited village). The size does not change it.
+    UnitProcessBarLayer* createBuildingBar(engine::Size size);
+    static int buildingBarTypeFor(bool homeInScene);
+    // The captions over a selected building: "BUILDING_LEVEL" with the level, the row's name.
+    engine::TextLabel* createBuildingLevel(int level);
+    engine::TextLabel* createBuildingName(BuildingType type, int level);
 };
 
 }  // namespace Game

@@ -39,6 +39,8 @@ bool GroundNode::init() {
 bool VillageLayer::init() {
     if (!PanZoomLayer::init()) return false;
     setUserDelegate(this);
+    // A battle's touches deploy.
+    if (!battleTouchHandler()) setBattleTouchHandler(&deploymentByTouch());
     gameMode_ = 0;
 
     shake_ = Base::ShakeNode::create(kShakeTime, kShakeX, kShakeY);
@@ -69,6 +71,10 @@ bool VillageLayer::init() {
     if (!displayQuality()) layers_[Shadow]->setVisible(false);
 
     createOutline();
+    dragState_ = kDragNone;
+    wallInRowSelected_ = tapPending_ = holdTimerOn_ = false;
+    candidate_ = nullptr;
+    holdTime_ = 0;
     guideHand_ = guideRing_ = nullptr;
     outlineDisappear_ = false;
     return true;
@@ -79,13 +85,13 @@ void VillageLayer::onGameModeChangeBegin() {
     stopTouchHandling();
     stopShake();
     unscheduleSingleTouchForTroopTime();
-    if (repeatOn_) unscheduleRepeatExpendTroop();
+    if (IBattleTouchHandler* battle = battleTouchHandler()) battle->stopRepeatExpendTroop(*this);
 }
 
 void VillageLayer::onGameModeChangeEnd() {
     changing_ = false;
     startTouchHandling();
-    // PENDING: the drag state goes back to none once touch handling has one.
+    setDragStateNone();
 }
 
 void VillageLayer::clearGameObjects() {
@@ -93,6 +99,10 @@ void VillageLayer::clearGameObjects() {
         layers_[l]->removeAllChildrenWithCleanup(true);
     }
     effectBatch_ = nullptr;
+    // The buildings the touch state points at go with their views.
+    candidate_ = nullptr;
+    tapPending_ = false;
+    wallInRowSelected_ = false;
 }
 
 // ---- adders ----

@@ -29,7 +29,6 @@ namespace Game {
 
 namespace {
 
-constexpr const char* kHoldKey = "updateSingleTouchForTroopTime";
 constexpr const char* kRepeatKey = "repeatExpendTroop";
 
 // A refused hero lands on the first free tile of these, around the touched one.
@@ -56,29 +55,38 @@ bool heroCanStandOn(const SmallTile* cell) {
 
 }  // namespace
 
-// ---- dispatch by mode ----
-// PENDING: the build-mode and visit-mode touch handling joins this dispatch with them.
+// ---- the battle touch handler ----
 
-bool VillageLayer::touchesBegan(const engine::ui::TouchSet& touches, Touch::TouchArray& held) {
-    if (gameMode_ == GAME_MODE_BATTLE || gameMode_ == GAME_MODE_PLAYBACK)
-        return touchesBeganForBattleMode(touches, held);
-    return false;
-}
+namespace {
 
-bool VillageLayer::touchesMoved(const engine::ui::TouchSet& touches, Touch::TouchArray& held) {
-    if (gameMode_ == GAME_MODE_BATTLE || gameMode_ == GAME_MODE_PLAYBACK)
-        return touchesMovedForBattleMode(touches, held);
-    return false;
-}
+class DeploymentByTouch final : public IBattleTouchHandler {
+public:
+    bool touchesBegan(VillageLayer& layer, const engine::ui::TouchSet& touches,
+                      Touch::TouchArray& held) override {
+        return layer.touchesBeganForBattleMode(touches, held);
+    }
+    bool touchesMoved(VillageLayer& layer, const engine::ui::TouchSet& touches,
+                      Touch::TouchArray& held) override {
+        return layer.touchesMovedForBattleMode(touches, held);
+    }
+    bool touchesEnd(VillageLayer& layer, const engine::ui::TouchSet& touches,
+                    Touch::TouchArray& held) override {
+        return layer.touchesEndForBattleMode(touches, held);
+    }
+    void touchesSingleClicked(VillageLayer& layer, engine::Vec2 location) override {
+        layer.onClickAtTouchLocationForBattleMode(location);
+    }
+    void startRepeatExpendTroop(VillageLayer& layer) override { layer.scheduleRepeatExpendTroop(); }
+    void stopRepeatExpendTroop(VillageLayer& layer) override {
+        if (layer.isRepeatingExpendTroop()) layer.unscheduleRepeatExpendTroop();
+    }
+};
 
-bool VillageLayer::touchesEnd(const engine::ui::TouchSet& touches, Touch::TouchArray& held) {
-    if (gameMode_ == GAME_MODE_BATTLE || gameMode_ == GAME_MODE_PLAYBACK)
-        return touchesEndForBattleMode(touches, held);
-    return false;
-}
+}  // namespace
 
-void VillageLayer::touchesSingleClicked(engine::Vec2 location) {
-    if (gameMode_ == GAME_MODE_BATTLE) onClickAtTouchLocationForBattleMode(location);
+IBattleTouchHandler& deploymentByTouch() {
+    static DeploymentByTouch handler;
+    return handler;
 }
 
 // ---- the battle's touches ----
@@ -109,7 +117,7 @@ bool VillageLayer::touchesMovedForBattleMode(const engine::ui::TouchSet& touches
 
 bool VillageLayer::touchesEndForBattleMode(const engine::ui::TouchSet& touches, Touch::TouchArray& held) {
     if (gameMode_ != GAME_MODE_BATTLE) return false;
-    if (holdOn_) {
+    if (isHoldTimerOn()) {
         if (!touches.empty()) touchesSingleClicked(touches.front()->location());
         unscheduleSingleTouchForTroopTime();
         return true;
@@ -136,30 +144,6 @@ void VillageLayer::onClickAtTouchLocationForBattleMode(engine::Vec2 location) {
         VillageModeLayer* hud = main ? main->getVillageModeLayer() : nullptr;
         if (auto* pvp = hud ? dynamic_cast<PVPUILayer*>(hud->getCurUILayer()) : nullptr)
             pvp->removeTroopTipsLabel();
-    }
-}
-
-// ---- the hold timer ----
-
-void VillageLayer::scheduleSingleTouchForTroopTime() {
-    holdTime_ = 0;
-    holdOn_ = true;
-    schedule(
-        kHoldKey, [this](float dt) { updateSingleTouchForTroopTime(dt); }, 0);
-}
-
-void VillageLayer::unscheduleSingleTouchForTroopTime() {
-    unschedule(kHoldKey);
-    holdOn_ = false;
-    holdTime_ = 0;
-}
-
-void VillageLayer::updateSingleTouchForTroopTime(float dt) {
-    holdTime_ += dt;
-    if (gameMode_ == GAME_MODE_BATTLE && holdTime_ > kHoldToRepeat) {
-        engine::log("start to repeat troop");
-        unscheduleSingleTouchForTroopTime();
-        scheduleRepeatExpendTroop();
     }
 }
 
@@ -213,10 +197,6 @@ void VillageLayer::repeatExpendTroop(float dt) {
 }
 
 // ---- deploying ----
-
-engine::Vec2 VillageLayer::touchLocationToMapPos(engine::Vec2 location) const {
-    return transformCCNodePosToMapPos(convertToNodeSpace(location));
-}
 
 void VillageLayer::expendSelectedUnit(engine::Vec2 location) {
     const UnitType type = manager()->getSelectedUnitType();

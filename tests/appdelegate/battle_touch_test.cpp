@@ -15,6 +15,7 @@
 #include "GameManager/BattleManager.h"
 #include "GameObject/Unit/UnitSprite.h"
 #include "Projectile/IProjectileObserver.h"
+#include "Projectile/Projectile.h"
 #include "SceneManager/OutlineNode.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/VillageModeLayer.h"
@@ -363,19 +364,23 @@ TEST_F(BattleTouchTest, TheFirstDeploymentStartsTheTuneTheEndChangesItAndHomeHas
     EXPECT_EQ(engine::audio().musicPath(), "audio/android/bgm/lost.mp3");
     EXPECT_FALSE(engine::audio().musicLoops());
 
-    // Home again: no troop, projectile or battle view is left on the layer.
+    // Home again: no view of the battle's troops or shots is left on the layer.
+    std::vector<engine::RefPtr<engine::Node>> battleViews;
+    for (Game::Unit* u : manager()->fetchOffensiveUnit(Game::kUnitBarbarian))
+        if (auto* n = dynamic_cast<engine::Node*>(u->getObserver())) battleViews.emplace_back(n);
+    for (int side = 0; side < Game::BattleDefences::kSides; ++side)
+        for (int type = 0; type < Game::BattleDefences::kLists; ++type)
+            for (Game::Projectile* p : Game::battleDefences().projectiles(side, type))
+                if (auto* n = dynamic_cast<engine::Node*>(p->getProjectileObserver()))
+                    battleViews.emplace_back(n);
+    ASSERT_FALSE(battleViews.empty());
     gm()->onEndBattle();
     host.advance(2.5);
     EXPECT_EQ(scene()->getGameMode(), 0);
     EXPECT_EQ(logCount("Battle: exit mode"), 1u);
     EXPECT_EQ(manager()->fetchOffensiveCount(), 0);
     EXPECT_EQ(Game::battleDefences().projectileCount(), 0u);
-    for (Game::VillageLayer::NodeLayer l : {Game::VillageLayer::OverGround, Game::VillageLayer::Sky,
-                                            Game::VillageLayer::SurfaceEffect, Game::VillageLayer::Spell})
-        for (engine::Node* n : layer()->nodeLayer(l)->children()) {
-            EXPECT_EQ(dynamic_cast<Game::UnitSprite*>(n), nullptr);
-            EXPECT_EQ(dynamic_cast<Game::IProjectileObserver*>(n), nullptr);
-        }
+    for (const auto& view : battleViews) EXPECT_EQ(view->parent(), nullptr);
 }
 
 TEST_F(BattleTouchTest, EndingBeforeAnyDeploymentLeavesTheTune) {

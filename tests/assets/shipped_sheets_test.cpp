@@ -125,6 +125,8 @@ const std::vector<std::string> kFrames = {
     "icon_back.png",
     "icon_gold.png",
     "icon_elixir.png",
+    // The healer's orb.
+    "healer_projectile.png",
 };
 
 // Images opened by file.
@@ -142,6 +144,21 @@ const std::vector<std::string> kFiles = {
     "game_data/gfx/sprite/vom.png",
     "vom_iphone.png",
     "rubber-duck2.png",
+    // The shots' pictures (the mortar shell's and tesla bolt's first frames are also frames).
+    "archer_projectile.png",
+    "wizard_projectile.png",
+    "balloon_projectile.png",
+    "cannon_projectile.png",
+    "mortar_projectile_1.png",
+    "xbow_projectile.png",
+    "rocket_projectile.png",
+    "rocket_projectile2.png",
+    "rocket_projectile3.png",
+    "tesla_projectile_1.png",
+    "kotamir_projectile0.png",
+    "doruven_projectile.png",
+    "dragon_projectile2_0.png",
+    "dragon_projectile3_0.png",
 };
 
 const fs::path kResources = VILLAGE_RESOURCES_DIR;

@@ -182,8 +182,10 @@ protected:
         layer->setPosition(engine::Vec2(568, 320));
         scene->addChild(layer);
         Game::GameManager::getInstance()->setVillageLayer(layer);
+        BattleManager::getInstance()->setVillageLayer(layer);
     }
     void TearDown() override {
+        BattleManager::getInstance()->setVillageLayer(nullptr);
         Game::GameManager::getInstance()->setVillageLayer(nullptr);
         Game::GameManager::getInstance()->setVillageInScene(nullptr);
         villages()->setOpponentVillage(nullptr);
@@ -213,17 +215,8 @@ protected:
         mode.clock().start(&run);
         layer->setGameMode(playback ? Game::GAME_MODE_PLAYBACK : Game::GAME_MODE_BATTLE);
         const uint32_t started =
-            Game::startBattle({&army, &defender, &army, &mode, playback, seed, seconds, &mode}, [&] {
-                // PENDING: the mode managers make the buildings' views once the view factory has them.
-                for (const auto& [id, b] : defender.buildings()) {
-                    Game::BuildingSprite* view = Game::BuildingSprite::create(
-                        static_cast<Game::BuildingType>(b->getBuildingType()), b->getLevel());
-                    ASSERT_NE(view, nullptr);
-                    view->setBuildingId(id);
-                    layer->AddBuildingSprite(view, b->getMapPos());
-                    b->setBuildingObserver(view);
-                }
-            });
+            Game::startBattle({&army, &defender, &army, &mode, playback, seed, seconds, &mode},
+                              [&] { defender.loadBuildingSprites(&mode); });
         scene->schedule(
             "battleClock", [&mode](float dt) { mode.clock().feed(dt); }, 0);
         const int frames = static_cast<int>((limitSeconds + Game::VillageBattle::kWaitingSeconds) * 60);

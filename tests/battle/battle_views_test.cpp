@@ -1,10 +1,12 @@
 // A fixture battle with views, run by the battle mode on its clock as the main scene runs it:
-// on every step every live troop's view shows the animation and frame its model counts and
-// answers the strike questions as the model does, and the battle ends as the same battle
-// without views.
+// on every step every live troop's and hero's view (the guard's too) shows the animation and
+// frame its model counts and answers the strike questions as the model does, and the battle ends
+// as the same battle without views.
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include "AppDelegate/GameManager.h"
 #include "Asprite/AnimSprite.h"
@@ -85,17 +87,7 @@ public:
 
     bool getBattleBegan() const override { return mode()->getBattleBegan(); }
     void updateBattleFrame() override {
-        while (next_ < script_.size() && script_[next_].frame <= steps_) {
-            const ScriptedDeployment& d = script_[next_++];
-            TapeNode node{};
-            node.kind = d.kind;
-            node.type = d.type;
-            node.level = d.level;
-            node.x = d.point.x;
-            node.y = d.point.y;
-            battleWorld().queueDeployment(node);
-        }
-        ++steps_;
+        queueScriptedDeployments(script_, next_, steps_++);
         mode()->updateBattleFrame();
     }
     void updateDefensiveHeroState(float dt) override { mode()->updateDefensiveHeroState(dt); }
@@ -110,13 +102,7 @@ public:
 
     void onBattleStageBegin() override { mode()->onBattleStageBegin(); }
     void onEndBattle(bool victory) override {
-        // Read before the rules forget the battle.
-        const VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
-        result.stars = rules.getAttackerStar();
-        result.progress = rules.getAttackerProgress();
-        result.lootGold = rules.getAttackerLootGold();
-        result.lootElixir = rules.getAttackerLootElixir();
-        result.endFrame = battleWorld().getBattleFrameCount();
+        takeBattleOutcome(result);
         result.ended = true;
         mode()->onEndBattle(victory);
     }
@@ -132,18 +118,23 @@ private:
     uint32_t steps_ = 0;
 };
 
-// What differs between a troop's view and its model now; empty when they agree.
-std::string troopMismatch(const Unit& unit, UnitSprite& view) {
-    const AnimationCursor& model = unit.getAnimation();
+// What differs between a view and its model now; empty when they agree.
+template <class Model, class View>
+std::string mismatch(const Model& model, View& view) {
+    const AnimationCursor& counted = model.getAnimation();
     const GameEnginePlayer* p = view.getAnimSprite() ? view.getAnimSprite()->getPlayer() : nullptr;
     if (!p) return "no player";
     std::string out;
-    if (model.anim >= 0 && (p->GetAnim() != model.anim || p->GetFrame() != model.frame))
+    if (counted.anim >= 0 && (p->GetAnim() != counted.anim || p->GetFrame() != counted.frame))
         out += "shows " + std::to_string(p->GetAnim()) + "/" + std::to_string(p->GetFrame()) + ", counts " +
-               std::to_string(model.anim) + "/" + std::to_string(model.frame) + "; ";
-    if (view.isPlayingFireProjectileAnimFrame() != unit.isPlayingFireProjectileAnimFrame()) out += "fire; ";
-    if (view.isPlayingFireProjectielNextAnimFrame() != unit.isPlayingFireProjectielNextAnimFrame())
+               std::to_string(counted.anim) + "/" + std::to_string(counted.frame) + "; ";
+    if (view.isPlayingFireProjectileAnimFrame() != model.isPlayingFireProjectileAnimFrame()) out += "fire; ";
+    if (view.isPlayingFireProjectielNextAnimFrame() != model.isPlayingFireProjectielNextAnimFrame())
         out += "re-arm; ";
+    if constexpr (std::is_same_v<Model, Hero>) {
+        if (view.isPlayingReadyProjectleAnimFrame() != model.isPlayingReadyProjectleAnimFrame())
+            out += "wind-up; ";
+    }
     return out;
 }
 
@@ -190,14 +181,22 @@ TEST_F(BattleViewsTest, EveryViewShowsWhatItsModelCountsOnEveryStep) {
         for (uint32_t i = 0; i < count; ++i, frame += 9)
             script.push_back({frame, kTapeTroop, key >> 16, key & 0xFFFF,
                               edgePoint(static_cast<int>(i), -0.5f + 0.3f * static_cast<float>(i % 4))});
+    // The heroes after the troops, the defender's guard beside its throne.
+    ASSERT_GE(attackerFixture.heroes.size(), 2u);
+    frame += 30;
+    int side = 0;
+    for (const devserver::HeroRecord& h : attackerFixture.heroes)
+        script.push_back({frame += 60, kTapeHero, h.type, h.level, edgePoint(side++, 0.2f)});
     constexpr uint32_t kSeed = 0x5EED0413;
 
     // The same battle without views first: what it must end with.
-    auto plainAttacker = village(attackerFixture, 1, &army), plainDefender = village(defenderFixture, 2);
+    auto plainAttacker = village(attackerFixture, 1, &army, true);
+    auto plainDefender = village(defenderFixture, 2, nullptr, true);
     const HeadlessResult plain = runHeadlessBattle(*plainAttacker, *plainDefender, kSeed, script, 180);
     ASSERT_TRUE(plain.ended) << battletest::describe(plain);
 
-    auto attacker = village(attackerFixture, 1, &army), defender = village(defenderFixture, 2);
+    auto attacker = village(attackerFixture, 1, &army, true),
+         defender = village(defenderFixture, 2, nullptr, true);
     LayerViews views(layer);
     ScriptedSteps steps(*defender, script);
     NullRequestSink silent;
@@ -217,36 +216,43 @@ TEST_F(BattleViewsTest, EveryViewShowsWhatItsModelCountsOnEveryStep) {
     setSeed(kSeed);
     BattleClock& clock = ScriptedSteps::mode()->clock();
     clock.start(&steps);
-    startBattle({attacker.get(), defender.get(), attacker.get(), &views, false, 0, 0, &views}, nullptr);
+    startBattle({attacker.get(), defender.get(), attacker.get(), &views, false, 0, 0, &views},
+                [&] { defender->loadHeroSprites(&views); });
 
-    int fireSteps = 0;  // steps a troop attacking showed its fire frame
+    int fireSteps = 0, heroFireSteps = 0;  // steps an attacking troop or hero showed its fire frame
     std::map<std::string, int> mismatches;
     std::string first;
     const uint64_t limit = (180 + VillageBattle::kWaitingSeconds) * BattleClock::kTicksPerSecond;
     for (uint64_t t = 0; t < limit && !battleWorld().getBattleEnd(); ++t) {
         if (t % BattleClock::kUnitTicks == 0) host.step();  // the scene's frame: actions, timers
         clock.tick();
+        auto look = [&](const auto& model, auto* view, const std::string& what) {
+            if (model.isDestroyed() || !view) return;
+            const bool fires =
+                model.getActionState() == ACTION_STATE_ATTACK && model.isPlayingFireProjectileAnimFrame();
+            (what.rfind("troop", 0) == 0 ? fireSteps : heroFireSteps) += fires;
+            const std::string m = mismatch(model, *view);
+            if (m.empty()) return;
+            ++mismatches[what];
+            if (first.empty()) first = "tick " + std::to_string(clock.ticks()) + " " + what + ": " + m;
+        };
         for (uint8_t type = 1; type < BattleWorld::kUnitLists; ++type)
-            for (Unit* u : battleWorld().fetchOffensiveUnit(type)) {
-                auto* view = dynamic_cast<UnitSprite*>(u->getObserver());
-                if (u->isDestroyed() || !view) continue;
-                fireSteps +=
-                    u->getActionState() == ACTION_STATE_ATTACK && u->isPlayingFireProjectileAnimFrame();
-                const std::string m = troopMismatch(*u, *view);
-                if (m.empty()) continue;
-                ++mismatches[std::to_string(type)];
-                if (first.empty())
-                    first =
-                        "tick " + std::to_string(clock.ticks()) + " troop " + std::to_string(type) + ": " + m;
-            }
+            for (Unit* u : battleWorld().fetchOffensiveUnit(type))
+                look(*u, dynamic_cast<UnitSprite*>(u->getObserver()), "troop " + std::to_string(type));
+        for (Hero* h : battleWorld().fetchOffensiveHero())
+            look(*h, dynamic_cast<HeroSprite*>(h->getObserver()), "hero " + std::to_string(h->getType()));
+        for (const auto& [type, h] : defender->heroes())
+            look(*h, dynamic_cast<HeroSprite*>(h->getObserver()), "guard " + std::to_string(type));
     }
     HeadlessResult viewed = steps.result;
     viewed.destroyed = battleWorld().destroyedBuildings();
     clock.stop();
 
     EXPECT_GT(views.units, 0);
+    EXPECT_GT(views.heroes, static_cast<int>(attackerFixture.heroes.size()));
     EXPECT_GT(steps.animationTicks, 24 * 10);
     EXPECT_GT(fireSteps, 100);
+    EXPECT_GT(heroFireSteps, 5);
     EXPECT_TRUE(mismatches.empty()) << first;
     EXPECT_TRUE(battletest::sameOutcome(plain, viewed)) << battletest::describe(plain) << "\n"
                                                         << battletest::describe(viewed);

@@ -181,7 +181,7 @@ TEST_F(HeroBattleTest, BattlesAndReplaysAreTheSameWithAndWithoutARecordingViewDe
                                                            << battletest::describe(withViews);
     EXPECT_EQ(battletest::firstDifference(plainDigests, shownDigests), -1);
     EXPECT_GT(views.unitViews(), 0u);
-    EXPECT_EQ(views.heroViews(), 1u);  // the guard's
+    EXPECT_EQ(views.heroViews(), 1u + attackerFixture.heroes.size());  // the guard's and the deployed
     EXPECT_GT(views.told, 0u);
 
     auto replayArmy = village(attackerFixture, 1, &army_, true);

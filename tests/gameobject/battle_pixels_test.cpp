@@ -37,6 +37,7 @@ protected:
         layer->setScale(0.5f);
         layer->setPosition(engine::Vec2(568, 320));
         GameManager::getInstance()->setVillageLayer(layer);
+        BattleManager::getInstance()->setVillageLayer(layer);
         villages()->setOpponentVillage(&opponent);
         GameManager::getInstance()->setVillageInScene(&opponent);
         setBattleProjectilePort(BattleManager::getInstance());
@@ -44,6 +45,7 @@ protected:
     void TearDown() override {
         battleWorld().clear();
         setBattleProjectilePort(nullptr);
+        BattleManager::getInstance()->setVillageLayer(nullptr);
         GameManager::getInstance()->setVillageInScene(nullptr);
         GameManager::getInstance()->setVillageLayer(nullptr);
         villages()->setOpponentVillage(nullptr);
@@ -173,11 +175,13 @@ protected:
     void SetUp() override {
         VillageLayerScene::SetUp();
         Game::GameManager::getInstance()->setVillageLayer(layer);
+        Game::BattleManager::getInstance()->setVillageLayer(layer);
         Game::setBattleProjectilePort(Game::BattleManager::getInstance());
     }
     void TearDown() override {
         Game::battleDefences().clear();
         Game::setBattleProjectilePort(nullptr);
+        Game::BattleManager::getInstance()->setVillageLayer(nullptr);
         Game::GameManager::getInstance()->setVillageLayer(nullptr);
         VillageLayerScene::TearDown();
     }

@@ -11,7 +11,6 @@
 #include "GameObject/Building/BuildingSprite.h"
 #include "GameObject/Hero/HeroKinds.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
-#include "GameObject/Unit/FigureEffects.h"
 #include "GameObject/Unit/UnitSprite.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
@@ -83,36 +82,14 @@ HeroSprite* HeroSprite::create(HeroType type, int level) {
     return view;
 }
 
-HeroSprite::~HeroSprite() {
-    if (shadow_) shadow_->release();
-    if (anim_) GameEnginePlayerManager::getInstance()->removeAsprite(anim_, true);
-}
-
 bool HeroSprite::initWithHeroTypeLevel(HeroType type, int level) {
     if (type < kHeroPavoLoSet || type > kHeroFenTor) return false;
     type_ = type;
-    if (!makeAnimation(level)) return false;
-    if (!engine::Sprite::init()) return false;
-    anim_->SetAnim(kIdleAnimation, 1, true);
-    anim_->render();
-    addChild(anim_->getBatchNode(), 1);
-    anim_->getBatchNode()->setScale(baseScale_);
-    current_ = kIdleAnimation;
+    if (!initFigure(GameEnginePlayerManager::getInstance()->addHeroAnimSpriteForInit(type, level),
+                    baseScale_))
+        return false;
     level_ = level;
     return true;
-}
-
-bool HeroSprite::makeAnimation(int level) {
-    anim_ = GameEnginePlayerManager::getInstance()->addHeroAnimSpriteForInit(type_, level);
-    return anim_ != nullptr;
-}
-
-void HeroSprite::dropAnimation() {
-    if (!anim_) return;
-    if (GrayBatchNode* batch = anim_->getBatchNode(); batch && batch->parent() == this)
-        removeChild(batch, true);
-    GameEnginePlayerManager::getInstance()->removeAsprite(anim_, true);
-    anim_ = nullptr;
 }
 
 void HeroSprite::addHitPointBar() {
@@ -169,12 +146,8 @@ void HeroSprite::onChangeLevel(int level, int previous) {
     if (bar_) bar_->updatePercent(100);
     if (previous <= 0) previous = 1;
     if (sheetName(type_, level_) == sheetName(type_, previous)) return;
-    dropAnimation();
-    if (!makeAnimation(level_)) return;
-    anim_->SetAnim(current_, 1, true);
-    anim_->render();
-    addChild(anim_->getBatchNode(), 1);
-    anim_->getBatchNode()->setScale(baseScale_);
+    replaceAnimation(GameEnginePlayerManager::getInstance()->addHeroAnimSpriteForInit(type_, level_),
+                     baseScale_);
 }
 
 void HeroSprite::onChangeHitPoint(int hp, int maxHp) {
@@ -220,39 +193,18 @@ void HeroSprite::onSacrifice(const engine::Vec2&, HeroType) {
 }
 
 void HeroSprite::onRemove() {
-    if (shadow_) shadow_->removeFromParentAndCleanup(true);
-    dropAnimation();
-    removeAllChildrenWithCleanup(true);
     bar_ = nullptr;
     icon_ = nullptr;
     label_ = nullptr;
-    spark_ = nullptr;
-    removeFromParentAndCleanup(true);
+    removeFigure();
 }
 
 // ---- spells and effects ----
 
-void HeroSprite::onHealed() { changeUnitAnimationColorToShine(ShaderColor{}); }
-
-void HeroSprite::onHasted(int) {
-    if (anim_) anim_->setDecreaseTimeNumber(1);
-    changeUnitAnimationColorToShine(ShaderColor{});
-}
-
-void HeroSprite::onJumped() { changeUnitAnimationColorToShine(ShaderColor{}); }
-
-void HeroSprite::onSpelledEnd() {
-    if (anim_) anim_->setDecreaseTimeNumber(0);
-    changeUnitAnimationColorToNormal();
-}
-
-void HeroSprite::changeUnitAnimationColorToShine(ShaderColor) {
-    if (anim_) anim_->changeColorToShine();
-}
-
-void HeroSprite::changeUnitAnimationColorToNormal() {
-    if (anim_) anim_->changeColorToNormal();
-}
+void HeroSprite::onHealed() { flash(); }
+void HeroSprite::onHasted(int) { haste(); }
+void HeroSprite::onJumped() { flash(); }
+void HeroSprite::onSpelledEnd() { endSpells(); }
 
 void HeroSprite::onJumpScale(float t) {
     // A running squash plays to its end.
@@ -276,13 +228,11 @@ void HeroSprite::onStopJumpScale() {
     setScale(baseScale_);
 }
 
-void HeroSprite::onExpendScale() { popFigure(this, baseScale_); }
+void HeroSprite::onExpendScale() { pop(); }
 
-void HeroSprite::onElevate(const engine::Vec2& p, float height) {
-    riseFigure(this, shadow_, p, height, [this] { elevationFinished_ = true; });
-}
+void HeroSprite::onElevate(const engine::Vec2& p, float height) { rise(p, height); }
 
-void HeroSprite::onShowSparkAnimation() { showFigureSpark(this, spark_, kSparkPosition, kSparkScale); }
+void HeroSprite::onShowSparkAnimation() { showSpark(kSparkPosition, kSparkScale); }
 
 void HeroSprite::onPlayAttackEffect(ITargetObject* victim) {
     float height = 0;
@@ -300,10 +250,6 @@ void HeroSprite::onPlayAttackEffect(ITargetObject* victim) {
 }
 
 // ---- frames ----
-
-bool HeroSprite::playsFrame(int frame) {
-    return frame >= 0 && anim_ && anim_->getPlayer() && anim_->getPlayer()->GetFrame() == frame;
-}
 
 bool HeroSprite::isPlayingFireProjectileAnimFrame() { return playsFrame(strikeFrames().fire); }
 bool HeroSprite::isPlayingReadyProjectleAnimFrame() { return playsFrame(strikeFrames().windUp); }
@@ -328,23 +274,6 @@ void HeroSprite::changeHeroAnimation(int index, bool mirrored, bool loop) {
     anim_->SetAnim(index, 1, loop);
     anim_->render();
     current_ = index;
-}
-
-// ---- the rest ----
-
-void HeroSprite::setShadow(OnMapSprite* shadow) {
-    if (shadow == shadow_) return;
-    if (shadow) shadow->retain();
-    if (shadow_) shadow_->release();
-    shadow_ = shadow;
-}
-
-engine::Size HeroSprite::getFrameSize() const {
-    return anim_ ? anim_->getCurFrameRect().size : engine::Size();
-}
-
-bool HeroSprite::isUnitAnimOver() const {
-    return !anim_ || !anim_->getPlayer() || anim_->getPlayer()->IsAnimOver();
 }
 
 }  // namespace Game

@@ -5,7 +5,7 @@
 // its IHeroObserver; the view keeps no pointer back.
 #pragma once
 
-#include "GameObject/OnMapSprite.h"
+#include "GameObject/Unit/FigureSprite.h"
 #include "Village/AnimationTiming.h"
 #include "Village/Hero/IHeroObserver.h"
 
@@ -16,24 +16,19 @@ class TextLabel;
 
 namespace Game {
 
-class AnimSprite;
 class UnitProcessBarLayer;
 
 // The animation of a hero's state by y-direction: the troops' table, with the jump on the idle row.
 int getHeroAnimationType(ActionState state, DirectionY y);
 
-class HeroSprite : public OnMapSprite, public IHeroObserver {
+class HeroSprite : public FigureSprite, public IHeroObserver {
 public:
-    static constexpr int kIdleAnimation = 8;
-    static constexpr int kTagJumpScale = 1;
     // The fall: the picture goes after 0.1 s, the view after 0.5 s.
     static constexpr float kFallHideSeconds = 0.1f;
     static constexpr float kFallRemoveSeconds = 0.5f;
 
     // The kind's view at the level with its bar; null for another type or without the sheet.
     static HeroSprite* create(HeroType type, int level);
-    ~HeroSprite() override;
-
     // False for a type outside 1..5 or without its sheet.
     virtual bool initWithHeroTypeLevel(HeroType type, int level);
     void addHitPointBar();
@@ -74,26 +69,13 @@ public:
     // Shows an animation; the running looping one asked again keeps running.
     void changeHeroAnimation(int index, bool mirrored, bool loop);
 
-    virtual OnMapSprite* getShadow() const { return shadow_; }
-    // Retained until the view goes.
-    virtual void setShadow(OnMapSprite* shadow);
-    virtual float getOriginalScale() const { return baseScale_; }
-    virtual void setOriginalScale(float s) { baseScale_ = s; }
-
     void setHeroLevel(int level) { level_ = level; }
     int getHeroLevel() const { return level_; }
-    engine::Size getFrameSize() const;
-    bool isUnitAnimOver() const;
-    void changeUnitAnimationColorToShine(ShaderColor colour);
-    void changeUnitAnimationColorToNormal();
 
-    AnimSprite* getAnimSprite() const override { return anim_; }
-    int getCurrentAnimation() const { return current_; }
     ActionState getState() const { return state_; }
     UnitProcessBarLayer* getHitPointBar() const { return bar_; }
     engine::Sprite* getUserIcon() const { return icon_; }
     engine::TextLabel* getLevelLabel() const { return label_; }
-    engine::Sprite* getSpark() const { return spark_; }
     // True while no squash for a jump runs.
     bool isJumpOver() const { return jumpOver_; }
 
@@ -102,25 +84,16 @@ protected:
     virtual AttackFrames strikeFrames() const { return AnimationTiming::heroFrames(type_); }
 
 private:
-    bool makeAnimation(int level);
-    void dropAnimation();
-    bool playsFrame(int frame);
     void showLevel();
 
     HeroType type_{};
-    AnimSprite* anim_ = nullptr;
-    int current_ = kIdleAnimation;
     ActionState state_ = ACTION_STATE_WALK;
     DirectionX dirX_ = DIRECTION_X_LEFT;
     DirectionY dirY_ = DIRECTION_Y_DOWN;
     int level_ = 1;
-    float baseScale_ = 1;
     UnitProcessBarLayer* bar_ = nullptr;
     engine::Sprite* icon_ = nullptr;
     engine::TextLabel* label_ = nullptr;
-    OnMapSprite* shadow_ = nullptr;
-    engine::Sprite* spark_ = nullptr;
-    bool elevationFinished_ = false;
     bool jumpOver_ = true;
 };
 

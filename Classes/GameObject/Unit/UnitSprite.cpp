@@ -8,7 +8,6 @@
 #include "DataManager/CharacterTable.h"
 #include "GameManager/BattleManager.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
-#include "GameObject/Unit/FigureEffects.h"
 #include "Misc/Singleton.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
@@ -79,36 +78,14 @@ int getFarmerAnimationType(FarmerActionState state, DirectionY y) {
     }
 }
 
-UnitSprite::~UnitSprite() {
-    if (shadow_) shadow_->release();
-    if (anim_) GameEnginePlayerManager::getInstance()->removeAsprite(anim_, true);
-}
-
 bool UnitSprite::initWithUnitTypeLevel(UnitType type, int level) {
     if (type < kUnitBarbarian || type > kUnitFarmer) return false;
     type_ = type;
-    if (!makeAnimation(level)) return false;
-    if (!engine::Sprite::init()) return false;
-    anim_->SetAnim(kIdleAnimation, 1, true);
-    anim_->render();
-    addChild(anim_->getBatchNode(), 1);
-    anim_->getBatchNode()->setScale(baseScale_);
-    current_ = kIdleAnimation;
+    if (!initFigure(GameEnginePlayerManager::getInstance()->addUnitAnimSpriteForInit(type, level),
+                    baseScale_))
+        return false;
     level_ = level;
     return true;
-}
-
-bool UnitSprite::makeAnimation(int level) {
-    anim_ = GameEnginePlayerManager::getInstance()->addUnitAnimSpriteForInit(type_, level);
-    return anim_ != nullptr;
-}
-
-void UnitSprite::dropAnimation() {
-    if (!anim_) return;
-    if (GrayBatchNode* batch = anim_->getBatchNode(); batch && batch->parent() == this)
-        removeChild(batch, true);
-    GameEnginePlayerManager::getInstance()->removeAsprite(anim_, true);
-    anim_ = nullptr;
 }
 
 void UnitSprite::addHitPointBar() {
@@ -143,12 +120,8 @@ void UnitSprite::onChangeLevel(int level, int previous) {
     level_ = std::min(level, kMaxShownLevel);
     previous = std::clamp(previous, 1, kMaxShownLevel);
     if (sheetName(type_, level_) == sheetName(type_, previous)) return;
-    dropAnimation();
-    if (!makeAnimation(level_)) return;
-    anim_->SetAnim(current_, 1, true);
-    anim_->render();
-    addChild(anim_->getBatchNode(), 1);
-    anim_->getBatchNode()->setScale(animScale_);
+    replaceAnimation(GameEnginePlayerManager::getInstance()->addUnitAnimSpriteForInit(type_, level_),
+                     animScale_);
 }
 
 // ---- hit points ----
@@ -214,37 +187,16 @@ void UnitSprite::placeRemains(const engine::Vec2& p) {
 }
 
 void UnitSprite::onRemove() {
-    if (shadow_) shadow_->removeFromParentAndCleanup(true);
-    dropAnimation();
-    removeAllChildrenWithCleanup(true);
     bar_ = nullptr;
-    spark_ = nullptr;
-    removeFromParentAndCleanup(true);
+    removeFigure();
 }
 
 // ---- spells and effects ----
 
-void UnitSprite::onHealed() { changeUnitAnimationColorToShine(ShaderColor{}); }
-
-void UnitSprite::onHasted(int) {
-    if (anim_) anim_->setDecreaseTimeNumber(1);
-    changeUnitAnimationColorToShine(ShaderColor{});
-}
-
-void UnitSprite::onJumped() { changeUnitAnimationColorToShine(ShaderColor{}); }
-
-void UnitSprite::onSpelledEnd() {
-    if (anim_) anim_->setDecreaseTimeNumber(0);
-    changeUnitAnimationColorToNormal();
-}
-
-void UnitSprite::changeUnitAnimationColorToShine(ShaderColor) {
-    if (anim_) anim_->changeColorToShine();
-}
-
-void UnitSprite::changeUnitAnimationColorToNormal() {
-    if (anim_) anim_->changeColorToNormal();
-}
+void UnitSprite::onHealed() { flash(); }
+void UnitSprite::onHasted(int) { haste(); }
+void UnitSprite::onJumped() { flash(); }
+void UnitSprite::onSpelledEnd() { endSpells(); }
 
 void UnitSprite::onJumpScale(float t) {
     const float s = baseScale_;
@@ -264,11 +216,9 @@ void UnitSprite::onStopJumpScale() {
     setScale(baseScale_);
 }
 
-void UnitSprite::onExpendScale() { popFigure(this, baseScale_); }
+void UnitSprite::onExpendScale() { pop(); }
 
-void UnitSprite::onElevate(const engine::Vec2& p, float height) {
-    riseFigure(this, shadow_, p, height, [this] { elevationFinished_ = true; });
-}
+void UnitSprite::onElevate(const engine::Vec2& p, float height) { rise(p, height); }
 
 void UnitSprite::onChangeUnitAnimationInCamp(UNIT_ANIM_TYPE type) {
     if (type != UNIT_ANIM_CAMP_IDLE && type != UNIT_ANIM_CAMP_TOUCHED) return;
@@ -279,14 +229,10 @@ void UnitSprite::onChangeUnitAnimationInCamp(UNIT_ANIM_TYPE type) {
 }
 
 void UnitSprite::onShowSparkAnimation() {
-    showFigureSpark(this, spark_, engine::Vec2(0, getFrameSize().height / 3), kSparkScale);
+    showSpark(engine::Vec2(0, getFrameSize().height / 3), kSparkScale);
 }
 
 // ---- frames ----
-
-bool UnitSprite::playsFrame(int frame) {
-    return frame >= 0 && anim_ && anim_->getPlayer() && anim_->getPlayer()->GetFrame() == frame;
-}
 
 bool UnitSprite::isPlayingFireProjectileAnimFrame() { return playsFrame(strikeFrames().fire); }
 bool UnitSprite::isPlayingFireProjectielNextAnimFrame() { return playsFrame(strikeFrames().rearm); }
@@ -345,25 +291,10 @@ void UnitSprite::changeUnitAnimation(int index, bool mirrored, bool loop) {
 
 // ---- the rest ----
 
-void UnitSprite::setShadow(OnMapSprite* shadow) {
-    if (shadow == shadow_) return;
-    if (shadow) shadow->retain();
-    if (shadow_) shadow_->release();
-    shadow_ = shadow;
-}
-
 void UnitSprite::showWithShadow(bool visible) {
     if (visible && isVisible()) return;
     setVisible(visible);
     if (shadow_) shadow_->setVisible(visible);
-}
-
-engine::Size UnitSprite::getFrameSize() const {
-    return anim_ ? anim_->getCurFrameRect().size : engine::Size();
-}
-
-bool UnitSprite::isUnitAnimOver() const {
-    return !anim_ || !anim_->getPlayer() || anim_->getPlayer()->IsAnimOver();
 }
 
 void UnitSprite::setUnitAnimScale(float s) {

@@ -353,8 +353,8 @@ void BattleWorld::updateAnimationState() {
     for (Hero* h : heroes_) {
         if (!h->isDestroyed()) h->updateAnimation();
     }
-    // The guards' animations run while their states do.
-    if (!began_ || ended_) return;
+    // The guards' animations run from the battle's start, as their views show them; a state
+    // restarts its animation when it changes it, so the frames before change nothing.
     if (Village* defender = Misc::Singleton<VillageBattle>::Instance()->getDefender()) {
         for (const auto& [type, h] : defender->heroes()) {
             if (defends(h)) h->updateAnimation();
@@ -406,6 +406,7 @@ void BattleWorld::clear() {
     army_ = nullptr;
     guarded_ = nullptr;
     views_ = nullptr;
+    heroViews_ = nullptr;
     tape_ = nullptr;
     queued_.clear();
     destroyed_.clear();

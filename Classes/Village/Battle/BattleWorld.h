@@ -112,8 +112,7 @@ public:
     void setupdateUnitNum(int n) { updateUnitNum_ = n; }
 
     // One tick of the 1/24 s animation clock for every live troop, in type and deployment order,
-    // every live attacking hero in deployment order, then, once the battle has begun, every live
-    // guard in type order.
+    // every live attacking hero in deployment order, then every live guard in type order.
     void updateAnimationState();
     // The defender's towers and the projectiles in flight, once the battle has begun and until
     // it ends.

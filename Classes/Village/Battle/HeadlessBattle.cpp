@@ -102,17 +102,7 @@ public:
     bool getBattleBegan() const override { return battleWorld().getBattleBegan(); }
     void updateBattleFrame() override {
         recordDigest();
-        while (next_ < script_.size() && script_[next_].frame <= steps_) {
-            const ScriptedDeployment& d = script_[next_++];
-            TapeNode node{};
-            node.kind = d.kind;
-            node.type = d.type;
-            node.level = d.level;
-            node.x = d.point.x;
-            node.y = d.point.y;
-            battleWorld().queueDeployment(node);
-        }
-        ++steps_;
+        queueScriptedDeployments(script_, next_, steps_++);
         battleWorld().updateBattleFrame(clock);
     }
     void updateOffenceUnitState(float dt) override { battleWorld().updateOffenceUnitState(dt); }
@@ -137,12 +127,7 @@ public:
     }
     // The outcome as it stands; read before the rules forget the battle.
     void recordEnd() {
-        const VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
-        result.stars = rules.getAttackerStar();
-        result.progress = rules.getAttackerProgress();
-        result.lootGold = rules.getAttackerLootGold();
-        result.lootElixir = rules.getAttackerLootElixir();
-        result.endFrame = battleWorld().getBattleFrameCount();
+        takeBattleOutcome(result);
         result.seconds = static_cast<uint32_t>((clock.ticks() + BattleClock::kTicksPerSecond - 1) /
                                                BattleClock::kTicksPerSecond);
         result.ended = true;
@@ -160,19 +145,25 @@ private:
     uint32_t steps_ = 0;
 };
 
-// Installs the headless battle's ports and the attacker as the home village for one run.
+// Installs the headless battle's ports, the attacker as the home village and the defender as the
+// opponent village (as a live battle and a replay have them: heroes jump its walls) for one run.
 class Installed {
 public:
     Installed(HeadlessMode& mode, Village& home, RequestSink& sink)
-        : home_(homeVillage), sink_(&requestSink()), questions_(&gameManagerQuestions()) {
+        : home_(homeVillage),
+          opponent_(villages()->getOpponentVillage()),
+          sink_(&requestSink()),
+          questions_(&gameManagerQuestions()) {
         setBattleModePort(&mode);
         setGameManagerQuestions(&mode);
         setRequestSink(&sink);
         homeVillage = &home;
+        villages()->setOpponentVillage(mode.villageInScene());
     }
     ~Installed() {
         battleWorld().clear();
         Misc::Singleton<VillageBattle>::Instance()->matchBegin();
+        villages()->setOpponentVillage(opponent_);
         homeVillage = home_;
         setRequestSink(sink_);
         setGameManagerQuestions(questions_);
@@ -182,7 +173,10 @@ public:
     Installed& operator=(const Installed&) = delete;
 
 private:
+    static VillageManager* villages() { return Misc::Singleton<VillageManager>::Instance(); }
+
     Village* home_;
+    Village* opponent_;
     RequestSink* sink_;
     GameManagerQuestions* questions_;
 };
@@ -228,6 +222,28 @@ HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds, bool cut) {
 
 }  // namespace
 
+void takeBattleOutcome(HeadlessResult& result) {
+    const VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
+    result.stars = rules.getAttackerStar();
+    result.progress = rules.getAttackerProgress();
+    result.lootGold = rules.getAttackerLootGold();
+    result.lootElixir = rules.getAttackerLootElixir();
+    result.endFrame = battleWorld().getBattleFrameCount();
+}
+
+void queueScriptedDeployments(const std::vector<ScriptedDeployment>& script, size_t& next, uint32_t step) {
+    while (next < script.size() && script[next].frame <= step) {
+        const ScriptedDeployment& d = script[next++];
+        TapeNode node{};
+        node.kind = d.kind;
+        node.type = d.type;
+        node.level = d.level;
+        node.x = d.point.x;
+        node.y = d.point.y;
+        battleWorld().queueDeployment(node);
+    }
+}
+
 HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
                                  const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds,
                                  BattleDigests* digests, HeadlessViews views) {
@@ -239,7 +255,8 @@ HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t 
     setSeed(seed);
     mode.clock.start(&mode);
     const uint32_t started =
-        startBattle({&attacker, &defender, &attacker, views.units, false, 0, 0}, guardViews(defender, views));
+        startBattle({&attacker, &defender, &attacker, views.units, false, 0, 0, views.heroes},
+                    guardViews(defender, views));
     HeadlessResult result = run(mode, limitSeconds, true);
     result.seed = started;
     result.tape = recorder.tape;
@@ -258,7 +275,8 @@ HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const Batt
     army.unserializeBattleTapeNode(tape.data(), static_cast<uint32_t>(tape.size()), seconds);
     mode.clock.start(&mode);
     const uint32_t started =
-        startBattle({&army, &defender, &army, views.units, true, seed, seconds}, guardViews(defender, views));
+        startBattle({&army, &defender, &army, views.units, true, seed, seconds, views.heroes},
+                    guardViews(defender, views));
     HeadlessResult result = run(mode, seconds, false);
     result.seed = started;
     result.tape = tape;

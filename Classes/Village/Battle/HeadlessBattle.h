@@ -16,8 +16,8 @@ class Village;
 class IUnitSpriteDelegate;
 class IHeroSpriteDelegate;
 
-// The views a battle makes as the scene's factory would: the deployed troops' and the guards'
-// (null: none). What they answer changes nothing of the battle.
+// The views a battle makes as the scene's factory would: the deployed troops', the deployed
+// heroes' and the guards' (null: none). What they answer changes nothing of the battle.
 struct HeadlessViews {
     IUnitSpriteDelegate* units = nullptr;
     IHeroSpriteDelegate* heroes = nullptr;
@@ -33,6 +33,10 @@ struct ScriptedDeployment {
     engine::Vec2 point;
 };
 
+// The touches of a script (in frame order) due by the 1/60 s step `step`, queued as the touch
+// handling queues them; `next` is the first touch not yet queued.
+void queueScriptedDeployments(const std::vector<ScriptedDeployment>& script, size_t& next, uint32_t step);
+
 struct HeadlessResult {
     uint32_t stars = 0;
     uint32_t progress = 0;
@@ -45,6 +49,10 @@ struct HeadlessResult {
     BattleTape tape;                  // the deployments as the server heard them (0x0412)
     bool ended = false;               // false: the run was cut at its limit (it replays to the same end)
 };
+
+// The stars, progress, loot and end frame of the battle that is ending, read as it ends (before
+// the rules forget the battle).
+void takeBattleOutcome(HeadlessResult& result);
 
 // A digest of the battle's state after each of its frames (entry i: after frame i + 1): every
 // live attacker's and guarding hero's position and hit points, every standing building's hit

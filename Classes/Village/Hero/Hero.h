@@ -213,8 +213,10 @@ public:
     void updateAnimation();
     const AnimationCursor& getAnimation() const { return animation_; }
     // The animation of a state in a y-direction: the sheets of heroes are laid out as the
-    // troops' (-1: none, the last frame stays).
-    static int animationFor(ActionState state, DirectionY y) { return Unit::animationFor(state, y); }
+    // troops', and a jump shows the idle row as the views do (-1: none, the last frame stays).
+    static int animationFor(ActionState state, DirectionY y) {
+        return Unit::animationFor(state == ACTION_STATE_JUMP ? ACTION_STATE_IDLE : state, y);
+    }
     // The frames the kind's blow lands (or shot leaves) on, re-arms on and winds up on.
     AttackFrames getStrikeFrames() const { return AnimationTiming::heroFrames(type_); }
     // The current frame is the blow's, the wind-up's or the one after the blow that re-arms it.
