@@ -140,7 +140,6 @@ void GameManager::revengeBegin() {
 void GameManager::matchResponseEnd() {
     Village* opponent = villages()->getOpponentVillage();
     BattleManager* manager = BattleManager::getInstance();
-    modeManager = manager;
     if (mainScene) mainScene->startBattleSchedule();
     putInScene(manager, opponent);
     Village* home = villages()->getHomeVillage();

@@ -1,5 +1,6 @@
 #include "GameManager/BattleManager.h"
 
+#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
 #include "Base/Coordinates.h"
@@ -9,11 +10,13 @@
 #include "GameObject/Misc/DeathSprite.h"
 #include "GameObject/Misc/UnitRemains.h"
 #include "Misc/Singleton.h"
+#include "Projectile/Projectile.h"
 #include "SceneManager/VillageLayer.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/VillageBattle.h"
 #include "Village/VillageManager.h"
+#include "engine/log.h"
 
 namespace Game {
 
@@ -24,8 +27,50 @@ void BattleManager::updateBattleFrame() { battleWorld().updateBattleFrame(clock_
 
 void BattleManager::onBattleStageBegin() { clock_.restart(); }
 
-// PENDING: the battle, victory and defeat music come with the battle scene.
-void BattleManager::onEndBattle(bool) {}
+BattleManager::~BattleManager() {
+    // The battle's ports forget the mode that goes.
+    if (&battleModePort() == this) setBattleModePort(nullptr);
+    if (&battleProjectilePort() == this) setBattleProjectilePort(nullptr);
+}
+
+bool BattleManager::init() {
+    selectedSpellType_ = kNoSpellSelected;
+    selectedUnitType_ = UnitType{};
+    selectedUnitLevel_ = 0;
+    selectedSpellLevel_ = 0;
+    selectedHeroType_ = HeroType{};
+    selectedHeroLevel_ = 0;
+    musicStarted_ = false;
+    return true;
+}
+
+void BattleManager::onEnterMode() { engine::log("Battle: enter mode"); }
+void BattleManager::onExitMode() { engine::log("Battle: exit mode"); }
+
+void BattleManager::SelectTroop(UnitType type, int level) {
+    selectedUnitType_ = type;
+    selectedUnitLevel_ = level;
+    selectedHeroType_ = HeroType{};
+    selectedHeroLevel_ = 0;
+}
+
+void BattleManager::SelectSpell(ProjectileType type, int level) {
+    selectedSpellType_ = type;
+    selectedSpellLevel_ = level;
+}
+
+void BattleManager::SelectHero(HeroType type, int level) {
+    selectedHeroType_ = type;
+    selectedHeroLevel_ = level;
+    selectedUnitType_ = UnitType{};
+    selectedUnitLevel_ = 0;
+}
+
+// A battle that had begun ends with its own tune, played once.
+void BattleManager::onEndBattle(bool victory) {
+    if (battleWorld().getBattleBegan())
+        AudioManager::audioPlayMusic(victory ? kMusicVictory : kMusicDefeat, false);
+}
 
 // The model's cursors first: the views show what the troops strike by.
 void BattleManager::updateAnimationState() {
@@ -33,7 +78,10 @@ void BattleManager::updateAnimationState() {
     GameEnginePlayerManager::getInstance()->step();
 }
 
-void BattleManager::updateProjectileState(float dt) { battleWorld().updateProjectileState(dt); }
+void BattleManager::updateProjectileState(float dt) {
+    battleWorld().updateProjectileState(dt);
+    stepCannonViews(dt);
+}
 // The fixed 1/60 s step of the battle clock comes in as dt.
 void BattleManager::updateOffenceUnitState(float dt) { battleWorld().updateOffenceUnitState(dt); }
 void BattleManager::updateDefenceBuildingState(float dt) { battleWorld().updateDefenceBuildingState(dt); }
@@ -68,7 +116,14 @@ bool BattleManager::deployHero(HeroType type, const engine::Vec2& point) {
     return battleWorld().queueDeployment(node);
 }
 
-void BattleManager::clear() { battleWorld().clear(); }
+void BattleManager::clear() {
+    // The views go with the village layer's node tree, which the game manager clears with it.
+    for (int side = 0; side < BattleDefences::kSides; ++side)
+        for (int type = 0; type < BattleDefences::kLists; ++type)
+            for (Projectile* p : battleDefences().projectiles(side, type)) p->setProjectileObserver(nullptr);
+    battleWorld().clear();
+    musicStarted_ = false;
+}
 void BattleManager::setIsPlayback(bool on) { battleWorld().setIsPlayback(on); }
 bool BattleManager::getIsPlayback() const { return battleWorld().getIsPlayback(); }
 void BattleManager::setBattleBegan(bool on) { battleWorld().setBattleBegan(on); }

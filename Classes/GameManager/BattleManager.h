@@ -12,6 +12,7 @@
 #include "Base/GameTypes.h"
 #include "GameManager/GameModeSpecificManager.h"
 #include "Village/Battle/BattleClock.h"
+#include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleModePort.h"
 #include "Village/Hero/Hero.h"
 #include "engine/geometry.h"
@@ -25,8 +26,53 @@ class ITargetObject;
 class BattleManager : public Base::Singleton<BattleManager>,
                       public GameModeSpecificManager,
                       public BattleSteps,
-                      public BattleModePort {
+                      public BattleModePort,
+                      public BattleProjectilePort {
 public:
+    static constexpr ProjectileType kNoSpellSelected = static_cast<ProjectileType>(-1);
+    // The battle's tune from the first deployment, then the end's.
+    static constexpr int kMusicBattle = 0;
+    static constexpr int kMusicDefeat = 3;
+    static constexpr int kMusicVictory = 5;
+
+    ~BattleManager() override;
+
+    // Nothing selected (the spell -1): run once by the singleton on creation.
+    bool init() override;
+    void onEnterMode() override;
+    void onExitMode() override;
+
+    // What the next touch deploys. A troop and a hero exclude each other; the spell is apart.
+    void SelectTroop(UnitType type, int level);
+    void SelectSpell(ProjectileType type, int level);
+    void SelectHero(HeroType type, int level);
+    UnitType getSelectedUnitType() const { return selectedUnitType_; }
+    void setSelectedUnitType(UnitType type) { selectedUnitType_ = type; }
+    int getSelectedUnitLevel() const { return selectedUnitLevel_; }
+    void setSelectedUnitLevel(int level) { selectedUnitLevel_ = level; }
+    ProjectileType getSelectedSpellType() const { return selectedSpellType_; }
+    void setSelectedSpellType(ProjectileType type) { selectedSpellType_ = type; }
+    int getSelectedSpellLevel() const { return selectedSpellLevel_; }
+    void setSelectedSpellLevel(int level) { selectedSpellLevel_ = level; }
+    HeroType getSelectedHeroType() const { return selectedHeroType_; }
+    void setSelectedHeroType(HeroType type) { selectedHeroType_ = type; }
+    int getSelectedHeroLevel() const { return selectedHeroLevel_; }
+    void setSelectedHeroLevel(int level) { selectedHeroLevel_ = level; }
+    // The battle log a replay came from (1 or 2) and its id, for the replay's result screen.
+    int getReplayLogType() const { return replayLogType_; }
+    void setReplayLogType(int type) { replayLogType_ = type; }
+    uint32_t getReplayLogID() const { return replayLogId_; }
+    void setReplayLogID(uint32_t id) { replayLogId_ = id; }
+
+    // What the battle asks of the scene: the music and the battle HUD at a deployment, the
+    // projectiles' views.
+    void onDeployment() override;
+    IProjectileObserver* loadProjectileSprite(ProjectileType type, int level, const std::string& name,
+                                              engine::Vec2 position, float height) override;
+    IProjectileObserver* loadSpellProjectileSprite(ProjectileType type, int level,
+                                                   engine::Vec2 position) override;
+    void removeProjectileSprite(IProjectileObserver* view) override;
+
     void updateState(float dt) override;
     void updateProjectileState(float dt) override;
     void updateOffenceUnitState(float dt) override;
@@ -84,7 +130,19 @@ public:
     void shakeVillage();
 
 private:
+    // The defender's cannon views turn on the projectile step, with their models' barrels.
+    void stepCannonViews(float dt);
+
     BattleClock clock_;
+    UnitType selectedUnitType_{};
+    int selectedUnitLevel_ = 0;
+    int replayLogType_ = 0;
+    uint32_t replayLogId_ = 0;
+    ProjectileType selectedSpellType_{};
+    int selectedSpellLevel_ = 0;
+    HeroType selectedHeroType_{};
+    int selectedHeroLevel_ = 0;
+    bool musicStarted_ = false;
 };
 
 }  // namespace Game

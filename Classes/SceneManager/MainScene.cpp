@@ -226,6 +226,7 @@ void MainScene::startBattleSchedule() {
     GameEnginePlayerManager::getInstance()->followExternalStep();
     battle()->clock().start(battle());
     setBattleModePort(battle());
+    setBattleProjectilePort(battle());
     schedule(
         kBattleClockKey, [](float dt) { battle()->clock().feed(dt); }, 0);
 }

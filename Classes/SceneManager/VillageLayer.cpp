@@ -39,6 +39,8 @@ bool GroundNode::init() {
 bool VillageLayer::init() {
     if (!PanZoomLayer::init()) return false;
     setUserDelegate(this);
+    // A battle's touches deploy.
+    if (!battleTouchHandler()) setBattleTouchHandler(&deploymentByTouch());
     gameMode_ = 0;
 
     shake_ = Base::ShakeNode::create(kShakeTime, kShakeX, kShakeY);

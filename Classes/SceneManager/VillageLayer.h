@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/GameTypes.h"
 #include "Base/IntPoint2D.h"
 #include "Widgets/PanZoomLayer.h"
 #include "engine/sprite.h"
@@ -48,6 +49,9 @@ public:
     // A mode change stops the repeated deployment.
     virtual void stopRepeatExpendTroop(VillageLayer& layer) { (void)layer; }
 };
+
+// Deployment by touch: the handler of a battle's touches (VillageLayerBattleTouch.cpp).
+IBattleTouchHandler& deploymentByTouch();
 
 // The ground picture's batch: grass, remains, barriers and the outline share its texture.
 class GroundNode : public engine::SpriteBatch {
@@ -192,6 +196,30 @@ public:
     void createAndAttachFalseworkSpriteToBuy(Building* building);
     static constexpr int kEmptyFinderLimit = 15;
 
+    // ---- battle: deployment by touch (VillageLayerBattleTouch.cpp, the battle touch handler
+    // the layer installs) ----
+    static constexpr float kHoldToRepeat = kRepeatTroopSeconds;
+    static constexpr float kPanDistanceSquared = 25;
+    static constexpr float kRepeatInterval = 0.1f;
+    static constexpr float kRepeatIntervalFloor = 0.05f;
+    // In a battle a tap deploys, a finger held still deploys its troop again and again.
+    bool touchesBeganForBattleMode(const engine::ui::TouchSet& touches, Touch::TouchArray& held);
+    bool touchesMovedForBattleMode(const engine::ui::TouchSet& touches, Touch::TouchArray& held);
+    bool touchesEndForBattleMode(const engine::ui::TouchSet& touches, Touch::TouchArray& held);
+    void onClickAtTouchLocationForBattleMode(engine::Vec2 location);
+    // The repeated deployment: from every 0.1 s, faster as the hold goes on, down to 0.05 s.
+    void scheduleRepeatExpendTroop();
+    void unscheduleRepeatExpendTroop();
+    void repeatExpendTroop(float dt);
+    bool isRepeatingExpendTroop() const { return repeatOn_; }
+    static float repeatIntervalAfter(float seconds);
+    // The selected troop, hero or spell at a world location, with the checks and prompts.
+    void expendSelectedUnit(engine::Vec2 location);
+    void expendSelectedHero(engine::Vec2 location);
+    void expendSelectedSpell(engine::Vec2 location);
+    void expendUnit(UnitType type, int level, engine::Vec2 location);
+    void expendHero(HeroType type, int level, engine::Vec2 location);
+
     virtual bool getOutlindDisappear() const { return outlineDisappear_; }
     virtual void setOutlindDisappear(bool disappear) { outlineDisappear_ = disappear; }
     virtual float getrepeatTime() const { return repeatTime_; }
@@ -293,6 +321,7 @@ private:
     bool outlineShown_ = false;
     float targetScale_ = 0;
     float repeatTime_ = 0;
+    bool repeatOn_ = false;
 
     // ---- touch state ----
     bool buildTouchesBegan(engine::Vec2 location);

@@ -11,6 +11,10 @@ class PVPUILayer : public UIBaseLayer {
 public:
     ENGINE_CREATE_FUNC(PVPUILayer)
     int getMode() const override { return 1; }
+    // PENDING: the end button's surrender text and the troop board's tips come with the battle
+    // HUD; until then they only log.
+    void setSurrenderText();
+    void removeTroopTipsLabel();
 };
 
 class PlaybackUILayer : public UIBaseLayer {

@@ -9,6 +9,7 @@ The output is deterministic: the same design and tables give the same bytes.
 """
 
 import csv
+import math
 import os
 import struct
 import sys
@@ -262,6 +263,15 @@ def draw_building(pic, w, h, colour, level, pose, family):
             pic.rect(cx - 10, cy - 40 + 9 + 3 * k, 8, 2, (250, 250, 250))
         return
     pic.block(0, 0, w, h, colour, hatch=family == "Falsework")
+    if family in D.SHOTS_FROM and pose == 1:
+        pic.ellipse(w / 2, w / 4, w / 5, w / 10, D.FLASH_COLOUR)
+    if family == "AirDefense" and pose == 1:
+        pic.rect(w // 2 - w // 16, 0, w // 8, w // 4, D.ROCKET_COLOUR, shade(D.ROCKET_COLOUR, 0.5))
+    if family == "XBow":
+        # The bow across the lid.
+        for t in range(-w // 4, w // 4):
+            pic.rect(w // 2 + t, w // 4 + t // 2 - 1, 2, 3, D.BOW_COLOUR)
+            pic.rect(w // 2 + t, w // 4 - t // 2 - 1, 2, 3, D.BOW_COLOUR)
     if family in ("GoldStorage", "ElixirStorage"):
         # Fill level: a band on the lid per quarter.
         for q in range(pose):
@@ -304,14 +314,24 @@ class Sheet:
         self.poses = D.POSES.get(self.family, 1)
 
     def pose_of(self, anim):
+        if self.family in D.SHOTS_FROM:
+            return 1 if anim >= D.SHOTS_FROM[self.family] else 0
         return anim % self.poses
 
     def marker_of(self, anim, frame):
         w, h = self.body
         mw, mh = marker_size(self.body)
+        if self.family == "Cannon":
+            # The barrel: direction d at d x 15 degrees clockwise from the right (y down).
+            a = math.radians(360.0 / D.CANNON_DIRECTIONS * (anim % D.CANNON_DIRECTIONS))
+            r = w // 3
+            return int(round(r * math.cos(a))) - mw // 2, -h // 2 + int(round(r * math.sin(a))) - mh // 2
         if self.figure:
             # Faces right as drawn (x-direction 1); the row of the animation tilts the mark.
             dx, dy = 1, (-1, 0, 1)[anim % 3] if anim < 9 else 0
+        elif self.family == "Mortar" and anim >= D.SHOTS_FROM["Mortar"]:
+            # Shot k is in aim direction 2 k.
+            dx, dy = DIRECTIONS[2 * (anim - D.SHOTS_FROM["Mortar"]) % len(DIRECTIONS)]
         else:
             dx, dy = DIRECTIONS[anim % len(DIRECTIONS)]
         return dx * (w // 3) - mw // 2 + 3 * (frame % 3), -h // 2 + dy * (h // 4) - mh // 2

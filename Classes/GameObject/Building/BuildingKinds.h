@@ -48,26 +48,6 @@ private:
     engine::Node* glow_ = nullptr;
 };
 
-// The archer and wizard towers carry their troop on top.
-class ArcherTowerSprite : public BuildingKindSprite<kBuildingArcherTower> {
-public:
-    static constexpr float kUnitHeightShare = 0.578f;
-    static ArcherTowerSprite* create(int level) { return make<ArcherTowerSprite>(level); }
-    // PENDING: the archer on top comes with the troop views; until then nothing stands there.
-    void onChangeArcherLevel(int, int) {}
-    void setArcherVisible(bool) {}
-};
-
-class WizardTowerSprite : public BuildingKindSprite<kBuildingWizardTower> {
-public:
-    // Where the wizard stands, as a share of the frame height; higher from level 4.
-    static float unitHeightShare(int level) { return level > 3 ? 0.48f : 0.47f; }
-    static WizardTowerSprite* create(int level) { return make<WizardTowerSprite>(level); }
-    // PENDING: the wizard on top comes with the troop views; until then nothing stands there.
-    void onChangeWizardLevel(int, int) {}
-    void setWizardVisible(bool) {}
-};
-
 GAME_BUILDING_KIND(WallSprite, kBuildingWall)
 GAME_BUILDING_KIND(GoldCollectorSprite, kBuildingGoldCollector)
 GAME_BUILDING_KIND(GoldStorageSprite, kBuildingGoldStorage)
@@ -75,17 +55,15 @@ GAME_BUILDING_KIND(ElixirCollectorSprite, kBuildingElixirCollector)
 GAME_BUILDING_KIND(ElixirStorageSprite, kBuildingElixirStorage)
 GAME_BUILDING_KIND(BarrackSprite, kBuildingBarrack)
 GAME_BUILDING_KIND(LaboratorySprite, kBuildingLaboratory)
-GAME_BUILDING_KIND(CannonSprite, kBuildingCannon)
 GAME_BUILDING_KIND(ArmyCampSprite, kBuildingArmyCamp)
-GAME_BUILDING_KIND(AirDefenseSprite, kBuildingAirDefense)
-GAME_BUILDING_KIND(MortarSprite, kBuildingMortar)
 GAME_BUILDING_KIND(ClanCastleSprite, kBuildingClanCastle)
 GAME_BUILDING_KIND(SpellForgeSprite, kBuildingSpellForge)
-GAME_BUILDING_KIND(XBowSprite, kBuildingXBow)
-GAME_BUILDING_KIND(TeslaTowerSprite, kBuildingTeslaTower)
 GAME_BUILDING_KIND(HeroThroneSprite, kBuildingHeroThrone)
 GAME_BUILDING_KIND(HutSprite, kBuildingBuilderHut)
 
 #undef GAME_BUILDING_KIND
 
 }  // namespace Game
+
+// The defences' kinds.
+#include "GameObject/Building/DefenceBuildingSprites.h"  // IWYU pragma: export

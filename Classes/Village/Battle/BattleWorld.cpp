@@ -1,6 +1,7 @@
 #include "Village/Battle/BattleWorld.h"
 
 #include "Village/Battle/BattleDefences.h"
+#include "Village/Battle/BattleModePort.h"
 
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
@@ -155,6 +156,7 @@ Unit* BattleWorld::placeUnit(UnitType type, int level, engine::Vec2 point) {
 
 Unit* BattleWorld::expendUnit(UnitType type, int level, engine::Vec2 point) {
     markBegan();
+    battleModePort().onDeployment();
     if (type == kUnitClanTroops) {
         startClanDrop(point);
         return nullptr;
@@ -164,6 +166,7 @@ Unit* BattleWorld::expendUnit(UnitType type, int level, engine::Vec2 point) {
 
 Hero* BattleWorld::expendHero(HeroType type, int level, engine::Vec2 point, const Hero::Training& training) {
     markBegan();
+    battleModePort().onDeployment();
     Hero* hero = Hero::create(army_, type, level, point);
     if (!hero) {
         engine::log("expendHero: hero %d level %d is not deployed\n", static_cast<int>(type), level);

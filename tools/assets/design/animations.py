@@ -110,8 +110,18 @@ TROOP_COLOURS = {
     "HeroPavoLoSet": (220, 60, 60), "HeroNeBoDar": (60, 160, 220), "HeroDoRuVen": (100, 200, 100),
     "HeroKoTaMir": (180, 100, 220), "HeroFenTor": (230, 170, 60),
 }
-# Sheets whose animations show different pictures: a wall's 4 shapes, a storage's 4 fill levels.
-POSES = {"Wall": 4, "GoldStorage": 4, "ElixirStorage": 4}
+# Sheets whose animations show different pictures: a wall's 4 shapes, a storage's 4 fill levels;
+# the cannon and the mortar aim (0) and shoot (1, a muzzle flash on the lid), the air defense
+# waits (0) and launches (1, a rocket up).
+POSES = {"Wall": 4, "GoldStorage": 4, "ElixirStorage": 4, "Cannon": 2, "Mortar": 2, "AirDefense": 2}
+# The animation index from which a sheet's animations are its shots.
+SHOTS_FROM = {"Cannon": 24, "Mortar": 8}
+# The cannon's barrel (its marker) points in 24 directions of 15 degrees, clockwise from the
+# screen's right, the way the model measures its angle to the target.
+CANNON_DIRECTIONS = 24
+FLASH_COLOUR = (255, 230, 90)
+ROCKET_COLOUR = (230, 230, 240)
+BOW_COLOUR = (240, 220, 200)
 # Regions of the files sharing an image: rows at most this wide, this far apart.
 SHEET_MAX_WIDTH = 2048
 REGION_PADDING = 2

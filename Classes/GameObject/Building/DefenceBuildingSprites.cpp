@@ -1,0 +1,370 @@
+#include "GameObject/Building/DefenceBuildingSprites.h"
+
+#include <cmath>
+
+#include "AppDelegate/GameManager.h"
+#include "Asprite/AnimSprite.h"
+#include "Asprite/GameEnginePlayer.h"
+#include "Base/FailedCheck.h"
+#include "DataManager/BuildingTable.h"
+#include "GameObject/GameObjectManager.h"
+#include "GameObject/Misc/UnitRemains.h"
+#include "GameObject/ParticleUtil.h"
+#include "GameObject/Unit/UnitKinds.h"
+#include "Misc/Singleton.h"
+#include "Village/Building/Building.h"
+#include "Village/CosmeticRandom.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
+#include "engine/director.h"
+#include "engine/fx/particle_system.h"
+#include "engine/log.h"
+#include "engine/scheduler.h"
+
+namespace Game {
+
+namespace {
+
+constexpr const char* kIdleKey = "planCannonRotationAnimArrayInIdle";
+constexpr const char* kTurnKey = "playCannonRotationAnimation";
+
+engine::Scheduler& scheduler() { return engine::Director::instance().scheduler(); }
+
+Village* opponentInScene() {
+    Village* inScene = GameManager::getInstance()->getVillageInScene();
+    Village* opponent = Misc::Singleton<VillageManager>::Instance()->getOpponentVillage();
+    return inScene && inScene == opponent ? opponent : nullptr;
+}
+
+}  // namespace
+
+// ---- cannon ----
+
+CannonSprite::~CannonSprite() { stopSteps(); }
+
+void CannonSprite::setCannonRotateAngle(float degrees) {
+    isAttack_ = true;
+    // A target level to the right comes as a full turn: the direction of 0 degrees, as the
+    // model aims, not a 25th one the sheet lacks.
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees < 0) degrees += 360.0f;
+    target_ = AnimationTiming::cannonDirection(degrees);
+}
+
+void CannonSprite::playCannonAnimation() {
+    if (!scheduling_) scheduling_ = engine::RefPtr<engine::Node>(engine::Node::create());
+    if (opponentInScene())
+        playCannonAttackAnimation();
+    else
+        playCannonIdleAnimation();
+}
+
+void CannonSprite::playCannonIdleAnimation() {
+    if (!scheduling_) return;
+    scheduler().schedule(
+        scheduling_.get(), kIdleKey, [this](float dt) { planCannonRotationAnimArrayInIdle(dt); },
+        kIdleInterval);
+}
+
+void CannonSprite::planCannonRotationAnimArrayInIdle(float) {
+    // A look-around of its own: never the battle's generator.
+    target_ = static_cast<int>(cosmeticRandom().fraction() * 23);
+    setPlan(AnimationTiming::cannonTurnPlan(current_, target_, false));
+    if (!scheduling_) return;
+    scheduler().unschedule(scheduling_.get(), kIdleKey);
+    scheduler().schedule(
+        scheduling_.get(), kTurnKey, [this](float dt) { playCannonRotationAnimation(dt); },
+        kIdleTurnInterval);
+}
+
+void CannonSprite::playCannonAttackAnimation() {
+    stopSteps();
+    Village* opponent = opponentInScene();
+    Building* model = opponent ? opponent->getBuilding(static_cast<uint16_t>(getBuildingId())) : nullptr;
+    if (!model) return;
+    if (ITargetObject* enemy = model->getEnemyObject()) enemy_ = enemy;
+    if (target_ != current_ || target_ == 0)
+        planCannonRotationAnimArrayInAttack();
+    else
+        playCannonFireAnimation();
+}
+
+void CannonSprite::planCannonRotationAnimArrayInAttack() {
+    setPlan(AnimationTiming::cannonTurnPlan(current_, target_, true));
+    attackTurning_ = true;
+}
+
+void CannonSprite::playCannonRotationAnimation(float) {
+    if (cursor_ < length_) {
+        const int d = plan_[static_cast<size_t>(cursor_)];
+        GAME_CHECK_MSG(d <= 23, "invalide animation");
+        changeBuildingAnimationWithIndex(d, false);
+        current_ = d;
+        ++cursor_;
+        return;
+    }
+    resetRotationData();
+    attackTurning_ = false;
+    if (scheduling_) scheduler().unschedule(scheduling_.get(), kTurnKey);
+    if (isAttack_)
+        playCannonFireAnimation();
+    else
+        playCannonIdleAnimation();
+}
+
+void CannonSprite::playCannonFireAnimation() {
+    pauseAnimation();
+    current_ = target_;
+    const int shot = target_ + kDirections;
+    GAME_CHECK_MSG(shot <= 47, "caculate wrong cannon attack animation id");
+    changeBuildingAnimationWithIndex(shot, false);
+}
+
+bool CannonSprite::isIdleScheduled() const {
+    return scheduling_ && scheduler().isScheduled(scheduling_.get(), kIdleKey);
+}
+
+bool CannonSprite::isIdleTurnScheduled() const {
+    return scheduling_ && scheduler().isScheduled(scheduling_.get(), kTurnKey);
+}
+
+void CannonSprite::setPlan(const std::vector<int>& plan) {
+    plan_.fill(0);
+    length_ = 0;
+    for (int d : plan) {
+        if (length_ == kDirections) break;
+        plan_[static_cast<size_t>(length_++)] = d;
+    }
+    cursor_ = 0;
+}
+
+void CannonSprite::resetRotationData() {
+    if (length_ > 0) current_ = plan_[static_cast<size_t>(length_ - 1)];
+    cursor_ = 0;
+    plan_.fill(0);
+    length_ = 0;
+}
+
+void CannonSprite::stopSteps() {
+    if (scheduling_) scheduler().unscheduleAll(scheduling_.get());
+    attackTurning_ = false;
+}
+
+void CannonSprite::onBuildingDestroyed() {
+    stopSteps();
+    resetRotationData();
+    BuildingSprite::onBuildingDestroyed();
+}
+
+void CannonSprite::onChangGameMode() {
+    stopSteps();
+    resetRotationData();
+    BuildingSprite::onChangGameMode();
+}
+
+// ---- the troop on top ----
+
+int TowerUnitOnTop::unitLevelOf(BuildingType tower, int towerLevel) {
+    const BuildingEntry* row = findBuilding(static_cast<uint32_t>(tower), static_cast<uint8_t>(towerLevel));
+    const int level = row ? static_cast<int>(row->UnitOnTopLevel) : 0;
+    // A tower without its troop would never fire: a bad row still gets a level 1 troop.
+    if (!GAME_CHECK_MSG(level >= 1, "some wrong in building.csv")) return 1;
+    return level;
+}
+
+void TowerUnitOnTop::placeUnit(BuildingSprite& tower, UnitSprite* unit, engine::Vec2 at) {
+    unit_ = unit;
+    if (!unit_) return;
+    unit_->setPosition(at);
+    unit_->setUnitAnimScale(kUnitAnimScale);
+    tower.addChild(unit_, kZUnit, kTagUnit);
+    if (UnitShadowSprite* shadow = GameObjectManager::getInstance()->createUnitShadow()) {
+        unit_->setShadow(shadow);
+        shadow->setPosition(engine::Vec2(0, 0));
+        shadow->setScale(kShadowScale);
+        unit_->addChild(shadow, -1);
+    }
+}
+
+void TowerUnitOnTop::setUnitVisible(bool visible) {
+    if (!unit_ || unit_->isVisible() == visible) return;
+    unit_->setVisible(visible);
+    if (OnMapSprite* shadow = unit_->getShadow()) shadow->setVisible(visible);
+}
+
+namespace {
+
+template <class Tower>
+Tower* makeTower(int level) {
+    auto* view = new Tower();
+    view->setTowerLevel(level);
+    if (!view->init()) {
+        delete view;
+        return nullptr;
+    }
+    view->setBuildingType(Tower::kType);
+    view->setBuildingLevel(level);
+    view->createBuildingAnimation(Tower::kType, level);
+    view->onSetUnitSpriteOnTop();
+    return engine::manage(view);
+}
+
+}  // namespace
+
+ArcherTowerSprite* ArcherTowerSprite::create(int level) { return makeTower<ArcherTowerSprite>(level); }
+
+void ArcherTowerSprite::onSetUnitSpriteOnTop() {
+    initArcherSprite();
+    onSetUnitDirectionAndStateOnTop(DIRECTION_X_RIGHT, DIRECTION_Y_DOWN);
+}
+
+void ArcherTowerSprite::initArcherSprite() {
+    const engine::Size frame = getFrameRect().size;
+    placeUnit(*this, ArcherSprite::create(unitLevelOf(kType, towerLevel_)),
+              engine::Vec2(frame.width * 0.1f, frame.height * 0.6f * 0.9f));
+}
+
+void ArcherTowerSprite::onChangeArcherLevel(int level, int previous) {
+    if (unit_) unit_->onChangeLevel(level, previous);
+}
+
+void ArcherTowerSprite::onResetUnitOnTop() {
+    if (unit_) unit_->onChangeState(DIRECTION_X_RIGHT, DIRECTION_Y_DOWN, ACTION_STATE_STAND);
+}
+
+void ArcherTowerSprite::onSetUnitDirectionAndStateOnTop(DirectionX x, DirectionY y) {
+    if (unit_) unit_->onChangeState(x, y, ACTION_STATE_STAND);
+}
+
+void ArcherTowerSprite::onSetUnitDirectionAndAttackOnTop(DirectionX x, DirectionY y) {
+    if (unit_) unit_->playDefenceUnitAnimation(x, y, ACTION_STATE_ATTACK);
+}
+
+bool ArcherTowerSprite::onCheckUnitCanFireOnTop() {
+    return unit_ && unit_->isPlayingFireProjectileAnimFrame();
+}
+bool ArcherTowerSprite::onCheckUnitFireFinishOnTop() { return unit_ && unit_->isUnitAnimOver(); }
+
+void ArcherTowerSprite::onSetUnitScaleOnTop(float scale) {
+    if (unit_) unit_->setScale(scale);
+}
+
+void ArcherTowerSprite::onSetUnitPositionOnTop(const engine::Vec2& position) {
+    if (unit_) unit_->setPosition(position);
+}
+
+void ArcherTowerSprite::onChangGameMode() {
+    if (unit_) unit_->onChangGameMode();
+    BuildingSprite::onChangGameMode();
+}
+
+void ArcherTowerSprite::onBuildingDestroyed() {
+    if (unit_) unit_->setVisible(false);
+    BuildingSprite::onBuildingDestroyed();
+}
+
+WizardTowerSprite* WizardTowerSprite::create(int level) { return makeTower<WizardTowerSprite>(level); }
+
+void WizardTowerSprite::onSetUnitSpriteOnTop() {
+    initWizardSprite();
+    onSetUnitDirectionAndStateOnTop(DIRECTION_X_RIGHT, DIRECTION_Y_DOWN);
+}
+
+void WizardTowerSprite::initWizardSprite() {
+    const engine::Size frame = getFrameRect().size;
+    placeUnit(*this, WizardSprite::create(unitLevelOf(kType, towerLevel_)),
+              engine::Vec2(0, frame.height * 0.4f * 1.3f));
+}
+
+void WizardTowerSprite::onChangeWizardLevel(int level, int previous) {
+    if (unit_) unit_->onChangeLevel(level, previous);
+}
+
+void WizardTowerSprite::onResetUnitOnTop() {
+    if (unit_) unit_->onChangeState(DIRECTION_X_RIGHT, DIRECTION_Y_DOWN, ACTION_STATE_STAND);
+}
+
+void WizardTowerSprite::onSetUnitDirectionAndStateOnTop(DirectionX x, DirectionY y) {
+    if (unit_) unit_->playDefenceUnitAnimation(x, y, ACTION_STATE_STAND);
+}
+
+void WizardTowerSprite::onSetUnitDirectionAndAttackOnTop(DirectionX x, DirectionY y) {
+    if (unit_) unit_->playDefenceUnitAnimation(x, y, ACTION_STATE_ATTACK);
+}
+
+bool WizardTowerSprite::onCheckUnitCanFireOnTop() {
+    return unit_ && unit_->isPlayingFireProjectileAnimFrame();
+}
+bool WizardTowerSprite::onCheckUnitFireFinishOnTop() { return unit_ && unit_->isUnitAnimOver(); }
+
+void WizardTowerSprite::onSetUnitScaleOnTop(float scale) {
+    if (unit_) unit_->setScale(scale);
+}
+
+void WizardTowerSprite::onSetUnitPositionOnTop(const engine::Vec2& position) {
+    if (unit_) unit_->setPosition(position);
+}
+
+void WizardTowerSprite::onChangGameMode() {
+    if (unit_) unit_->onChangGameMode();
+    BuildingSprite::onChangGameMode();
+}
+
+void WizardTowerSprite::onBuildingDestroyed() {
+    if (unit_) unit_->setVisible(false);
+    BuildingSprite::onBuildingDestroyed();
+}
+
+// ---- air defense, mortar, x-bow ----
+
+void AirDefenseSprite::changeDefenceAnimationWithIndex(int index) {
+    changeBuildingAnimationWithIndex(index, false);
+}
+
+int MortarSprite::currentAnimation() const {
+    AnimSprite* anim = getAnimSprite();
+    return anim && anim->getPlayer() ? anim->getPlayer()->GetAnim() : -1;
+}
+
+void MortarSprite::changeMortarAnimationWithEndIndex(int index, bool aiming) {
+    aiming_ = aiming;
+    changeBuildingAnimationWithIndex(index, true);
+}
+
+void MortarSprite::playMortarAttackAnimation() {
+    const int a = currentAnimation();
+    if (a >= 0 && a < kFirstShot && a % 2 == 0) {
+        changeBuildingAnimationWithIndex(kFirstShot + a / 2, false);
+        return;
+    }
+    engine::log("error mortar animation attack index %d", a);
+    if (a >= kFirstShot && getAnimSprite() && getAnimSprite()->isAnimationOver())
+        changeBuildingAnimationWithIndex(a, false);
+}
+
+void MortarSprite::pauseMortarAnimation() {
+    int a = currentAnimation();
+    if (a < 0) return;
+    if (a >= kFirstShot && a < kFirstShot + 4) a = (a - kFirstShot) * 2;
+    changeMortarAnimationWithEndIndex(a, false);
+}
+
+XBowSprite* XBowSprite::create(int level) {
+    XBowSprite* view = make<XBowSprite>(level);
+    if (view) view->addIceParticle();
+    return view;
+}
+
+void XBowSprite::addIceParticle() {
+    glow_ = createParticleBatchNode(kGlowFile);
+    if (!glow_) return;
+    glow_->setPosition(engine::Vec2(0, getFrameRect().size.height * 0.5f));
+    glow_->setVisible(false);
+    addChild(glow_, kZGlow);
+}
+
+void XBowSprite::showXbowIceParticle(bool show) {
+    if (glow_) glow_->setVisible(show);
+}
+
+}  // namespace Game
