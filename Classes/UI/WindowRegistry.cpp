@@ -62,6 +62,13 @@ const std::vector<WindowEntry>& windowRegistry() {
          },
          nothingToBind,
          {MagicProjectileEffectSprite::kTimeline}},
+        {"SpellForeWorkEffect",
+         WindowKind::Effect,
+         MagicProjectileEffectSprite::kClassName,
+         [] { return static_cast<engine::layout::NodeLoader*>(MagicProjectileEffectSpriteLoader::loader()); },
+         [] { return MagicProjectileEffectSprite::initWithSpellEffectName("SpellForeWorkEffect.ccbi"); },
+         nothingToBind,
+         {MagicProjectileEffectSprite::kTimeline}},
     };
     return entries;
 }
