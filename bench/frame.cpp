@@ -153,19 +153,21 @@ struct BuildModeScene {
 
 static void BM_BuildModeFrame(benchmark::State& state) {
     BuildModeScene scene;
-    double worst = 0, total = 0;
-    int64_t frames = 0;
+    std::vector<double> frames;
+    frames.reserve(3000);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         scene.host.step(1);
-        const double us =
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        worst = std::max(worst, us);
-        total += us;
-        ++frames;
+        frames.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["mean_us"] = frames ? total / static_cast<double>(frames) : 0;
-    state.counters["worst_us"] = worst;
+    double total = 0;
+    for (double us : frames) total += us;
+    std::sort(frames.begin(), frames.end());
+    state.counters["mean_us"] = frames.empty() ? 0 : total / static_cast<double>(frames.size());
+    state.counters["p99_us"] = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
+    state.counters["worst_us"] = frames.empty() ? 0 : frames.back();
+    state.counters["draw_items"] = static_cast<double>(scene.drawItems);
     state.counters["buildings"] = scene.factory->buildings;
     state.counters["units"] = scene.factory->units;
     state.counters["nodes"] =
