@@ -3,7 +3,8 @@
 // a given count on a virtual clock (--frames N), or real seconds through the director's loop
 // (--seconds S); with --fast the seconds run on a virtual clock as fast as the machine allows.
 // --screenshot FILE then draws the running scene once (OpenGL ES 2, offscreen) at the frame size
-// into a PNG; without a GL context, a scene or a writable file the exit status is 1.
+// into a PNG and logs where the home village's buildings stand in it; without a GL context, a
+// scene or a writable file the exit status is 1.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "AppDelegate/UILoadingLayer.h"
 #include "DataManager/BuildingTable.h"
 #include "Village/Building/Building.h"
+#include "Village/Building/IBuildingObserver.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "engine/clock.h"
@@ -28,6 +30,7 @@
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
+#include "engine/surface.h"
 
 namespace {
 
@@ -64,6 +67,22 @@ void logHomeVillage() {
     engine::log("village: gold %u/%u, elixir %u/%u, gems %d, builders %d idle of %d\n",
                 home->getGoldCurrent(), home->getGoldCapacity(), home->getElixirCurrent(),
                 home->getElixirCapacity(), home->getGem(), home->getIdleBuilder(), home->getTotalBuilder());
+}
+
+// Where the home village's buildings stand in the screenshot (pixels, y down), for whoever
+// compares the picture with the village.
+void logBuildingPoints() {
+    const Game::Village* home = Game::homeVillage;
+    if (!home) return;
+    const engine::Surface& surface = engine::Director::instance().surface();
+    for (const auto& [id, b] : home->buildings()) {
+        const auto* view = dynamic_cast<const engine::Node*>(b->getBuildingObserver());
+        if (!view || !view->parent()) continue;
+        const engine::Vec2 p = surface.convertToUI(view->parent()->convertToWorldSpace(view->position()));
+        engine::log("village: building %u type %d at %d,%d\n", static_cast<unsigned>(id),
+                    b->getBuildingType(), static_cast<int>(std::lround(p.x)),
+                    static_cast<int>(std::lround(p.y)));
+    }
 }
 
 // Ends the real-time loop as soon as the start fails.
@@ -121,6 +140,7 @@ bool writeScreenshot(const std::string& path) {
         return false;
     }
     engine::log("village: screenshot %dx%d written to %s\n", image->width, image->height, path.c_str());
+    logBuildingPoints();
     return true;
 }
 

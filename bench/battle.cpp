@@ -1,6 +1,7 @@
 // A 180 s battle without views against the development server's full fixture village (about 60
 // buildings and its walls) with 100 mixed troops, simulated and then replayed from its tape.
-// Reports the multiple of real time (180 s of battle over the wall time) of each.
+// Reports the multiple of real time (180 s of battle over the wall time) of each. One more has the
+// defender's guard on its throne and the attacker's two heroes deployed after the troops.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -50,9 +51,10 @@ const Setup& setup() {
 }
 
 std::unique_ptr<Game::Village> village(const devserver::FixtureVillage& fixture, uint32_t uid,
-                                       const std::map<uint32_t, uint32_t>* army) {
+                                       const std::map<uint32_t, uint32_t>* army, bool heroes = false) {
     auto v = std::make_unique<Game::Village>();
     devserver::loadClientVillage(*v, fixture, uid);
+    if (heroes) devserver::loadClientHeroes(*v, fixture, uid);
     if (army) v->troops() = *army;
     return v;
 }
@@ -60,13 +62,14 @@ std::unique_ptr<Game::Village> village(const devserver::FixtureVillage& fixture,
 // Runs `battle` on fresh villages each iteration (their reading untimed) and reports battle
 // seconds per wall second.
 template <class Battle>
-void timeBattles(benchmark::State& state, Battle&& battle) {
+void timeBattles(benchmark::State& state, Battle&& battle, bool heroes = false) {
     const Setup& s = setup();
     double wall = 0, seconds = 0;
     Game::HeadlessResult r;
     for (auto _ : state) {
         state.PauseTiming();
-        auto army = village(s.attacker, 1, &s.army), defender = village(s.defender, 2, nullptr);
+        auto army = village(s.attacker, 1, &s.army, heroes),
+             defender = village(s.defender, 2, nullptr, heroes);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         r = battle(*army, *defender);
@@ -101,7 +104,23 @@ void BM_BattleReplay(benchmark::State& state) {
     });
 }
 
+// The same battle with the guard and, 1 s after the last troop, the attacker's heroes.
+void BM_BattleWithHeroes(benchmark::State& state) {
+    const Setup& s = setup();
+    std::vector<Game::ScriptedDeployment> script = s.script;
+    const uint32_t frame = script.back().frame + 60;
+    for (const devserver::HeroRecord& h : s.attacker.heroes)
+        script.push_back({frame + 30 * h.type, Game::kTapeHero, h.type, h.level, {-1800.0f, -2150}});
+    timeBattles(
+        state,
+        [&](Game::Village& attacker, Game::Village& defender) {
+            return Game::runHeadlessBattle(attacker, defender, 0x5EED, script, 180);
+        },
+        true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BattleLive)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BattleReplay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BattleWithHeroes)->Unit(benchmark::kMillisecond)->UseRealTime();

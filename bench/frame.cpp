@@ -1,7 +1,7 @@
 // One frame of the build-mode scene with a full home village: the development server's fixture
 // village at the top town-hall level (every kind at its quota, walls, obstacles, builders,
-// farmers, troops in the camps, heroes) loaded from its stream, the game started in build mode,
-// views for its buildings and troops, then frames of 1/60 s: the director's step with the
+// farmers, troops in the camps, heroes) loaded from its stream, the game started in build mode
+// with every view the build mode makes, then frames of 1/60 s: the director's step with the
 // scheduler, the actions, the player manager's tick, the game manager's and build manager's
 // update and the visit into the draw list. The GPU work that would follow is left out.
 #include <benchmark/benchmark.h>
@@ -18,8 +18,6 @@
 #include "DataManager/Localization.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
-#include "GameObject/GameObjectManager.h"
-#include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/Unit/UnitSprite.h"
 #include "Misc/Singleton.h"
 #include "NetManager/MessageParser.h"
@@ -64,44 +62,6 @@ std::vector<Bytes> homeStream(uint32_t now) {
     return frames;
 }
 
-// The views of buildings and troops, made through the building views' and the view factory's
-// own constructors and attached as the build mode attaches them.
-class ViewFactory : public Game::GameModeSpecificManager {
-public:
-    explicit ViewFactory(Game::VillageLayer* layer) : layer_(layer) {}
-    Game::IBuildingObserver* loadBuildingSprite(int id, Game::BuildingType type, int, int level,
-                                                const engine::Vec2& mapPos) override {
-        Game::BuildingSprite* view = Game::BuildingSprite::create(type, level);
-        if (!view) return nullptr;
-        view->setBuildingId(id);
-        layer_->getOverGroundNode()->addChild(view);
-        Game::UnitProcessBarLayer* bar = Game::UnitProcessBarLayer::create(Game::kBarTypeBuildingHitPoint);
-        if (bar) {
-            bar->setVisible(false);
-            layer_->getOverGroundNode()->addChild(bar, 0, 2013);
-            view->setBuildingBar(bar);
-        }
-        view->onChangeMapPosition(mapPos);
-        ++buildings;
-        return view;
-    }
-    Game::IUnitObserver* loadUnitSprite(Game::UnitType type, int level, const engine::Vec2& mapPos, float,
-                                        bool) override {
-        Game::UnitSprite* view = Game::GameObjectManager::getInstance()->createUnit(type, level);
-        if (!view) return nullptr;
-        view->setMapPosition(mapPos);
-        layer_->getOverGroundNode()->addChild(view);
-        ++units;
-        return view;
-    }
-    void updateState(float) override {}
-
-    int buildings = 0, units = 0;
-
-private:
-    Game::VillageLayer* layer_;
-};
-
 struct BuildModeScene {
     BuildModeScene() : host(options()) {
         engine::setStderrLogging(false);
@@ -127,13 +87,6 @@ struct BuildModeScene {
             const engine::fx::DrawList list = engine::fx::buildDrawList(running);
             drawItems = list.size();
         });
-        factory = new ViewFactory(gm->getVillageLayer());
-        home->loadBuildingSprites(factory);
-        home->loadUnitSprites(factory);
-        home->loadBuilderUnitSprite(factory);
-        home->loadObstacleSprites(factory);
-        home->loadHeroSprites(factory);
-        home->loadFarmerUnitSprite(factory);
         host.step(120);  // two seconds in: the first actions and animations settle
     }
     static engine::test::TestHost::Options options() {
@@ -145,7 +98,6 @@ struct BuildModeScene {
     engine::test::TestHost host;
     Game::Village* home = nullptr;
     Game::MainScene* main = nullptr;
-    ViewFactory* factory = nullptr;
     size_t drawItems = 0;
 };
 
@@ -168,8 +120,13 @@ static void BM_BuildModeFrame(benchmark::State& state) {
     state.counters["p99_us"] = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
     state.counters["worst_us"] = frames.empty() ? 0 : frames.back();
     state.counters["draw_items"] = static_cast<double>(scene.drawItems);
-    state.counters["buildings"] = scene.factory->buildings;
-    state.counters["units"] = scene.factory->units;
+    int buildings = 0, units = 0;
+    for (engine::Node* n : scene.main->getVillageLayer()->getOverGroundNode()->children()) {
+        buildings += dynamic_cast<Game::BuildingSprite*>(n) != nullptr;
+        units += dynamic_cast<Game::UnitSprite*>(n) != nullptr;
+    }
+    state.counters["buildings"] = buildings;
+    state.counters["units"] = units;
     state.counters["nodes"] =
         static_cast<double>(scene.main->getVillageLayer()->getOverGroundNode()->children().size());
 }

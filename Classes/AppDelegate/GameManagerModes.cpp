@@ -72,6 +72,8 @@ void GameManager::enterEffect() {
 }
 
 void GameManager::putInScene(GameModeSpecificManager* manager, Village* village) {
+    if (modeManager && modeManager != manager) modeManager->onExitMode();
+    if (modeManager != manager) manager->onEnterMode();
     modeManager = manager;
     manager->setVillageInScene(village);
     villageInScene = village;
@@ -142,7 +144,7 @@ void GameManager::matchResponseEnd() {
     if (mainScene) mainScene->startBattleSchedule();
     putInScene(manager, opponent);
     Village* home = villages()->getHomeVillage();
-    startBattle({home, opponent, home, manager, false, 0, 0}, [&] {
+    startBattle({home, opponent, home, manager, false, 0, 0, manager}, [&] {
         if (villageLayer) villageLayer->setGameMode(GAME_MODE_BATTLE);
         if (mainScene) mainScene->changeUI(GAME_MODE_BATTLE);
         loadVillageViews(opponent, manager, false, false, false);
@@ -224,7 +226,8 @@ void GameManager::playbackResponseEnd() {
                             manager,
                             true,
                             static_cast<uint32_t>(getBattleSeed()),
-                            attacker ? attacker->getPlaybackBattleTime() : 0};
+                            attacker ? attacker->getPlaybackBattleTime() : 0,
+                            manager};
     startBattle(start, [&] {
         if (mainScene) mainScene->startBattleSchedule();
         putInScene(manager, defender);

@@ -17,6 +17,7 @@
 #include "SceneManager/PromptsLayer.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildingInfoLayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Ports/GameManagerQuestions.h"
@@ -262,10 +263,31 @@ public:
     void revengeBegin() override { GameManager::getInstance()->revengeBegin(); }
 };
 
-// The build mode and the HUD. PENDING: the building-information bar comes with the HUD's
-// button bar; until then the village finds it hidden.
+// The build mode and the HUD; the building-information bar is the current HUD's.
 class SceneAnswers final : public VillageScenePort {
 public:
+    bool getIsShow() const override {
+        BuildingInfoLayer* bar = infoBar();
+        return bar && bar->getIsShow();
+    }
+    void hideBuildInfoUI() override {
+        if (BuildingInfoLayer* bar = infoBar()) {
+            bar->hideBuildInfoUI();
+            bar->setIsShow(false);
+        }
+    }
+    void createUI(Building* building) override {
+        if (BuildingInfoLayer* bar = infoBar()) {
+            bar->setBuilding(building);
+            bar->createUI(building);
+        }
+    }
+    void showBuildInfoUI() override {
+        if (BuildingInfoLayer* bar = infoBar()) {
+            bar->showBuildInfoUI();
+            bar->setIsShow(true);
+        }
+    }
     void unselectBuilding() override { BuildManager::getInstance()->unselectBuilding(); }
     void unselectObstale() override { BuildManager::getInstance()->unselectObstale(); }
     void buildUnit(Unit* unit) override { BuildManager::getInstance()->buildUnit(unit); }
@@ -288,6 +310,11 @@ public:
             build->removeChildByTag(kBuildWindowTag, true);
     }
     static constexpr int kBuildWindowTag = 4028;
+    static BuildingInfoLayer* infoBar() {
+        MainScene* scene = mainScene();
+        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
+        return hud ? hud->getModeUI(hud->getCurrMode()) : nullptr;
+    }
     void playEffectWithCCB(engine::Vec2 scenePoint, const std::string& layoutFile) override {
         if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
             layer->playEffectWithCCB(scenePoint, layoutFile);

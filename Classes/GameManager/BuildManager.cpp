@@ -1,30 +1,74 @@
 #include "GameManager/BuildManager.h"
 
+#include "Base/FailedCheck.h"
+#include "GameObject/Building/BuildingSprite.h"
 #include "Misc/Singleton.h"
+#include "SceneManager/VillageLayer.h"
+#include "Village/Building/BuildingKinds.h"
+#include "Village/Building/IBuildingObserver.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Unit/IUnitObserver.h"
 #include "Village/Unit/Unit.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "Village/VillageTimeFrame.h"
+#include "engine/log.h"
 
 namespace Game {
 
-namespace {
+BuildManager::BuildManager() { reset(); }
 
-Village* home() { return Misc::Singleton<VillageManager>::Instance()->getHomeVillage(); }
-
-}  // namespace
+Village* BuildManager::home() const { return Misc::Singleton<VillageManager>::Instance()->getHomeVillage(); }
 
 void BuildManager::updateState(float dt) {
     if (Village* village = home()) updateVillageFrame(*village, dt, true);
 }
 
-void BuildManager::endBuyBuilding(bool) { buying_ = false; }
+void BuildManager::onEnterMode() { engine::log("Build: enter mode"); }
 
-void BuildManager::unselectBuilding() { selectedBuilding_ = 0; }
+void BuildManager::onExitMode() { engine::log("Build: exit mode"); }
 
-void BuildManager::unselectObstale() { selectedObstacle_ = 0; }
+void BuildManager::setMainScene(MainScene* scene) {
+    GameModeSpecificManager::setMainScene(scene);
+    selection_.bind(mainScene_, villageLayer_);
+}
+
+void BuildManager::setVillageLayer(VillageLayer* layer) {
+    GameModeSpecificManager::setVillageLayer(layer);
+    selection_.bind(mainScene_, villageLayer_);
+}
+
+void BuildManager::selectBuilding(Building* building) { selection_.selectBuilding(building); }
+
+void BuildManager::unselectBuilding() { selection_.unselectBuilding(); }
+
+void BuildManager::selectObstale(Obstacle* obstacle) { selection_.selectObstale(obstacle); }
+
+void BuildManager::unselectObstale() { selection_.unselectObstale(); }
+
+void BuildManager::resetSelectedBuilding() {
+    Building* selected = selection_.building();
+    if (!GAME_CHECK_MSG(selected, "resetSelectedBuilding")) return;
+    auto* wall = dynamic_cast<WallBuilding*>(selected);
+    if (!wall || !wall->getIsWallInARowSelected()) {
+        selected->reset();
+        return;
+    }
+    for (Building* b : rowWalls_) {
+        auto* w = static_cast<WallBuilding*>(b);
+        w->reset();
+        w->setSpriteMapPos(w->getMapPos());
+        if (IBuildingObserver* view = w->getBuildingObserver()) view->onChangeBuildingColorToNormal();
+        w->setIsWallInARowSelected(false);
+    }
+    if (!rowWalls_.empty()) {
+        if (IBuildingObserver* view = rowWalls_[rowWalls_.size() / 2]->getBuildingObserver())
+            view->onWallsSelectIndicatorFadeOut();
+    }
+    clearArrayofWallsSelected();
+    selectBuilding(selected);
+    if (villageLayer_) villageLayer_->setWallInRowSelected(false);
+}
 
 void BuildManager::buildHero(Hero* hero) {
     if (!hero) return;
@@ -47,9 +91,15 @@ void BuildManager::resetCampUnitState(unsigned short campId) {
 }
 
 void BuildManager::reset() {
-    buying_ = false;
-    selectedBuilding_ = 0;
-    selectedObstacle_ = 0;
+    selection_.reset();
+    subMode_ = kSubModeNormal;
+    entryToBuy_ = nullptr;
+    spriteToBuy_ = nullptr;
+    continuous_ = false;
+    continuousDirection_ = Base::IntPoint2D(0, 0);
+    continuousTile_ = Base::IntPoint2D(0, 0);
+    // The walls of a row go with the views they belong to.
+    clearArrayofWallsSelected();
 }
 
 }  // namespace Game

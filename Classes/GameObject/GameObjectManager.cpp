@@ -1,10 +1,24 @@
 #include "GameObject/GameObjectManager.h"
 
+#include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/GameManager.h"
+#include "DataManager/BuildingTable.h"
+#include "DataManager/LabelFormat.h"
+#include "GameObject/Building/BuildingSprite.h"
+#include "GameObject/Hero/HeroShadowSprite.h"
+#include "GameObject/Hero/HeroSprite.h"
 #include "GameObject/Misc/AmazingCircle.h"
+#include "GameObject/Misc/BuildingDecorations.h"
 #include "GameObject/Misc/DeathSprite.h"
+#include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/Misc/UnitRemains.h"
+#include "GameObject/Obstacle/ObstacleSprite.h"
+#include "GameObject/Projectile/ProjectileSprite.h"
 #include "GameObject/Unit/UnitKinds.h"
+#include "Misc/Singleton.h"
 #include "Village/CosmeticRandom.h"
+#include "Village/VillageManager.h"
+#include "engine/label.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 
@@ -60,10 +74,62 @@ UnitSprite* GameObjectManager::createUnit(UnitType type, int level) {
 }
 
 UnitShadowSprite* GameObjectManager::createUnitShadow() { return UnitShadowSprite::create(); }
-OnMapSprite* GameObjectManager::createHeroShadow() { return UnitShadowSprite::create(); }
+HeroSprite* GameObjectManager::createHero(HeroType type, int level) {
+    return HeroSprite::create(type, level);
+}
+HeroShadowSprite* GameObjectManager::createHeroShadow() { return HeroShadowSprite::create(); }
 UnitTombStoneSprite* GameObjectManager::createUnitTombStone() { return UnitTombStoneSprite::create(); }
 UnitGhostSprite* GameObjectManager::createUnitGhost() { return UnitGhostSprite::create(); }
 DeathSprite* GameObjectManager::createDeathSprite() { return DeathSprite::create(); }
 ClanTowerSprite* GameObjectManager::createClanTower() { return ClanTowerSprite::create(); }
+
+BuildingSprite* GameObjectManager::createBuilding(BuildingType type, int level) {
+    return BuildingSprite::create(type, level);
+}
+
+ObstacleSprite* GameObjectManager::createObstacle(ObstacleTypes type) {
+    return ObstacleSprite::createObstacle(type);
+}
+
+ProjectileSprite* GameObjectManager::createProjectile(ProjectileType type, int level,
+                                                      std::string effectName) {
+    return ProjectileSprite::create(type, level, std::move(effectName));
+}
+
+engine::Sprite* GameObjectManager::createGrassSprite(int size) { return GrassSprite::create(size); }
+
+BuildingShadowSprite* GameObjectManager::createBuildingShadow(int buildingW) {
+    return BuildingShadowSprite::create(buildingW);
+}
+
+BuildingBarrierSprite* GameObjectManager::createUpgradeSprite(int size) {
+    return BuildingBarrierSprite::create(size);
+}
+
+int GameObjectManager::buildingBarTypeFor(bool homeInScene) {
+    return homeInScene ? kBarTypeBuildingCountDown : kBarTypeBuildingHitPoint;
+}
+
+UnitProcessBarLayer* GameObjectManager::createBuildingBar(engine::Size) {
+    Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage();
+    const bool homeInScene = home && GameManager::getInstance()->getVillageInScene() == home;
+    return UnitProcessBarLayer::create(static_cast<BarType>(buildingBarTypeFor(homeInScene)));
+}
+
+namespace {
+constexpr size_t kCaptionBuffer = 64;
+constexpr const char* kCaptionFont = "main.ttf";
+}  // namespace
+
+engine::TextLabel* GameObjectManager::createBuildingLevel(int level) {
+    const std::string text = formatLabelCut(kCaptionBuffer, "BUILDING_LEVEL", level);
+    return engine::TextLabel::create(text, kCaptionFont, AppDelegate::isPhoneDevice() ? 18 : 22);
+}
+
+engine::TextLabel* GameObjectManager::createBuildingName(BuildingType type, int level) {
+    const BuildingEntry* row = findBuilding(type, static_cast<uint8_t>(level));
+    const std::string name = cutToBuffer(row ? row->getName() : "", kCaptionBuffer);
+    return engine::TextLabel::create(name, kCaptionFont, AppDelegate::isPhoneDevice() ? 16 : 21);
+}
 
 }  // namespace Game

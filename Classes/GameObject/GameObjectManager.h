@@ -1,19 +1,31 @@
 // The view factory: makes the views the mode managers and the building views ask for.
 #pragma once
 
+#include <string>
+
 #include "Base/Common/SingletonManager.h"
 #include "Base/GameTypes.h"
+#include "engine/geometry.h"
 
 namespace engine {
 class Sprite;
-}
+class TextLabel;
+}  // namespace engine
 
 namespace Game {
 
 class AmazingCircle;
+class BuildingBarrierSprite;
+class BuildingShadowSprite;
+class BuildingSprite;
 class ClanTowerSprite;
 class DeathSprite;
+class HeroShadowSprite;
+class HeroSprite;
+class ObstacleSprite;
 class OnMapSprite;
+class ProjectileSprite;
+class UnitProcessBarLayer;
 class UnitGhostSprite;
 class UnitShadowSprite;
 class UnitSprite;
@@ -33,13 +45,32 @@ public:
     UnitSprite* createUnit(UnitType type, int level);
     // What a troop leaves and carries on the map; null when it cannot be made.
     UnitShadowSprite* createUnitShadow();
-    // PENDING: a hero's own shadow comes with the hero panels; until then a troop's.
-    OnMapSprite* createHeroShadow();
+    // A hero's view of the kind with its bar and level; null for an unknown type or without the
+    // sheet.
+    HeroSprite* createHero(HeroType type, int level);
+    HeroShadowSprite* createHeroShadow();
     UnitTombStoneSprite* createUnitTombStone();
     UnitGhostSprite* createUnitGhost();
     DeathSprite* createDeathSprite();
     ClanTowerSprite* createClanTower();
-    // PENDING: the views of buildings, heroes, projectiles and obstacles.
+
+    // A building's view by its kind; level 0 gives the scaffold. Null for a type without a view.
+    BuildingSprite* createBuilding(BuildingType type, int level);
+    ObstacleSprite* createObstacle(ObstacleTypes type);
+    // A shot's or spell's view (the effect name is passed on); null for a type without a view.
+    ProjectileSprite* createProjectile(ProjectileType type, int level, std::string effectName);
+    // What lies round a building: the grass patch and barrier by size in tiles, the shadow by
+    // the table's "BuildingW".
+    engine::Sprite* createGrassSprite(int size);
+    BuildingShadowSprite* createBuildingShadow(int buildingW);
+    BuildingBarrierSprite* createUpgradeSprite(int size);
+    // The building's bar: a count-down bar for the home village in the scene, else a hit-point
+    // bar (an attacked, replayed or visited village). The size does not change it.
+    UnitProcessBarLayer* createBuildingBar(engine::Size size);
+    static int buildingBarTypeFor(bool homeInScene);
+    // The captions over a selected building: "BUILDING_LEVEL" with the level, the row's name.
+    engine::TextLabel* createBuildingLevel(int level);
+    engine::TextLabel* createBuildingName(BuildingType type, int level);
 };
 
 }  // namespace Game

@@ -1,5 +1,8 @@
 #include "Projectile/HeroShot.h"
 
+#include <cmath>
+
+#include "Projectile/IProjectileObserver.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Building/Building.h"
 #include "Village/Building/ITargetObject.h"
@@ -8,6 +11,10 @@
 #include "Village/Unit/Unit.h"
 
 namespace Game {
+
+static_assert(sizeof(HeroKotamirProjectile) <= kProjectileSlotSize &&
+                  sizeof(HeroDoruvenProjectile) <= kProjectileSlotSize,
+              "a hero's shot does not fit the projectile pool's slot");
 
 namespace {
 
@@ -21,6 +28,23 @@ engine::Vec2 directionOf(engine::Vec2 d) {
 }
 
 }  // namespace
+
+bool HeroShot::init(int level, engine::Vec2 point, float height) {
+    if (!Projectile::init(getType(), level, point, height)) return false;
+    target_ = nullptr;
+    direction_ = engine::Vec2(1, 0);
+    speed_ = verticalSpeed_ = distance_ = duration_ = startHeight_ = endHeight_ = 0;
+    start_ = end_ = engine::Vec2();
+    stepCount_ = 0;
+    stepIndex_ = 1;
+    setFlight(kFixed);
+    return true;
+}
+
+void HeroShot::place(engine::Vec2 p, float height) {
+    setMapPos(p, height);
+    height_ = height;
+}
 
 void HeroShot::setSourceAndDestination(float speed, engine::Vec2 start, float startHeight, engine::Vec2 end,
                                        float endHeight) {
@@ -39,47 +63,57 @@ void HeroShot::setSourceAndDestination(float speed, engine::Vec2 start, float st
     height_ = startHeight;
 }
 
-void HeroShot::takeFixedStep() {
-    if (stepIndex_ >= stepCount_) {
-        mapPos_ = end_;
-    } else {
-        const float f = static_cast<float>(stepIndex_) / static_cast<float>(stepCount_);
-        mapPos_ = start_ + (end_ - start_) * f;
-        height_ = f * duration_ * verticalSpeed_ + startHeight_;
-    }
-    ++stepIndex_;
-}
-
-// ---- KoTaMir's bolt ----
-
-void HeroKotamirProjectile::setInitalProjectile(float speed, engine::Vec2 position, float verticalSpeed,
-                                                float height) {
+void HeroShot::setInitalProjectile(float speed, engine::Vec2 position, float verticalSpeed, float height) {
     speed_ = speed;
     mapPos_ = position;
     verticalSpeed_ = verticalSpeed;
     height_ = height;
 }
 
+void HeroShot::takeFixedStep() {
+    if (stepIndex_ >= stepCount_) {
+        place(end_, height_);
+    } else {
+        const float f = static_cast<float>(stepIndex_) / static_cast<float>(stepCount_);
+        place(start_ + (end_ - start_) * f, f * duration_ * verticalSpeed_ + startHeight_);
+    }
+    ++stepIndex_;
+}
+
+// ---- KoTaMir's bolt ----
+
+void HeroKotamirProjectile::setSourceAndDestination(float speed, engine::Vec2 start, float startHeight,
+                                                    engine::Vec2 end, float endHeight) {
+    HeroShot::setSourceAndDestination(speed, start, startHeight, end, endHeight);
+    if (observer_) observer_->onChangeRotation(barrelAngleDegrees(start, end));
+}
+
 void HeroKotamirProjectile::takeStep() {
-    if (flight_ == kFixed) {
+    if (getFlight() == kFixed) {
         takeFixedStep();
         return;
     }
     if (!target_) return;
     direction_ = directionOf(target_->getMapPos() - mapPos_);
-    mapPos_ = mapPos_ + direction_ * (speed_ * kStep);
-    height_ += (verticalSpeed_ - 25.0f) * kStep;
+    const float height = height_ + (verticalSpeed_ - 25.0f) * kStep;
     verticalSpeed_ -= 50.0f;
+    place(mapPos_ + direction_ * (speed_ * kStep), height);
+    if (observer_) {
+        constexpr float kDegrees = 57.29578f;
+        float angle = std::atan2(direction_.y, direction_.x) * kDegrees;
+        if (angle < 0) angle += 360;
+        observer_->onChangeRotation(angle);
+    }
 }
 
-bool HeroKotamirProjectile::isTheLastStep() const {
+bool HeroKotamirProjectile::isTheLastStep() {
     if (!target_) return true;
-    if (flight_ == kFixed) return stepIndex_ > stepCount_;
+    if (getFlight() == kFixed) return stepIndex_ > stepCount_;
     return height_ <= target_->getZ() + kHomingReach;
 }
 
 void HeroKotamirProjectile::updateState(float) {
-    if (ended_) return;
+    if (isEnded()) return;
     if (!isTheLastStep()) {
         takeStep();
         return;
@@ -94,20 +128,20 @@ void HeroKotamirProjectile::updateState(float) {
             battleRules().attackBuildingByHero(b, kHeroKoTaMir, level_, 0);
         }
     }
-    ended_ = true;
+    setState(PROJECTILE_STATE_ENDED);
     villagePlatform().playEffect(kBoltHitSound);
 }
 
 // ---- DoRuVen's heal shot ----
 
-bool HeroDoruvenProjectile::isTheLastStep() const {
+bool HeroDoruvenProjectile::isTheLastStep() {
     if (!target_) return true;
-    if (flight_ == kFixed) return stepIndex_ > stepCount_;
+    if (getFlight() == kFixed) return stepIndex_ > stepCount_;
     return height_ <= target_->getZ();
 }
 
 void HeroDoruvenProjectile::updateState(float) {
-    if (ended_) return;
+    if (isEnded()) return;
     if (!isTheLastStep()) {
         takeFixedStep();
         return;
@@ -121,7 +155,7 @@ void HeroDoruvenProjectile::updateState(float) {
         }
         villagePlatform().playEffect(kHealHitSound);
     }
-    ended_ = true;
+    setState(PROJECTILE_STATE_ENDED);
 }
 
 }  // namespace Game

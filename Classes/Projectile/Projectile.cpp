@@ -3,6 +3,7 @@
 #include "DataManager/CharacterTable.h"
 #include "DataManager/MapObjectTable.h"
 #include "Misc/Singleton.h"
+#include "Projectile/HeroShot.h"
 #include "Projectile/IProjectileObserver.h"
 #include "Projectile/ProjectileKinds.h"
 #include "Projectile/ProjectileRules.h"
@@ -75,12 +76,12 @@ Projectile* Projectile::create(ProjectileType type, int level, engine::Vec2 poin
             return make<RocketProjectile>(level, point, height);
         case kProjectileTeslaBolt:
             return make<TeslaProjectile>(level, point, height);
-        case kProjectileHeroKotamir:
-        case kProjectileHeroDoruven:
         case kProjectileDragonBreath:
-            // PENDING: the heroes' shots and the dragon's breath come with their kinds.
-            engine::log("projectile %d: its kind is not made yet\n", static_cast<int>(type));
-            return nullptr;
+            return make<DragonProjectile>(level, point, height);
+        case kProjectileHeroKotamir:
+            return make<HeroKotamirProjectile>(level, point, height);
+        case kProjectileHeroDoruven:
+            return make<HeroDoruvenProjectile>(level, point, height);
         default:
             engine::log("projectile type %d: no such kind\n", static_cast<int>(type));
             engine::failedCheck(kSourcePath, "create", __LINE__);

@@ -52,6 +52,9 @@ public:
     virtual void setProjectileObserver(IProjectileObserver* observer) { observer_ = observer; }
     virtual void takeStep() {}
     virtual bool isTheLastStep() { return true; }
+    // Whether the kind needs its projectile table row (its speed); one without it ends at once.
+    // A kind whose shooter gives its speed flies without one.
+    virtual bool readsProjectileRow() const { return true; }
 
     // Tells the view and stores the position (the height is the kind's own).
     void setMapPos(engine::Vec2 p, float z);

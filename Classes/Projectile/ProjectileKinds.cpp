@@ -30,6 +30,7 @@ static_assert(sizeof(ArcherTowerProjectile) <= kProjectileSlotSize &&
                   sizeof(ThunderMagicProjectile) <= kProjectileSlotSize &&
                   sizeof(HealMagicProjectile) <= kProjectileSlotSize,
               "a projectile kind outgrew the pool's slot");
+static_assert(sizeof(DragonProjectile) <= kProjectileSlotSize, "the dragon's breath outgrew the pool's slot");
 
 namespace {
 
@@ -433,8 +434,9 @@ void TeslaProjectile::setSourceAndDestination(engine::Vec2 from, float, engine::
     if (!target_) return;
     if (Unit* u = target_->asUnit()) {
         if (u->getObserver()) u->getObserver()->onShowSparkAnimation();
+    } else if (Hero* h = target_->asHero()) {
+        if (h->getObserver()) h->getObserver()->onShowSparkAnimation();
     }
-    // PENDING: a hero target's spark comes with the hero's view.
 }
 
 void TeslaProjectile::updateState(float dt) {
@@ -446,6 +448,33 @@ void TeslaProjectile::updateState(float dt) {
     if (target_) projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(), level_);
     if (observer_) observer_->setFireEndTag(false);
     setState(PROJECTILE_STATE_ENDED);
+}
+
+// ---- the dragon's breath ----
+
+bool DragonProjectile::init(int level, engine::Vec2 point, float height) {
+    target_ = nullptr;
+    direction_ = {};
+    speed_ = 0;
+    end_ = {};
+    elapsed_ = 0;
+    return Projectile::init(getType(), level, point, height);
+}
+
+void DragonProjectile::setSourceAndDestination(float, engine::Vec2 from, float fromZ, engine::Vec2 to,
+                                               float toZ) {
+    setMapPos(from, fromZ);
+    end_ = to + engine::Vec2(-toZ, toZ);
+    if (observer_) observer_->onChangeRotation(barrelAngleDegrees(from, end_));
+}
+
+void DragonProjectile::updateState(float dt) {
+    if (isEnded()) return;
+    elapsed_ += dt;
+    if (!isTheLastStep()) return;
+    if (Building* b = getTargetBuilding()) projectileRules().attackBuildingByUnit(b, kUnitDragon, level_, 0);
+    setState(PROJECTILE_STATE_ENDED);
+    projectileRules().playEffect(126);
 }
 
 // ---- the wizard tower's beam ----

@@ -230,6 +230,33 @@ private:
     double elapsed_ = 0;
 };
 
+// The dragon's breath: it stands where the dragon breathes, turned toward its target, and burns
+// a building target when it has burnt for a second; other targets take nothing.
+class DragonProjectile final : public TargetedProjectile {
+public:
+    static constexpr double kBurnSeconds = 1.0;
+
+    ProjectileType getType() const override { return kProjectileDragonBreath; }
+    using Projectile::init;
+    bool init(int level, engine::Vec2 point, float height);
+    // Placed at `from`, turned toward `to` raised by `toZ`; the speed is not used: it does not fly.
+    void setSourceAndDestination(float speed, engine::Vec2 from, float fromZ, engine::Vec2 to, float toZ);
+    void updateState(float dt) override;
+    bool isTheLastStep() override { return elapsed_ >= kBurnSeconds; }
+    bool readsProjectileRow() const override { return false; }
+    virtual engine::Vec2 getDirectionXY() const { return direction_; }
+    virtual void setDirectionXY(engine::Vec2 d) { direction_ = d; }
+    virtual float getSpeedXY() const { return speed_; }
+    virtual void setSpeedXY(float s) { speed_ = s; }
+    engine::Vec2 getEndPoint() const { return end_; }
+
+private:
+    engine::Vec2 direction_;
+    float speed_ = 0;
+    engine::Vec2 end_;
+    double elapsed_ = 0;  // summed in double: 40 steps of 0.025 s reach 1 s exactly
+};
+
 // The wizard tower's beam: it grows toward the target, then fades along it.
 class WizardTowerProjectile final : public TargetedProjectile {
 public:

@@ -69,6 +69,10 @@ bool VillageLayer::init() {
     if (!displayQuality()) layers_[Shadow]->setVisible(false);
 
     createOutline();
+    dragState_ = kDragNone;
+    wallInRowSelected_ = tapPending_ = holdTimerOn_ = false;
+    candidate_ = nullptr;
+    holdTime_ = 0;
     guideHand_ = guideRing_ = nullptr;
     outlineDisappear_ = false;
     return true;
@@ -78,13 +82,14 @@ void VillageLayer::onGameModeChangeBegin() {
     changing_ = true;
     stopTouchHandling();
     stopShake();
-    // PENDING: the hold timer and the repeated deployment stop here once touch handling has them.
+    unscheduleSingleTouchForTroopTime();
+    if (IBattleTouchHandler* battle = battleTouchHandler()) battle->stopRepeatExpendTroop(*this);
 }
 
 void VillageLayer::onGameModeChangeEnd() {
     changing_ = false;
     startTouchHandling();
-    // PENDING: the drag state goes back to none once touch handling has one.
+    setDragStateNone();
 }
 
 void VillageLayer::clearGameObjects() {
@@ -92,6 +97,10 @@ void VillageLayer::clearGameObjects() {
         layers_[l]->removeAllChildrenWithCleanup(true);
     }
     effectBatch_ = nullptr;
+    // The buildings the touch state points at go with their views.
+    candidate_ = nullptr;
+    tapPending_ = false;
+    wallInRowSelected_ = false;
 }
 
 // ---- adders ----

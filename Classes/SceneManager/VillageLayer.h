@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "Base/IntPoint2D.h"
 #include "Widgets/PanZoomLayer.h"
 #include "engine/sprite.h"
 
@@ -18,11 +20,34 @@ class ShakeNode;
 
 namespace Game {
 
+class Building;
 class BuildingBarrierSprite;
+class BuildingSprite;
+class Obstacle;
 class OnMapSprite;
 class OnMapSprite2;
 class OutlineNode;
 class Village;
+
+class VillageLayer;
+
+// The battle's touches (deployment), handled apart from building and visiting: the village layer
+// hands battle-mode touches, taps and the end of a long hold to the installed handler.
+class IBattleTouchHandler {
+public:
+    virtual ~IBattleTouchHandler() = default;
+    virtual bool touchesBegan(VillageLayer& layer, const engine::ui::TouchSet& touches,
+                              Touch::TouchArray& held) = 0;
+    virtual bool touchesMoved(VillageLayer& layer, const engine::ui::TouchSet& touches,
+                              Touch::TouchArray& held) = 0;
+    virtual bool touchesEnd(VillageLayer& layer, const engine::ui::TouchSet& touches,
+                            Touch::TouchArray& held) = 0;
+    virtual void touchesSingleClicked(VillageLayer& layer, engine::Vec2 location) = 0;
+    // The finger has been held long enough for the repeated deployment.
+    virtual void startRepeatExpendTroop(VillageLayer& layer) = 0;
+    // A mode change stops the repeated deployment.
+    virtual void stopRepeatExpendTroop(VillageLayer& layer) { (void)layer; }
+};
 
 // The ground picture's batch: grass, remains, barriers and the outline share its texture.
 class GroundNode : public engine::SpriteBatch {
@@ -98,11 +123,74 @@ public:
     virtual void onGameModeChangeEnd();
     bool isChangingMode() const { return changing_; }
 
-    // The pan/zoom layer's user delegate. PENDING: the build-mode, visit-mode and deployment
-    // touch handling; until then every touch goes on to panning and zooming.
-    bool touchesBegan(const engine::ui::TouchSet&, Touch::TouchArray&) override { return false; }
-    bool touchesMoved(const engine::ui::TouchSet&, Touch::TouchArray&) override { return false; }
-    bool touchesEnd(const engine::ui::TouchSet&, Touch::TouchArray&) override { return false; }
+    // ---- touch (VillageLayerTouch.cpp) ----
+    // The pan/zoom layer's user delegate, by game mode: true takes the event (no pan, no zoom).
+    bool touchesBegan(const engine::ui::TouchSet& touches, Touch::TouchArray& held) override;
+    bool touchesMoved(const engine::ui::TouchSet& touches, Touch::TouchArray& held) override;
+    bool touchesEnd(const engine::ui::TouchSet& touches, Touch::TouchArray& held) override;
+    // A tap at a window (world) location, by game mode.
+    void touchesSingleClicked(engine::Vec2 location);
+    void onClickAtTouchLocationForBuildMode(engine::Vec2 location);
+    void onClickAtTouchLocationForVisitMode(engine::Vec2 location);
+    void onLongTouchSelectBuilding(Building* building, engine::Vec2 location);
+    // Battle touches go to this handler (not owned; null: they only pan and zoom).
+    static void setBattleTouchHandler(IBattleTouchHandler* handler);
+    static IBattleTouchHandler* battleTouchHandler();
+
+    // The hold timer, every frame while on; stopping it zeroes the hold time.
+    void scheduleSingleTouchForTroopTime();
+    void unscheduleSingleTouchForTroopTime();
+    void updateSingleTouchForTroopTime(float dt);
+    bool isHoldTimerOn() const { return holdTimerOn_; }
+    float getHoldTime() const { return holdTime_; }
+    static constexpr float kLongTouchSeconds = 1.2f;
+    static constexpr float kRepeatTroopSeconds = 0.2f;
+
+    // Drag states.
+    enum DragState { kDragNone = -1, kDragBegan = 0, kDragMoved = 1, kDragDangling = 2 };
+    int getDragState() const { return dragState_; }
+    void setDragStateNone() { dragState_ = kDragNone; }
+    void setDragStateBegan() { dragState_ = kDragBegan; }
+    void setDragStateMoved() { dragState_ = kDragMoved; }
+    void setDragStateDangling() { dragState_ = kDragDangling; }
+    bool getWallInRowSelected() const { return wallInRowSelected_; }
+    void setWallInRowSelected(bool selected) { wallInRowSelected_ = selected; }
+    bool isTapPending() const { return tapPending_; }
+    void setTapPending(bool pending) { tapPending_ = pending; }
+    engine::Vec2 getTouchBeginLocation() const { return touchBegin_; }
+    void setTouchBeginLocation(engine::Vec2 location) { touchBegin_ = location; }
+    Building* getCandidateBuilding() const { return candidate_; }
+    Base::IntPoint2D getDragTile() const { return dragTile_; }
+    Base::IntPoint2D getDragOffset() const { return dragOffset_; }
+    // The tile under the building being bought (or dragged): drag tile + drag offset.
+    Base::IntPoint2D getDropTile() const { return dragTile_ + dragOffset_; }
+
+    // ---- coordinates (window locations are world points) ----
+    engine::Vec2 touchLocationToMapPos(engine::Vec2 location) const;
+    Base::IntPoint2D touchLocationToTilePos(engine::Vec2 location) const;
+    static Base::IntPoint2D getMapPosOffsetInTilePos(engine::Vec2 a, engine::Vec2 b);
+    Base::IntPoint2D getTouchLocationOffsetInTilePos(engine::Vec2 a, engine::Vec2 b) const;
+    Base::IntPoint2D getTouchLocationOffsetInTilePos(engine::Vec2 location) const;
+    void prepareForDragBegan(const Base::IntPoint2D& tile, engine::Vec2 location);
+
+    // ---- hit tests ----
+    Building* getBuildingAtTouchLocation(engine::Vec2 location) const;
+    Obstacle* getObstaleBuildingAtTouchLocation(engine::Vec2 location) const;
+    Building* getWallBuildingAtTouchLocation(engine::Vec2 location) const;
+    bool isTouchLocationInBuilding(engine::Vec2 location, Building* building,
+                                   const Base::IntPoint2D& tile) const;
+    bool isTouchLocationInSingleWall(engine::Vec2 location, Building* building,
+                                     const Base::IntPoint2D& tile) const;
+    bool isTouchLocationInWalls(engine::Vec2 location, const std::vector<Building*>& walls) const;
+
+    // ---- buying (VillageLayerBuying.cpp; the build manager drives it) ----
+    void beginBuyBuilding(BuildingSprite* view);
+    void beginBuyBuilding(BuildingSprite* view, const Base::IntPoint2D& tile);
+    void endBuyBuilding(Building* building);
+    void removeBuildingSpriteToBuy();
+    void attachBuildingSpriteToBuy(Building* building);
+    void createAndAttachFalseworkSpriteToBuy(Building* building);
+    static constexpr int kEmptyFinderLimit = 15;
 
     virtual bool getOutlindDisappear() const { return outlineDisappear_; }
     virtual void setOutlindDisappear(bool disappear) { outlineDisappear_ = disappear; }
@@ -205,6 +293,41 @@ private:
     bool outlineShown_ = false;
     float targetScale_ = 0;
     float repeatTime_ = 0;
+
+    // ---- touch state ----
+    bool buildTouchesBegan(engine::Vec2 location);
+    bool buildTouchesMoved(engine::Vec2 location);
+    bool buildTouchesEnd(engine::Vec2 location);
+    bool buyTouchesBegan(engine::Vec2 location);
+    bool buyTouchesMoved(engine::Vec2 location);
+    // The candidate under the finger (a selected row's wall first).
+    Building* candidateAt(engine::Vec2 location) const;
+    // The finger may end as a tap; with a candidate the hold timer starts.
+    void armTap(engine::Vec2 location, Building* candidate);
+    // Lifting or moving the selected building (or its row) by the offset.
+    void dragSelectedTo(const Base::IntPoint2D& offset, bool lifting);
+    bool dropSelected();
+    bool abortDrag();
+    // Whether every wall of the selected row fits at the tile under its sprite moved by delta.
+    bool wallRowFits(engine::Vec2 delta) const;
+    // The row's walls dropped (each moved first when `move`), shown normal unless `keepTint`
+    // says otherwise, the row ended and `select` (when given) selected.
+    void releaseWallRow(bool move, Building* select, Building* keepTintA, Building* keepTintB);
+    // Puts the selected row down where its walls stand; then selects the wall at the selected
+    // index (or drops the selection).
+    void putWallRowDown(bool selectWall);
+    engine::Node* spriteToBuy() const;
+
+    int dragState_ = kDragNone;
+    bool wallInRowSelected_ = false;
+    bool tapPending_ = false;
+    engine::Vec2 touchBegin_;
+    Building* candidate_ = nullptr;
+    engine::Vec2 dragStart_;
+    Base::IntPoint2D dragTile_;
+    Base::IntPoint2D dragOffset_;
+    bool holdTimerOn_ = false;
+    float holdTime_ = 0;
     engine::Vec2 centre_;
 };
 

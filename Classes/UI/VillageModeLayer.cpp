@@ -14,6 +14,11 @@ bool VillageModeLayer::init(int mode) {
     return true;
 }
 
+BuildingInfoLayer* VillageModeLayer::getModeUI(int mode) const {
+    if (!current_ || mode != mode_ || (mode != 0 && mode != 3)) return nullptr;
+    return current_->getBuildingInfoLayer();
+}
+
 void VillageModeLayer::changeMode(int mode) {
     UIBaseLayer* next = nullptr;
     switch (mode) {

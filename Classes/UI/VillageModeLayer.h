@@ -16,6 +16,9 @@ public:
     void changeMode(int mode);
     int getCurrMode() const { return mode_; }
     UIBaseLayer* getCurUILayer() const { return current_; }
+    // The building-information bar of the mode's HUD (0 build, 3 visit) while that HUD is
+    // current; null otherwise or when the HUD has none.
+    BuildingInfoLayer* getModeUI(int mode) const;
 
 private:
     int mode_ = 0;

@@ -1,6 +1,11 @@
 #include "UI/WindowRegistry.h"
 
+#include <array>
+#include <string>
+#include <utility>
+
 #include "GameObject/MagicProjectileEffectSprite.h"
+#include "GameObject/Projectile/SpellProjectileSprites.h"
 #include "UI/MaskLayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
@@ -24,52 +29,99 @@ std::vector<std::string> unboundOf(engine::Node* node) {
 
 std::vector<std::string> nothingToBind(engine::Node*) { return {}; }
 
+// The spells' area layouts, one per spell type and level of the spell table (levels 1 to 5).
+constexpr int kSpellTypes = 4, kSpellLevels = 5, kSpellLayouts = kSpellTypes * kSpellLevels;
+
+const std::array<std::string, kSpellLayouts>& spellLayoutNames() {
+    static const std::array<std::string, kSpellLayouts> names = [] {
+        std::array<std::string, kSpellLayouts> n;
+        for (int i = 0; i < kSpellLayouts; ++i) {
+            std::string file = MagicProjectileSprite::layoutFileOf(
+                static_cast<ProjectileType>(i / kSpellLevels + 1), i % kSpellLevels + 1);
+            n[i] = file.substr(0, file.rfind('.'));
+        }
+        return n;
+    }();
+    return names;
+}
+
+template <size_t I>
+engine::Node* openSpellLayout() {
+    return MagicProjectileEffectSprite::initWithSpellEffectName(spellLayoutNames()[I] + ".ccbi");
+}
+
+template <size_t... I>
+void addSpellLayouts(std::vector<WindowEntry>& entries, std::index_sequence<I...>) {
+    (entries.push_back({spellLayoutNames()[I].c_str(),
+                        WindowKind::Effect,
+                        MagicProjectileEffectSprite::kClassName,
+                        [] {
+                            return static_cast<engine::layout::NodeLoader*>(
+                                MagicProjectileEffectSpriteLoader::loader());
+                        },
+                        openSpellLayout<I>,
+                        nothingToBind,
+                        {MagicProjectileEffectSprite::kTimeline}}),
+     ...);
+}
+
 }  // namespace
 
 const std::vector<WindowEntry>& windowRegistry() {
-    static const std::vector<WindowEntry> entries = {
-        {"EditDialogueBoxLayer",
-         WindowKind::Window,
-         "UIEditDialogueBoxLayer",
-         [] { return static_cast<engine::layout::NodeLoader*>(UIEditDialogueBoxLayerLoader::loader()); },
-         [] {
-             return static_cast<engine::Node*>(
-                 UIEditDialogueBoxLayer::initUIEditDialogueBoxLayer("TROOP_REQUEST"));
-         },
-         unboundOf<UIEditDialogueBoxLayer>,
-         {}},
-        {"SetNameLayer",
-         WindowKind::Window,
-         "UISetNameLayer",
-         [] { return static_cast<engine::layout::NodeLoader*>(UISetNameLayerLoader::loader()); },
-         [] { return static_cast<engine::Node*>(UISetNameLayer::initSetingLayer()); },
-         unboundOf<UISetNameLayer>,
-         {}},
-        {"MaskLayer", WindowKind::Window, nullptr, nullptr, MaskLayer::initMaskLayer, nothingToBind, {}},
-        {"MessageBoxLayer",
-         WindowKind::Window,
-         "MessageBoxLayer",
-         [] { return static_cast<engine::layout::NodeLoader*>(MessageBoxLayerLoader::loader()); },
-         [] { return static_cast<engine::Node*>(MessageBoxLayer::create("", MESSAGE_TYPE_CANCEL_CONFIRM)); },
-         unboundOf<MessageBoxLayer>,
-         {}},
-        {"WallBreakerExplosionEffect",
-         WindowKind::Effect,
-         MagicProjectileEffectSprite::kClassName,
-         [] { return static_cast<engine::layout::NodeLoader*>(MagicProjectileEffectSpriteLoader::loader()); },
-         [] {
-             return MagicProjectileEffectSprite::initWithSpellEffectName("WallBreakerExplosionEffect.ccbi");
-         },
-         nothingToBind,
-         {MagicProjectileEffectSprite::kTimeline}},
-        {"SpellForeWorkEffect",
-         WindowKind::Effect,
-         MagicProjectileEffectSprite::kClassName,
-         [] { return static_cast<engine::layout::NodeLoader*>(MagicProjectileEffectSpriteLoader::loader()); },
-         [] { return MagicProjectileEffectSprite::initWithSpellEffectName("SpellForeWorkEffect.ccbi"); },
-         nothingToBind,
-         {MagicProjectileEffectSprite::kTimeline}},
-    };
+    static const std::vector<WindowEntry> entries = [] {
+        std::vector<WindowEntry> e = {
+            {"EditDialogueBoxLayer",
+             WindowKind::Window,
+             "UIEditDialogueBoxLayer",
+             [] { return static_cast<engine::layout::NodeLoader*>(UIEditDialogueBoxLayerLoader::loader()); },
+             [] {
+                 return static_cast<engine::Node*>(
+                     UIEditDialogueBoxLayer::initUIEditDialogueBoxLayer("TROOP_REQUEST"));
+             },
+             unboundOf<UIEditDialogueBoxLayer>,
+             {}},
+            {"SetNameLayer",
+             WindowKind::Window,
+             "UISetNameLayer",
+             [] { return static_cast<engine::layout::NodeLoader*>(UISetNameLayerLoader::loader()); },
+             [] { return static_cast<engine::Node*>(UISetNameLayer::initSetingLayer()); },
+             unboundOf<UISetNameLayer>,
+             {}},
+            {"MaskLayer", WindowKind::Window, nullptr, nullptr, MaskLayer::initMaskLayer, nothingToBind, {}},
+            {"MessageBoxLayer",
+             WindowKind::Window,
+             "MessageBoxLayer",
+             [] { return static_cast<engine::layout::NodeLoader*>(MessageBoxLayerLoader::loader()); },
+             [] {
+                 return static_cast<engine::Node*>(MessageBoxLayer::create("", MESSAGE_TYPE_CANCEL_CONFIRM));
+             },
+             unboundOf<MessageBoxLayer>,
+             {}},
+            {"WallBreakerExplosionEffect",
+             WindowKind::Effect,
+             MagicProjectileEffectSprite::kClassName,
+             [] {
+                 return static_cast<engine::layout::NodeLoader*>(MagicProjectileEffectSpriteLoader::loader());
+             },
+             [] {
+                 return MagicProjectileEffectSprite::initWithSpellEffectName(
+                     "WallBreakerExplosionEffect.ccbi");
+             },
+             nothingToBind,
+             {MagicProjectileEffectSprite::kTimeline}},
+            {"SpellForeWorkEffect",
+             WindowKind::Effect,
+             MagicProjectileEffectSprite::kClassName,
+             [] {
+                 return static_cast<engine::layout::NodeLoader*>(MagicProjectileEffectSpriteLoader::loader());
+             },
+             [] { return MagicProjectileEffectSprite::initWithSpellEffectName("SpellForeWorkEffect.ccbi"); },
+             nothingToBind,
+             {MagicProjectileEffectSprite::kTimeline}},
+        };
+        addSpellLayouts(e, std::make_index_sequence<kSpellLayouts>());
+        return e;
+    }();
     return entries;
 }
 

@@ -1,5 +1,6 @@
 #include "Village/AnimationTiming.h"
 
+#include <set>
 #include <utility>
 
 #include "engine/log.h"
@@ -116,6 +117,30 @@ TowerTop AnimationTiming::towerTop(BuildingType type) {
     if (type == kBuildingArcherTower) return top(kUnitArcher);
     if (type == kBuildingWizardTower) return top(kUnitWizard);
     return {};
+}
+
+const SheetTiming* AnimationTiming::strikeTiming(const std::string& name, const AttackFrames& frames,
+                                                 const std::array<int, 3>& attackAnims, int maxReduction,
+                                                 const char* who, int kind) {
+    const SheetTiming* timing = instance().sheet(name);
+    if (!frames.strikesOnFrames()) return timing;
+    for (int anim : attackAnims) {
+        for (int reduction = 0; timing && reduction <= maxReduction; ++reduction) {
+            for (int frame : {frames.fire, frames.rearm, frames.windUp}) {
+                if (frame >= 0 && ticksUntilFrame(*timing, anim, frame, reduction) < 0) timing = nullptr;
+            }
+        }
+    }
+    if (!timing) {
+        // Once per kind: a whole army of it, or every level, would say the same.
+        static std::set<std::pair<std::string, int>> told;
+        if (told.emplace(who, kind).second)
+            engine::log(
+                "%s %d: the sheet \"%s\" gives no timing of its attack frames; it strikes on its "
+                "attack interval\n",
+                who, kind, name.c_str());
+    }
+    return timing;
 }
 
 int AnimationTiming::ticksUntilFrame(const SheetTiming& sheet, int anim, int frame, int reduction) {

@@ -7,6 +7,7 @@
 // clock's animation tick (one time unit), so battles play out the same headless.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -116,6 +117,13 @@ public:
     static AttackFrames troopFrames(UnitType type);
     static AttackFrames heroFrames(HeroType type);
     static TowerTop towerTop(BuildingType type);
+    // The timing the loading gave the sheet `name` (null: none), kept only when each of the
+    // attack animations `attackAnims` shows every frame of `frames` at the time reductions 0 to
+    // `maxReduction`. A kind that strikes on its frames and gets null strikes on its attack
+    // interval, which is logged once per `who` and kind.
+    static const SheetTiming* strikeTiming(const std::string& name, const AttackFrames& frames,
+                                           const std::array<int, 3>& attackAnims, int maxReduction,
+                                           const char* who, int kind);
 
     // Animation ticks from the start of `anim` until `frame` shows, as the cursor steps with
     // `reduction`; 0 for frame 0, -1 for a frame or animation the sheet lacks or a frame the

@@ -556,6 +556,10 @@ public:
     Building* getTownHall() const { return townHall_; }
     Building* getClanCastle() const { return clanCastle_; }
     const BuildingMap& buildings() const { return buildings_; }
+    // Changes whenever a building joins or leaves buildings(), and never repeats within the
+    // process (a new village starts with a new one): a battle keeps lists drawn from the map
+    // while it stays the same.
+    uint64_t buildingsRevision() const { return buildingsRevision_; }
     const std::map<uint16_t, Obstacle*>& obstacles() const { return obstacles_; }
     const BuildingMap& resBuildingArray() const { return resBuildingArray_; }
     const BuildingMap& defenseBuildingArray() const { return defenseBuildingArray_; }
@@ -814,7 +818,9 @@ private:
     uint32_t goldCurrent_ = 0;
     uint32_t elixirCapacity_ = 0;
     uint32_t elixirCurrent_ = 0;
+    static uint64_t nextBuildingsRevision();
     BuildingMap buildings_;
+    uint64_t buildingsRevision_ = nextBuildingsRevision();
     std::map<uint16_t, Unit*> units_;
     std::map<uint16_t, Obstacle*> obstacles_;
     std::map<uint16_t, Hero*> heroes_;

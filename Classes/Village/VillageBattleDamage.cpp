@@ -82,10 +82,10 @@ void VillageBattle::damageUnit(Unit* unit, int damage, engine::Vec2 point) {
         unit->pushBack(point);
 }
 
-// PENDING: the hero's heal effect (its view's onHealed) comes with the hero's view.
 void VillageBattle::damageHero(Hero* hero, int damage) {
     if (getBattleStage() != kStageBattle || !hero || hero->isDestroyed()) return;
     hero->setCurrentHP(std::min(hitPointsAfter(hero->getCurrentHP(), damage), hero->getMaxHP()));
+    if (damage < 0 && hero->getObserver()) hero->getObserver()->onHealed();
 }
 
 void VillageBattle::attackUnitByUnit(Unit* target, UnitType type, int level) {

@@ -483,6 +483,7 @@ void Village::deleteBuilding(Building* building) {
     const uint16_t id = building->getId();
     removeBuildingFromTile(this, building);
     buildings_.erase(id);
+    buildingsRevision_ = nextBuildingsRevision();
     for (BuildingMap* map : {&nonWallBuildingArray_, &workerBuildingArray_, &resBuildingArray_,
                              &defenseBuildingArray_, &wallBuildingArray_, &wallBlockBuildingArray_}) {
         map->erase(id);

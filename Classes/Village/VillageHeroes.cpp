@@ -7,6 +7,7 @@
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
 #include "Protocol/Heroes.h"
+#include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Ports/RequestSink.h"
@@ -238,18 +239,19 @@ void Village::notifyHeroGuard(uint32_t type, Hero* hero) {
     observers_.notify(&IVillageObserver::onHeroGuard, type, hero);
 }
 
-// Guarding heroes stand beside their thrones; in a battle a hurt one stays home.
+// Guarding heroes stand beside their thrones; in a battle a hurt one stays home. The guards of a
+// battle's defender were placed at the battle's start (the model's, with or without views): they
+// only get their views where they stand.
 void Village::loadHeroSprites(IHeroSpriteDelegate* delegate) {
+    const bool placed = battleWorld().placedGuardsOf(this);
     for (const auto& [type, hero] : heroes_) {
         if (hero->getThroneID() == 0) continue;
-        if (villageScene().getCurrMode() == 1 && !hero->getIsFullHP()) continue;
-        Building* throne = getBuilding(hero->getThroneID());
-        if (!throne) {
-            engine::log("not exist hero throne:%d\n", hero->getThroneID());
-            hero->setThroneID(0);
-            continue;
+        if (placed) {
+            if (!hero->getIsBattle()) continue;
+        } else {
+            if (villageScene().getCurrMode() == 1 && !hero->getIsFullHP()) continue;
+            if (!hero->standBesideThrone()) continue;
         }
-        hero->setMapPos(getMapPosOfSmallTileCenter(throne->getSmallTilePosSurround()));
         IHeroObserver* view =
             delegate ? delegate->loadHeroSprite(hero->getType(), hero->getLevel(), hero->getMapPos(),
                                                 hero->getZ(), hero->getIsFlying())

@@ -1,5 +1,7 @@
 // The buildings and obstacles a village owns: taking them into its maps and class maps,
 // counting and finding them, the lifted flag of build mode, and emptying the village.
+#include <atomic>
+
 #include "Village/Building/Building.h"
 #include "Village/Obstacle/Obstacle.h"
 #include "Village/Village.h"
@@ -28,6 +30,11 @@ bool isDefence(int type) {
 
 }  // namespace
 
+uint64_t Village::nextBuildingsRevision() {
+    static std::atomic<uint64_t> revision{0};
+    return ++revision;
+}
+
 bool Village::addBuilding(Building* building) {
     if (!building) return false;
     const uint16_t id = building->getId();
@@ -35,6 +42,7 @@ bool Village::addBuilding(Building* building) {
         engine::log("addBuilding: building id %u already held\n", static_cast<unsigned>(id));
         return false;
     }
+    buildingsRevision_ = nextBuildingsRevision();
     const int type = building->getBuildingType();
     if (isResource(type)) resBuildingArray_[id] = building;
     if (isDefence(type)) defenseBuildingArray_[id] = building;
@@ -119,6 +127,7 @@ void Village::clean() {
     for (const auto& [id, o] : obstacles_) delete o;
     releaseUnitsAndHeroes();
     buildings_.clear();
+    buildingsRevision_ = nextBuildingsRevision();
     units_.clear();
     obstacles_.clear();
     heroes_.clear();

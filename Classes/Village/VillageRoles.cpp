@@ -95,7 +95,10 @@ void Village::destroyUnit(UnitType type, unsigned level) {
 void Village::destroyHero(uint32_t type) {
     Hero* hero = type <= 0xFFFF ? getHero(static_cast<uint16_t>(type)) : nullptr;
     if (!hero) return;
-    // PENDING: the hero's view is told to remove itself once heroes have views.
+    if (IHeroObserver* view = hero->getObserver()) {
+        view->onRemove();
+        hero->setObserver(nullptr);
+    }
     hero->setIsDeployed(true);
     notifyBattleExpendHero(static_cast<int>(type));
 }
@@ -115,7 +118,8 @@ void Village::handleHeroEndBattle() {
             r.hp = own->getCurrentHP();
             sendRecord(r);
         }
-        // PENDING: the hero's regeneration clock restarts here (resetLastUpdateTime) with the heroes.
+        // Its regeneration counts from the battle's end.
+        own->resetLastUpdateTime();
     }
 }
 
@@ -156,7 +160,13 @@ void Village::removeAllUnitObservers() {
     }
 }
 
-// PENDING: the heroes' views are let go here once heroes have views.
-void Village::removeAllHeroObservers() {}
+void Village::removeAllHeroObservers() {
+    for (const auto& [type, hero] : heroes_) {
+        if (IHeroObserver* view = hero->getObserver()) {
+            view->onChangGameMode();
+            hero->setObserver(nullptr);
+        }
+    }
+}
 
 }  // namespace Game

@@ -297,7 +297,6 @@ void Village::loadFarmerUnitSprite(IUnitSpriteDelegate* delegate) {
     }
 }
 
-// PENDING: the heroes get their views with the heroes.
 void Village::loadUnitTombStoneSprites(IUnitSpriteDelegate* delegate) {
     if (!delegate) return;
     for (int y = -22; y <= 21; ++y) {

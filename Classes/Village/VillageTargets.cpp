@@ -33,7 +33,8 @@ unsigned mapDistance(engine::Vec2 a, engine::Vec2 b) { return static_cast<unsign
 
 bool fighting() { return Misc::Singleton<VillageBattle>::Instance()->getBattleStage() == kStageFighting; }
 
-bool guarding(const Hero* h) { return !h->isDestroyed() && h->getThroneID() != 0; }
+// A hurt guard that stayed home from a battle has lost its battle flag.
+bool guarding(const Hero* h) { return !h->isDestroyed() && h->getThroneID() != 0 && h->getIsBattle(); }
 bool rowFlies(const Hero* h) { return h->getIsFlying(); }
 uint8_t buildingClass(const Building* b) { return b->getEntry() ? b->getEntry()->BuildingClass : 0; }
 

@@ -276,7 +276,12 @@ TEST_F(GameManagerTest, IdleModeJustAbove100SecondsInBuildModeOnly) {
     toGame();
     auto* build = dynamic_cast<Game::BuildUILayer*>(scene()->getVillageModeLayer()->getCurUILayer());
     ASSERT_NE(build, nullptr);
-    Game::BuildManager::getInstance()->selectBuilding(7);
+    const bool tables = Game::findBuilding(Game::kBuildingCannon, 1) != nullptr;
+    ASSERT_TRUE(tables || Game::loadBuildingTable("CSV"));
+    Game::Building* cannon =
+        Game::Building::create(home(), Game::allocateBuildingId(home()), Game::kBuildingCannon, 1, 0, 0);
+    ASSERT_TRUE(home()->addBuilding(cannon));
+    Game::BuildManager::getInstance()->selectBuilding(cannon);
 
     gm()->setLeisureTime(100.0f);
     host.director().step(0.0f);
@@ -285,7 +290,7 @@ TEST_F(GameManagerTest, IdleModeJustAbove100SecondsInBuildModeOnly) {
     EXPECT_TRUE(gm()->getisLeisure());
     EXPECT_TRUE(build->isInLeisureMode());
     EXPECT_TRUE(gm()->getisintoLeisure());
-    EXPECT_EQ(Game::BuildManager::getInstance()->selectedBuilding(), 0u);
+    EXPECT_EQ(Game::BuildManager::getInstance()->getSelectedBuilding(), nullptr);
     host.advance(0.5);
     EXPECT_FALSE(gm()->getisintoLeisure());
 }

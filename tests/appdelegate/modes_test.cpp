@@ -61,9 +61,9 @@ protected:
 };
 
 TEST_F(ModesTest, SearchClosesCloudsSearchesThenClearsAndSends) {
-    Game::BuildManager::getInstance()->beginBuyBuilding();
+    Game::BuildManager::getInstance()->beginBuyBuilding(Game::kBuildingCannon);
     gm()->matchOpponentBegin();
-    EXPECT_FALSE(Game::BuildManager::getInstance()->isBuyingBuilding());
+    EXPECT_FALSE(Game::BuildManager::getInstance()->checkGameInBuildAddState());
     EXPECT_TRUE(gm()->getMatchInProgress());
     ASSERT_NE(clouds(), nullptr);
     EXPECT_TRUE(clouds()->isClosed());
@@ -92,10 +92,10 @@ TEST_F(ModesTest, SearchClosesCloudsSearchesThenClearsAndSends) {
 
 TEST_F(ModesTest, DoublePressStartsOneSearch) {
     gm()->matchOpponentBegin();
-    Game::BuildManager::getInstance()->beginBuyBuilding();
+    Game::BuildManager::getInstance()->beginBuyBuilding(Game::kBuildingCannon);
     host.step(10);
     gm()->matchOpponentBegin();
-    EXPECT_FALSE(Game::BuildManager::getInstance()->isBuyingBuilding());
+    EXPECT_FALSE(Game::BuildManager::getInstance()->checkGameInBuildAddState());
     EXPECT_EQ(timerCount("matchOpponentBeginWaiting"), 1u);
     host.step(50);
     EXPECT_TRUE(clouds()->isSearching()) << "the first press's timing holds";

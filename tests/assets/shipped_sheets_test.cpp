@@ -113,9 +113,23 @@ const std::vector<std::string> kFrames = {
     "tesla_spark_4.png",
     "healer_unit_ring1.png",
     "healer_unit_ring2.png",
+    // Over and under a hero.
+    "icon_user.png",
+    "effect_hero_die0.png",
+    "effect_hero_die1.png",
+    "effect_hero_die2.png",
+    "effect_hero_die3.png",
+    "effect_hero_die4.png",
+    "attackeffect000.png",
+    "attackeffect001.png",
+    "attackeffect002.png",
+    "attackeffect003.png",
+    "attackeffect004.png",
     "icon_back.png",
     "icon_gold.png",
     "icon_elixir.png",
+    // The healer's orb.
+    "healer_projectile.png",
     // The home buildings: the purchase buttons, the troops-full sign, the laboratory's smoke.
     "build_yes.png",
     "build_no.png",
@@ -138,6 +152,21 @@ const std::vector<std::string> kFiles = {
     "game_data/gfx/sprite/vom.png",
     "vom_iphone.png",
     "rubber-duck2.png",
+    // The shots' pictures (the mortar shell's and tesla bolt's first frames are also frames).
+    "archer_projectile.png",
+    "wizard_projectile.png",
+    "balloon_projectile.png",
+    "cannon_projectile.png",
+    "mortar_projectile_1.png",
+    "xbow_projectile.png",
+    "rocket_projectile.png",
+    "rocket_projectile2.png",
+    "rocket_projectile3.png",
+    "tesla_projectile_1.png",
+    "kotamir_projectile0.png",
+    "doruven_projectile.png",
+    "dragon_projectile2_0.png",
+    "dragon_projectile3_0.png",
 };
 
 const fs::path kResources = VILLAGE_RESOURCES_DIR;

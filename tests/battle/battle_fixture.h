@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,14 @@ inline long firstDifference(const Game::BattleDigests& a, const Game::BattleDige
     return a.size() == b.size() ? -1 : static_cast<long>(n);
 }
 
+// The count of random battles: VILLAGE_BATTLE_CASES, 3 when unset or unreadable.
+inline int randomCases() {
+    const char* setting = std::getenv("VILLAGE_BATTLE_CASES");
+    char* end = nullptr;
+    const long n = setting ? std::strtol(setting, &end, 10) : 0;
+    return setting && end != setting && !*end && n > 0 && n <= 100000 ? static_cast<int>(n) : 3;
+}
+
 class FixtureBattleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -70,13 +80,47 @@ protected:
     static devserver::FixtureVillage fixture(uint32_t seed, const char* name) {
         return buildVillage(*tables_, {seed, 9, name});
     }
-    // A client village of `fixture` with `army` (type << 16 | level -> count) in its troops.
+    // A client village of `fixture` with `army` (type << 16 | level -> count) in its troops, and
+    // with the fixture's heroes when `heroes`.
     static std::unique_ptr<Game::Village> village(const devserver::FixtureVillage& fixture, uint32_t uid,
-                                                  const std::map<uint32_t, uint32_t>* army = nullptr) {
+                                                  const std::map<uint32_t, uint32_t>* army = nullptr,
+                                                  bool heroes = false) {
         auto v = std::make_unique<Game::Village>();
         devserver::loadClientVillage(*v, fixture, uid);
+        if (heroes) devserver::loadClientHeroes(*v, fixture, uid);
         if (army) v->troops() = *army;
         return v;
+    }
+
+    // One deployment at a random step of the first 30 s, at a random point of the edge.
+    static Game::ScriptedDeployment randomDeployment(std::mt19937& random, uint32_t kind, uint32_t type,
+                                                     uint32_t level) {
+        const uint32_t frame = 60 + static_cast<uint32_t>(random() % 1800);
+        const int side = static_cast<int>(random() % 4);
+        const float along = static_cast<float>(random() % 2001) / 1000.0f - 1.0f;
+        return {frame, kind, type, level, edgePoint(side, along)};
+    }
+    // A live battle of `script` (from `seed`) on fresh villages of the two fixtures, with their
+    // heroes when `heroes`, ends and its replay agrees with it frame for frame.
+    static void expectReplayAlike(const devserver::FixtureVillage& attackerFixture,
+                                  const devserver::FixtureVillage& defenderFixture,
+                                  const std::map<uint32_t, uint32_t>& army,
+                                  const std::vector<Game::ScriptedDeployment>& script, uint32_t seed,
+                                  const std::string& label, bool heroes = false) {
+        auto attacker = village(attackerFixture, 1, &army, heroes);
+        auto defender = village(defenderFixture, 2, nullptr, heroes);
+        auto replayArmy = village(attackerFixture, 1, &army, heroes);
+        auto replayDefender = village(defenderFixture, 2, nullptr, heroes);
+        Game::BattleDigests liveDigests, replayDigests;
+        const Game::HeadlessResult live =
+            Game::runHeadlessBattle(*attacker, *defender, seed, script, 240, &liveDigests);
+        const Game::HeadlessResult replay = Game::replayHeadlessBattle(
+            *replayArmy, *replayDefender, live.tape, live.seed, live.seconds, &replayDigests);
+        const long differs = firstDifference(liveDigests, replayDigests);
+        EXPECT_TRUE(live.ended) << label;
+        EXPECT_TRUE(sameOutcome(live, replay) && differs < 0)
+            << label << ", first differing frame " << (differs < 0 ? 0 : differs + 1) << "\nscript "
+            << describe(script) << "\nbattle " << describe(live) << "\nreplay " << describe(replay);
     }
 
     static std::unique_ptr<devserver::FixtureTables> tables_;

@@ -2,7 +2,6 @@
 // of it gives the same; in it every defence kind fires and every troop kind strikes. Random
 // battles (villages, armies, scripts and seeds) replay alike too; their count is the setting
 // VILLAGE_BATTLE_CASES.
-#include <cstdlib>
 #include <map>
 #include <random>
 
@@ -138,7 +137,7 @@ TEST_F(ReplayTest, AFixtureBattleReplaysFromWhatItSentAndRerunsAlike) {
 
     // Barbarians' and Tolvaks' blows are plain damage, which names no kind.
     for (int type : {Game::kUnitArcher, Game::kUnitGoblin, Game::kUnitGiant, Game::kUnitWallBreaker,
-                     Game::kUnitBalloonGoblin, Game::kUnitWizard})
+                     Game::kUnitBalloonGoblin, Game::kUnitWizard, Game::kUnitDragon})
         EXPECT_GT(rules.strikes[type], 0u) << "troop kind " << type << " never struck";
     EXPECT_GT(rules.blows, 0u);
     for (int projectile :
@@ -161,17 +160,38 @@ TEST_F(ReplayTest, AFixtureBattleReplaysFromWhatItSentAndRerunsAlike) {
     EXPECT_EQ(battletest::firstDifference(liveDigests, replayDigests), -1);
 }
 
-// The count of random battles: VILLAGE_BATTLE_CASES, 3 when unset or unreadable.
-int randomCases() {
-    const char* setting = std::getenv("VILLAGE_BATTLE_CASES");
-    char* end = nullptr;
-    const long n = setting ? std::strtol(setting, &end, 10) : 0;
-    return setting && end != setting && !*end && n > 0 && n <= 100000 ? static_cast<int>(n) : 3;
+TEST_F(ReplayTest, ABattleCutAtItsLimitReportsWhereItStoppedAndReplaysToThere) {
+    const devserver::FixtureVillage attackerFixture = fixture(2, "Chief");
+    const devserver::FixtureVillage defenderFixture = fixture(3, "Neighbour");
+    const std::map<uint32_t, uint32_t> army = everyKind();
+    const std::vector<Game::ScriptedDeployment> script = edgeScript(army);
+    for (uint32_t limit : {1u, 25u, 61u}) {
+        auto attacker = village(attackerFixture, 1, &army), defender = village(defenderFixture, 2);
+        auto replayArmy = village(attackerFixture, 1, &army), replayDefender = village(defenderFixture, 2);
+        Game::BattleDigests liveDigests, replayDigests;
+        const Game::HeadlessResult cut =
+            Game::runHeadlessBattle(*attacker, *defender, 0x5EED0412, script, limit, &liveDigests);
+        EXPECT_FALSE(cut.ended) << limit << " s";
+        EXPECT_EQ(cut.seconds, limit);
+        // Frames count from the battle stage's first step: one short of the limit's whole second.
+        EXPECT_EQ(cut.endFrame, limit * 60 - 1);
+        EXPECT_FALSE(cut.tape.empty());
+
+        const Game::HeadlessResult replay = Game::replayHeadlessBattle(*replayArmy, *replayDefender, cut.tape,
+                                                                       cut.seed, cut.seconds, &replayDigests);
+        EXPECT_TRUE(replay.ended);
+        Game::HeadlessResult asCut = replay;
+        asCut.ended = false;
+        EXPECT_TRUE(battletest::sameOutcome(cut, asCut)) << limit << " s\n"
+                                                         << battletest::describe(cut) << "\n"
+                                                         << battletest::describe(replay);
+        EXPECT_EQ(battletest::firstDifference(liveDigests, replayDigests), -1) << limit << " s";
+    }
 }
 
 TEST_F(ReplayTest, RandomBattlesReplayAlike) {
     std::mt19937 random(0x0412);
-    const int cases = randomCases();
+    const int cases = battletest::randomCases();
     for (int c = 0; c < cases; ++c) {
         const uint32_t villageSeed = random(), seed = random();
         std::map<uint32_t, uint32_t> army;
@@ -181,26 +201,10 @@ TEST_F(ReplayTest, RandomBattlesReplayAlike) {
         std::vector<Game::ScriptedDeployment> script;
         for (const auto& [key, count] : army)
             for (uint32_t i = 0; i < count; ++i)
-                script.push_back({60 + static_cast<uint32_t>(random() % 1800), Game::kTapeTroop, key >> 16,
-                                  key & 0xFFFF,
-                                  edgePoint(static_cast<int>(random() % 4),
-                                            static_cast<float>(random() % 2001) / 1000.0f - 1.0f)});
-
-        const devserver::FixtureVillage attackerFixture = fixture(villageSeed, "Chief");
-        const devserver::FixtureVillage defenderFixture = fixture(villageSeed + 1, "Neighbour");
-        auto attacker = village(attackerFixture, 1, &army), defender = village(defenderFixture, 2);
-        auto replayArmy = village(attackerFixture, 1, &army), replayDefender = village(defenderFixture, 2);
-        Game::BattleDigests liveDigests, replayDigests;
-        const Game::HeadlessResult live =
-            Game::runHeadlessBattle(*attacker, *defender, seed, script, 240, &liveDigests);
-        const Game::HeadlessResult replay = Game::replayHeadlessBattle(
-            *replayArmy, *replayDefender, live.tape, live.seed, live.seconds, &replayDigests);
-        const long differs = battletest::firstDifference(liveDigests, replayDigests);
-        EXPECT_TRUE(live.ended) << "village seed " << villageSeed << ", seed " << seed;
-        EXPECT_TRUE(battletest::sameOutcome(live, replay) && differs < 0)
-            << "village seed " << villageSeed << ", seed " << seed << ", first differing frame "
-            << (differs < 0 ? 0 : differs + 1) << "\nscript " << battletest::describe(script) << "\nbattle "
-            << battletest::describe(live) << "\nreplay " << battletest::describe(replay);
+                script.push_back(randomDeployment(random, Game::kTapeTroop, key >> 16, key & 0xFFFF));
+        expectReplayAlike(fixture(villageSeed, "Chief"), fixture(villageSeed + 1, "Neighbour"), army, script,
+                          seed,
+                          "village seed " + std::to_string(villageSeed) + ", seed " + std::to_string(seed));
     }
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 const std::map<std::string, std::string> kFormats = {
     {"DAY_HOUR", "ii"},
+    {"CONFIRM_RELEASE_BUILDER", "i"},
     {"HOUR_MINUTE", "ii"},
     {"MINUTE_SECOND", "ii"},
     {"SECOND", "i"},
@@ -49,6 +50,7 @@ const std::map<std::string, std::string> kFormats = {
 const std::vector<std::string> kFoundationKeys = {
     "CANCEL",
     "CONFIRM",
+    "CONFIRM_RELEASE_BUILDER",
     "DAY_HOUR",
     "DAY_STRING",
     "DOMAIN_LOOKUP_ERROR",

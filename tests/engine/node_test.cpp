@@ -243,6 +243,18 @@ TEST(Node, WorldTransformThroughAScaledParent) {
     EXPECT_TRUE(layer->convertTouchToNodeSpace({60, 70}).fuzzyEquals({100, 100}));
 }
 
+TEST(Node, AnAdditionalTransformFollowsTheNodesOwnUntilCleared) {
+    TestHost host;
+    Node* n = Node::create();
+    n->setPosition(10, 20);
+    EXPECT_TRUE(n->convertToWorldSpace({1, 0}).fuzzyEquals({11, 20}));
+    n->setAdditionalTransform(AffineTransform::scaling(2, 3));
+    EXPECT_TRUE(n->hasAdditionalTransform());
+    EXPECT_TRUE(n->convertToWorldSpace({1, 1}).fuzzyEquals({22, 63}));
+    n->clearAdditionalTransform();
+    EXPECT_TRUE(n->convertToWorldSpace({1, 1}).fuzzyEquals({11, 21}));
+}
+
 TEST(Node, LayersAndScenesFillTheWindowAndIgnoreTheirAnchor) {
     TestHost host;
     host.director().surface().setDesignResolution(1136, 640, ResolutionPolicy::NoBorder);

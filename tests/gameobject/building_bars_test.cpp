@@ -385,19 +385,21 @@ TEST_F(PurchaseButtons, DuringAGuideStepThatAsksForABuildingTheCancelIsHalfTrans
     ASSERT_NE(no, nullptr);
     EXPECT_EQ(no->backgroundForState(engine::ui::ControlState::Normal)->opacity(), 128);
     host.log().clear();
-    Game::BuildManager::getInstance()->beginBuyBuilding();
+    Game::BuildManager* build = Game::BuildManager::getInstance();
+    build->setBuildingEntryToBuy(Game::findBuilding(Game::kBuildingCannon, 1));
     b->onBuyBuildingNo(no, engine::ui::ControlEvent::TouchUpInside);
     EXPECT_FALSE(host.log().contains("buy: no"));
-    EXPECT_TRUE(Game::BuildManager::getInstance()->isBuyingBuilding());
-    Game::BuildManager::getInstance()->endBuyBuilding(false);
+    EXPECT_NE(build->getBuildingEntryToBuy(), nullptr);
+    build->setBuildingEntryToBuy(nullptr);
 }
 
 TEST_F(PurchaseButtons, AShortPurchaseOffersGemsForTheMissingResource) {
     villagetest::RecordingVillageUI ui;
-    // Storages that hold the price, and nothing in them.
-    place(Game::kBuildingTownHall, 0, 0);
-    place(Game::kBuildingGoldStorage, 8, 0);
-    place(Game::kBuildingElixirStorage, -8, 0);
+    // Storages that hold the price, and nothing in them; the drop tile stays free.
+    place(Game::kBuildingTownHall, -30, -30);
+    place(Game::kBuildingGoldStorage, -30, 20);
+    place(Game::kBuildingElixirStorage, 20, -30);
+    home.record().totalBuilder = home.record().idleBuilder = 1;
     home.recalcResourceCapacity();
     BuildingSprite* b = view(Game::kBuildingCannon);
     const Game::BuildingEntry* row = Game::findBuilding(Game::kBuildingCannon, 1);
@@ -405,8 +407,10 @@ TEST_F(PurchaseButtons, AShortPurchaseOffersGemsForTheMissingResource) {
     ASSERT_GT(row->BuildCost, 0u);
     const int64_t need = home.getNeedResNumber(row);
     ASSERT_GT(need, 0);
+    Game::BuildManager::getInstance()->setBuildingEntryToBuy(Game::findBuilding(Game::kBuildingCannon, 1));
     b->onBuyBuildingYes(nullptr, engine::ui::ControlEvent::TouchUpInside);
-    ASSERT_EQ(ui.shown.size(), 1u);
+    Game::BuildManager::getInstance()->setBuildingEntryToBuy(nullptr);
+    ASSERT_EQ(ui.shown.size(), 1u) << ui.shown.back().kind << ": " << ui.shown.back().text;
     const std::string word = Game::uiLabelFind(row->BuildResource == Game::kResourceGold ? "GOLD" : "ELIXIR");
     EXPECT_EQ(ui.shown[0].kind,
               "gem " + Game::formatLabel("TITLE_GEM_UPGRADE", word) + " " +

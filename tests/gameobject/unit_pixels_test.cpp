@@ -1,6 +1,6 @@
 // Troop views drawn through the GLES 2 backend: a troop facing left is the mirror image of one
 // facing right; the bar shown over a hit troop is drawn above it and gone 3 s later; a hasted
-// troop flashes brighter.
+// troop flashes brighter; a flyer after its rise is drawn above its shadow, which stays in sight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +9,11 @@
 #include "AppDelegate/GameManager.h"
 #include "GameObject/GameObjectManager.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
+#include "GameObject/Misc/UnitRemains.h"
 #include "GameObject/Unit/UnitSprite.h"
 #include "engine/fx/gl_backend.h"
 #include "engine/fx/image.h"
+#include "engine/user_settings.h"
 #include "gameobject/village_layer_scene.h"
 
 namespace fx = engine::fx;
@@ -127,6 +129,40 @@ TEST_F(UnitPixels, AHastedTroopFlashesBrighter) {
     view->onSpelledEnd();
     host.step();
     EXPECT_EQ(total(render()), normal);
+}
+
+TEST_F(UnitPixels, AfterItsRiseAFlyerIsDrawnAboveItsShadow) {
+    engine::userSettings().setBool("Display_Quality", true);
+    const engine::Vec2 point(1000, 1000);
+    UnitSprite* flyer = GameObjectManager::getInstance()->createUnit(kUnitBalloonGoblin, 1);
+    ASSERT_NE(flyer, nullptr);
+    layer->AddUnitSprite(flyer, point, 0, true);
+    OnMapSprite* shadow = GameObjectManager::getInstance()->createUnitShadow();
+    ASSERT_NE(shadow, nullptr);
+    layer->AddUnitShadowSprite(shadow, true, point);
+    flyer->setShadow(shadow);
+    flyer->onElevate(point, 200);
+    host.advance(0.35);
+    ASSERT_TRUE(flyer->onElevationFinished());
+    centre(screen(shadow));
+
+    const engine::Vec2 ground = screen(shadow);
+    const engine::Vec2 body =
+        screen(flyer) + engine::Vec2(0, flyer->getFrameSize().height * flyer->getUnitAnimScale() / 2);
+    EXPECT_GT(body.y, ground.y + 40);
+    auto pixel = [&](const fx::Image& image, engine::Vec2 p) {
+        return at(image, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const fx::Image both = render();
+    flyer->setVisible(false);
+    const fx::Image shadowOnly = render();
+    shadow->setVisible(false);
+    const fx::Image neither = render();
+    // The flyer is drawn where it flies and covers nothing of its shadow below it.
+    EXPECT_FALSE(same(pixel(both, body), pixel(shadowOnly, body)));
+    EXPECT_TRUE(same(pixel(both, ground), pixel(shadowOnly, ground)));
+    // The shadow darkens the ground under the flyer.
+    EXPECT_LT(brightness(pixel(shadowOnly, ground)), brightness(pixel(neither, ground)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Base/Coordinates.h"
 #include "GameManager/BattleManager.h"
 #include "GameObject/GameObjectManager.h"
+#include "GameObject/Hero/HeroShadowSprite.h"
 #include "GameObject/Misc/DeathSprite.h"
 #include "GameObject/Misc/UnitRemains.h"
 #include "engine/fx/particle_system.h"

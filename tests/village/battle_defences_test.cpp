@@ -35,6 +35,9 @@ public:
     void attackObjectByBuilding(engine::Vec2, Game::ProjectileType type, int, bool) override {
         hits.push_back({type, step});
     }
+    void attackBuildingByUnit(Game::Building* b, Game::UnitType type, int level, float) override {
+        burnt.push_back({b, type, level, step});
+    }
     void spellUnit(engine::Vec2, Game::ProjectileType, int) override { pulses.push_back(step); }
     void stopUnitSpellState(Game::ProjectileType) override { stopped = step; }
     void playEffect(int effect) override { sounds.push_back(effect); }
@@ -43,7 +46,14 @@ public:
         int type;
         int step;
     };
+    struct Burn {
+        Game::Building* building;
+        int unitType;
+        int level;
+        int step;
+    };
     std::vector<Hit> hits;
+    std::vector<Burn> burnt;  // troops' shots on buildings
     std::vector<int> pulses;
     std::vector<int> sounds;
     int stopped = -1;
@@ -55,7 +65,9 @@ class ProjectileView final : public Game::IProjectileObserver {
 public:
     void onHit() override { calls.push_back("hit"); }
     void onEnd() override { calls.push_back("end"); }
+    void onChangeRotation(float degrees) override { rotations.push_back(degrees); }
     std::vector<std::string> calls;
+    std::vector<float> rotations;
 };
 
 // Counts the projectiles whose views the battle asked for, by type; gives views when asked to.
@@ -483,6 +495,51 @@ TEST_F(DefenceTest, AnUnknownProjectileTypeDoesNothing) {
     EXPECT_TRUE(p->isEnded());
     projectileStep();
     EXPECT_EQ(battleDefences().projectileCount(), 0u);
+}
+
+TEST_F(DefenceTest, TheDragonsBreathBurnsABuildingAfterASecondAndNothingElse) {
+    views.giveViews = true;
+    auto* cannon = defence<Game::CannonBuilding>(Game::kBuildingCannon, 6, 6);
+    Game::Unit* troop = troopAt(Game::kUnitBarbarian, cellCentre(-6, -6));
+    struct Case {
+        Game::ITargetObject* target;
+        bool burns;
+    };
+    for (const Case& c : {Case{cannon, true}, Case{troop, false}, Case{nullptr, false}}) {
+        impacts.burnt.clear();
+        impacts.sounds.clear();
+        // The dragon's row names its sheets, which the projectile table lacks: the breath needs no row.
+        auto* breath = static_cast<Game::DragonProjectile*>(battleDefences().expendProjectile(
+            Game::BATTLE_SIDE_ATTACKER, Game::kProjectileDragonBreath, 2, {40, 50}, 0, "BalloonGoblin_01"));
+        ASSERT_NE(breath, nullptr);
+        EXPECT_FALSE(breath->isEnded());
+        auto* view = views.made.back().get();
+        const engine::Vec2 to = c.target ? c.target->getMapPos() : engine::Vec2(300, 400);
+        const float toZ = c.target ? c.target->getZ() : 0;
+        breath->setTargetObject(c.target);
+        breath->setFlyingType(Game::PROJECTILE_FLYING_FIXED);
+        breath->setSourceAndDestination(0, {-100, 200}, 0, to, toZ);
+        EXPECT_EQ(breath->getMapPos(), engine::Vec2(-100, 200)) << "it does not move";
+        EXPECT_EQ(breath->getEndPoint(), to + engine::Vec2(-toZ, toZ));
+        ASSERT_EQ(view->rotations.size(), 1u);
+        EXPECT_FLOAT_EQ(view->rotations[0], Game::barrelAngleDegrees({-100, 200}, breath->getEndPoint()));
+        const int start = impacts.step;
+        for (int i = 1; i < 40; ++i) projectileStep();
+        EXPECT_FALSE(breath->isEnded());
+        EXPECT_TRUE(impacts.burnt.empty());
+        projectileStep();  // 40 steps of 0.025 s: one second
+        ASSERT_EQ(impacts.burnt.size(), c.burns ? 1u : 0u);
+        if (c.burns) {
+            EXPECT_EQ(impacts.burnt[0].building, cannon);
+            EXPECT_EQ(impacts.burnt[0].unitType, Game::kUnitDragon);
+            EXPECT_EQ(impacts.burnt[0].level, 2);
+            EXPECT_EQ(impacts.burnt[0].step, start + 40);
+        }
+        EXPECT_TRUE(impacts.hits.empty());
+        EXPECT_EQ(impacts.sounds, std::vector<int>{126});
+        EXPECT_EQ(view->calls, (std::vector<std::string>{"hit", "end"}));
+        EXPECT_TRUE(battleDefences().projectiles(0, Game::kProjectileDragonBreath).empty());
+    }
 }
 
 TEST_F(DefenceTest, TheArcherOnTopShootsOnItsFireFrame) {

@@ -1,6 +1,6 @@
 // Deployments on frames: the player's touches wait for the next 1/60 s step and go out with its
 // frame; a replay plays its tape frame by frame and sends nothing; the clan castle's troops
-// drop one by one; bad tape nodes do nothing.
+// drop one by one; bad tape nodes do nothing; the guards take their cells at the battle's start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "Village/Battle/BattleModePort.h"
 #include "Village/Battle/BattleStart.h"
 #include "Village/Battle/BattleTape.h"
+#include "Village/SpriteDelegates.h"
 #include "recording_ports.h"
 #include "troop_fixture.h"
 
@@ -141,6 +142,66 @@ TEST_F(TapeTest, AReplayPlaysItsTapeByFrameAndSendsNothing) {
     EXPECT_EQ(home.troops().at(1 << 16 | 1), 3u);
     EXPECT_EQ(home.getPoint(), 40);
     EXPECT_EQ(own->getCurrentHP(), 500u);
+}
+
+// Where the guards' views were made.
+class RecordingHeroViews final : public Game::IHeroSpriteDelegate {
+public:
+    Game::IHeroObserver* loadHeroSprite(Game::HeroType type, int, const engine::Vec2& p, float,
+                                        bool) override {
+        made.emplace_back(type, p);
+        return &view;
+    }
+    std::vector<std::pair<int, engine::Vec2>> made;
+    Game::IHeroObserver view;
+};
+
+// The guards take their cells beside their thrones from the generator at the battle start's seed
+// point, with views or without: the replay places them where the live battle did and both reach
+// the first step with the same generator state. A hurt guard stays home: no cell, no target.
+TEST_F(TapeTest, GuardsAreStationedAtTheSeedPointAliveAndInTheReplay) {
+    Game::Building* throne = build(defender, Game::kBuildingHeroThrone, -20, 10);
+    Game::Hero* pavo = guard(defender, Game::kHeroPavoLoSet, 0, 0, throne);
+    Game::Hero* hurt = guard(defender, Game::kHeroNeBoDar, 0, 0, throne);
+    Game::Hero* fen = guard(defender, Game::kHeroFenTor, 0, 0, throne);
+    hurt->setCurrentHP(10);
+    struct Start {
+        std::vector<engine::Vec2> cells;
+        uint32_t generator;
+    };
+    const auto start = [&](bool playback, Game::IHeroSpriteDelegate* views) {
+        Game::battleWorld().clear();
+        battle()->matchBegin();
+        for (Game::Hero* h : {pavo, hurt, fen}) h->setMapPos(cellCentre(0, 0));
+        Game::setSeed(9876);
+        const Game::BattleStart s{
+            playback ? &challenger : &home, &defender, &home, nullptr, playback, 9876, 3};
+        Game::startBattle(s, [&] {
+            if (views) defender.loadHeroSprites(views);
+        });
+        return Start{{pavo->getMapPos(), hurt->getMapPos(), fen->getMapPos()}, Game::getSeed()};
+    };
+    const Start live = start(false, nullptr);
+    RecordingHeroViews views;
+    const Start replay = start(true, &views);
+    EXPECT_EQ(live.cells, replay.cells);
+    EXPECT_EQ(live.generator, replay.generator);
+    EXPECT_NE(live.generator, 9876u);  // the cells were drawn
+    EXPECT_LT(pavo->getMapPos().distance(throne->getMapPos()), 300.0f);
+    EXPECT_LT(fen->getMapPos().distance(throne->getMapPos()), 300.0f);
+    // The views come where the guards stand, none for the hurt one.
+    ASSERT_EQ(views.made.size(), 2u);
+    EXPECT_EQ(views.made[0], std::make_pair(static_cast<int>(Game::kHeroPavoLoSet), pavo->getMapPos()));
+    EXPECT_EQ(views.made[1], std::make_pair(static_cast<int>(Game::kHeroFenTor), fen->getMapPos()));
+    EXPECT_EQ(pavo->getObserver(), &views.view);
+    EXPECT_EQ(hurt->getObserver(), nullptr);
+    EXPECT_EQ(hurt->getMapPos(), cellCentre(0, 0));
+    EXPECT_FALSE(hurt->getIsBattle());
+    const std::vector<Game::Hero*> inReach =
+        Game::battleWorld().rangeDefensiveHero(defender, cellCentre(0, 0), 100000);
+    EXPECT_EQ(inReach, (std::vector<Game::Hero*>{pavo, fen}));
+    pavo->setObserver(nullptr);
+    fen->setObserver(nullptr);
 }
 
 TEST_F(TapeTest, TouchDeploymentsRunOnTheNextStepWithItsFrame) {

@@ -1,5 +1,6 @@
-// Heroes in a battle: a guard's patrol goals and pause, reach by kind, strikes on the view's fire
-// frame, KoTaMir's cool-down and bolts, DoRuVen's patients and its two heal rules.
+// Heroes in a battle: a guard's patrol goals and pause, reach by kind, strikes on the fire frame of
+// the hero's own animation cursor, KoTaMir's cool-down and bolts, DoRuVen's patients and its two
+// heal rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +8,11 @@
 
 #include "Base/Random.h"
 #include "Projectile/HeroShot.h"
+#include "Village/AnimationTiming.h"
+#include "Village/Battle/BattleClock.h"
+#include "Village/Battle/BattleDefences.h"
 #include "Village/Hero/HeroKinds.h"
+#include "Village/Ports/VillagePlatformPort.h"
 #include "hero_fixture.h"
 #include "troop_fixture.h"
 
@@ -37,28 +42,48 @@ public:
     std::vector<std::string> strikes;
 };
 
+class RecordingSounds final : public Game::VillagePlatformPort {
+public:
+    void playEffect(int effect) override { sounds.push_back(effect); }
+    std::vector<int> sounds;
+};
+
+// A hero's shot made in the projectile pool, as the battle makes them.
+template <class Shot>
+Shot* pooled(Game::ProjectileType type, float height) {
+    return static_cast<Shot*>(Game::Projectile::create(type, 1, engine::Vec2(0, 0), height));
+}
+
+// The heroes' shots in flight, on the battle's list of side 0.
+const std::vector<Game::Projectile*>& shotsOf(Game::ProjectileType type) {
+    return Game::battleDefences().projectiles(Game::BATTLE_SIDE_ATTACKER, type);
+}
+
 class HeroBattleTest : public TroopTest {
 protected:
     void SetUp() override {
         TroopTest::SetUp();
         writeRes("CSV/hero.csv",
                  "Id,Level,Maxhp,AttackRange,AttackSpeed,Damage,MoveSpeed,PatrolRadius,IsFlying,"
-                 "AttackAirTargets\n"
-                 "int,int,int,int,int,int,int,int,boolean,boolean\nfixture\nfixture\n"
-                 "1,1,1000,50,1000,60,200,200,false,false\n"
-                 "2,1,1000,100,1000,50,200,200,false,true\n"
-                 "3,1,800,200,1000,-40,300,200,true,true\n"
-                 "4,1,900,250,1200,80,200,200,false,true\n"
-                 "5,1,1100,50,1000,60,200,0,false,false\n");
+                 "AttackAirTargets,Animation\n"
+                 "int,int,int,int,int,int,int,int,boolean,boolean,string\nfixture\nfixture\n"
+                 "1,1,1000,50,1000,60,200,200,false,false,Pavo_01\n"
+                 "2,1,1000,100,1000,50,200,200,false,true,Nebo_01\n"
+                 "3,1,800,200,1000,-40,300,200,true,true,Doru_01\n"
+                 "4,1,900,250,1200,80,200,200,false,true,Kota_01\n"
+                 "5,1,1100,50,1000,60,200,0,false,false,Fen_01\n");
         ASSERT_TRUE(Game::loadHeroTable("CSV"));
         Game::setBattleRules(&heroRules);
         Game::battleWorld().clear();
     }
     void TearDown() override {
         Game::battleWorld().clear();
+        Game::AnimationTiming::instance().clear();
+        Game::setVillagePlatform(nullptr);
         TroopTest::TearDown();
     }
     HeroRules heroRules;
+    RecordingSounds platform;
 };
 
 TEST_F(HeroBattleTest, PatrolGoalsStayWithinThePatrolRadiusOfTheThrone) {
@@ -172,24 +197,58 @@ TEST_F(HeroBattleTest, HeroesOneAndTwoReachThreeTimesAsFarAgainstLightTroops) {
     Game::Unit::destroy(wizard);
 }
 
+// The blow is timed by the hero's own animation cursor on the animation tick, never by its view:
+// once as the fire frame shows however long it shows, again after the re-arm frame, a pass
+// later; the wind-up sound on every update that shows the wind-up frame.
 TEST_F(HeroBattleTest, AMeleeHeroOnAHeldFireFrameStrikesOnce) {
+    // Attack animations of 8 frames; the fire frame (5) shows 6 time units, the others 2.
+    std::vector<std::vector<uint8_t>> times(9, std::vector<uint8_t>(4, 2));
+    for (size_t anim = 0; anim < 3; ++anim) times[anim] = {2, 2, 2, 2, 2, 6, 2, 2};
+    Game::AnimationTiming::instance().setSheet("Pavo_01.bin", Game::SheetTiming(times));
+    Game::setVillagePlatform(&platform);
     Game::Building* cannon = build(defender, Game::kBuildingCannon, 2, 0);
     Hero* h = attackingHero(Game::kHeroPavoLoSet, 0, 0);
+    ASSERT_TRUE(h->strikesOnFrames());
+    EXPECT_EQ(h->getStrikeFrames(), (Game::AttackFrames{5, 6, 2}));
     RecordingHeroView view;
+    view.fire = true;  // a view held on its fire frame is not asked
     h->setObserver(&view);
     h->setTarget(cannon);
     h->setActionState(Game::ACTION_STATE_ATTACK);
-    view.fire = true;
-    for (int i = 0; i < 10; ++i) h->updateStateForBattle(1.0f / 60);
-    EXPECT_EQ(heroRules.strikes,
-              std::vector<std::string>{"building " + std::to_string(cannon->getId()) + " by 1"});
-    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "effect"), 1);
-    // The frame after the blow re-arms it.
-    view.fire = false;
-    view.next = true;
+    EXPECT_EQ(h->getAnimation().anim, Hero::animationFor(Game::ACTION_STATE_ATTACK, h->getDirectionY()));
+
+    std::vector<int> strikeTicks;
+    int updatesOnFire = 0, updatesOnWindUp = 0;
+    for (int t = 1; t <= 205; ++t) {
+        if (t % Game::BattleClock::kUnitTicks == 0) {
+            const size_t before = heroRules.strikes.size();
+            updatesOnFire += h->isPlayingFireProjectileAnimFrame();
+            updatesOnWindUp += h->isPlayingReadyProjectleAnimFrame();
+            h->updateStateForBattle(1.0f / 60);
+            if (heroRules.strikes.size() > before) strikeTicks.push_back(t);
+        }
+        if (t % Game::BattleClock::kAnimationTicks == 0) h->updateAnimation();
+    }
+    ASSERT_EQ(strikeTicks.size(), 2u);
+    EXPECT_GT(updatesOnFire, 20);  // 15 updates a pass on the fire frame, one blow each
+    EXPECT_EQ(strikeTicks[1] - strikeTicks[0], 20 * Game::BattleClock::kAnimationTicks);  // one pass
+    EXPECT_EQ(heroRules.strikes[0], "building " + std::to_string(cannon->getId()) + " by 1");
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "effect"), 2);
+    EXPECT_EQ(std::count(platform.sounds.begin(), platform.sounds.end(), 119), updatesOnWindUp);
+    EXPECT_EQ(std::count(platform.sounds.begin(), platform.sounds.end(), 120), 2);
+}
+
+// Without its sheet's timing a hero strikes at once and then once an attack interval (1 s).
+TEST_F(HeroBattleTest, AHeroWithoutItsSheetsTimingStrikesOnItsAttackInterval) {
+    Game::Building* cannon = build(defender, Game::kBuildingCannon, 2, 0);
+    Hero* h = attackingHero(Game::kHeroFenTor, 0, 0);
+    ASSERT_FALSE(h->strikesOnFrames());
+    h->setTarget(cannon);
+    h->setActionState(Game::ACTION_STATE_ATTACK);
     h->updateStateForBattle(1.0f / 60);
-    view.next = false;
-    view.fire = true;
+    EXPECT_EQ(heroRules.strikes.size(), 1u);
+    for (int i = 0; i < 59; ++i) h->updateStateForBattle(1.0f / 60);
+    EXPECT_EQ(heroRules.strikes.size(), 1u);
     h->updateStateForBattle(1.0f / 60);
     EXPECT_EQ(heroRules.strikes.size(), 2u);
 }
@@ -210,20 +269,22 @@ TEST_F(HeroBattleTest, KoTaMirsBoltsFlyFixedAtStandingTargetsAndStrikeOnce) {
     Hero* h = attackingHero(Game::kHeroKoTaMir, 0, 0);
     h->setTarget(cannon);
     h->attackTarget();
-    ASSERT_EQ(Game::battleWorld().heroShots().size(), 1u);
-    const Game::HeroShot& bolt = *Game::battleWorld().heroShots()[0];
+    ASSERT_EQ(shotsOf(Game::kProjectileHeroKotamir).size(), 1u);
+    const auto& bolt = *static_cast<Game::HeroShot*>(shotsOf(Game::kProjectileHeroKotamir)[0]);
     EXPECT_EQ(bolt.getType(), Game::kProjectileHeroKotamir);
     EXPECT_EQ(bolt.getFlight(), Game::HeroShot::kFixed);
     EXPECT_EQ(bolt.getHeight(), 100.0f);
-    for (int i = 0; i < 200 && !Game::battleWorld().heroShots().empty(); ++i)
-        Game::battleWorld().updateHeroShotState(Game::HeroShot::kStep);
-    EXPECT_TRUE(Game::battleWorld().heroShots().empty());
+    EXPECT_FALSE(bolt.isEnded());  // no row of the projectile table is needed
+    for (int i = 0; i < 200 && !shotsOf(Game::kProjectileHeroKotamir).empty(); ++i)
+        Game::battleDefences().updateProjectileState(nullptr, Game::HeroShot::kStep);
+    EXPECT_TRUE(shotsOf(Game::kProjectileHeroKotamir).empty());
     EXPECT_EQ(heroRules.strikes,
               std::vector<std::string>{"building " + std::to_string(cannon->getId()) + " by 4"});
 }
 
 TEST_F(HeroBattleTest, AFixedBoltOfThreeHundredAtSixHundredTakesTwentySteps) {
-    Game::HeroKotamirProjectile bolt(1, engine::Vec2(0, 0), 100);
+    Game::HeroKotamirProjectile& bolt =
+        *pooled<Game::HeroKotamirProjectile>(Game::kProjectileHeroKotamir, 100);
     Game::Unit* target = Game::Unit::create(&defender, Game::kUnitGiant, 1, engine::Vec2(300, 0));
     bolt.setTargetObject(target);
     bolt.setSourceAndDestination(600, engine::Vec2(0, 0), 100, engine::Vec2(300, 0), 0);
@@ -242,11 +303,12 @@ TEST_F(HeroBattleTest, AFixedBoltOfThreeHundredAtSixHundredTakesTwentySteps) {
     EXPECT_TRUE(bolt.isEnded());
     EXPECT_EQ(heroRules.strikes, std::vector<std::string>{"unit 4 by 4"});
     Game::Unit::destroy(target);
+    Game::Projectile::destroy(&bolt);
 }
 
 TEST_F(HeroBattleTest, AHomingBoltSinksFasterEachStepUntilItReachesItsTarget) {
     Game::Unit* target = Game::Unit::create(&defender, Game::kUnitGiant, 1, engine::Vec2(5000, 0));
-    Game::HeroKotamirProjectile bolt(1, engine::Vec2(0, 0), 0);
+    Game::HeroKotamirProjectile& bolt = *pooled<Game::HeroKotamirProjectile>(Game::kProjectileHeroKotamir, 0);
     bolt.setTargetObject(target);
     bolt.setFlight(Game::HeroShot::kHoming);
     bolt.setInitalProjectile(600, engine::Vec2(0, 0), 0, 100);
@@ -263,26 +325,24 @@ TEST_F(HeroBattleTest, AHomingBoltSinksFasterEachStepUntilItReachesItsTarget) {
     EXPECT_LE(bolt.getHeight(), 20.0f);
     EXPECT_GT(steps, 3);
     Game::Unit::destroy(target);
+    Game::Projectile::destroy(&bolt);
 }
 
 TEST_F(HeroBattleTest, DoRuVenLooksForAnotherPatientWhenItsTargetIsFull) {
     Hero* h = attackingHero(Game::kHeroDoRuVen, 0, 0);
-    RecordingHeroView view;
-    h->setObserver(&view);
-    view.fire = true;
     Game::Unit* full = deploy(Game::kUnitBarbarian, 1, 0);
     h->setTarget(full);
     h->setActionState(Game::ACTION_STATE_ATTACK);
     h->updateStateForBattle(1.0f / 60);
-    EXPECT_TRUE(Game::battleWorld().heroShots().empty());
+    EXPECT_TRUE(shotsOf(Game::kProjectileHeroDoruven).empty());
     EXPECT_NE(h->getActionState(), Game::ACTION_STATE_ATTACK);
 
     full->setCurrentHP(100);
     h->setTarget(full);
     h->setActionState(Game::ACTION_STATE_ATTACK);
     h->updateStateForBattle(1.0f / 60);
-    ASSERT_EQ(Game::battleWorld().heroShots().size(), 1u);
-    EXPECT_EQ(Game::battleWorld().heroShots()[0]->getHeight(), 380.0f);
+    ASSERT_EQ(shotsOf(Game::kProjectileHeroDoruven).size(), 1u);
+    EXPECT_EQ(shotsOf(Game::kProjectileHeroDoruven)[0]->getHeight(), 380.0f);
 }
 
 TEST_F(HeroBattleTest, AnAttackingDoRuVenFliesStraightToItsPatientUntilInReach) {
@@ -313,16 +373,21 @@ TEST_F(HeroBattleTest, AnAttackingDoRuVenFliesStraightToItsPatientUntilInReach) 
 TEST_F(HeroBattleTest, HealShotsOfAttackersHealAnAreaAndOfDefendersTheirPatient) {
     Game::Unit* patient = deploy(Game::kUnitBarbarian, 4, 0);
     for (bool offence : {true, false}) {
-        Game::HeroDoruvenProjectile shot(1, engine::Vec2(0, 0), 380);
+        Game::HeroDoruvenProjectile& shot =
+            *pooled<Game::HeroDoruvenProjectile>(Game::kProjectileHeroDoruven, 380);
+        EXPECT_TRUE(shot.getIsOffence());
         shot.setIsOffence(offence);
         shot.setTargetObject(patient);
         shot.setSourceAndDestination(1000, engine::Vec2(0, 0), 380, patient->getMapPos(), 0);
         for (int i = 0; i < 100 && !shot.isEnded(); ++i) shot.updateState(Game::HeroShot::kStep);
         EXPECT_TRUE(shot.isEnded());
+        Game::Projectile::destroy(&shot);
     }
-    Game::HeroDoruvenProjectile aimless(1, engine::Vec2(0, 0), 380);
+    Game::HeroDoruvenProjectile& aimless =
+        *pooled<Game::HeroDoruvenProjectile>(Game::kProjectileHeroDoruven, 380);
     aimless.updateState(Game::HeroShot::kStep);
     EXPECT_TRUE(aimless.isEnded());
+    Game::Projectile::destroy(&aimless);
     EXPECT_EQ(heroRules.strikes, (std::vector<std::string>{"area 19", "patient 19"}));
 }
 

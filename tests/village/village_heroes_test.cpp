@@ -141,7 +141,8 @@ TEST_F(VillageHeroesTest, GuardingATakenThroneTakesTheOtherHeroOffIt) {
     EXPECT_EQ(first.calls, std::vector<std::string>{"remove"});
     EXPECT_EQ(home.getHero(2)->getThroneID(), id);
     ASSERT_EQ(sink.sent.size(), 1u);
-    EXPECT_EQ(sink.sent[0], (Bytes{12, 0, 0x00, 0x09, 2, 0, 0, 0, static_cast<uint8_t>(id), 0, 0, 0}));
+    EXPECT_EQ(sink.sent[0], (Bytes{12, 0, 0x00, 0x09, 2, 0, 0, 0, static_cast<uint8_t>(id),
+                                   static_cast<uint8_t>(id >> 8), 0, 0}));
 
     // Refused: no such throne, not a throne, no such hero, a hero already guarding.
     const Game::Building* cannon = build(home, Game::kBuildingCannon, 8, 8);

@@ -165,9 +165,13 @@ TEST_F(RolesTest, HeroHitPointsAroundAReplayAndAfterABattle) {
     Game::Hero* fought = attackingHero(Game::kHeroPavoLoSet, 0, 0);
     fought->setCurrentHP(640);
     attackingHero(Game::kHeroNeBoDar, 0, 0);  // at full hit points
+    clock.advance(90);
     home.handleHeroEndBattle();
     EXPECT_EQ(guarded->getCurrentHP(), 640u);
     EXPECT_EQ(stray->getCurrentHP(), 1000u);
+    // The regeneration counts from the battle's end, not from before it.
+    EXPECT_EQ(guarded->getLastUpdateTime(), Game::nowtime());
+    EXPECT_EQ(stray->getLastUpdateTime(), Game::nowtime());
     ASSERT_EQ(sink.sent.size(), 1u);
     EXPECT_EQ(sink.sent[0], (Bytes{12, 0, 0x10, 0x09, 1, 0, 0, 0, 0x80, 2, 0, 0}));
 

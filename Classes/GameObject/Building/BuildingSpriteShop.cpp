@@ -71,18 +71,15 @@ engine::ui::Button* purchaseButton(const char* frameName, bool grayWhenDisabled)
     return button;
 }
 
-// The level-1 row of the building being bought and what the village lacks of its resource.
-// PENDING: the type comes from the build manager's building to buy once it keeps one; the view
-// being placed is that building, so its own type stands in.
-const BuildingEntry* purchaseRow(int type) { return findBuilding(static_cast<uint32_t>(type), 1); }
+// The level-1 row of the type being bought and what the village lacks of its resource.
+const BuildingEntry* purchaseRow() {
+    const BuildingEntry* toBuy = BuildManager::getInstance()->getBuildingEntryToBuy();
+    return toBuy ? findBuilding(toBuy->TID, 1) : nullptr;
+}
 
 int64_t purchaseNeed(const BuildingEntry* row) {
     return row && homeVillage ? homeVillage->getNeedResNumber(row) : 0;
 }
-
-// PENDING: the build manager's check of the purchase at its drop tile (fit, hall level,
-// builder, quota) once it keeps the purchase; until then only the resource is checked.
-bool purchaseShortOfResource(int type) { return purchaseNeed(purchaseRow(type)) > 0; }
 
 void gemDialogAnswer(engine::RefCounted* target, engine::RefCounted* button, void* data) {
     if (auto* view = dynamic_cast<BuildingSprite*>(target))
@@ -152,7 +149,7 @@ void BuildingSprite::onBuyBuildingNo(engine::RefCounted*, engine::ui::ControlEve
 
 void BuildingSprite::onBuyBuildingYes(engine::RefCounted*, engine::ui::ControlEvent) {
     engine::log("buy: yes");
-    if (purchaseShortOfResource(type_)) {
+    if (BuildManager::getInstance()->isNotEnoughResNumberWhenConstructing()) {
         offerGemsForPurchase();
         return;
     }
@@ -161,7 +158,7 @@ void BuildingSprite::onBuyBuildingYes(engine::RefCounted*, engine::ui::ControlEv
 }
 
 void BuildingSprite::offerGemsForPurchase() {
-    const BuildingEntry* row = purchaseRow(type_);
+    const BuildingEntry* row = purchaseRow();
     const int64_t need = purchaseNeed(row);
     if (need < 1) return;
     const uint32_t gems = Village::convertResToGem(static_cast<uint32_t>(need));
@@ -178,7 +175,7 @@ void BuildingSprite::offerGemsForPurchase() {
 void BuildingSprite::gemFinishBuildingCallback(engine::Node* node, void*) {
     engine::log("gemFinishUpgradeBuildingCallback");
     if (!node || node->tag() != 1) return;
-    const BuildingEntry* row = purchaseRow(type_);
+    const BuildingEntry* row = purchaseRow();
     const int64_t need = purchaseNeed(row);
     if (row && homeVillage && need > 0)
         homeVillage->buyTreasureNumbers(row->BuildResource, static_cast<uint32_t>(need));

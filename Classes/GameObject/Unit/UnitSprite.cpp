@@ -8,15 +8,10 @@
 #include "DataManager/CharacterTable.h"
 #include "GameManager/BattleManager.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
-#include "GameObject/ParticleUtil.h"
 #include "Misc/Singleton.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "engine/actions.h"
-#include "engine/animation.h"
-#include "engine/fx/particle_system.h"
-#include "engine/sprite_frame.h"
-#include "engine/user_settings.h"
 
 namespace Game {
 
@@ -25,10 +20,6 @@ namespace {
 constexpr float kHitWatchInterval = 0.1f;
 constexpr int kHitWatchUnchangedTicks = 30;  // 3 s
 constexpr float kBarLift = 10;
-// A raised troop's shadow lies this far toward the map origin.
-const engine::Vec2 kShadowOffset(7.0711f, 7.0711f);
-const char* const kSparkAnimation = "tesla spark animation";
-const char* const kSparkParticles = "particle/tesla_spark.plist";
 constexpr float kSparkScale = 3.5f;
 
 int rowIndex(const int (&row)[3], DirectionY y) { return y >= 0 && y <= 2 ? row[y] : -1; }
@@ -87,36 +78,14 @@ int getFarmerAnimationType(FarmerActionState state, DirectionY y) {
     }
 }
 
-UnitSprite::~UnitSprite() {
-    if (shadow_) shadow_->release();
-    if (anim_) GameEnginePlayerManager::getInstance()->removeAsprite(anim_, true);
-}
-
 bool UnitSprite::initWithUnitTypeLevel(UnitType type, int level) {
     if (type < kUnitBarbarian || type > kUnitFarmer) return false;
     type_ = type;
-    if (!makeAnimation(level)) return false;
-    if (!engine::Sprite::init()) return false;
-    anim_->SetAnim(kIdleAnimation, 1, true);
-    anim_->render();
-    addChild(anim_->getBatchNode(), 1);
-    anim_->getBatchNode()->setScale(baseScale_);
-    current_ = kIdleAnimation;
+    if (!initFigure(GameEnginePlayerManager::getInstance()->addUnitAnimSpriteForInit(type, level),
+                    baseScale_))
+        return false;
     level_ = level;
     return true;
-}
-
-bool UnitSprite::makeAnimation(int level) {
-    anim_ = GameEnginePlayerManager::getInstance()->addUnitAnimSpriteForInit(type_, level);
-    return anim_ != nullptr;
-}
-
-void UnitSprite::dropAnimation() {
-    if (!anim_) return;
-    if (GrayBatchNode* batch = anim_->getBatchNode(); batch && batch->parent() == this)
-        removeChild(batch, true);
-    GameEnginePlayerManager::getInstance()->removeAsprite(anim_, true);
-    anim_ = nullptr;
 }
 
 void UnitSprite::addHitPointBar() {
@@ -135,7 +104,7 @@ void UnitSprite::addHitPointBar() {
 void UnitSprite::onChangeMapPos(const engine::Vec2& p, float height, bool raised) {
     if (raised) {
         setMapPosition(p, height);
-        if (shadow_) shadow_->setMapPosition(p - kShadowOffset, 0);
+        if (shadow_) shadow_->setMapPosition(p - kRaisedShadowOffset, 0);
     } else {
         setMapPosition(p);
         if (shadow_) shadow_->setPosition(position());
@@ -144,19 +113,15 @@ void UnitSprite::onChangeMapPos(const engine::Vec2& p, float height, bool raised
 
 void UnitSprite::onChangeMapPos(const engine::Vec2& p, float height) {
     setMapPosition(p, height);
-    if (shadow_) shadow_->setPosition(transformMapPosToCCNodePos(p - kShadowOffset));
+    if (shadow_) shadow_->setPosition(transformMapPosToCCNodePos(p - kRaisedShadowOffset));
 }
 
 void UnitSprite::onChangeLevel(int level, int previous) {
     level_ = std::min(level, kMaxShownLevel);
     previous = std::clamp(previous, 1, kMaxShownLevel);
     if (sheetName(type_, level_) == sheetName(type_, previous)) return;
-    dropAnimation();
-    if (!makeAnimation(level_)) return;
-    anim_->SetAnim(current_, 1, true);
-    anim_->render();
-    addChild(anim_->getBatchNode(), 1);
-    anim_->getBatchNode()->setScale(animScale_);
+    replaceAnimation(GameEnginePlayerManager::getInstance()->addUnitAnimSpriteForInit(type_, level_),
+                     animScale_);
 }
 
 // ---- hit points ----
@@ -222,37 +187,16 @@ void UnitSprite::placeRemains(const engine::Vec2& p) {
 }
 
 void UnitSprite::onRemove() {
-    if (shadow_) shadow_->removeFromParentAndCleanup(true);
-    dropAnimation();
-    removeAllChildrenWithCleanup(true);
     bar_ = nullptr;
-    spark_ = nullptr;
-    removeFromParentAndCleanup(true);
+    removeFigure();
 }
 
 // ---- spells and effects ----
 
-void UnitSprite::onHealed() { changeUnitAnimationColorToShine(ShaderColor{}); }
-
-void UnitSprite::onHasted(int) {
-    if (anim_) anim_->setDecreaseTimeNumber(1);
-    changeUnitAnimationColorToShine(ShaderColor{});
-}
-
-void UnitSprite::onJumped() { changeUnitAnimationColorToShine(ShaderColor{}); }
-
-void UnitSprite::onSpelledEnd() {
-    if (anim_) anim_->setDecreaseTimeNumber(0);
-    changeUnitAnimationColorToNormal();
-}
-
-void UnitSprite::changeUnitAnimationColorToShine(ShaderColor) {
-    if (anim_) anim_->changeColorToShine();
-}
-
-void UnitSprite::changeUnitAnimationColorToNormal() {
-    if (anim_) anim_->changeColorToNormal();
-}
+void UnitSprite::onHealed() { flash(); }
+void UnitSprite::onHasted(int) { haste(); }
+void UnitSprite::onJumped() { flash(); }
+void UnitSprite::onSpelledEnd() { endSpells(); }
 
 void UnitSprite::onJumpScale(float t) {
     const float s = baseScale_;
@@ -272,28 +216,9 @@ void UnitSprite::onStopJumpScale() {
     setScale(baseScale_);
 }
 
-void UnitSprite::onExpendScale() {
-    setScaleX(1.5f * baseScale_);
-    setScaleY(1.8f * baseScale_);
-    runAction(engine::ScaleTo::create(0.3f, baseScale_));
-}
+void UnitSprite::onExpendScale() { pop(); }
 
-void UnitSprite::onElevate(const engine::Vec2& p, float height) {
-    const engine::Vec2 target =
-        transformMapPosToCCNodePos(p) + engine::Vec2(0, transformMapZToCCNodeY(height));
-    auto finish = [this] { elevationFinished_ = true; };
-    // A troop without a shadow still rises and finishes, as with the quality setting off.
-    if (shadow_ && engine::userSettings().getBool("Display_Quality", true)) {
-        runAction(engine::MoveTo::create(kRiseSeconds, target));
-        shadow_->runAction(engine::Sequence::create({
-            engine::MoveTo::create(kRiseSeconds, transformMapPosToCCNodePos(p - kShadowOffset)),
-            engine::CallFunc::create(finish),
-        }));
-    } else {
-        runAction(engine::Sequence::create(
-            {engine::MoveTo::create(kRiseSeconds, target), engine::CallFunc::create(finish)}));
-    }
-}
+void UnitSprite::onElevate(const engine::Vec2& p, float height) { rise(p, height); }
 
 void UnitSprite::onChangeUnitAnimationInCamp(UNIT_ANIM_TYPE type) {
     if (type != UNIT_ANIM_CAMP_IDLE && type != UNIT_ANIM_CAMP_TOUCHED) return;
@@ -304,35 +229,10 @@ void UnitSprite::onChangeUnitAnimationInCamp(UNIT_ANIM_TYPE type) {
 }
 
 void UnitSprite::onShowSparkAnimation() {
-    if (!spark_) {
-        engine::SpriteFrame* frame = engine::spriteFrames().frameByName("tesla_spark_1.png");
-        if (!GAME_CHECK_MSG(frame, "onShowSparkAnimation")) return;
-        spark_ = engine::Sprite::createWithFrame(frame);
-        spark_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        spark_->setPosition(engine::Vec2(0, getFrameSize().height / 3));
-        spark_->setScale(kSparkScale);
-        spark_->setBlendFunc(engine::BlendFunc::ADDITIVE);
-        addChild(spark_, 2);
-    }
-    engine::Animation* animation = engine::animations().byName(kSparkAnimation);
-    if (!animation) {
-        animation = engine::Animation::createWithFrameNames(
-            {"tesla_spark_1.png", "tesla_spark_2.png", "tesla_spark_3.png", "tesla_spark_4.png"}, 0.1f);
-        if (animation) engine::animations().add(animation, kSparkAnimation);
-    }
-    spark_->setVisible(true);
-    if (animation)
-        spark_->runAction(
-            engine::Sequence::create({engine::Animate::create(animation), engine::Hide::create()}));
-    if (engine::fx::ParticleBatch* particles = createParticleBatchNode(kSparkParticles))
-        addChild(particles, 3);
+    showSpark(engine::Vec2(0, getFrameSize().height / 3), kSparkScale);
 }
 
 // ---- frames ----
-
-bool UnitSprite::playsFrame(int frame) {
-    return frame >= 0 && anim_ && anim_->getPlayer() && anim_->getPlayer()->GetFrame() == frame;
-}
 
 bool UnitSprite::isPlayingFireProjectileAnimFrame() { return playsFrame(strikeFrames().fire); }
 bool UnitSprite::isPlayingFireProjectielNextAnimFrame() { return playsFrame(strikeFrames().rearm); }
@@ -391,25 +291,10 @@ void UnitSprite::changeUnitAnimation(int index, bool mirrored, bool loop) {
 
 // ---- the rest ----
 
-void UnitSprite::setShadow(OnMapSprite* shadow) {
-    if (shadow == shadow_) return;
-    if (shadow) shadow->retain();
-    if (shadow_) shadow_->release();
-    shadow_ = shadow;
-}
-
 void UnitSprite::showWithShadow(bool visible) {
     if (visible && isVisible()) return;
     setVisible(visible);
     if (shadow_) shadow_->setVisible(visible);
-}
-
-engine::Size UnitSprite::getFrameSize() const {
-    return anim_ ? anim_->getCurFrameRect().size : engine::Size();
-}
-
-bool UnitSprite::isUnitAnimOver() const {
-    return !anim_ || !anim_->getPlayer() || anim_->getPlayer()->IsAnimOver();
 }
 
 void UnitSprite::setUnitAnimScale(float s) {

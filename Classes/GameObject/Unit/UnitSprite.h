@@ -4,7 +4,7 @@
 // holds the view as its IUnitObserver; the view keeps no pointer back.
 #pragma once
 
-#include "GameObject/OnMapSprite.h"
+#include "GameObject/Unit/FigureSprite.h"
 #include "Village/AnimationTiming.h"
 #include "Village/Unit/IUnitObserver.h"
 
@@ -24,14 +24,9 @@ int getFarmerAnimationType(FarmerActionState state, DirectionY y);
 // Facing left (0) is the mirror image; 2 counts as right.
 inline bool isMirroredDirection(DirectionX x) { return x == DIRECTION_X_LEFT; }
 
-class UnitSprite : public OnMapSprite, public IUnitObserver {
+class UnitSprite : public FigureSprite, public IUnitObserver {
 public:
-    static constexpr int kIdleAnimation = 8;
     static constexpr int kMaxShownLevel = 6;
-    static constexpr int kTagJumpScale = 1;
-    static constexpr float kRiseSeconds = 0.3f;
-
-    ~UnitSprite() override;
 
     // False for a type outside 1..12 or without its sheet.
     virtual bool initWithUnitTypeLevel(UnitType type, int level);
@@ -74,27 +69,14 @@ public:
     // keeps running.
     void changeUnitAnimation(int index, bool mirrored, bool loop);
 
-    virtual OnMapSprite* getShadow() const { return shadow_; }
-    // Retained until the view goes.
-    virtual void setShadow(OnMapSprite* shadow);
-    virtual float getOriginalScale() const { return baseScale_; }
-    virtual void setOriginalScale(float s) { baseScale_ = s; }
-
     void setUnitLevel(int level) { level_ = level; }
     int getUnitLevel() const { return level_; }
-    engine::Size getFrameSize() const;
-    bool isUnitAnimOver() const;
     void setUnitAnimScale(float s);
     float getUnitAnimScale() const { return animScale_; }
     void onSetTowerUnitScale(float s);
-    void changeUnitAnimationColorToShine(ShaderColor colour);
-    void changeUnitAnimationColorToNormal();
 
-    AnimSprite* getAnimSprite() const override { return anim_; }
-    int getCurrentAnimation() const { return current_; }
     ActionState getState() const { return state_; }
     UnitProcessBarLayer* getHitPointBar() const { return bar_; }
-    engine::Sprite* getSpark() const { return spark_; }
 
 protected:
     // The kind's strike frames; none for a kind that strikes without them.
@@ -103,27 +85,19 @@ protected:
     void showWithShadow(bool visible);
 
 private:
-    bool makeAnimation(int level);
-    void dropAnimation();
     void checkHitPointChange(float dt);
     void hideHitPointBar();
     void placeRemains(const engine::Vec2& p);
-    bool playsFrame(int frame);
 
     UnitType type_{};
-    AnimSprite* anim_ = nullptr;
-    int current_ = kIdleAnimation;
     ActionState state_ = ACTION_STATE_WALK;
     DirectionX dirX_ = DIRECTION_X_LEFT;
     DirectionY dirY_ = DIRECTION_Y_DOWN;
     int level_ = 1;
-    float baseScale_ = 1, animScale_ = 1;
+    float animScale_ = 1;
     UnitProcessBarLayer* bar_ = nullptr;
     bool watching_ = false;
     int lastSeenHp_ = 0, currentHp_ = 0, unchangedTicks_ = 0;
-    OnMapSprite* shadow_ = nullptr;
-    engine::Sprite* spark_ = nullptr;
-    bool elevationFinished_ = false;
 };
 
 }  // namespace Game

@@ -1,12 +1,20 @@
 #include "UI/BuildMode/BuildUILayer.h"
 
 #include "AppDelegate/GameManager.h"
+#include "UI/BuildingInfoLayer.h"
 
 namespace Game {
 
 namespace {
 void moveStarted() { GameManager::getInstance()->setisintoLeisure(true); }
 }  // namespace
+
+bool BuildUILayer::init() {
+    if (!UIBaseLayer::init()) return false;
+    infoBar_ = BuildingInfoLayer::create();
+    if (infoBar_) addChild(infoBar_, 0, BuildingInfoLayer::kTag);
+    return true;
+}
 
 void BuildUILayer::intoLeisureMode() {
     inLeisure_ = true;

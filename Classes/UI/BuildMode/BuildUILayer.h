@@ -8,7 +8,9 @@ namespace Game {
 class BuildUILayer : public UIBaseLayer {
 public:
     ENGINE_CREATE_FUNC(BuildUILayer)
+    bool init() override;
     int getMode() const override { return 0; }
+    BuildingInfoLayer* getBuildingInfoLayer() const override { return infoBar_; }
 
     // Panels out (idle mode) and back; the game manager's into-leisure flag is set while the
     // move runs.
@@ -20,6 +22,7 @@ public:
 
 private:
     bool inLeisure_ = false;
+    BuildingInfoLayer* infoBar_ = nullptr;
 };
 
 }  // namespace Game

@@ -42,24 +42,51 @@ void forEachHero(HeroVisit&& visit) {
     }
 }
 
-bool troopFlies(const Unit* u) { return unitTypeIsFlying(u->getType(), 1); }
+// Whether a troop type flies (its level-1 row), looked up once per type for one tower's scan.
+class TroopFlight {
+public:
+    bool operator()(const Unit* u) {
+        const auto type = static_cast<size_t>(u->getType());
+        if (type >= flies_.size()) return unitTypeIsFlying(u->getType(), 1);
+        if (flies_[type] < 0) flies_[type] = unitTypeIsFlying(u->getType(), 1) ? 1 : 0;
+        return flies_[type] != 0;
+    }
+
+private:
+    std::array<int8_t, BattleWorld::kUnitLists + 1> flies_ = [] {
+        std::array<int8_t, BattleWorld::kUnitLists + 1> unknown{};
+        unknown.fill(-1);
+        return unknown;
+    }();
+};
+
 bool heroFlies(const Hero* h) { return heroTypeIsFlying(h->getType(), 1); }
+
+// Squared map distances from one tower, its position read once.
+class FromTower {
+public:
+    explicit FromTower(const Building& tower) : at_(tower.getMapPos()) {}
+    float operator()(const ITargetObject& t) const { return (t.getMapPos() - at_).lengthSquared(); }
+
+private:
+    engine::Vec2 at_;
+};
 
 // The first alive troop (for which `accept` holds) strictly inside the squared range.
 template <class Accept>
-ITargetObject* firstTroop(const Building& tower, float range2, Accept&& accept) {
+ITargetObject* firstTroop(const FromTower& d2, float range2, Accept&& accept) {
     ITargetObject* found = nullptr;
     forEachTroop([&](Unit* u) {
-        if (accept(u) && squaredDistance(tower, *u) < range2) found = u;
+        if (accept(u) && d2(*u) < range2) found = u;
         return found == nullptr;
     });
     return found;
 }
 template <class Accept>
-ITargetObject* firstHero(const Building& tower, float range2, Accept&& accept) {
+ITargetObject* firstHero(const FromTower& d2, float range2, Accept&& accept) {
     ITargetObject* found = nullptr;
     forEachHero([&](Hero* h) {
-        if (accept(h) && squaredDistance(tower, *h) < range2) found = h;
+        if (accept(h) && d2(*h) < range2) found = h;
         return found == nullptr;
     });
     return found;
@@ -75,8 +102,9 @@ bool defendKept(Tower& tower) {
 
 // The first alive troop in range, else the first alive hero, flying or not.
 ITargetObject* firstInRange(const Building& tower, float range2) {
-    ITargetObject* t = firstTroop(tower, range2, [](Unit*) { return true; });
-    return t ? t : firstHero(tower, range2, [](Hero*) { return true; });
+    const FromTower d2(tower);
+    ITargetObject* t = firstTroop(d2, range2, [](Unit*) { return true; });
+    return t ? t : firstHero(d2, range2, [](Hero*) { return true; });
 }
 
 }  // namespace
@@ -118,7 +146,7 @@ Projectile* BattleDefences::expendProjectile(int side, ProjectileType type, int 
     IProjectileObserver* view =
         battleProjectilePort().loadProjectileSprite(type, level, name, position, height);
     if (view) p->setProjectileObserver(view);
-    if (!p->getProjectileEntry()) {
+    if (!p->getProjectileEntry() && p->readsProjectileRow()) {
         // Without its row the shot has no speed to fly at.
         engine::log("projectile \"%s\": not in the projectile table; it ends at once\n", name.c_str());
         p->setState(PROJECTILE_STATE_ENDED);
@@ -185,9 +213,8 @@ void BattleDefences::expendProjectileAfterAnimtation(int side, ProjectileType ty
 
 void BattleDefences::updateProjectileState(Village* defender, float dt) {
     if (defender) {
-        for (const auto& [id, b] : defender->buildings()) {
-            if (b->getBuildingType() == kBuildingCannon) static_cast<CannonBuilding*>(b)->stepBarrel();
-        }
+        // Fallen cannons too: a turn that was running when one fell still ends.
+        for (CannonBuilding* cannon : towersOf(*defender).cannons) cannon->stepBarrel();
     }
     for (int side = 0; side < kSides; ++side) {
         for (auto& list : lists_[static_cast<size_t>(side)]) {
@@ -243,9 +270,34 @@ size_t BattleDefences::projectileCount() const {
 
 // ---- the defence tick ----
 
+const BattleDefences::Towers& BattleDefences::towersOf(const Village& defender) {
+    if (towers_.revision == defender.buildingsRevision()) return towers_;
+    towers_.revision = defender.buildingsRevision();
+    towers_.all.clear();
+    towers_.cannons.clear();
+    for (const auto& [id, b] : defender.buildings()) {
+        switch (b->getBuildingType()) {
+            case kBuildingCannon:
+                towers_.cannons.push_back(static_cast<CannonBuilding*>(b));
+                [[fallthrough]];
+            case kBuildingArcherTower:
+            case kBuildingWizardTower:
+            case kBuildingAirDefense:
+            case kBuildingMortar:
+            case kBuildingXBow:
+            case kBuildingTeslaTower:
+                towers_.all.push_back(b);
+                break;
+            default:
+                break;
+        }
+    }
+    return towers_;
+}
+
 void BattleDefences::updateDefenceBuildingState(Village* defender, float dt) {
     if (!defender) return;
-    for (const auto& [id, b] : defender->buildings()) {
+    for (Building* b : towersOf(*defender).all) {
         // A tower being upgraded (or built) neither targets nor fires; a ruin neither.
         if (b->getUpgradeCountdown() != 0 || b->isDestroyed()) continue;
         switch (b->getBuildingType()) {
@@ -290,8 +342,10 @@ void BattleDefences::updateCannon(CannonBuilding& cannon) {
         return;
     }
     const float r2 = cannon.getRangeSquared();
-    ITargetObject* t = firstTroop(cannon, r2, [](Unit* u) { return !troopFlies(u); });
-    if (!t) t = firstHero(cannon, r2, [](Hero* h) { return !heroFlies(h); });
+    const FromTower d2(cannon);
+    TroopFlight flies;
+    ITargetObject* t = firstTroop(d2, r2, [&](Unit* u) { return !flies(u); });
+    if (!t) t = firstHero(d2, r2, [](Hero* h) { return !heroFlies(h); });
     if (t) cannon.setEnemyObject(t);
 }
 
@@ -309,8 +363,10 @@ void BattleDefences::updateMortar(MortarBuilding& mortar) {
     const float min2 = squared(mortar.getEntry()->MinAttackRange);
     const float max2 = squared(mortar.getEntry()->AttackRange);
     // Every candidate inside the ring is taken in turn: the last one in scan order stays.
+    const FromTower distance2(mortar);
+    TroopFlight flies;
     auto take = [&](ITargetObject* t) {
-        const float d2 = squaredDistance(mortar, *t);
+        const float d2 = distance2(*t);
         if (min2 < d2 && d2 < max2) {
             mortar.setEnemyObject(t);
             mortar.setIsLoaded(false);
@@ -318,7 +374,7 @@ void BattleDefences::updateMortar(MortarBuilding& mortar) {
         }
     };
     forEachTroop([&](Unit* u) {
-        if (!troopFlies(u)) take(u);
+        if (!flies(u)) take(u);
         return true;
     });
     if (mortar.ifTargetWithinRange()) return;
@@ -331,10 +387,11 @@ void BattleDefences::updateMortar(MortarBuilding& mortar) {
 void BattleDefences::updateArcherTower(ArcherTowerBuilding& tower) {
     if (!tower.getIsLoaded() || defendKept(tower)) return;
     const float r2 = tower.getRangeSquared();
+    const FromTower distance2(tower);
     ITargetObject* nearest = nullptr;
     float best = 0;
     forEachTroop([&](Unit* u) {
-        const float d2 = squaredDistance(tower, *u);
+        const float d2 = distance2(*u);
         if (!nearest || d2 < best) {
             nearest = u;
             best = d2;
@@ -347,7 +404,7 @@ void BattleDefences::updateArcherTower(ArcherTowerBuilding& tower) {
         bound = best;
     }
     // A hero strictly nearer than the troop taken (or in range without one) takes the target.
-    if (ITargetObject* h = firstHero(tower, bound, [](Hero*) { return true; })) tower.setEnemyObject(h);
+    if (ITargetObject* h = firstHero(distance2, bound, [](Hero*) { return true; })) tower.setEnemyObject(h);
 }
 
 void BattleDefences::updateWizardTower(WizardTowerBuilding& tower) {
@@ -358,17 +415,20 @@ void BattleDefences::updateWizardTower(WizardTowerBuilding& tower) {
 void BattleDefences::updateAirDefence(AirDefenseBuilding& tower) {
     if (!tower.getIsLoaded() || defendKept(tower)) return;
     const float r2 = tower.getRangeSquared();
+    const FromTower d2(tower);
+    TroopFlight flies;
     // Type by type: the troop found in the highest flying type with one in range stays.
     for (uint8_t type = 1; type <= 12; ++type) {
-        if (!unitTypeIsFlying(static_cast<UnitType>(type), 1)) continue;
-        for (Unit* u : battleWorld().fetchOffensiveUnit(type)) {
-            if (!u->isDestroyed() && squaredDistance(tower, *u) < r2) {
+        const std::vector<Unit*>& troops = battleWorld().fetchOffensiveUnit(type);
+        if (troops.empty() || !flies(troops.front())) continue;
+        for (Unit* u : troops) {
+            if (!u->isDestroyed() && d2(*u) < r2) {
                 tower.setEnemyObject(u);
                 break;
             }
         }
     }
-    if (ITargetObject* h = firstHero(tower, r2, [](Hero* hero) { return heroFlies(hero); }))
+    if (ITargetObject* h = firstHero(d2, r2, [](Hero* hero) { return heroFlies(hero); }))
         tower.setEnemyObject(h);
 }
 
@@ -394,8 +454,10 @@ void BattleDefences::updateXBow(XBowBuilding& xbow) {
     }
     const float r2 = squared(xbow.getAttackRange());
     const bool air = xbow.getBowAttackMode() != XBOW_ATTACK_GROUND;
-    ITargetObject* t = firstTroop(xbow, r2, [air](Unit* u) { return air || !troopFlies(u); });
-    if (!t) t = firstHero(xbow, r2, [](Hero*) { return true; });
+    const FromTower d2(xbow);
+    TroopFlight flies;
+    ITargetObject* t = firstTroop(d2, r2, [&](Unit* u) { return air || !flies(u); });
+    if (!t) t = firstHero(d2, r2, [](Hero*) { return true; });
     if (t) xbow.setEnemyObject(t);
 }
 

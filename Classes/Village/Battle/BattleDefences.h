@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,8 @@ public:
     void begin(unsigned battleSeed);
 
     // A shot of `side`, named by the projectile table, with its view; null (a failed check)
-    // for a type without a kind or a side other than 0 and 1. A name the table lacks ends it.
+    // for a type without a kind or a side other than 0 and 1. A name the table lacks ends it,
+    // unless the kind flies without a row (the heroes' shots).
     Projectile* expendProjectile(int side, ProjectileType type, int level, engine::Vec2 position,
                                  float height, const std::string& name);
     // A spell cast at `position`.
@@ -96,8 +98,18 @@ public:
     void updateTeslaTowerDefence(TeslaTowerBuilding& tower);
 
 private:
+    // The defender's towers (every type with a targeting step) and its cannons, in id order, as
+    // drawn from its buildings at `revision`.
+    struct Towers {
+        uint64_t revision = 0;
+        std::vector<Building*> all;
+        std::vector<CannonBuilding*> cannons;
+    };
+    const Towers& towersOf(const Village& defender);
     void store(int side, Projectile* projectile);
     void fireXBow(XBowBuilding& xbow, ITargetObject* target);
+
+    Towers towers_;
 
     std::array<std::array<std::vector<Projectile*>, kLists>, kSides> lists_{};
 };

@@ -11,7 +11,7 @@ namespace Game {
 
 uint32_t startBattle(const BattleStart& start, const std::function<void()>& placeDefender) {
     BattleWorld& world = battleWorld();
-    world.setArmy(start.army, start.views);
+    world.setArmy(start.army, start.views, start.heroViews);
     world.setIsPlayback(start.playback);
     if (start.playback) {
         // A replay's frame clock runs from its first step; its tape is the attacker's.
@@ -25,6 +25,8 @@ uint32_t startBattle(const BattleStart& start, const std::function<void()>& plac
     // A live battle reports this same state to the server (0x0410).
     Misc::Singleton<VillageBattle>::Instance()->matchEnd(start.attacker, start.defender, start.playback,
                                                          start.seconds);
+    // The guards take their cells from the generator here, views or none.
+    if (start.defender) world.placeGuards(*start.defender);
     if (placeDefender) placeDefender();
     return seed;
 }

@@ -1,7 +1,8 @@
 // The one start of a battle, shared by a live battle, a replay and a headless battle: the battle
 // world is set up, the seed is taken (a live battle reports the generator's state, a replay
-// restores the recorded one) and only then are the defender's views placed, whose placing draws
-// from the generator. Both take the seed at the same point, so a replay draws what its battle drew.
+// restores the recorded one) and only then are the defender's guards placed beside their thrones,
+// drawing from the generator, and its views made. Both take the seed at the same point, so a
+// replay draws what its battle drew.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@ namespace Game {
 
 class Village;
 class IUnitSpriteDelegate;
+class IHeroSpriteDelegate;
 
 struct BattleStart {
     Village* attacker = nullptr;
@@ -22,6 +24,8 @@ struct BattleStart {
     bool playback = false;
     uint32_t seed = 0;     // a replay's recorded seed
     uint32_t seconds = 0;  // a replay's length
+    // The factory of the deployed heroes' views (null: none).
+    IHeroSpriteDelegate* heroViews = nullptr;
 };
 
 // Runs the start; `placeDefender` places the defender's views (and whatever else must follow the

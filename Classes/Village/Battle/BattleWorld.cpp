@@ -4,7 +4,6 @@
 
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
-#include "Projectile/HeroShot.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Ports/GameManagerQuestions.h"
@@ -53,6 +52,9 @@ std::vector<Unit*> BattleWorld::rangeOffensiveUnit(engine::Vec2 point, float rad
 }
 
 namespace {
+// A guard of the defender that takes part in the battle.
+bool defends(const Hero* h) { return !h->isDestroyed() && h->getThroneID() != 0 && h->getIsBattle(); }
+
 bool heroInRange(const Hero* h, engine::Vec2 point, float radius, bool flying) {
     return !h->isDestroyed() && heroTypeIsFlying(h->getType(), h->getLevel()) == flying &&
            h->getMapPos().distance(point) < radius;
@@ -71,7 +73,7 @@ std::vector<Hero*> BattleWorld::rangeDefensiveHero(const Village& defender, engi
                                                    float radius) {
     std::vector<Hero*> found;
     for (const auto& [type, h] : defender.heroes()) {
-        if (heroInRange(h, point, radius, false)) found.push_back(h);
+        if (defends(h) && heroInRange(h, point, radius, false)) found.push_back(h);
     }
     return found;
 }
@@ -90,9 +92,23 @@ void BattleWorld::addOffensiveHero(Hero* hero) {
     if (hero) heroes_.push_back(hero);
 }
 
-void BattleWorld::setArmy(Village* owner, IUnitSpriteDelegate* views) {
+void BattleWorld::placeGuards(Village& defender) {
+    guarded_ = &defender;
+    for (const auto& [type, h] : defender.heroes()) {
+        if (h->getThroneID() == 0) continue;
+        // In a battle and in its replay alike, so both draw the same cells.
+        if (!h->getIsFullHP()) {
+            h->setIsBattle(false);
+            continue;
+        }
+        h->standBesideThrone();
+    }
+}
+
+void BattleWorld::setArmy(Village* owner, IUnitSpriteDelegate* views, IHeroSpriteDelegate* heroViews) {
     army_ = owner;
     views_ = views;
+    heroViews_ = heroViews;
 }
 
 int BattleWorld::getUnitTypeNumExpended() const {
@@ -104,9 +120,8 @@ int BattleWorld::getUnitTypeNumExpended() const {
 bool BattleWorld::isAttackerVillageAllHeroesExpended(const Village* home) const {
     size_t canFight = 0;
     if (home) {
-        // PENDING: the heroes' battle flag joins this test with the heroes.
         for (const auto& [type, h] : home->heroes()) {
-            if (h->getCurrentHP() < h->getMaxHP()) continue;
+            if (!h->getIsBattle() || h->getCurrentHP() < h->getMaxHP()) continue;
             if (!findHero(static_cast<uint8_t>(h->getType()), h->getLevel())) {
                 engine::log("not exist hero:%d,%d", static_cast<int>(h->getType()), h->getLevel());
                 continue;
@@ -156,7 +171,12 @@ Hero* BattleWorld::expendHero(HeroType type, int level, engine::Vec2 point, cons
     }
     hero->setTraining(training);
     addOffensiveHero(hero);
-    // PENDING: the hero's view is made here once heroes have views.
+    if (heroViews_) {
+        IHeroObserver* view =
+            heroViews_->loadHeroSprite(type, level, point, hero->getZ(), hero->getIsFlying());
+        hero->setObserver(view);
+        if (view && hero->getIsFlying()) view->onElevate(point, hero->getZ());
+    }
     return hero;
 }
 
@@ -327,6 +347,16 @@ void BattleWorld::updateAnimationState() {
             if (!u->isDestroyed()) u->updateAnimation();
         }
     }
+    for (Hero* h : heroes_) {
+        if (!h->isDestroyed()) h->updateAnimation();
+    }
+    // The guards' animations run from the battle's start, as their views show them; a state
+    // restarts its animation when it changes it, so the frames before change nothing.
+    if (Village* defender = Misc::Singleton<VillageBattle>::Instance()->getDefender()) {
+        for (const auto& [type, h] : defender->heroes()) {
+            if (defends(h)) h->updateAnimation();
+        }
+    }
 }
 
 void BattleWorld::updateDefenceBuildingState(float dt) {
@@ -338,7 +368,6 @@ void BattleWorld::updateDefenceBuildingState(float dt) {
 void BattleWorld::updateProjectileState(float dt) {
     if (!began_ || ended_) return;
     battleDefences().updateProjectileState(Misc::Singleton<VillageBattle>::Instance()->getDefender(), dt);
-    updateHeroShotState(dt);
 }
 
 void BattleWorld::updateOffenceHeroState(float dt) {
@@ -357,23 +386,13 @@ void BattleWorld::updateDefensiveHeroState(float dt) {
 
 void BattleWorld::updateDefensiveHeroState(Village& defender, float dt) {
     for (const auto& [type, h] : defender.heroes()) {
-        if (!h->isDestroyed() && h->getThroneID() != 0) h->updateStateForBattle(dt);
+        if (defends(h)) h->updateStateForBattle(dt);
     }
-}
-
-void BattleWorld::addHeroShot(std::unique_ptr<HeroShot> shot) {
-    if (shot) heroShots_.push_back(std::move(shot));
-}
-
-void BattleWorld::updateHeroShotState(float dt) {
-    for (size_t i = 0; i < heroShots_.size(); ++i) heroShots_[i]->updateState(dt);
-    std::erase_if(heroShots_, [](const std::unique_ptr<HeroShot>& s) { return s->isEnded(); });
 }
 
 void BattleWorld::clear() {
     // Projectiles first: they point at the troops they fly to.
     battleDefences().clear();
-    heroShots_.clear();
     for (auto& list : units_) {
         for (Unit* u : list) Unit::destroy(u);
         list.clear();
@@ -382,7 +401,9 @@ void BattleWorld::clear() {
     heroes_.clear();
     updateUnitNum_ = 0;
     army_ = nullptr;
+    guarded_ = nullptr;
     views_ = nullptr;
+    heroViews_ = nullptr;
     tape_ = nullptr;
     queued_.clear();
     destroyed_.clear();

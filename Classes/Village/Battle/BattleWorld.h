@@ -23,7 +23,7 @@ class Unit;
 class Village;
 class VillageBattle;
 class IUnitSpriteDelegate;
-class HeroShot;
+class IHeroSpriteDelegate;
 
 class BattleWorld {
 public:
@@ -48,15 +48,15 @@ public:
     // map distance to `point` is below `radius` and who fly exactly when `flying`.
     std::vector<Unit*> rangeOffensiveUnit(engine::Vec2 point, float radius, bool flying);
     std::vector<Hero*> rangeOffensiveHero(engine::Vec2 point, float radius, bool flying);
-    // The defending village's ground heroes in the same range.
+    // The defending village's ground heroes taking part in the battle in the same range.
     std::vector<Hero*> rangeDefensiveHero(const Village& defender, engine::Vec2 point, float radius);
     // Takes a deployed troop or hero (owned from now on: clear returns it).
     void addOffensiveUnit(Unit* unit);
     void addOffensiveHero(Hero* hero);
 
     // ---- the battle's set-up ----
-    // The village the deployed troops and heroes belong to and the views' factory (null: none).
-    void setArmy(Village* owner, IUnitSpriteDelegate* views);
+    // The village the deployed troops and heroes belong to and the views' factories (null: none).
+    void setArmy(Village* owner, IUnitSpriteDelegate* views, IHeroSpriteDelegate* heroViews = nullptr);
     Village* getArmy() const { return army_; }
     // The replay's tape (not owned; null: none).
     void setTape(const BattleTape* tape) { tape_ = tape; }
@@ -70,12 +70,21 @@ public:
     size_t getBattleTapeNodeIndex() const { return tapeIndex_; }
     uint32_t getClanDeployedFrameCount() const { return clanFrameCount_; }
 
+    // ---- the guards ----
+    // The defender's guarding heroes, in type order, each onto a cell beside its throne drawn from
+    // the generator; a hurt one stays home (its battle flag cleared: no target, no tick). Run
+    // once at the battle's start, live, replayed and headless alike.
+    void placeGuards(Village& defender);
+    // The village whose guards this battle placed: their views follow where they stand.
+    bool placedGuardsOf(const Village* village) const { return village && village == guarded_; }
+
     // ---- deployment ----
     // Places one attacking troop of the army's village (13: starts the clan castle's drop) and
     // gives it its view. The first placement of a battle starts its frame clock and tells the
     // village in the scene. The troop, or null (13, or no such troop row).
     Unit* expendUnit(UnitType type, int level, engine::Vec2 point);
-    // Places one attacking hero with its trained values; null when it has no table row.
+    // Places one attacking hero with its trained values and gives it its view (a flyer's rises);
+    // null when it has no table row.
     Hero* expendHero(HeroType type, int level, engine::Vec2 point, const Hero::Training& training);
     // A deployment the player made (a node without its frame): carried out at the start of the
     // next 1/60 s step, where a replay issues its nodes, and stamped with that step's frame.
@@ -102,7 +111,8 @@ public:
     int getupdateUnitNum() const { return updateUnitNum_; }
     void setupdateUnitNum(int n) { updateUnitNum_ = n; }
 
-    // One tick of the 1/24 s animation clock for every live troop, in type and deployment order.
+    // One tick of the 1/24 s animation clock for every live troop, in type and deployment order,
+    // every live attacking hero in deployment order, then every live guard in type order.
     void updateAnimationState();
     // The defender's towers and the projectiles in flight, once the battle has begun and until
     // it ends.
@@ -110,15 +120,10 @@ public:
     void updateProjectileState(float dt);
     // Ticks the attacker's live heroes in deployment order.
     void updateOffenceHeroState(float dt);
-    // Ticks the defender's live guarding heroes in type order, with a view or without one; the
-    // battle's step does so only once the battle has begun.
+    // Ticks the defender's live guarding heroes taking part in the battle in type order, with a
+    // view or without one; the battle's step does so only once the battle has begun.
     void updateDefensiveHeroState(float dt);
     void updateDefensiveHeroState(Village& defender, float dt);
-    // The heroes' shots in flight (owned): each flies on the projectile step until it ends.
-    // PENDING: the shots join the battle's pooled projectile lists when those are built.
-    void addHeroShot(std::unique_ptr<HeroShot> shot);
-    const std::vector<std::unique_ptr<HeroShot>>& heroShots() const { return heroShots_; }
-    void updateHeroShotState(float dt);
 
     // Every projectile, troop and hero goes back to its pool, every flag and count to its start.
     void clear();
@@ -138,12 +143,13 @@ private:
 
     std::array<std::vector<Unit*>, kUnitLists + 1> units_{};  // [0] stays empty
     std::vector<Hero*> heroes_;
-    std::vector<std::unique_ptr<HeroShot>> heroShots_;
     std::vector<Unit*> none_;
     int updateUnitNum_ = 0;
 
     Village* army_ = nullptr;
+    const Village* guarded_ = nullptr;
     IUnitSpriteDelegate* views_ = nullptr;
+    IHeroSpriteDelegate* heroViews_ = nullptr;
     const BattleTape* tape_ = nullptr;
     std::vector<TapeNode> queued_;
     std::vector<uint16_t> destroyed_;

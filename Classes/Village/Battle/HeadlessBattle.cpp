@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "Base/GameTypes.h"
 #include "Base/Random.h"
@@ -100,20 +101,8 @@ public:
     // ---- the clock's steps ----
     bool getBattleBegan() const override { return battleWorld().getBattleBegan(); }
     void updateBattleFrame() override {
-        // The state after each battle frame: a replay's frames start where the live battle's did.
-        if (digests_ && battleWorld().getBattleBegan() && battleWorld().getBattleFrameCount() > 0)
-            digests_->push_back(battleDigest(defender_));
-        while (next_ < script_.size() && script_[next_].frame <= steps_) {
-            const ScriptedDeployment& d = script_[next_++];
-            TapeNode node{};
-            node.kind = d.kind;
-            node.type = d.type;
-            node.level = d.level;
-            node.x = d.point.x;
-            node.y = d.point.y;
-            battleWorld().queueDeployment(node);
-        }
-        ++steps_;
+        recordDigest();
+        queueScriptedDeployments(script_, next_, steps_++);
         battleWorld().updateBattleFrame(clock);
     }
     void updateOffenceUnitState(float dt) override { battleWorld().updateOffenceUnitState(dt); }
@@ -123,20 +112,25 @@ public:
     void updateOffenceHeroState(float dt) override { battleWorld().updateOffenceHeroState(dt); }
     void updateDefensiveHeroState(float dt) override { battleWorld().updateDefensiveHeroState(dt); }
 
+    // The state after each battle frame, taken at the start of the next step: a replay's frames
+    // start where the live battle's did.
+    void recordDigest() {
+        if (digests_ && battleWorld().getBattleBegan() && battleWorld().getBattleFrameCount() > 0)
+            digests_->push_back(battleDigest(defender_));
+    }
+
     // ---- the rules' calls ----
     void onBattleStageBegin() override { clock.restart(); }
     void onEndBattle(bool) override {
-        // Read before the rules forget the battle.
-        const VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
-        result.stars = rules.getAttackerStar();
-        result.progress = rules.getAttackerProgress();
-        result.lootGold = rules.getAttackerLootGold();
-        result.lootElixir = rules.getAttackerLootElixir();
-        result.endFrame = battleWorld().getBattleFrameCount();
+        recordEnd();
+        clock.stop();
+    }
+    // The outcome as it stands; read before the rules forget the battle.
+    void recordEnd() {
+        takeBattleOutcome(result);
         result.seconds = static_cast<uint32_t>((clock.ticks() + BattleClock::kTicksPerSecond - 1) /
                                                BattleClock::kTicksPerSecond);
         result.ended = true;
-        clock.stop();
     }
 
     BattleClock clock;
@@ -151,19 +145,25 @@ private:
     uint32_t steps_ = 0;
 };
 
-// Installs the headless battle's ports and the attacker as the home village for one run.
+// Installs the headless battle's ports, the attacker as the home village and the defender as the
+// opponent village (as a live battle and a replay have them: heroes jump its walls) for one run.
 class Installed {
 public:
     Installed(HeadlessMode& mode, Village& home, RequestSink& sink)
-        : home_(homeVillage), sink_(&requestSink()), questions_(&gameManagerQuestions()) {
+        : home_(homeVillage),
+          opponent_(villages()->getOpponentVillage()),
+          sink_(&requestSink()),
+          questions_(&gameManagerQuestions()) {
         setBattleModePort(&mode);
         setGameManagerQuestions(&mode);
         setRequestSink(&sink);
         homeVillage = &home;
+        villages()->setOpponentVillage(mode.villageInScene());
     }
     ~Installed() {
         battleWorld().clear();
         Misc::Singleton<VillageBattle>::Instance()->matchBegin();
+        villages()->setOpponentVillage(opponent_);
         homeVillage = home_;
         setRequestSink(sink_);
         setGameManagerQuestions(questions_);
@@ -173,25 +173,80 @@ public:
     Installed& operator=(const Installed&) = delete;
 
 private:
+    static VillageManager* villages() { return Misc::Singleton<VillageManager>::Instance(); }
+
     Village* home_;
+    Village* opponent_;
     RequestSink* sink_;
     GameManagerQuestions* questions_;
 };
 
-HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds) {
-    const uint64_t limit =
-        static_cast<uint64_t>(limitSeconds + VillageBattle::kWaitingSeconds) * BattleClock::kTicksPerSecond;
-    for (uint64_t t = 0; t < limit && mode.clock.isRunning(); ++t) mode.clock.tick();
+// The guards' views, made where the battle's start placed them.
+std::function<void()> guardViews(Village& defender, HeadlessViews views) {
+    if (!views.heroes) return nullptr;
+    return [&defender, views] { defender.loadHeroSprites(views.heroes); };
+}
+
+// Runs the battle until it ends. A live run (`cut`) stops once the battle stage has lasted
+// `limitSeconds` when the battle would go on longer: it ends there as the battle's time running
+// out would, just before that whole second, where the replay of its tape and length ends too.
+HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds, bool cut) {
+    constexpr uint64_t kTicks = BattleClock::kTicksPerSecond;
+    VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
+    // Past the waiting stage and the limit, whatever happens.
+    const uint64_t guard =
+        (static_cast<uint64_t>(limitSeconds) + VillageBattle::kWaitingSeconds + 1) * kTicks;
+    const bool cuts = cut && limitSeconds < VillageBattle::kBattleSeconds;
+    const uint64_t cutTick = std::max<uint64_t>(limitSeconds, 1) * kTicks - 1;
+    bool wasCut = false;
+    for (uint64_t t = 0; t < guard && mode.clock.isRunning(); ++t) {
+        mode.clock.tick();
+        if (cuts && mode.clock.isRunning() && rules.getBattleStage() == VillageBattle::kStageBattle &&
+            mode.clock.ticks() >= cutTick) {
+            // The step that would come next takes the last frame's digest and ends the replay.
+            wasCut = true;
+            mode.recordDigest();
+            rules.endBattle();
+        }
+    }
+    if (!mode.result.ended) {
+        // Still running at the guard: what stands now.
+        wasCut = true;
+        mode.recordEnd();
+    }
     HeadlessResult result = mode.result;
+    result.ended = !wasCut;
     result.destroyed = battleWorld().destroyedBuildings();
     return result;
 }
 
 }  // namespace
 
+void takeBattleOutcome(HeadlessResult& result) {
+    const VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
+    result.stars = rules.getAttackerStar();
+    result.progress = rules.getAttackerProgress();
+    result.lootGold = rules.getAttackerLootGold();
+    result.lootElixir = rules.getAttackerLootElixir();
+    result.endFrame = battleWorld().getBattleFrameCount();
+}
+
+void queueScriptedDeployments(const std::vector<ScriptedDeployment>& script, size_t& next, uint32_t step) {
+    while (next < script.size() && script[next].frame <= step) {
+        const ScriptedDeployment& d = script[next++];
+        TapeNode node{};
+        node.kind = d.kind;
+        node.type = d.type;
+        node.level = d.level;
+        node.x = d.point.x;
+        node.y = d.point.y;
+        battleWorld().queueDeployment(node);
+    }
+}
+
 HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
                                  const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds,
-                                 BattleDigests* digests) {
+                                 BattleDigests* digests, HeadlessViews views) {
     HeadlessMode mode(defender, false, script, digests);
     TapeRecorder recorder;
     Installed installed(mode, attacker, recorder);
@@ -199,15 +254,17 @@ HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t 
     Misc::Singleton<VillageBattle>::Instance()->matchBegin();
     setSeed(seed);
     mode.clock.start(&mode);
-    const uint32_t started = startBattle({&attacker, &defender, &attacker, nullptr, false, 0, 0}, nullptr);
-    HeadlessResult result = run(mode, limitSeconds);
+    const uint32_t started =
+        startBattle({&attacker, &defender, &attacker, views.units, false, 0, 0, views.heroes},
+                    guardViews(defender, views));
+    HeadlessResult result = run(mode, limitSeconds, true);
     result.seed = started;
     result.tape = recorder.tape;
     return result;
 }
 
 HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
-                                    uint32_t seconds, BattleDigests* digests) {
+                                    uint32_t seconds, BattleDigests* digests, HeadlessViews views) {
     HeadlessMode mode(defender, true, {}, digests);
     NullRequestSink silent;
     Installed installed(mode, army, silent);
@@ -217,8 +274,10 @@ HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const Batt
     // village, whose town hall sets the loot factor) and carries the tape.
     army.unserializeBattleTapeNode(tape.data(), static_cast<uint32_t>(tape.size()), seconds);
     mode.clock.start(&mode);
-    const uint32_t started = startBattle({&army, &defender, &army, nullptr, true, seed, seconds}, nullptr);
-    HeadlessResult result = run(mode, seconds);
+    const uint32_t started =
+        startBattle({&army, &defender, &army, views.units, true, seed, seconds, views.heroes},
+                    guardViews(defender, views));
+    HeadlessResult result = run(mode, seconds, false);
     result.seed = started;
     result.tape = tape;
     return result;

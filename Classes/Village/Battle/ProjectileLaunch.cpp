@@ -43,6 +43,9 @@ bool ProjectileLauncher::launch(const ProjectileShot& shot) {
             bomb->setSourceAndDestination(shot.from, shot.fromZ, shot.toZ);
         else if (shot.setup == ProjectileShot::Setup::kInitial)
             bomb->setInitalProjectile(shot.from, shot.fromZ);
+    } else if (auto* breath = dynamic_cast<DragonProjectile*>(p)) {
+        if (shot.setup == ProjectileShot::Setup::kSourceAndDestination)
+            breath->setSourceAndDestination(shot.speed, shot.from, shot.fromZ, shot.to, shot.toZ);
     }
     return true;
 }

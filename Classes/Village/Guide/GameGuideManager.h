@@ -17,7 +17,8 @@ public:
     virtual void onShopButtonSelected() {}
     virtual void moveOutScreen() {}
     virtual void moveBackScreen() {}
-    virtual void onCheckIsMovingEnd() {}
+    // Whether the narrator has stopped moving.
+    virtual bool onCheckIsMovingEnd() { return true; }
 };
 
 using GameGuideSteps = uint32_t;

@@ -1,7 +1,9 @@
 #include "Village/Hero/Hero.h"
 
 #include <cmath>
+#include <string>
 
+#include "Base/Coordinates.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
@@ -81,8 +83,45 @@ bool Hero::init(Village* village, HeroType type, uint8_t level, engine::Vec2 map
     beforePlayBackHp_ = currentHP_;
     lastUpdateTime_ = nowtime();
     resumeRemainder_ = 0;
+    takeSheetTiming();
+    // A view starts on the idle animation, looping, as does the model's cursor.
+    animation_.loop = true;
+    animation_.start(animationFor(ACTION_STATE_IDLE, DIRECTION_Y_DOWN), 1);
     return true;
 }
+
+void Hero::takeSheetTiming() {
+    const std::string sheet = std::string(entry_ ? entry_->Animation : "") + ".bin";
+    // Heroes are never hasted: their frames at full time only.
+    animation_.timing = AnimationTiming::strikeTiming(sheet, getStrikeFrames(),
+                                                      {animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_DOWN),
+                                                       animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_MIDDLE),
+                                                       animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_UP)},
+                                                      0, "Hero", static_cast<int>(type_));
+}
+
+void Hero::updateAnimation() {
+    animation_.advance(1, [this](int anim, int frame) {
+        engine::log("Hero:%d animation %d frame %d lasts no time\n", id_, anim, frame);
+    });
+}
+
+bool Hero::isPlayingFireProjectileAnimFrame() const {
+    const int fire = getStrikeFrames().fire;
+    return fire >= 0 && animation_.frame == fire;
+}
+
+bool Hero::isPlayingReadyProjectleAnimFrame() const {
+    const int windUp = getStrikeFrames().windUp;
+    return windUp >= 0 && animation_.frame == windUp;
+}
+
+bool Hero::isPlayingFireProjectielNextAnimFrame() const {
+    const int rearm = getStrikeFrames().rearm;
+    return rearm >= 0 && animation_.frame == rearm;
+}
+
+bool Hero::strikesOnFrames() const { return animation_.timing && getStrikeFrames().strikesOnFrames(); }
 
 const char* Hero::getName() const { return entry_ ? entry_->getName() : ""; }
 
@@ -90,6 +129,14 @@ void Hero::addLevel() {
     ++level_;
     if (HeroEntry* next = findHero(static_cast<uint8_t>(type_), level_)) {
         entry_ = next;
+        // Another sheet plays the same animation from its start.
+        const SheetTiming* before = animation_.timing;
+        takeSheetTiming();
+        if (animation_.timing != before) {
+            const int anim = animation_.anim;
+            animation_.reset();
+            animation_.start(anim, 1);
+        }
     } else {
         engine::failedCheck(kSourcePath, "addLevel", __LINE__);
     }
@@ -157,6 +204,17 @@ unsigned Hero::getExtraDamage(ITargetObject* target) const {
     return target->asHero() ? extraDamageHero_ : 0;
 }
 
+bool Hero::standBesideThrone() {
+    Building* throne = village_ && throneId_ != 0 ? village_->getBuilding(throneId_) : nullptr;
+    if (!throne) {
+        engine::log("not exist hero throne:%d\n", static_cast<int>(throneId_));
+        setThroneID(0);
+        return false;
+    }
+    setMapPos(getMapPosOfSmallTileCenter(throne->getSmallTilePosSurround()));
+    return true;
+}
+
 void Hero::setThroneID(uint16_t id) {
     throneId_ = id;
     battle_ = id != 0;
@@ -184,6 +242,9 @@ void Hero::setActionState(ActionState state) {
 }
 
 void Hero::notifyState() {
+    // The view's choice of animation, made whether a view is there or not.
+    animation_.loop = true;
+    animation_.start(animationFor(actionState_, directionY_), 1);
     if (observer_) observer_->onChangeState(directionX_, directionY_, actionState_);
 }
 

@@ -157,6 +157,9 @@ public:
     void setTraining(const Training& t);
 
     // ---- throne, battle flag and deployed mark ----
+    // Onto a free cell beside its throne, drawn from the generator; a throne id that names no
+    // building of its village is logged and cleared (false).
+    bool standBesideThrone();
     uint16_t getThroneID() const { return throneId_; }
     // A hero guarding a throne is able to fight (its battle flag follows the throne id).
     void setThroneID(uint16_t id);
@@ -205,6 +208,25 @@ public:
     bool getFired() const { return fired_; }
     void setFired(bool fired) { fired_ = fired; }
 
+    // ---- the animation shown, counted in the model (views show the same cursor) ----
+    // One tick of the 1/24 s animation clock.
+    void updateAnimation();
+    const AnimationCursor& getAnimation() const { return animation_; }
+    // The animation of a state in a y-direction: the sheets of heroes are laid out as the
+    // troops', and a jump shows the idle row as the views do (-1: none, the last frame stays).
+    static int animationFor(ActionState state, DirectionY y) {
+        return Unit::animationFor(state == ACTION_STATE_JUMP ? ACTION_STATE_IDLE : state, y);
+    }
+    // The frames the kind's blow lands (or shot leaves) on, re-arms on and winds up on.
+    AttackFrames getStrikeFrames() const { return AnimationTiming::heroFrames(type_); }
+    // The current frame is the blow's, the wind-up's or the one after the blow that re-arms it.
+    bool isPlayingFireProjectileAnimFrame() const;
+    bool isPlayingReadyProjectleAnimFrame() const;
+    bool isPlayingFireProjectielNextAnimFrame() const;
+    // The kind strikes on its frames and the loading gave its sheet's timing; else it strikes
+    // on its attack interval.
+    bool strikesOnFrames() const;
+
 protected:
     Hero() = default;
 
@@ -218,6 +240,9 @@ protected:
 
     // Hit points per second at home: 0 for a row without regeneration time.
     float regenerationRate() const;
+    // The sheet of the row's "Animation" in the timing service (null when loading gave none, or
+    // when its attack animations lack the kind's frames).
+    void takeSheetTiming();
 
     uint16_t id_ = 0;
     uint8_t level_ = 1;
@@ -275,6 +300,7 @@ protected:
     // Not in the server's records: a guarding hero fights; a deployed one is spent for the battle.
     bool battle_ = false;
     bool deployed_ = false;
+    AnimationCursor animation_;
 };
 
 }  // namespace Game

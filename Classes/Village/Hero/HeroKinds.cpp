@@ -1,18 +1,18 @@
 #include "Village/Hero/HeroKinds.h"
 
-#include <memory>
-
 #include "Base/Coordinates.h"
 #include "DataManager/CharacterTable.h"
 #include "Projectile/HeroShot.h"
-#include "Village/Battle/BattleWorld.h"
+#include "Village/Battle/BattleDefences.h"
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/Unit/Unit.h"
+#include "engine/log.h"
 
 namespace Game {
 
 namespace {
 
+constexpr const char* kRangedSourcePath = "jni/../../Classes/Village/Hero/HeroKoTaMir.cpp";
 constexpr float kBoltHeight = 100;
 constexpr float kHealShotLift = 200;
 constexpr int kHealShotSound = 128;
@@ -62,19 +62,29 @@ void HeroKind::updateStateAttack(float dt) {
         return;
     }
     caculateDistanceToHeroUnit();
-    if (observer_) {
-        if (windUpSound() && observer_->isPlayingReadyProjectleAnimFrame()) play(windUpSound());
-        if (observer_->isPlayingFireProjectileAnimFrame() && !fired_) {
-            cycleTimer_ = 0;
-            cdTimer_ = 0;
-            if (type_ == kHeroKoTaMir) play(strikeSound());
-            attackTarget();
-            if (type_ != kHeroKoTaMir) play(strikeSound());
-            fired_ = true;
-        }
-        if (observer_ && observer_->isPlayingFireProjectielNextAnimFrame()) fired_ = false;
-    }
+    strikeOnFrames();
     cycleTimer_ += dt;
+}
+
+void HeroKind::strikeOnFrames() {
+    if (!strikesOnFrames()) {
+        // No timing of the frames: a blow at once, then one every attack interval.
+        if (fired_ && cycleTimer_ >= attackInterval_ - kTimerSlack) fired_ = false;
+        if (!fired_) strike();
+        return;
+    }
+    if (windUpSound() && isPlayingReadyProjectleAnimFrame()) play(windUpSound());
+    if (isPlayingFireProjectileAnimFrame() && !fired_) strike();
+    if (isPlayingFireProjectielNextAnimFrame()) fired_ = false;
+}
+
+void HeroKind::strike() {
+    cycleTimer_ = 0;
+    cdTimer_ = 0;
+    if (type_ == kHeroKoTaMir) play(strikeSound());
+    attackTarget();
+    if (type_ != kHeroKoTaMir) play(strikeSound());
+    fired_ = true;
 }
 
 void HeroNeBoDar::updateStateAttack(float dt) {
@@ -84,7 +94,14 @@ void HeroNeBoDar::updateStateAttack(float dt) {
 
 void HeroKoTaMir::attackTarget() {
     if (!target_) return;
-    auto bolt = std::make_unique<HeroKotamirProjectile>(level_, mapPos_, kBoltHeight);
+    // On the battle's pooled lists, side 0 (the shots of the army's side), without a row name.
+    Projectile* made = battleDefences().expendProjectile(BATTLE_SIDE_ATTACKER, kProjectileHeroKotamir, level_,
+                                                         mapPos_, kBoltHeight, "");
+    if (!made) {
+        engine::failedCheck(kRangedSourcePath, "attackTarget", __LINE__);
+        return;
+    }
+    auto* bolt = static_cast<HeroKotamirProjectile*>(made);
     const float speed = entry_ ? static_cast<float>(entry_->AttackSpeed) : 0.0f;
     bolt->setTargetObject(target_);
     if (target_->asBuilding()) {
@@ -97,7 +114,6 @@ void HeroKoTaMir::attackTarget() {
         bolt->setFlight(HeroShot::kFixed);
         bolt->setSourceAndDestination(speed, mapPos_, kBoltHeight, target_->getMapPos(), target_->getZ());
     }
-    battleWorld().addHeroShot(std::move(bolt));
 }
 
 // ---- DoRuVen ----
@@ -210,22 +226,26 @@ void HeroDoRuVen::updateStateAttack(float dt) {
         return;
     }
     caculateDistanceToHeroUnit();
-    if (observer_) {
-        if (observer_->isPlayingFireProjectileAnimFrame() && !fired_) {
-            cycleTimer_ = 0;
-            cdTimer_ = 0;
-            play(kHealShotSound);
-            attackTarget();
-            fired_ = true;
-        }
-        if (observer_ && observer_->isPlayingFireProjectielNextAnimFrame()) fired_ = false;
-    }
+    strikeOnFrames();
     cycleTimer_ += dt;
 }
 
+void HeroDoRuVen::strike() {
+    cycleTimer_ = 0;
+    cdTimer_ = 0;
+    play(kHealShotSound);
+    attackTarget();
+    fired_ = true;
+}
+
 void HeroDoRuVen::attackTarget() {
-    auto shot = std::make_unique<HeroDoruvenProjectile>(level_, mapPos_, height_ + kHealShotLift);
+    Projectile* made =
+        battleDefences().expendProjectile(BATTLE_SIDE_ATTACKER, kProjectileHeroDoruven, level_, mapPos_,
+                                          height_ + kHealShotLift, entry_ ? entry_->Animation : "");
+    if (!made) return;
+    auto* shot = static_cast<HeroDoruvenProjectile*>(made);
     shot->setIsOffence(isOffensiveHero());
+    if (entry_) shot->setEffectEntryWithName(entry_->HitEffect);
     play(kHealLaunchSound);
     if (target_) {
         shot->setTargetObject(target_);
@@ -233,7 +253,6 @@ void HeroDoRuVen::attackTarget() {
         const float speed = entry_ ? static_cast<float>(entry_->AttackSpeed) : 0.0f;
         shot->setSourceAndDestination(speed, mapPos_, height_ + kHealShotLift, target_->getMapPos(), 0);
     }
-    battleWorld().addHeroShot(std::move(shot));
 }
 
 }  // namespace Game

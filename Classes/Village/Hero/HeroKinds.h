@@ -1,6 +1,8 @@
 // The five heroes: three melee fighters, KoTaMir who shoots bolts, and DoRuVen, a flying healer.
 // Each adds the attack-cycle timer and the attack interval ("AttackSpeed" / 1000 s), and times
-// its blows by its view's frames: the wind-up, the frame the blow lands on, the frame after it.
+// its blows by the frames of its attack animation as the model's cursor shows them (the timing
+// service's): the wind-up, the frame the blow lands on, the frame after it. A battle therefore
+// strikes alike with or without the heroes' views.
 #pragma once
 
 #include "Village/Hero/Hero.h"
@@ -17,6 +19,11 @@ public:
     float getAttackInterval() const { return attackInterval_; }
 
 protected:
+    // The blow on the fire frame once, re-armed by the frame after it; the wind-up sound on every
+    // update that shows the wind-up frame.
+    void strikeOnFrames();
+    // Both timers back to 0, the blow with its sound, the fired flag set.
+    virtual void strike();
     // The sounds of the wind-up frame and of the blow; 0: none.
     virtual int windUpSound() const { return 0; }
     virtual int strikeSound() const { return 0; }
@@ -67,6 +74,9 @@ public:
     void attackTarget() override;
     // A patient in need: its path, or standing by without one.
     void findHealingTarget();
+
+private:
+    void strike() override;
 };
 
 }  // namespace Game

@@ -1,4 +1,4 @@
-// What a hero tells its view, and the few answers it asks of it. Every operation has a default
+// What a hero tells its view, and the few answers a view gives. Every operation has a default
 // that does nothing (answers false), so a view implements what it shows.
 #pragma once
 
@@ -39,6 +39,8 @@ public:
     virtual bool onElevationFinished() { return false; }
     virtual void onChangGameMode() {}
     virtual void onShowSparkAnimation() {}
+    // What the view shows of the attack animation; the model times its strikes by its own cursor
+    // (Hero::getAnimation), which a view follows, and does not ask these.
     virtual bool isPlayingFireProjectileAnimFrame() { return false; }
     virtual bool isPlayingReadyProjectleAnimFrame() { return false; }
     virtual bool isPlayingFireProjectielNextAnimFrame() { return false; }

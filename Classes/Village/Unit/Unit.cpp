@@ -134,32 +134,12 @@ bool Unit::init(Village* village, UnitType type, uint8_t level, engine::Vec2 map
 
 void Unit::takeSheetTiming() {
     const std::string sheet = std::string(entry_ ? entry_->Animation : "") + ".bin";
-    const SheetTiming* timing = AnimationTiming::instance().sheet(sheet);
-    const AttackFrames frames = AnimationTiming::troopFrames(type_);
-    if (timing && frames.strikesOnFrames()) {
-        // Every attack animation shows the fire and the re-arm frame, hasted or not.
-        for (DirectionY y : {DIRECTION_Y_DOWN, DIRECTION_Y_MIDDLE, DIRECTION_Y_UP}) {
-            const int anim = animationFor(ACTION_STATE_ATTACK, y);
-            for (int reduction : {0, 1}) {
-                if (AnimationTiming::ticksUntilFrame(*timing, anim, frames.fire, reduction) < 0 ||
-                    AnimationTiming::ticksUntilFrame(*timing, anim, frames.rearm, reduction) < 0)
-                    timing = nullptr;
-            }
-        }
-    }
-    animation_.timing = timing;
-    if (!timing && frames.strikesOnFrames()) {
-        // Once per kind: a whole army of it would say the same.
-        static uint32_t told = 0;
-        const uint32_t bit = 1u << (static_cast<unsigned>(type_) & 31u);
-        if (!(told & bit)) {
-            told |= bit;
-            engine::log(
-                "Unit %d: the sheet \"%s\" gives no timing of its attack frames; it strikes on its "
-                "attack interval\n",
-                static_cast<int>(type_), sheet.c_str());
-        }
-    }
+    // Every attack animation shows the fire and the re-arm frame, hasted or not.
+    animation_.timing = AnimationTiming::strikeTiming(sheet, AnimationTiming::troopFrames(type_),
+                                                      {animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_DOWN),
+                                                       animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_MIDDLE),
+                                                       animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_UP)},
+                                                      1, "Unit", static_cast<int>(type_));
 }
 
 int Unit::animationFor(ActionState state, DirectionY y) {

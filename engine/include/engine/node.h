@@ -111,6 +111,14 @@ public:
     // The content rectangle in the parent's space.
     Rect boundingBox() const;
     AffineTransform nodeToParentTransform() const;
+    // A transform applied after the node's own (position, anchor, rotation, scale) until cleared.
+    void setAdditionalTransform(const AffineTransform& t) {
+        additional_ = t;
+        hasAdditional_ = true;
+    }
+    void clearAdditionalTransform() { hasAdditional_ = false; }
+    bool hasAdditionalTransform() const { return hasAdditional_; }
+    const AffineTransform& additionalTransform() const { return additional_; }
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().invert(); }
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().invert(); }
@@ -202,6 +210,8 @@ private:
     Size size_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
+    AffineTransform additional_;
+    bool hasAdditional_ = false;
     bool visible_ = true;
     bool ignoreAnchor_ = false;
     bool running_ = false;

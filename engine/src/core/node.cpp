@@ -165,7 +165,7 @@ AffineTransform Node::nodeToParentTransform() const {
     Vec2 pivot = ignoreAnchor_ ? position_ + ap : position_;
     t.tx = pivot.x - (t.a * ap.x + t.c * ap.y);
     t.ty = pivot.y - (t.b * ap.x + t.d * ap.y);
-    return t;
+    return hasAdditional_ ? t.concat(additional_) : t;
 }
 
 AffineTransform Node::nodeToWorldTransform() const {

@@ -101,6 +101,47 @@ UNIT_EFFECT_FRAMES = (
     [("healer_unit_ring1.png", 60, 30, (250, 240, 160, 160), "diamond"),
      ("healer_unit_ring2.png", 60, 30, (255, 220, 90, 180), "diamond")]
 )
+# Over and under a hero: the user icon beside its bar, its fall in five frames (a cloud that
+# spreads and fades), and the hit picture its blow leaves on the victim.
+HERO_FRAMES = (
+    [("icon_user.png", 40, 40, (90, 150, 230))] +
+    [("effect_hero_die%d.png" % i, 24 + 4 * i, 24 + 4 * i, (250, 250, 255, 230 - 40 * i), "disc") for i in range(5)] +
+    [("attackeffect%03d.png" % i, 28 + 6 * i, 28 + 6 * i, (255, 240 - 30 * i, 120), "ring") for i in range(5)]
+)
+
+# Shots and spells: pictures the projectile views open by file, and the frames they animate with
+# (the mortar shell's spin, the tesla bolt's flicker, KoTaMir's bolt) and the healer's orb.
+PROJECTILE_IMAGES = [
+    ("archer_projectile.png", 40, 6, (230, 220, 190)),
+    ("wizard_projectile.png", 256, 12, (140, 170, 255, 220)),
+    ("balloon_projectile.png", 14, 14, (60, 60, 60)),
+    ("cannon_projectile.png", 14, 14, (40, 40, 44)),
+    ("mortar_projectile_1.png", 16, 16, (70, 60, 50)),
+    ("xbow_projectile.png", 44, 6, (200, 80, 200)),
+    ("rocket_projectile.png", 30, 8, (220, 90, 40)),
+    ("rocket_projectile2.png", 34, 9, (240, 120, 40)),
+    ("rocket_projectile3.png", 38, 10, (250, 160, 60)),
+    ("tesla_projectile_1.png", 256, 24, (150, 200, 255, 220)),
+    ("kotamir_projectile0.png", 28, 10, (170, 90, 230)),
+    ("doruven_projectile.png", 18, 18, (90, 200, 110)),
+    ("dragon_projectile2_0.png", 48, 24, (250, 120, 40, 220)),
+    ("dragon_projectile3_0.png", 56, 28, (250, 70, 30, 220)),
+]
+PROJECTILE_FRAMES = (
+    [("healer_projectile.png", 20, 20, (255, 240, 170, 230), "ring")] +
+    [("mortar_projectile_%d.png" % i, 16, 16, (70 + 10 * i, 60, 50)) for i in range(1, 8)] +
+    [("tesla_projectile_%d.png" % i, 256, 16 + 4 * i, (150, 200, 255, 240 - 30 * i)) for i in range(1, 4)] +
+    [("kotamir_projectile%d.png" % i, 28, 10, (170 + 15 * i, 90, 230)) for i in range(0, 4)]
+)
+
+# The spells' areas (layouts/<name>.layout, one per spell and level): a disc in the spell's
+# colour that grows with the level, played by the "SpellAnimation" timeline.
+SPELL_LAYOUTS = [
+    ("spell_thunder%d", (250, 240, 140)),
+    ("spell_heal_level%d", (250, 220, 90)),
+    ("spell_haste_level%d", (220, 80, 220)),
+    ("spell_jump_level%d", (120, 220, 120)),
+]
 
 # Under and around a building. The ground batch draws barriers by size class (2, 3, 4), grass
 # patches by width (1 to 5 tiles of 104 x 78) and the remains of destroyed buildings, so they share
@@ -154,7 +195,8 @@ SHEETS = {
     ]),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
-    ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES + HOME_BUILDING_FRAMES),
+    ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +
+       HERO_FRAMES + HOME_BUILDING_FRAMES),
     # The deploy-area outline: one tile each (a tile is 104 x 78 on the map), a tinted diamond and
     # its four sides; every piece sits at its tile's centre.
     "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES + GROUND_DECORATION_FRAMES),
@@ -173,7 +215,7 @@ SHEETS = {
         ("placeholder_log.png", 16, 16, (112, 112, 160)),
     ]),
     # Explosion frames: discs that grow and cool from frame to frame.
-    "EffectPicture/EffectPicture.plist": ("EffectPicture.png", EFFECT_FRAMES),
+    "EffectPicture/EffectPicture.plist": ("EffectPicture.png", EFFECT_FRAMES + PROJECTILE_FRAMES),
     "UI/build_mode.plist": ("build_mode.png", [
         ("placeholder_build_mode.png", 16, 16, (96, 176, 208)),
         # The selection indicator's arrows and one arc of the range ring (its base on the ring).
@@ -206,7 +248,7 @@ IMAGES = [
     ("game_data/gfx/sprite/vom.png", 1136, 640, (70, 110, 150)),
     ("vom_iphone.png", 960, 640, (70, 110, 150)),
     ("rubber-duck2.png", 120, 24, (250, 220, 40)),
-]
+] + PROJECTILE_IMAGES
 
 # The bitmap font "Numbers.fnt" (prices, counters, timers): block glyphs drawn from 5 x 7 cells,
 # each cell NUMBERS_CELL pixels square, in white so labels tint them. The blank has no picture.
@@ -251,6 +293,8 @@ PARTICLE_GLOWS = {
     "TownHalleffect": (250, 220, 120), "GoldCollectorEffect": (250, 210, 60), "GoldStorageEffect": (250, 210, 60),
     "ElixirStorageEffect": (220, 80, 220), "ElixirEffect": (220, 80, 220),
 }
+# Streams that emit until their view stops them (the mortar's smoke trail, the dragon's breath).
+PARTICLE_STREAMS = {"mortar_trailsmoke": (160, 160, 160), "dragon_projectile1": (255, 130, 40)}
 PARTICLE_DEFAULT_COLOUR = (255, 240, 200)
 # Bursts the views play that no table names, with their colours; the sleeping builder's zzz loops.
 PARTICLE_VIEW_EFFECTS = {"death_blood": (200, 20, 20), "zzz": (230, 230, 255)}

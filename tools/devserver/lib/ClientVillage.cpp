@@ -8,6 +8,7 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "DataManager/MapObjectTable.h"
+#include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Village/Village.h"
 #include "engine/files.h"
@@ -69,6 +70,14 @@ void loadClientVillage(Game::Village& v, const FixtureVillage& fixture, uint32_t
         }
     }
     for (const TroopRecord& t : fixture.troops) v.troops()[t.type << 16 | t.level] += t.count;
+}
+
+void loadClientHeroes(Game::Village& v, const FixtureVillage& fixture, uint32_t uid) {
+    for (const StreamFrame& f : villageStream(fixture, StreamRole::Match, {"", uid}, 0, false)) {
+        if (f.id != protocol::MSG_MATCH_HEROES) continue;
+        auto r = records<protocol::hero_record_entry>(f.payload);
+        v.unserializeHero(r.data(), static_cast<uint32_t>(r.size()));
+    }
 }
 
 }  // namespace devserver

@@ -18,5 +18,8 @@ namespace devserver {
 bool loadClientBattleTables(const std::string& resources);
 // `fixture` as the match stream shows it to user `uid`, and its army in the village's troops.
 void loadClientVillage(Game::Village& village, const FixtureVillage& fixture, uint32_t uid);
+// The heroes of `fixture` as the match stream gives them (0x0408): a guard on its throne, and from
+// hall 6 one more without a throne.
+void loadClientHeroes(Game::Village& village, const FixtureVillage& fixture, uint32_t uid);
 
 }  // namespace devserver

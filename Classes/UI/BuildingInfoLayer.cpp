@@ -1,0 +1,35 @@
+#include "UI/BuildingInfoLayer.h"
+
+namespace Game {
+
+bool BuildingInfoLayer::init() {
+    if (!engine::Layer::init()) return false;
+    setVisible(false);
+    return true;
+}
+
+void BuildingInfoLayer::setBuilding(Building* building) {
+    building_ = building;
+    obstacle_ = nullptr;
+}
+
+void BuildingInfoLayer::setObstacle(Obstacle* obstacle) {
+    obstacle_ = obstacle;
+    building_ = nullptr;
+}
+
+void BuildingInfoLayer::createUI(Building* building) {
+    building_ = building;
+    ++created_;
+}
+
+void BuildingInfoLayer::createUI(Obstacle* obstacle) {
+    obstacle_ = obstacle;
+    ++created_;
+}
+
+void BuildingInfoLayer::showBuildInfoUI() { setVisible(true); }
+
+void BuildingInfoLayer::hideBuildInfoUI() { setVisible(false); }
+
+}  // namespace Game
