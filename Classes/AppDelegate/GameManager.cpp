@@ -26,6 +26,8 @@
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/VillageModeLayer.h"
+#include "Village/Building/Building.h"
+#include "Village/Building/IBuildingObserver.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
@@ -392,6 +394,12 @@ bool GameManager::matchCost(bool) {
         }
         return home->spendResource(100, row->MatchCost, true);
     }
+    // Without troops the guide points at the first barrack of the village on screen.
+    if (Building* barrack = villageInScene ? villageInScene->getBuilding(kBuildingBarrack) : nullptr)
+        if (IBuildingObserver* view = barrack->getBuildingObserver()) {
+            view->addGameGuideArrow();
+            view->changeGameGuideArrowPos(GAME_GUIDE_ARROW_TOP);
+        }
     Village::showPrompt(uiLabelFind("HINT_NEED_TROOP"));
     return false;
 }

@@ -109,6 +109,15 @@ const std::vector<WindowEntry>& windowRegistry() {
              },
              nothingToBind,
              {MagicProjectileEffectSprite::kTimeline}},
+            {"SpellForeWorkEffect",
+             WindowKind::Effect,
+             MagicProjectileEffectSprite::kClassName,
+             [] {
+                 return static_cast<engine::layout::NodeLoader*>(MagicProjectileEffectSpriteLoader::loader());
+             },
+             [] { return MagicProjectileEffectSprite::initWithSpellEffectName("SpellForeWorkEffect.ccbi"); },
+             nothingToBind,
+             {MagicProjectileEffectSprite::kTimeline}},
         };
         addSpellLayouts(e, std::make_index_sequence<kSpellLayouts>());
         return e;

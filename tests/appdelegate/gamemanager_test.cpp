@@ -20,6 +20,7 @@
 #include "UI/PopYesOrNoLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Building/Building.h"
+#include "Village/Building/IBuildingObserver.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "engine/audio.h"
@@ -419,6 +420,40 @@ TEST_F(GameManagerTest, MatchCostNeedsTroops) {
     EXPECT_FALSE(gm()->matchCost(false));
     EXPECT_EQ(home()->getGoldCurrent(), cost - 1);
     Game::purgeHallLevelTable();
+}
+
+// Without troops the guide points at the first barrack of the village on screen.
+TEST_F(GameManagerTest, MatchCostWithoutTroopsPointsAtTheBarrack) {
+    struct BarrackView : Game::IBuildingObserver {
+        void addGameGuideArrow() override { calls.push_back("add"); }
+        void changeGameGuideArrowPos(Game::GameGuideArrowPos pos) override {
+            calls.push_back("pos " + std::to_string(pos));
+        }
+        std::vector<std::string> calls;
+    } view;
+    toGame();
+    home()->troops().clear();
+    const bool loaded = !Game::findBuilding(Game::kBuildingBarrack, 1);
+    if (loaded) {
+        ASSERT_TRUE(Game::loadBuildingTable("CSV"));
+    }
+    Game::Building* barrack = home()->getBuilding(Game::kBuildingBarrack);
+    if (!barrack) {
+        barrack = Game::Building::create(home(), Game::allocateBuildingId(home()), Game::kBuildingBarrack, 1,
+                                         30, 30);
+        ASSERT_NE(barrack, nullptr);
+        ASSERT_TRUE(home()->addBuilding(barrack));
+    }
+    Game::IBuildingObserver* shown = barrack->getBuildingObserver();
+    barrack->setBuildingObserver(&view);
+    EXPECT_FALSE(gm()->matchCost(false));
+    barrack->setBuildingObserver(shown);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"add", "pos 0"}));
+    EXPECT_EQ(apptest::shownPrompts(scene()).back().text, Game::uiLabelFind("HINT_NEED_TROOP"));
+    if (loaded) {
+        home()->deleteBuilding(barrack);
+        Game::purgeBuildingTable();
+    }
 }
 
 TEST_F(GameManagerTest, EndFightWaitingRestartsLoadingWithoutCleanup) {

@@ -14,6 +14,9 @@
 
 #include "AppDelegate/UILoadingLayer.h"
 #include "Asprite/AspriteManager.h"
+#include "Base/GameTypes.h"
+#include "DataManager/BuildingTable.h"
+#include "DataManager/CharacterTable.h"
 #include "DataManager/GameTables.h"
 #include "DataManager/Localization.h"
 #include "DataManager/MapObjectTable.h"
@@ -127,6 +130,11 @@ const std::vector<std::string> kFrames = {
     "icon_elixir.png",
     // The healer's orb.
     "healer_projectile.png",
+    // The home buildings: the purchase buttons, the troops-full sign, the laboratory's smoke.
+    "build_yes.png",
+    "build_no.png",
+    "train_fulltag.png",
+    "smoke_ring.png",
 };
 
 // Images opened by file.
@@ -314,17 +322,46 @@ TEST_F(ShippedSheets, TheLoadingScreensLoginButtonIsBuilt) {
 // death blood read as particle systems.
 TEST_F(ShippedSheets, EveryParticleTheTablesNameHasItsFile) {
     ASSERT_GT(Game::loadGameTables("CSV"), 0) << host.log().joined();
-    std::set<std::string> names = {"TownHalleffect",      "GoldCollectorEffect", "GoldStorageEffect",
-                                   "ElixirStorageEffect", "ElixirEffect",        "death_blood"};
+    std::set<std::string> names = {"TownHalleffect",
+                                   "GoldCollectorEffect",
+                                   "GoldStorageEffect",
+                                   "ElixirStorageEffect",
+                                   "ElixirEffect",
+                                   "death_blood",
+                                   "zzz"};
     for (const auto& [name, effect] : Game::getEffectTable())
         names.insert(effect->ParticleEmitter.begin(), effect->ParticleEmitter.end());
     for (const auto& [name, projectile] : Game::getProjectileTable())
         for (const std::string& particle : Game::parse_particle_emitters(projectile->ParticleEmitter))
             names.insert(particle);
+    // A collector's collect effect plays in three sizes.
+    for (const auto& [key, building] : Game::getBuildingTable())
+        if (const Game::EffectEntry* collect = Game::findEffect(building->CollectResourceEffect))
+            for (const std::string& particle : collect->ParticleEmitter)
+                for (const char* suffix : {"_Little", "_Midle", "_Lot"}) names.insert(particle + suffix);
     names.erase("");
     EXPECT_GT(names.size(), 20u);
     for (const std::string& name : names)
         EXPECT_TRUE(engine::fx::loadParticleConfig("particle/" + name + ".plist")) << name << "\n"
                                                                                    << host.log().joined();
+    Game::purgeGameTables();
+}
+
+// The pictures the tables name for the views: the troops' and heroes' icons on the map's bars.
+TEST_F(ShippedSheets, EveryIconTheTablesNameForTheMapIsFound) {
+    ASSERT_GT(Game::loadGameTables("CSV"), 0) << host.log().joined();
+    loadAll();
+    size_t icons = 0;
+    for (const auto& [key, hero] : Game::getHeroTable()) {
+        ++icons;
+        EXPECT_NE(engine::spriteFrames().frameByName(hero->IconExportName), nullptr) << hero->IconExportName;
+    }
+    for (const auto& [key, troop] : Game::getCharacterTable()) {
+        if (troop->TID > Game::kUnitDragon) continue;  // builders and farmers train nowhere
+        ++icons;
+        EXPECT_NE(engine::spriteFrames().frameByName(troop->IconExportName), nullptr)
+            << troop->IconExportName;
+    }
+    EXPECT_GT(icons, 10u);
     Game::purgeGameTables();
 }

@@ -43,6 +43,8 @@ const std::map<std::string, std::string> kFormats = {
     {"HINT_RECEIVE_HERO", "s"},
     {"HINT_RECEIVE_REWARD_TROOP", "is"},
     {"HINT_RECEIVE_RECEIVE_CARD", "i"},
+    {"TITLE_GEM_UPGRADE", "s"},
+    {"CONTENT_GEM_UPGRADE", "is"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -169,6 +171,11 @@ const std::vector<std::string> kCommerceKeys = {
     "WARNNING_RECEIVE_LOGIN_REWARD_ERROR",
     "WARNNING_NEED_INPUT_REWARD_CODE",
     "WARNNING_USE_REWARD_CODE_ERROR",
+    // The gem offer of a building bought without the resource.
+    "GOLD",
+    "ELIXIR",
+    "TITLE_GEM_UPGRADE",
+    "CONTENT_GEM_UPGRADE",
 };
 
 class ShippedLabels : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "AppDelegate/GameManager.h"
 #include "Base/Coordinates.h"
 #include "GameObject/Building/BuildingKinds.h"
+#include "GameObject/Building/OtherBuildingSprites.h"
 #include "Misc/Singleton.h"
 #include "Village/CosmeticRandom.h"
 #include "Village/Village.h"

@@ -8,6 +8,7 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "GameObject/Building/BuildingKinds.h"
+#include "GameObject/Building/OtherBuildingSprites.h"
 #include "GameObject/Misc/CushionSprite.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "Village/Village.h"

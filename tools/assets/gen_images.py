@@ -244,13 +244,17 @@ def particle_names():
         names += [n for n in particles.split(";") if n]
     for _, _, particle, _, _ in T.PROJECTILES.values():
         names += [n for n in particle.split(";") if n]
+    for b in T.BUILDINGS:
+        if b.get("collect"):
+            base = [n for n in T.EFFECTS[b["collect"]][1].split(";") if n]
+            names += [n + suffix for n in base for suffix in D.COLLECT_PARTICLE_SUFFIXES]
     names += sorted(D.PARTICLE_GLOWS)
     names += sorted(D.PARTICLE_VIEW_EFFECTS)
     return sorted(set(names))
 
 
 def particle_plist(name):
-    glow = name in D.PARTICLE_GLOWS or name in D.PARTICLE_STREAMS
+    glow = name in D.PARTICLE_GLOWS or name in D.PARTICLE_STREAMS or name in D.PARTICLE_LOOPING_VIEW_EFFECTS
     colours = dict(D.PARTICLE_VIEW_EFFECTS, **D.PARTICLE_STREAMS, **D.PARTICLE_GLOWS)
     r, g, b = colours.get(name, D.PARTICLE_DEFAULT_COLOUR)
     keys = [("capacity", "integer", 40 if glow else 24), ("texture", "string", D.PARTICLE_TEXTURE.split("/")[-1]),

@@ -9,6 +9,7 @@
 #include "DataManager/MapObjectTable.h"
 #include "GameManager/BattleManager.h"
 #include "GameObject/Building/BuildingKinds.h"
+#include "GameObject/Building/OtherBuildingSprites.h"
 #include "GameObject/GameObjectManager.h"
 #include "GameObject/Misc/BuildingSelectIndicator.h"
 #include "GameObject/Misc/CushionSprite.h"
@@ -140,7 +141,7 @@ bool BuildingSprite::hasRangeRing(int type) {
 }
 
 BuildingSprite::~BuildingSprite() {
-    // PENDING: the guide arrow goes with the view once the view carries one.
+    removeGameGuideArrow();
     unschedule("checkHitPointChange");
 }
 
@@ -158,6 +159,10 @@ bool BuildingSprite::init() {
     selected_ = hitCheckRunning_ = hitEffectPlaying_ = gunSightShown_ = false;
     lastSeenHp_ = currentHp_ = unchangedCount_ = 0;
     hitEffect_ = nullptr;
+    collectIcon_ = nullptr;
+    numberLabel_ = nullptr;
+    guideArrow_ = collectArrow_ = nullptr;
+    healingHeroId_ = 0;
     return true;
 }
 
@@ -580,29 +585,5 @@ void BuildingSprite::onChangeBuildingColorToTint(const ShaderColor& colour) {
 }
 
 void BuildingSprite::onChangeBuildingColorToNormal() { changeBuildingAnimationColorToNormal(); }
-
-// ---- the town hall's glow ----
-
-TownHallSprite* TownHallSprite::create(int level) {
-    TownHallSprite* hall = make<TownHallSprite>(level);
-    if (hall) hall->addThowHalleffect();
-    return hall;
-}
-
-void TownHallSprite::addThowHalleffect() {
-    if (glow_) return;
-    engine::fx::ParticleSystem* glow = engine::fx::ParticleSystem::create("particle/TownHalleffect.plist");
-    if (!glow) return;
-    glow->setPositionType(engine::fx::ParticlePositionType::Grouped);
-    glow->setPosition(engine::Vec2(0, getFrameRect().size.height / 6));
-    glow->setVisible(false);
-    addChild(glow, 1);
-    glow_ = glow;
-    if (getBuildingLevel() >= kGlowFromLevel) showEffect();
-}
-
-void TownHallSprite::showEffect() {
-    if (glow_) glow_->setVisible(true);
-}
 
 }  // namespace Game

@@ -12,6 +12,7 @@
 #include "Village/Building/IBuildingObserver.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "engine/ui/control.h"
 
 namespace Game {
 
@@ -19,6 +20,7 @@ struct BuildingEntry;
 struct EffectEntry;
 
 class CushionSprite;
+class ResourceIconSprite;
 class UnitProcessBarLayer;
 
 class BuildingSprite : public OnMapSprite2, public IBuildingObserver, public IAmazingCircleObserver {
@@ -80,13 +82,70 @@ public:
     bool isGunSightShown() const { return gunSightShown_; }
     void onRemove() override;
 
-    // PENDING: the bars, count-downs, collect icons, resource pops, guide arrows and purchase
-    // buttons of the building view; until then they show nothing.
-    virtual void addBuildingRelatedSprites() {}
-    virtual void createShopButtons() {}
-    virtual void removeShopButtons() {}
-    virtual void setYesButtonEnabled(bool) {}
-    virtual void onResourceIconTouched() {}
+    // ---- bars, collect icons, resource pops and guide arrows (BuildingSpriteBars.cpp) ----
+    static constexpr int kTagCollectFade = 1111;
+    static constexpr int kTagCampFull = 2014;
+    static constexpr int kTagBarHeroIcon = 2015;
+    static constexpr int kZOverlay = 3;
+    static constexpr int kZArrow = 6;
+    static constexpr float kCollectFadeTime = 0.25f;
+    void setVisibleOnUpgrade(int seconds) override;
+    void onUpgrade(int seconds, int percent) override;
+    void setVisibleOnDonation(int seconds) override;
+    void onDonation(int seconds, int percent) override;
+    void setVisibleOnHealing(bool show, int heroId) override;
+    void onHealing(int hp, int maxHp, int heroId) override;
+    void onCurrentStorage(int value, int previous, int capacity) override;
+    void onPopResource(int percent) override;
+    void onPopCollectIcon(unsigned char resource, bool highlight) override;
+    void onChangeOpacityOfResourceCollectIcon(int opacity) override;
+    void onBeginFadeInResourceCollectIcon() override;
+    void onBeginFadeOutResourceCollectIcon() override;
+    void onHideResourceCollectIcon() override;
+    void onResourceCollectorSelected(unsigned int amount, int percent) override;
+    void onPopCampFullSprite() override;
+    void SetFullUnVisible() override;
+    void indicatorCollect() override;
+    void addGameGuideArrow() override;
+    void removeGameGuideArrow() override;
+    void setGuideArrowVisible(bool visible) override;
+    void changeGameGuideArrowPos(GameGuideArrowPos pos) override;
+    // The fade action's callback.
+    void updateOpacityOfResourceCollectIcon(int opacity);
+    // The collect icon of collectors, then the guide arrow when the guide's step names the kind.
+    virtual void addBuildingRelatedSprites();
+    void addBuildingIcon();
+    // The collect icon was touched: the home village's building under the view collects.
+    virtual void onResourceIconTouched();
+    // The collected amount rising over the view; each number leaves at the end of its own run.
+    void showResourceNumber(unsigned amount);
+    void resetResourceNumberLabel(engine::Node* label);
+    // The caption above a showing bar while the view is selected.
+    void updateNameAndLevel();
+    // The size suffix of the collect particles for a collected share of the capacity.
+    static const char* collectParticleSuffix(int percent);
+    // The storage look for a fill fraction: 0 empty .. 3 full; -1 leaves the look as it is.
+    static int storageAnimationIndex(float fraction);
+    // The bounce of the arrows: base point b, height a, for ever.
+    static engine::Action* arrowBounce(engine::Vec2 b, float a);
+    ResourceIconSprite* getCollectIcon() const { return collectIcon_; }
+    engine::Node* getNumberLabel() const { return numberLabel_; }
+    engine::Sprite* getGuideArrow() const { return guideArrow_; }
+    engine::Sprite* getCollectArrow() const { return collectArrow_; }
+    int getHealingHeroId() const { return healingHeroId_; }
+
+    // ---- the purchase buttons in the build pop-up layer (BuildingSpriteShop.cpp) ----
+    static constexpr int kTagBuyYes = 2010;
+    static constexpr int kTagBuyNo = 2011;
+    static constexpr int kBuyButtonPriority = -130;
+    virtual void createShopButtons();
+    virtual void removeShopButtons();
+    virtual void setYesButtonEnabled(bool enabled);
+    void onBuyBuildingYes(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    void onBuyBuildingNo(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    // The gem offer for the resource short of the building being bought.
+    void offerGemsForPurchase();
+    void gemFinishBuildingCallback(engine::Node* node, void* data);
 
     // The delayed removal of a destroyed or mode-changed view.
     void clearBuildingSprite(float dt);
@@ -177,6 +236,11 @@ private:
     bool hitEffectPlaying_ = false;
     bool gunSightShown_ = false;
     engine::Sprite* hitEffect_ = nullptr;
+    ResourceIconSprite* collectIcon_ = nullptr;
+    engine::Node* numberLabel_ = nullptr;
+    engine::Sprite* guideArrow_ = nullptr;  // retained by the view
+    engine::Sprite* collectArrow_ = nullptr;
+    int healingHeroId_ = 0;
 };
 
 }  // namespace Game

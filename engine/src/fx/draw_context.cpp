@@ -1,9 +1,10 @@
 // Filling draw lists from the node tree.
 #include "engine/fx/draw_context.h"
 
-#include <vector>
-
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/fx/render_target.h"
 #include "engine/fx/shader_cache.h"
@@ -76,11 +77,47 @@ bool isGreyed(const Node& node) {
     return false;
 }
 
+// What the visit needs to know of a node's class, found once per class: a failed dynamic_cast
+// walks the class tree comparing names, which a frame of thousands of nodes cannot afford.
+enum class DrawnAs : uint8_t { Nothing, TextLabel, BitmapLabel, Progress, Sprite, NineSlice, ColorLayer };
+struct NodeClass {
+    DrawnAs drawnAs = DrawnAs::Nothing;
+    bool programHolder = false;
+    bool batch = false;
+};
+
+const NodeClass& classOf(const Node& node) {
+    // Keyed by the type_info object: a class seen through two of them only takes two entries.
+    static std::unordered_map<const std::type_info*, NodeClass> classes;
+    auto [it, fresh] = classes.try_emplace(&typeid(node));
+    if (fresh) {
+        NodeClass& c = it->second;
+        Node& n = const_cast<Node&>(node);
+        if (dynamic_cast<TextLabel*>(&n))
+            c.drawnAs = DrawnAs::TextLabel;
+        else if (dynamic_cast<BitmapLabel*>(&n))
+            c.drawnAs = DrawnAs::BitmapLabel;
+        else if (dynamic_cast<ProgressNode*>(&n))
+            c.drawnAs = DrawnAs::Progress;
+        else if (dynamic_cast<Sprite*>(&n))
+            c.drawnAs = DrawnAs::Sprite;
+        else if (dynamic_cast<ui::NineSlice*>(&n))
+            c.drawnAs = DrawnAs::NineSlice;
+        else if (dynamic_cast<ColorLayer*>(&n))
+            c.drawnAs = DrawnAs::ColorLayer;
+        c.programHolder = dynamic_cast<const ShaderProgramHolder*>(&node) != nullptr;
+        c.batch = dynamic_cast<const SpriteBatch*>(&node) != nullptr;
+    }
+    return it->second;
+}
+
 ShaderProgram* programOf(const Node& node) {
-    if (auto* h = dynamic_cast<const ShaderProgramHolder*>(&node); h && h->shaderProgram())
-        return h->shaderProgram();
-    if (node.parent() && dynamic_cast<const SpriteBatch*>(node.parent())) {
-        if (auto* h = dynamic_cast<const ShaderProgramHolder*>(node.parent()); h && h->shaderProgram())
+    if (classOf(node).programHolder)
+        if (auto* h = dynamic_cast<const ShaderProgramHolder*>(&node); h && h->shaderProgram())
+            return h->shaderProgram();
+    if (const Node* parent = node.parent();
+        parent && classOf(*parent).batch && classOf(*parent).programHolder) {
+        if (auto* h = dynamic_cast<const ShaderProgramHolder*>(parent); h && h->shaderProgram())
             return h->shaderProgram();
     }
     if (isGreyed(node)) return shaders().programForKey(kProgramGrey);
@@ -171,15 +208,18 @@ void DrawListContext::addNodeDrawer(NodeDrawer drawer) { drawers().push_back(std
 void DrawListContext::willDraw(Node& node) {
     for (auto& d : drawers())
         if (d(*this, node)) return;
-    if (auto* label = dynamic_cast<TextLabel*>(&node)) {
-        addTextLabel(*label);
+    const DrawnAs drawnAs = classOf(node).drawnAs;
+    if (drawnAs == DrawnAs::Nothing) return;
+    if (drawnAs == DrawnAs::TextLabel) {
+        addTextLabel(static_cast<TextLabel&>(node));
         return;
     }
-    if (auto* bitmap = dynamic_cast<BitmapLabel*>(&node)) {
-        addBitmapLabel(*bitmap);
+    if (drawnAs == DrawnAs::BitmapLabel) {
+        addBitmapLabel(static_cast<BitmapLabel&>(node));
         return;
     }
-    if (auto* progress = dynamic_cast<ProgressNode*>(&node)) {
+    if (drawnAs == DrawnAs::Progress) {
+        auto* progress = static_cast<ProgressNode*>(&node);
         // The visible part of the sprite (bars); radial progress shows the whole picture.
         Sprite* sprite = progress->sprite();
         Texture2D* tex = sprite ? sprite->texture() : nullptr;
@@ -195,7 +235,8 @@ void DrawListContext::willDraw(Node& node) {
         addNodeQuad(node, v, textureRef(tex), u0, v0, u1, v1, c, sprite->blendFunc(), program);
         return;
     }
-    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
+    if (drawnAs == DrawnAs::Sprite) {
+        auto* sprite = static_cast<Sprite*>(&node);
         Texture2D* tex = sprite->texture();
         if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0) return;
         const Rect& r = sprite->textureRect();
@@ -212,11 +253,12 @@ void DrawListContext::willDraw(Node& node) {
                     sprite->blendFunc(), program, rotated);
         return;
     }
-    if (auto* slice = dynamic_cast<ui::NineSlice*>(&node)) {
-        addNineSlice(*slice);
+    if (drawnAs == DrawnAs::NineSlice) {
+        addNineSlice(static_cast<ui::NineSlice&>(node));
         return;
     }
-    if (auto* layer = dynamic_cast<ColorLayer*>(&node)) {
+    if (drawnAs == DrawnAs::ColorLayer) {
+        auto* layer = static_cast<ColorLayer*>(&node);
         Color4B c(layer->displayedColor(), layer->displayedOpacity());
         Size s = layer->contentSize();
         addNodeQuad(node, Rect(0, 0, s.width, s.height), {}, 0, 0, 1, 1, c, layer->blendFunc(),

@@ -77,6 +77,16 @@ TROOP_ICON_FRAMES = [
                         ("tolvak", (140, 30, 30)), ("dragon", (120, 40, 160)))
 ]
 
+# Over the home buildings: the troops-full sign of barracks and camps, the laboratory's smoke ring,
+# and the icons of the heroes ("IconExportName" of the heroes table) on a throne's healing bar.
+HOME_BUILDING_FRAMES = (
+    [("train_fulltag.png", 72, 28, (220, 40, 40)),
+     ("smoke_ring.png", 49, 49, (235, 235, 235, 200), "ring")] +
+    [("hero_%s.png" % key, 40, 40, colour)
+     for key, colour in (("pavoloset", (230, 190, 60)), ("nebodar", (90, 160, 230)), ("doruven", (160, 90, 200)),
+                         ("kotamir", (80, 190, 120)), ("fentor", (200, 110, 60)))]
+)
+
 # What a troop leaves and carries on the map: the rising ghost, the tombstone on its tile, the
 # shadow under it; and the clan-castle tower picture.
 UNIT_REMAINS_FRAMES = [
@@ -176,6 +186,9 @@ SHEETS = {
         ("icon_gold.png", 36, 36, (240, 200, 40), "diamond"),
         ("icon_elixir.png", 36, 36, (210, 60, 200), "diamond"),
         ("arrows.png", 40, 56, (248, 208, 40)),
+        # The confirm and cancel buttons of a building being placed.
+        ("build_yes.png", 64, 64, (88, 176, 64)),
+        ("build_no.png", 64, 64, (200, 72, 56)),
         # The tutorial hand (its fingertip at the top left) and the ring under the fingertip.
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
@@ -183,7 +196,7 @@ SHEETS = {
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +
-       HERO_FRAMES),
+       HERO_FRAMES + HOME_BUILDING_FRAMES),
     # The deploy-area outline: one tile each (a tile is 104 x 78 on the map), a tinted diamond and
     # its four sides; every piece sits at its tile's centre.
     "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES + GROUND_DECORATION_FRAMES),
@@ -283,5 +296,8 @@ PARTICLE_GLOWS = {
 # Streams that emit until their view stops them (the mortar's smoke trail, the dragon's breath).
 PARTICLE_STREAMS = {"mortar_trailsmoke": (160, 160, 160), "dragon_projectile1": (255, 130, 40)}
 PARTICLE_DEFAULT_COLOUR = (255, 240, 200)
-# Bursts the views play that no table names, with their colours.
-PARTICLE_VIEW_EFFECTS = {"death_blood": (200, 20, 20)}
+# Bursts the views play that no table names, with their colours; the sleeping builder's zzz loops.
+PARTICLE_VIEW_EFFECTS = {"death_blood": (200, 20, 20), "zzz": (230, 230, 255)}
+PARTICLE_LOOPING_VIEW_EFFECTS = {"zzz"}
+# A collector's collect particles come in three sizes by the share collected.
+COLLECT_PARTICLE_SUFFIXES = ("_Little", "_Midle", "_Lot")
