@@ -202,7 +202,12 @@ bool tintOf(engine::fx::Pixel p, engine::fx::Pixel c) {
 
 TEST_F(HomeVillageScreenshot, ShowsTheBuildingsInTheirColoursOnGrassAndLattice) {
     const fs::path shot = dir_ / "home.png";
-    ASSERT_EQ(run(shot, "", 30), 0);
+    // The frames run on a virtual clock while the server answers in real time: on a loaded
+    // machine the run can end before the village arrives, so a run without it is tried again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_EQ(run(shot, "", 30), 0);
+        if (!buildingPoints().empty()) break;
+    }
     auto bytes = engine::readFile(shot.string());
     ASSERT_TRUE(bytes.has_value());
     auto img = engine::fx::decodePng(*bytes);
