@@ -13,7 +13,8 @@ const char* const kGrayFile = "Shader/GrayColorShader.fsh";
 const char* const kShineFile = "Shader/ShineColorShader.fsh";
 }  // namespace
 
-GrayBatchNode::GrayBatchNode() { initWithTexture(nullptr, kCapacity); }
+// Empty until one of the init calls gives it its texture.
+GrayBatchNode::GrayBatchNode() = default;
 
 GrayBatchNode::~GrayBatchNode() = default;
 

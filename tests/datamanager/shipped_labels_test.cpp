@@ -20,6 +20,7 @@ const std::map<std::string, std::string> kFormats = {
     {"HOUR_MINUTE", "ii"},
     {"MINUTE_SECOND", "ii"},
     {"SECOND", "i"},
+    {"BUILDING_LEVEL", "i"},
     {"HINT_BROKEN_FILE", "s"},
     {"HINT_BUY_HERO_OK", "s"},
     {"HINT_HERO_UPGRADE", "si"},
@@ -48,6 +49,7 @@ const std::map<std::string, std::string> kFormats = {
 };
 
 const std::vector<std::string> kFoundationKeys = {
+    "BUILDING_LEVEL",
     "CANCEL",
     "CONFIRM",
     "CONFIRM_RELEASE_BUILDER",
