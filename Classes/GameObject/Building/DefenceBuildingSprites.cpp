@@ -211,12 +211,63 @@ Tower* makeTower(int level) {
 
 }  // namespace
 
-ArcherTowerSprite* ArcherTowerSprite::create(int level) { return makeTower<ArcherTowerSprite>(level); }
-
-void ArcherTowerSprite::onSetUnitSpriteOnTop() {
-    initArcherSprite();
-    onSetUnitDirectionAndStateOnTop(DIRECTION_X_RIGHT, DIRECTION_Y_DOWN);
+template <BuildingType Type>
+void TowerWithUnitSprite<Type>::onSetUnitSpriteOnTop() {
+    initUnitSprite();
+    this->onSetUnitDirectionAndStateOnTop(DIRECTION_X_RIGHT, DIRECTION_Y_DOWN);
 }
+
+template <BuildingType Type>
+void TowerWithUnitSprite<Type>::changeUnitLevel(int level, int previous) {
+    if (unit_) unit_->onChangeLevel(level, previous);
+}
+
+template <BuildingType Type>
+void TowerWithUnitSprite<Type>::onResetUnitOnTop() {
+    if (unit_) unit_->onChangeState(DIRECTION_X_RIGHT, DIRECTION_Y_DOWN, ACTION_STATE_STAND);
+}
+
+template <BuildingType Type>
+void TowerWithUnitSprite<Type>::onSetUnitDirectionAndAttackOnTop(DirectionX x, DirectionY y) {
+    if (unit_) unit_->playDefenceUnitAnimation(x, y, ACTION_STATE_ATTACK);
+}
+
+template <BuildingType Type>
+bool TowerWithUnitSprite<Type>::onCheckUnitCanFireOnTop() {
+    return unit_ && unit_->isPlayingFireProjectileAnimFrame();
+}
+
+template <BuildingType Type>
+bool TowerWithUnitSprite<Type>::onCheckUnitFireFinishOnTop() {
+    return unit_ && unit_->isUnitAnimOver();
+}
+
+template <BuildingType Type>
+void TowerWithUnitSprite<Type>::onSetUnitScaleOnTop(float scale) {
+    if (unit_) unit_->setScale(scale);
+}
+
+template <BuildingType Type>
+void TowerWithUnitSprite<Type>::onSetUnitPositionOnTop(const engine::Vec2& position) {
+    if (unit_) unit_->setPosition(position);
+}
+
+template <BuildingType Type>
+void TowerWithUnitSprite<Type>::onChangGameMode() {
+    if (unit_) unit_->onChangGameMode();
+    BuildingSprite::onChangGameMode();
+}
+
+template <BuildingType Type>
+void TowerWithUnitSprite<Type>::onBuildingDestroyed() {
+    if (unit_) unit_->setVisible(false);
+    BuildingSprite::onBuildingDestroyed();
+}
+
+template class TowerWithUnitSprite<kBuildingArcherTower>;
+template class TowerWithUnitSprite<kBuildingWizardTower>;
+
+ArcherTowerSprite* ArcherTowerSprite::create(int level) { return makeTower<ArcherTowerSprite>(level); }
 
 void ArcherTowerSprite::initArcherSprite() {
     const engine::Size frame = getFrameRect().size;
@@ -224,51 +275,11 @@ void ArcherTowerSprite::initArcherSprite() {
               engine::Vec2(frame.width * 0.1f, frame.height * 0.6f * 0.9f));
 }
 
-void ArcherTowerSprite::onChangeArcherLevel(int level, int previous) {
-    if (unit_) unit_->onChangeLevel(level, previous);
-}
-
-void ArcherTowerSprite::onResetUnitOnTop() {
-    if (unit_) unit_->onChangeState(DIRECTION_X_RIGHT, DIRECTION_Y_DOWN, ACTION_STATE_STAND);
-}
-
 void ArcherTowerSprite::onSetUnitDirectionAndStateOnTop(DirectionX x, DirectionY y) {
     if (unit_) unit_->onChangeState(x, y, ACTION_STATE_STAND);
 }
 
-void ArcherTowerSprite::onSetUnitDirectionAndAttackOnTop(DirectionX x, DirectionY y) {
-    if (unit_) unit_->playDefenceUnitAnimation(x, y, ACTION_STATE_ATTACK);
-}
-
-bool ArcherTowerSprite::onCheckUnitCanFireOnTop() {
-    return unit_ && unit_->isPlayingFireProjectileAnimFrame();
-}
-bool ArcherTowerSprite::onCheckUnitFireFinishOnTop() { return unit_ && unit_->isUnitAnimOver(); }
-
-void ArcherTowerSprite::onSetUnitScaleOnTop(float scale) {
-    if (unit_) unit_->setScale(scale);
-}
-
-void ArcherTowerSprite::onSetUnitPositionOnTop(const engine::Vec2& position) {
-    if (unit_) unit_->setPosition(position);
-}
-
-void ArcherTowerSprite::onChangGameMode() {
-    if (unit_) unit_->onChangGameMode();
-    BuildingSprite::onChangGameMode();
-}
-
-void ArcherTowerSprite::onBuildingDestroyed() {
-    if (unit_) unit_->setVisible(false);
-    BuildingSprite::onBuildingDestroyed();
-}
-
 WizardTowerSprite* WizardTowerSprite::create(int level) { return makeTower<WizardTowerSprite>(level); }
-
-void WizardTowerSprite::onSetUnitSpriteOnTop() {
-    initWizardSprite();
-    onSetUnitDirectionAndStateOnTop(DIRECTION_X_RIGHT, DIRECTION_Y_DOWN);
-}
 
 void WizardTowerSprite::initWizardSprite() {
     const engine::Size frame = getFrameRect().size;
@@ -276,43 +287,8 @@ void WizardTowerSprite::initWizardSprite() {
               engine::Vec2(0, frame.height * 0.4f * 1.3f));
 }
 
-void WizardTowerSprite::onChangeWizardLevel(int level, int previous) {
-    if (unit_) unit_->onChangeLevel(level, previous);
-}
-
-void WizardTowerSprite::onResetUnitOnTop() {
-    if (unit_) unit_->onChangeState(DIRECTION_X_RIGHT, DIRECTION_Y_DOWN, ACTION_STATE_STAND);
-}
-
 void WizardTowerSprite::onSetUnitDirectionAndStateOnTop(DirectionX x, DirectionY y) {
     if (unit_) unit_->playDefenceUnitAnimation(x, y, ACTION_STATE_STAND);
-}
-
-void WizardTowerSprite::onSetUnitDirectionAndAttackOnTop(DirectionX x, DirectionY y) {
-    if (unit_) unit_->playDefenceUnitAnimation(x, y, ACTION_STATE_ATTACK);
-}
-
-bool WizardTowerSprite::onCheckUnitCanFireOnTop() {
-    return unit_ && unit_->isPlayingFireProjectileAnimFrame();
-}
-bool WizardTowerSprite::onCheckUnitFireFinishOnTop() { return unit_ && unit_->isUnitAnimOver(); }
-
-void WizardTowerSprite::onSetUnitScaleOnTop(float scale) {
-    if (unit_) unit_->setScale(scale);
-}
-
-void WizardTowerSprite::onSetUnitPositionOnTop(const engine::Vec2& position) {
-    if (unit_) unit_->setPosition(position);
-}
-
-void WizardTowerSprite::onChangGameMode() {
-    if (unit_) unit_->onChangGameMode();
-    BuildingSprite::onChangGameMode();
-}
-
-void WizardTowerSprite::onBuildingDestroyed() {
-    if (unit_) unit_->setVisible(false);
-    BuildingSprite::onBuildingDestroyed();
 }
 
 // ---- air defense, mortar, x-bow ----

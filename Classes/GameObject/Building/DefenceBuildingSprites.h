@@ -92,59 +92,59 @@ protected:
     UnitSprite* unit_ = nullptr;
 };
 
-class ArcherTowerSprite : public BuildingKindSprite<kBuildingArcherTower>, public TowerUnitOnTop {
+// A tower with its troop on top: what the archer and the wizard towers share.
+template <BuildingType Type>
+class TowerWithUnitSprite : public BuildingKindSprite<Type>, public TowerUnitOnTop {
 public:
-    static constexpr float kUnitHeightShare = 0.578f;
-    static ArcherTowerSprite* create(int level);
-
     void setTowerLevel(int level) { towerLevel_ = level; }
     int getTowerLevel() const { return towerLevel_; }
+    // The troop made and standing, facing right and down.
     void onSetUnitSpriteOnTop();
-    void initArcherSprite();
-    void setArcherVisible(bool visible) { setUnitVisible(visible); }
-    void onChangeArcherLevel(int level, int previous);
 
     void onResetUnitOnTop() override;
-    void onSetUnitDirectionAndStateOnTop(DirectionX x, DirectionY y) override;
     void onSetUnitDirectionAndAttackOnTop(DirectionX x, DirectionY y) override;
     bool onCheckUnitCanFireOnTop() override;
     bool onCheckUnitFireFinishOnTop() override;
     void onSetUnitScaleOnTop(float scale) override;
     void onSetUnitPositionOnTop(const engine::Vec2& position) override;
-    void onSetUnitVisibleOnTop(bool visible) override { setArcherVisible(visible); }
+    void onSetUnitVisibleOnTop(bool visible) override { setUnitVisible(visible); }
     void onChangGameMode() override;
     void onBuildingDestroyed() override;
 
-private:
+protected:
+    virtual void initUnitSprite() = 0;
+    void changeUnitLevel(int level, int previous);
+
     int towerLevel_ = 0;
 };
 
-class WizardTowerSprite : public BuildingKindSprite<kBuildingWizardTower>, public TowerUnitOnTop {
+class ArcherTowerSprite : public TowerWithUnitSprite<kBuildingArcherTower> {
+public:
+    static constexpr float kUnitHeightShare = 0.578f;
+    static ArcherTowerSprite* create(int level);
+
+    void initArcherSprite();
+    void setArcherVisible(bool visible) { setUnitVisible(visible); }
+    void onChangeArcherLevel(int level, int previous) { changeUnitLevel(level, previous); }
+    void onSetUnitDirectionAndStateOnTop(DirectionX x, DirectionY y) override;
+
+protected:
+    void initUnitSprite() override { initArcherSprite(); }
+};
+
+class WizardTowerSprite : public TowerWithUnitSprite<kBuildingWizardTower> {
 public:
     // Where the wizard stands, as a share of the frame height; higher from level 4.
     static float unitHeightShare(int level) { return level > 3 ? 0.48f : 0.47f; }
     static WizardTowerSprite* create(int level);
 
-    void setTowerLevel(int level) { towerLevel_ = level; }
-    int getTowerLevel() const { return towerLevel_; }
-    void onSetUnitSpriteOnTop();
     void initWizardSprite();
     void setWizardVisible(bool visible) { setUnitVisible(visible); }
-    void onChangeWizardLevel(int level, int previous);
-
-    void onResetUnitOnTop() override;
+    void onChangeWizardLevel(int level, int previous) { changeUnitLevel(level, previous); }
     void onSetUnitDirectionAndStateOnTop(DirectionX x, DirectionY y) override;
-    void onSetUnitDirectionAndAttackOnTop(DirectionX x, DirectionY y) override;
-    bool onCheckUnitCanFireOnTop() override;
-    bool onCheckUnitFireFinishOnTop() override;
-    void onSetUnitScaleOnTop(float scale) override;
-    void onSetUnitPositionOnTop(const engine::Vec2& position) override;
-    void onSetUnitVisibleOnTop(bool visible) override { setWizardVisible(visible); }
-    void onChangGameMode() override;
-    void onBuildingDestroyed() override;
 
-private:
-    int towerLevel_ = 0;
+protected:
+    void initUnitSprite() override { initWizardSprite(); }
 };
 
 class AirDefenseSprite : public BuildingKindSprite<kBuildingAirDefense> {
