@@ -19,6 +19,7 @@
 #include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
 #include "GameObject/Unit/UnitSprite.h"
+#include "LoopbackPeer.h"
 #include "Misc/Singleton.h"
 #include "NetManager/MessageParser.h"
 #include "SceneManager/MainScene.h"
@@ -52,13 +53,8 @@ std::vector<Bytes> homeStream(uint32_t now) {
     const devserver::FixtureVillage village = devserver::buildVillage(tables, options);
     std::vector<Bytes> frames;
     for (const devserver::StreamFrame& f :
-         devserver::villageStream(village, devserver::StreamRole::Home, {"bench", 42}, now)) {
-        const size_t length = 4 + f.payload.size();
-        Bytes b = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                   static_cast<uint8_t>(f.id), static_cast<uint8_t>(f.id >> 8)};
-        b.insert(b.end(), f.payload.begin(), f.payload.end());
-        frames.push_back(std::move(b));
-    }
+         devserver::villageStream(village, devserver::StreamRole::Home, {"bench", 42}, now))
+        frames.push_back(devserver::plainFrame(f.id, f.payload));
     return frames;
 }
 

@@ -10,6 +10,7 @@
 
 #include "DataManager/BuildingTable.h"
 #include "DataManager/MapObjectTable.h"
+#include "LoopbackPeer.h"
 #include "Misc/Singleton.h"
 #include "NetManager/MessageParser.h"
 #include "Village/Ports/RequestSink.h"
@@ -30,13 +31,8 @@ std::vector<Bytes> homeStream(uint32_t now) {
         devserver::buildVillage(tables, devserver::VillageFixtureOptions());
     std::vector<Bytes> frames;
     for (const devserver::StreamFrame& f :
-         devserver::villageStream(village, devserver::StreamRole::Home, {"bench", 42}, now)) {
-        const size_t length = 4 + f.payload.size();
-        Bytes b = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                   static_cast<uint8_t>(f.id), static_cast<uint8_t>(f.id >> 8)};
-        b.insert(b.end(), f.payload.begin(), f.payload.end());
-        frames.push_back(std::move(b));
-    }
+         devserver::villageStream(village, devserver::StreamRole::Home, {"bench", 42}, now))
+        frames.push_back(devserver::plainFrame(f.id, f.payload));
     return frames;
 }
 
