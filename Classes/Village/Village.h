@@ -348,9 +348,9 @@ public:
                                 const protocol::troops_record_entry* records, uint32_t count);
     void unserializeTroopsTrainTemplate(const protocol::troops_record_entry* records, uint32_t count);
     void unserializeTroopsResearch(const protocol::troops_research_record_entry* records, uint32_t count);
-    // The VIP level whose Population adds to the camps.
-    uint32_t getVipLevel() const { return vipLevel_; }
-    void setVipLevel(uint32_t level) { vipLevel_ = level; }
+    // The VIP record's level (0: none), whose Population adds to the camps.
+    uint32_t getVipLevel() const { return vip_.level; }
+    void setVipLevel(uint32_t level) { vip_.level = level; }
 
     // ---- spells and laboratory research (VillageResearch.cpp) ----
     uint8_t getSpellLevel(uint8_t type) const;
@@ -897,8 +897,6 @@ private:
     // The factory of the builders' views once loadBuilderUnitSprite has made them (not owned).
     IUnitSpriteDelegate* builderViews_ = nullptr;
     uint32_t activityFlag_ = 0;
-    // PENDING: read from the VIP record's level once the village holds the VIP record.
-    uint32_t vipLevel_ = 0;
     int townHallLevel_ = 0;
     uint32_t playbackBattleTime_ = 0;
     std::vector<protocol::user_tape_node_record_entry> tape_;

@@ -112,7 +112,7 @@ uint32_t Village::getTotalHouseingSpace() const {
             space += b->getEntry()->HouseingSpace;
     }
     const Village* home = homeVillage ? homeVillage : this;
-    if (const VIPEntry* vip = findVIP(home->vipLevel_)) space += vip->Population;
+    if (const VIPEntry* vip = findVIP(home->getVipLevel())) space += vip->Population;
     return space;
 }
 

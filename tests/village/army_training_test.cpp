@@ -32,7 +32,9 @@ TEST_F(TrainingTest, HousingSpaceCountsBuiltCampsAndTheVipPopulation) {
     EXPECT_EQ(home.getTotalHouseingSpace(), 20u);
     camp(-16, -16, 31, 0);  // under construction
     EXPECT_EQ(home.getTotalHouseingSpace(), 20u);
-    home.setVipLevel(1);
+    protocol::vip_record_entry vip{};
+    vip.level = 1;
+    home.unserializeVipData(vip);  // the level comes with the VIP record
     EXPECT_EQ(home.getTotalHouseingSpace(), 200u);
     home.setVipLevel(2);  // no row
     EXPECT_EQ(home.getTotalHouseingSpace(), 20u);
