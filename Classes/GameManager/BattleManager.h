@@ -127,7 +127,7 @@ public:
     void loadUnitTombStoneSprite(const engine::Vec2& mapPos) override;
     // The clan-castle troops' drop point.
     void loadClanTowerSprite(const engine::Vec2& mapPos);
-    void shakeVillage();
+    void shakeVillage() override;
 
 private:
     // The defender's cannon views turn on the projectile step, with their models' barrels.

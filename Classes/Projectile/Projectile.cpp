@@ -7,6 +7,7 @@
 #include "Projectile/IProjectileObserver.h"
 #include "Projectile/ProjectileKinds.h"
 #include "Projectile/ProjectileRules.h"
+#include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Building/ITargetObject.h"
 #include "Village/Hero/Hero.h"
@@ -152,15 +153,11 @@ void ProjectileRules::attackBuildingByUnit(Building* building, UnitType type, in
 void ProjectileRules::attackHeroByUnit(Hero* hero, UnitType type, int level) {
     battleRules().attackHeroByUnit(hero, type, level);
 }
-// PENDING: the spells' effect on the troops comes with the spell rules of the battle.
-void ProjectileRules::spellUnit(engine::Vec2, ProjectileType type, int level) {
-    engine::log("battle rules: a pulse of spell %d level %d is not resolved\n", static_cast<int>(type),
-                level);
+void ProjectileRules::spellUnit(engine::Vec2 point, ProjectileType type, int level) {
+    battle()->spellUnit(point, type, level);
 }
-// PENDING: the end of a spell's state on the troops comes with the spell rules of the battle.
-void ProjectileRules::stopUnitSpellState(ProjectileType) {}
-// PENDING: the village's shake comes with the battle scene.
-void ProjectileRules::shakeVillage() {}
+void ProjectileRules::stopUnitSpellState(ProjectileType type) { battle()->stopUnitSpellState(type); }
+void ProjectileRules::shakeVillage() { battleProjectilePort().shakeVillage(); }
 void ProjectileRules::playEffect(int effect) { villagePlatform().playEffect(effect); }
 
 ProjectileRules& projectileRules() {

@@ -115,6 +115,8 @@ public:
     void attackObjectByHealerTarget(engine::Vec2 point, ProjectileType type, int level, bool unused) override;
     // One pulse of the heal, haste or jump spell on the attacking ground troops in its radius.
     void spellUnit(engine::Vec2 point, ProjectileType type, int level) override;
+    // A heal, haste or jump spell has ended: every deployed troop carrying it loses it.
+    void stopUnitSpellState(ProjectileType type);
     // Hit points, loot, and on the fall progress, stars, experience, prompts and the end.
     void damageBuilding(Building* building, int damage, int unitType) override;
     // A negative damage heals, up to the target's maximum.

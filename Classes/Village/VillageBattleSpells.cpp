@@ -50,6 +50,12 @@ void VillageBattle::spellUnit(engine::Vec2 point, ProjectileType type, int level
     }
 }
 
+void VillageBattle::stopUnitSpellState(ProjectileType type) {
+    for (uint8_t t = 1; t <= BattleWorld::kUnitLists; ++t)
+        for (Unit* u : battleWorld().fetchOffensiveUnit(t))
+            if (u->onSpellChecked(type)) u->onSpelledEnded(type);
+}
+
 int VillageBattle::lightningDamage(const SpellEntry& row) {
     // The bolt lands once and carries all of the spell's hits; a row without a hit count is one hit.
     const int64_t hits = std::max<int>(row.NumberOfHits, 1);

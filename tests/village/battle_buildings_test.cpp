@@ -8,6 +8,7 @@
 
 #include "DataManager/CharacterTable.h"
 #include "DataManager/Localization.h"
+#include "Projectile/ProjectileRules.h"
 #include "Village/Battle/BattleRules.h"
 #include "recording_ports.h"
 #include "troop_fixture.h"
@@ -423,6 +424,22 @@ TEST_F(BattleBuildingsTest, SpellPulsesOnTheGroundTroops) {
     battle()->spellUnit(centre, Game::kProjectileThunder, 1);
     battle()->spellUnit(centre, Game::kProjectileHeal, 9);
     EXPECT_EQ(hurt->getCurrentHP(), 350u);
+}
+
+// The spell projectiles reach the troops through the projectile rules: a pulse spells them, the
+// spell's end takes it off every troop carrying it.
+TEST_F(BattleBuildingsTest, ASpellsPulsesAndItsEndReachTheTroops) {
+    at(Game::kBuildingCannon, 15, 15);
+    fight();
+    Game::Unit* near = deploy(Game::kUnitBarbarian, 0, 0);
+    Game::Unit* far = deploy(Game::kUnitBarbarian, 10, 0);
+    Game::projectileRules().spellUnit(near->getMapPos(), Game::kProjectileHaste, 1);
+    EXPECT_EQ(near->getSpelledState(), Game::SPELLED_HASTE);
+    EXPECT_EQ(near->getHasteSpeedBoost(), 30);
+    EXPECT_EQ(far->getSpelledState(), 0u);
+    Game::projectileRules().stopUnitSpellState(Game::kProjectileHaste);
+    EXPECT_EQ(near->getSpelledState(), 0u);
+    EXPECT_EQ(near->getHasteSpeedBoost(), 0);
 }
 
 TEST_F(BattleBuildingsTest, TheHealingHeroHealsTheDefendingHeroes) {

@@ -47,6 +47,8 @@ public:
     }
     // An ended projectile's view leaves the layer.
     virtual void removeProjectileSprite(IProjectileObserver* view) { (void)view; }
+    // A mortar shell's or a lightning's impact shakes the village.
+    virtual void shakeVillage() {}
 };
 
 BattleProjectilePort& battleProjectilePort();
