@@ -25,7 +25,7 @@ public:
         uint16_t countAt;     // offset of the record count
         uint16_t recordsAt;   // offset of the first record
         uint16_t recordSize;  // bytes per record
-        Handler handler;      // null (PENDING: its feature is not built): logged as unhandled
+        Handler handler;      // null: logged as unhandled
         const char* name;
     };
 

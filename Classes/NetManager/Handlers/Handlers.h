@@ -81,13 +81,6 @@ inline MessageParser::Rule arrayRow(protocol::MessageId id, uint8_t countWidth, 
             handler,
             name};
 }
-// PENDING: a row whose feature is not built; its id is logged as unhandled until it is. It carries
-// only a least length: the handler that joins with its feature must give its row the whole shape,
-// a fixed record its full size (HANDLER_ROW with sizeof the record), an array the 6 + count x size
-// form (ARRAY_ROW with the count's width and offset, the records' offset and the record size).
-inline MessageParser::Rule pendingRow(protocol::MessageId id, size_t fixed) {
-    return {id, static_cast<uint16_t>(fixed), 0, 0, 0, 0, nullptr, "-"};
-}
 
 }  // namespace handlers
 }  // namespace Game
