@@ -138,14 +138,19 @@ engine::Node* readWindow(std::string_view name) {
                     name.data());
         return nullptr;
     }
+    return readLayoutWith(entry->name, entry->className, entry->loader ? entry->loader() : nullptr);
+}
+
+engine::Node* readLayoutWith(std::string_view file, const char* className, engine::layout::NodeLoader* loader,
+                             engine::RefCounted* owner) {
     auto* registry = engine::layout::LoaderRegistry::createDefault();
-    if (entry->className && entry->loader) registry->add(entry->className, entry->loader());
+    if (className && loader) registry->add(className, loader);
     engine::layout::LayoutReader reader(registry);
     if (s_probe) {
         reader.setMemberBinder(s_probe);
         reader.setResolver(s_probe);
     }
-    return reader.read(entry->name);
+    return reader.read(std::string(file), owner);
 }
 
 bool WindowProbe::bindMember(engine::RefCounted*, std::string_view name, engine::Node*) {

@@ -34,6 +34,10 @@ const WindowEntry* findWindow(std::string_view name);
 // Reads the layout of a registered window: null (logged) when the name is not registered or
 // the file yields nothing.
 engine::Node* readWindow(std::string_view name);
+// Reads a layout file with `loader` registered under `className` (none: null) in a fresh loader
+// library, `owner` being the file's owner; the probe hears what the window leaves unhandled.
+engine::Node* readLayoutWith(std::string_view file, const char* className, engine::layout::NodeLoader* loader,
+                             engine::RefCounted* owner = nullptr);
 
 // Hears every member and callback name that a window read through readWindow left unhandled
 // (the window test installs one; null: none).
