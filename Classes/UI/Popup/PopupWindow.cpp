@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "UI/MessageBox/DialogServices.h"
-#include "UI/WindowRegistry.h"
 #include "Widgets/StrokeLabel.h"
 #include "engine/director.h"
 #include "engine/label.h"

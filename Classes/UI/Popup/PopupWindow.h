@@ -27,6 +27,7 @@
 
 #include "Base/ObserverList.h"
 #include "DataManager/LabelFormat.h"
+#include "Widgets/WindowRegistry.h"
 #include "engine/layout/bindings.h"
 #include "engine/layout/layout.h"
 #include "engine/log.h"
@@ -147,13 +148,9 @@ engine::Node* readPopupLayout(const char* layoutFile, const char* className,
 template <class W>
 class PopupWindow;
 
-// The loader of a window class: the reader's colour-layer loader building W::create().
+// The loader of a window class (the reader's colour-layer loader building W::create()).
 template <class W>
-class PopupLoader : public engine::layout::ColorLayerLoader {
-public:
-    static PopupLoader* loader() { return engine::manage(new PopupLoader()); }
-    engine::Node* createNode(engine::Node*, engine::layout::LayoutReader&) override { return W::create(); }
-};
+using PopupLoader = WindowLoader<W>;
 
 template <class W>
 class PopupWindow : public PopupWindowBase, public engine::layout::BoundByTable<W> {
