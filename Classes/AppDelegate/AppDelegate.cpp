@@ -11,10 +11,12 @@
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
 #include "GameManager/BuildManager.h"
+#include "GameManager/GuideManager.h"
 #include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
+#include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/Popup/PopupWindow.h"
 #include "UI/VillageModeLayer.h"
@@ -219,6 +221,7 @@ void installPlatformHooks() {
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
     installWidgetServices();
     installPopupServices();
+    installHudServices();
 }
 
 void installWidgetServices() {
@@ -241,6 +244,18 @@ void installPopupServices() {
             VisitManager::getInstance()->showBuildingInfo(building);
     };
     p.playEffect = [](int effect) { AudioManager::audioPlayEffect(static_cast<AudioEffectIndex>(effect)); };
+}
+
+void installHudServices() {
+    HudServices& h = hudServices();
+    h.showNotice = [](const char* text, float seconds) {
+        if (MainScene* scene = GameManager::getInstance()->getMainScene()) scene->updateNotice(text, seconds);
+    };
+    h.sceneGameMode = [] {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        return scene ? scene->getGameMode() : 0;
+    };
+    h.removeQuestGuide = [] { GuideManager::getInstance()->removeQuestGuideFromParent(); };
 }
 
 }  // namespace Game

@@ -26,7 +26,10 @@ namespace apptest {
 
 class HudTest : public AppTest {
 protected:
-    explicit HudTest(float width = 1136, float height = 640) : AppTest(hostOptions(width, height)) {}
+    explicit HudTest(float width = 1136, float height = 640)
+        : AppTest(hostOptions(width, height)),
+          width_(static_cast<int>(width)),
+          height_(static_cast<int>(height)) {}
     ~HudTest() override {
         requests.reset();
         Game::uiLabelDestroy();
@@ -38,12 +41,16 @@ protected:
     devserver::VillageFixtureOptions villageOptions;
 
     void SetUp() override {
-        launchToLoading();
-        if (HasFatalFailure()) return;
+        nativeInit(width_, height_);
+        ASSERT_TRUE(host.runUntil(
+            [this] { return scene() && scene()->childByTag(Game::MainScene::kLoadingTag); }, 6));
         ASSERT_GT(Game::loadGameTables("CSV"), 0);
         Game::uiLabelInit("UI");
-        for (const char* sheet : {"UI/UI.plist", "UI/GroundNode.plist", "EffectPicture/EffectPicture.plist",
-                                  "UI/build_mode.plist", "UI/BattleUI.plist"})
+        // The sheets the loading screen loads.
+        for (const char* sheet :
+             {"UI/RGB5A1.plist", "UI/UI.plist", "UI/BattleUI.plist", "UI/GroundNode.plist", "UI/ShopUI.plist",
+              "UI/Clan.plist", "UI/UserInfo.plist", "UI/Log.plist", "EffectPicture/EffectPicture.plist",
+              "UI/build_mode.plist", "UI/animation.plist", "UI/ClanUI.plist"})
             ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet;
         devserver::FixtureTables tables;
         std::string missing;
@@ -79,6 +86,9 @@ protected:
     // The requests the village sent since SetUp (or the last clear), as bytes.
     std::optional<villagetest::RecordingRequestSink> requests;
     engine::test::TouchInjector fingers;
+
+private:
+    int width_, height_;
 };
 
 }  // namespace apptest

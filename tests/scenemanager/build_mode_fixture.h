@@ -118,7 +118,9 @@ public:
     static Game::BuildingSprite* viewOf(Game::Building* b) {
         return dynamic_cast<Game::BuildingSprite*>(b->getBuildingObserver());
     }
-    Game::BuildingInfoLayer* bar(int mode) const { return scene->getVillageModeLayer()->getModeUI(mode); }
+    Game::BuildingInfoLayer* bar(int mode) const {
+        return scene->getVillageModeLayer()->getModeInfoBar(mode);
+    }
 
     // ---- fingers ----
     // The window point over a map position, and over the middle of a tile.
