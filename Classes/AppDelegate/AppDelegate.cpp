@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/PlatformHooks.h"
 #include "AppDelegate/UILoadingLayer.h"
+#include "Audio/AudioManager.h"
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
@@ -19,10 +19,10 @@
 #include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/Popup/PopupWindow.h"
-#include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/UiResolutionSetup.h"
 #include "Widgets/WidgetServices.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -94,10 +94,7 @@ void AppDelegate::willEnterForeground() {
     if (appPause) resume();
 }
 
-bool AppDelegate::isPhoneDevice() {
-    const engine::Size f = frameSize();
-    return f.width < 1024 || f.height < 768;
-}
+bool AppDelegate::isPhoneDevice() { return isPhoneScreen(); }
 
 bool AppDelegate::isIpadDevice() {
     const engine::Size f = frameSize();
@@ -232,11 +229,6 @@ void installWidgetServices() {
 
 void installPopupServices() {
     PopupServices& p = popupServices();
-    p.hudMode = [] {
-        MainScene* scene = GameManager::getInstance()->getMainScene();
-        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
-        return hud ? hud->getCurrMode() : -1;
-    };
     p.showBuildingInfo = [](int mode, Building* building) {
         if (mode == 0)
             BuildManager::getInstance()->showBuildingInfo(building);

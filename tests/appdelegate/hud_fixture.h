@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "AppDelegate/AudioManager.h"
+#include "Audio/AudioManager.h"
 #include "ClientVillage.h"
 #include "DataManager/GameTables.h"
 #include "DataManager/Localization.h"

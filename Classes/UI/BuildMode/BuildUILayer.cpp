@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "AppDelegate/GameManager.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/QuestTable.h"
 #include "Misc/Singleton.h"
@@ -15,6 +14,7 @@
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
 #include "Widgets/StrokeLabel.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -33,7 +33,7 @@ using engine::Vec2;
 
 namespace {
 
-void moveStarted() { GameManager::getInstance()->setisintoLeisure(true); }
+void moveStarted() { serviceSetIntoLeisure(true); }
 
 constexpr const char* kFont = "main.ttf";
 constexpr const char* kNumbers = "Numbers.fnt";
@@ -585,16 +585,14 @@ void BuildUILayer::intoLeisureMode() {
     inLeisure_ = true;
     moveStarted();
     scheduleOnce(
-        "leisureMoveEnd", [](float) { GameManager::getInstance()->setisintoLeisure(false); },
-        kLeisureMoveSeconds);
+        "leisureMoveEnd", [](float) { serviceSetIntoLeisure(false); }, kLeisureMoveSeconds);
 }
 
 void BuildUILayer::exitLeisureMode() {
     inLeisure_ = false;
     moveStarted();
     scheduleOnce(
-        "leisureMoveEnd", [](float) { GameManager::getInstance()->setisintoLeisure(false); },
-        kLeisureMoveSeconds);
+        "leisureMoveEnd", [](float) { serviceSetIntoLeisure(false); }, kLeisureMoveSeconds);
 }
 
 }  // namespace Game
