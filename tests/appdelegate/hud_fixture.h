@@ -20,6 +20,7 @@
 #include "engine/test/touch_injector.h"
 #include "engine/user_settings.h"
 #include "fixture.h"
+#include "support/sounds.h"
 #include "village/recording_ports.h"
 
 namespace apptest {
@@ -71,17 +72,8 @@ protected:
     Game::Village* home() { return villages()->getHomeVillage(); }
     Game::VillageModeLayer* hud() { return scene() ? scene()->getVillageModeLayer() : nullptr; }
 
-    void clearSounds() {
-        Game::AudioManager::getInstance()->reset();
-        engine::audio().clearOperations();
-    }
-    // Asked for since the last clear (still waiting for the audio tick, or played by it).
-    bool played(Game::AudioEffectIndex i) const {
-        if (Game::AudioManager::getInstance()->isRequested(i)) return true;
-        for (const engine::AudioOperation& op : engine::audio().operations())
-            if (op.op == "playEffect" && op.path == Game::audioEffectFiles[i]) return true;
-        return false;
-    }
+    void clearSounds() { testsupport::clearSounds(); }
+    bool played(Game::AudioEffectIndex i) const { return testsupport::played(i); }
 
     // The requests the village sent since SetUp (or the last clear), as bytes.
     std::optional<villagetest::RecordingRequestSink> requests;

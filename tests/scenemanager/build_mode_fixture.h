@@ -34,6 +34,7 @@
 #include "engine/test/host.h"
 #include "engine/test/touch_injector.h"
 #include "support/game_state.h"
+#include "support/sounds.h"
 
 namespace buildmode_test {
 
@@ -138,17 +139,8 @@ public:
     }
 
     // ---- sounds ----
-    void clearSounds() {
-        Game::AudioManager::getInstance()->reset();
-        engine::audio().clearOperations();
-    }
-    // Asked for since the last clear (still waiting for the audio tick, or played by it).
-    bool played(Game::AudioEffectIndex i) const {
-        if (Game::AudioManager::getInstance()->isRequested(i)) return true;
-        for (const engine::AudioOperation& op : engine::audio().operations())
-            if (op.op == "playEffect" && op.path == Game::audioEffectFiles[i]) return true;
-        return false;
-    }
+    void clearSounds() { testsupport::clearSounds(); }
+    bool played(Game::AudioEffectIndex i) const { return testsupport::played(i); }
 
     engine::test::TestHost host;
     testsupport::GameReset game;  // after the host: the game goes while the host stands

@@ -86,6 +86,8 @@ BuildUILayer::BuildUILayer() {
         // A HUD that outlives its village (a relogin makes a new one) reads it no more.
         villageRegistration_.onListGone([this] { village_ = nullptr; });
     }
+    // PENDING: the quest guide's places on the HUD (its guide observer) come with the HUD's
+    // buttons and guide functions.
 }
 
 BuildUILayer::~BuildUILayer() { engine::log("BuildUILayer destroy"); }
