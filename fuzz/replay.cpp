@@ -7,25 +7,13 @@
 
 #include <engine/ref.h>
 
-#include "DataManager/BuildingTable.h"
-#include "DataManager/CharacterTable.h"
-#include "DataManager/MapObjectTable.h"
 #include "Village/Battle/HeadlessBattle.h"
 #include "villages.h"
 
 namespace {
 
 void setUp() {
-    static const bool done = [] {
-        fuzzvillages::useTempDirectory("replay_fuzz_", VILLAGE_RESOURCES_DIR);
-        Game::loadBuildingTable("CSV");
-        Game::loadHallLevelTable("CSV");
-        Game::loadObstacleTable("CSV");
-        Game::loadHeroTable("CSV");
-        Game::loadCharacterTable("CSV");
-        Game::loadSpellTable("CSV");
-        return true;
-    }();
+    static const bool done = (fuzzvillages::useVillageTables("replay_fuzz_"), true);
     (void)done;
 }
 
