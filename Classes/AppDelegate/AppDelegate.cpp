@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/PlatformHooks.h"
 #include "AppDelegate/UILoadingLayer.h"
+#include "Audio/AudioManager.h"
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
@@ -17,6 +17,7 @@
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/UiResolutionSetup.h"
 #include "Widgets/WidgetServices.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -88,10 +89,7 @@ void AppDelegate::willEnterForeground() {
     if (appPause) resume();
 }
 
-bool AppDelegate::isPhoneDevice() {
-    const engine::Size f = frameSize();
-    return f.width < 1024 || f.height < 768;
-}
+bool AppDelegate::isPhoneDevice() { return isPhoneScreen(); }
 
 bool AppDelegate::isIpadDevice() {
     const engine::Size f = frameSize();

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "AppDelegate/AnalyticsEvents.h"
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/JFunction.h"
+#include "Audio/AudioManager.h"
 #include "GameManager/BuildManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/GameTables.h"

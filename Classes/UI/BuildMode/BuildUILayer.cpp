@@ -1,12 +1,12 @@
 #include "UI/BuildMode/BuildUILayer.h"
 
-#include "AppDelegate/GameManager.h"
 #include "UI/BuildingInfoLayer.h"
+#include "Widgets/GameServices.h"
 
 namespace Game {
 
 namespace {
-void moveStarted() { GameManager::getInstance()->setisintoLeisure(true); }
+void moveStarted() { serviceSetIntoLeisure(true); }
 }  // namespace
 
 bool BuildUILayer::init() {
@@ -20,16 +20,14 @@ void BuildUILayer::intoLeisureMode() {
     inLeisure_ = true;
     moveStarted();
     scheduleOnce(
-        "leisureMoveEnd", [](float) { GameManager::getInstance()->setisintoLeisure(false); },
-        kLeisureMoveSeconds);
+        "leisureMoveEnd", [](float) { serviceSetIntoLeisure(false); }, kLeisureMoveSeconds);
 }
 
 void BuildUILayer::exitLeisureMode() {
     inLeisure_ = false;
     moveStarted();
     scheduleOnce(
-        "leisureMoveEnd", [](float) { GameManager::getInstance()->setisintoLeisure(false); },
-        kLeisureMoveSeconds);
+        "leisureMoveEnd", [](float) { serviceSetIntoLeisure(false); }, kLeisureMoveSeconds);
 }
 
 }  // namespace Game
