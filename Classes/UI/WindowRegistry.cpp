@@ -10,6 +10,7 @@
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
 #include "UI/MessageBox/UISetNameLayer.h"
+#include "UI/Transition/UITransitionLayer.h"
 #include "Widgets/CursorTextInput.h"
 #include "engine/log.h"
 
@@ -118,6 +119,20 @@ const std::vector<WindowEntry>& windowRegistry() {
              [] { return MagicProjectileEffectSprite::initWithSpellEffectName("SpellForeWorkEffect.ccbi"); },
              nothingToBind,
              {MagicProjectileEffectSprite::kTimeline}},
+            {"cloud-open",
+             WindowKind::Effect,
+             UICloudOpenLayer::kClassName,
+             [] { return static_cast<engine::layout::NodeLoader*>(UICloudOpenLayerLoader::loader()); },
+             UICloudOpenLayer::initUICloudOpenLayer,
+             unboundOf<UICloudOpenLayer>,
+             {UICloudOpenLayer::kOpen}},
+            {"cloud-close",
+             WindowKind::Effect,
+             UICloudCloseLayer::kClassName,
+             [] { return static_cast<engine::layout::NodeLoader*>(UICloudCloseLayerLoader::loader()); },
+             UICloudCloseLayer::initUICloudCloseLayer,
+             unboundOf<UICloudCloseLayer>,
+             {UICloudCloseLayer::kClose, UICloudCloseLayer::kSearch}},
         };
         addSpellLayouts(e, std::make_index_sequence<kSpellLayouts>());
         return e;
