@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Widgets/WindowRegistry.h"
 #include "engine/actions.h"
 #include "engine/log.h"
 
@@ -13,13 +14,7 @@ namespace {
 // Reads a cloud layout whose root is of class W and runs its first timeline.
 template <class W>
 engine::Node* readCloud(const char* timeline) {
-    auto* registry = engine::layout::LoaderRegistry::createDefault();
-    registry->add(W::kClassName, CloudLayerLoader<W>::loader());
-    engine::Node* root = nullptr;
-    {
-        engine::layout::LayoutReader reader(registry);
-        root = reader.read(W::kLayout);
-    }
+    engine::Node* root = readWindow(W::kLayout, CloudLayerLoader<W>::loader());
     if (!dynamic_cast<W*>(root)) {
         engine::log("cloud transition: %s gives no %s", W::kLayout, W::kClassName);
         return nullptr;
@@ -124,5 +119,10 @@ void UITransitionLayer::playCharacterAnimation(engine::Sprite* sprite) {
     if (engine::Animate* run = engine::Animate::create(character_.get()))
         runner->runAction(engine::RepeatForever::create(run));
 }
+
+REGISTER_EFFECT(UICloudOpenLayer, "cloud-open", &UICloudOpenLayer::initUICloudOpenLayer,
+                UICloudOpenLayer::kOpen);
+REGISTER_EFFECT(UICloudCloseLayer, "cloud-close", &UICloudCloseLayer::initUICloudCloseLayer,
+                UICloudCloseLayer::kClose, UICloudCloseLayer::kSearch);
 
 }  // namespace Game
