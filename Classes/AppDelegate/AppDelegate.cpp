@@ -10,10 +10,14 @@
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
+#include "GameManager/BuildManager.h"
+#include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
 #include "UI/MessageBox/DialogServices.h"
+#include "UI/Popup/PopupWindow.h"
+#include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
@@ -214,12 +218,29 @@ void installPlatformHooks() {
     d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
     installWidgetServices();
+    installPopupServices();
 }
 
 void installWidgetServices() {
     WidgetServices& w = widgetServices();
     w.playButtonSound = [] { AudioManager::audioPlayEffect(kAudioEffectButtonClick); };
     w.showWarnning = [](const std::string& key) { dialogShowWarnning(key); };
+}
+
+void installPopupServices() {
+    PopupServices& p = popupServices();
+    p.hudMode = [] {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
+        return hud ? hud->getCurrMode() : -1;
+    };
+    p.showBuildingInfo = [](int mode, Building* building) {
+        if (mode == 0)
+            BuildManager::getInstance()->showBuildingInfo(building);
+        else if (mode == 3)
+            VisitManager::getInstance()->showBuildingInfo(building);
+    };
+    p.playEffect = [](int effect) { AudioManager::audioPlayEffect(static_cast<AudioEffectIndex>(effect)); };
 }
 
 }  // namespace Game
