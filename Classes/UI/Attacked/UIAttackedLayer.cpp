@@ -6,6 +6,7 @@
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "Protocol/Login.h"
+#include "Widgets/WindowRegistry.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -120,5 +121,11 @@ void UIAttackedLayer::sendPoll() {
     poll.uid = net->getUserId();
     net->send(poll);
 }
+
+REGISTER_CODE_WINDOW(UIAttackedLayer, "UIAttackedLayer", [] {
+    UIAttackedLayer* layer = UIAttackedLayer::create();
+    if (layer) layer->setFightTime(61);
+    return layer;
+});
 
 }  // namespace Game

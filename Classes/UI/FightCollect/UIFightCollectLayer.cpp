@@ -5,6 +5,7 @@
 #include "DataManager/Localization.h"
 #include "Widgets/StrokeLabel.h"
 #include "Widgets/WidgetServices.h"
+#include "Widgets/WindowRegistry.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -170,5 +171,13 @@ void UIFightCollectLayer::onClose(engine::RefCounted*, engine::ui::ControlEvent)
     unregisterFromTouchDispatcher();
     if (closed) closed();
 }
+
+REGISTER_CODE_WINDOW(UIFightCollectLayer, "UIFightCollectLayer", [] {
+    UIFightCollectLayer* layer = UIFightCollectLayer::create();
+    const uint32_t now = nowtime();
+    if (layer)
+        for (uint32_t i = 0; i < 4; ++i) layer->addFighting("raider", 10 + i, -5, now - i * 4000);
+    return layer;
+});
 
 }  // namespace Game
