@@ -238,6 +238,15 @@ TEST_F(Dispatcher, UnderAttackShowsTheNoticeUntilItsSecondsEnd) {
     EXPECT_FALSE(logged("RELOGIN"));
 }
 
+TEST_F(Dispatcher, AnAttackWithNoSecondsLeftLoadsAgainAtOnce) {
+    addLoadingLayer();
+    Game::MainScene* before = gm()->getMainScene();
+    dispatch(0x0021, Payload().zeros(72).u32(3).u32(0));
+    EXPECT_EQ(before->childByTag(Game::MainScene::kAttackedTag), nullptr);
+    host.step();
+    EXPECT_NE(gm()->getMainScene(), before);
+}
+
 TEST_F(Dispatcher, AReloginDuringTheNoticeCancelsIt) {
     addLoadingLayer();
     dispatch(0x0021, Payload().zeros(72).u32(3).u32(3));

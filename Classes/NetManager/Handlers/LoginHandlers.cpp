@@ -42,6 +42,11 @@ void onAccountState(FrameReader& f) {
     if (state == 3) {
         if (UILoadingLayer* loading = loadingLayer()) loading->setPaused(true);
         engine::log("village under attack, %u seconds left\n", seconds);
+        // Nothing left to wait for: a notice at 0 would never count down to its end.
+        if (seconds == 0) {
+            game()->endFightWaiting();
+            return;
+        }
         MainScene* scene = mainScene();
         UIAttackedLayer* notice = scene ? UIAttackedLayer::create() : nullptr;
         if (!notice) return;
