@@ -3,24 +3,26 @@
 #include <memory>
 #include <string>
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/PlatformHooks.h"
 #include "AppDelegate/UILoadingLayer.h"
+#include "Audio/AudioManager.h"
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
 #include "GameManager/BuildManager.h"
+#include "GameManager/GuideManager.h"
 #include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
+#include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/Popup/PopupWindow.h"
-#include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/UiResolutionSetup.h"
 #include "Widgets/WidgetServices.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -92,10 +94,7 @@ void AppDelegate::willEnterForeground() {
     if (appPause) resume();
 }
 
-bool AppDelegate::isPhoneDevice() {
-    const engine::Size f = frameSize();
-    return f.width < 1024 || f.height < 768;
-}
+bool AppDelegate::isPhoneDevice() { return isPhoneScreen(); }
 
 bool AppDelegate::isIpadDevice() {
     const engine::Size f = frameSize();
@@ -219,6 +218,7 @@ void installPlatformHooks() {
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
     installWidgetServices();
     installPopupServices();
+    installHudServices();
 }
 
 void installWidgetServices() {
@@ -229,11 +229,6 @@ void installWidgetServices() {
 
 void installPopupServices() {
     PopupServices& p = popupServices();
-    p.hudMode = [] {
-        MainScene* scene = GameManager::getInstance()->getMainScene();
-        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
-        return hud ? hud->getCurrMode() : -1;
-    };
     p.showBuildingInfo = [](int mode, Building* building) {
         if (mode == 0)
             BuildManager::getInstance()->showBuildingInfo(building);
@@ -241,6 +236,18 @@ void installPopupServices() {
             VisitManager::getInstance()->showBuildingInfo(building);
     };
     p.playEffect = [](int effect) { AudioManager::audioPlayEffect(static_cast<AudioEffectIndex>(effect)); };
+}
+
+void installHudServices() {
+    HudServices& h = hudServices();
+    h.showNotice = [](const char* text, float seconds) {
+        if (MainScene* scene = GameManager::getInstance()->getMainScene()) scene->updateNotice(text, seconds);
+    };
+    h.sceneGameMode = [] {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        return scene ? scene->getGameMode() : 0;
+    };
+    h.removeQuestGuide = [] { GuideManager::getInstance()->removeQuestGuideFromParent(); };
 }
 
 }  // namespace Game

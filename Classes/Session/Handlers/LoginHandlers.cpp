@@ -13,10 +13,10 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "NetManager/Frame.h"
-#include "NetManager/Handlers/Handlers.h"
 #include "NetManager/NetManager.h"
 #include "Protocol/Login.h"
 #include "SceneManager/MainScene.h"
+#include "Session/Handlers/Handlers.h"
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "Village/Village.h"
 
