@@ -46,6 +46,8 @@ const std::map<std::string, std::string> kFormats = {
     {"HINT_RECEIVE_RECEIVE_CARD", "i"},
     {"TITLE_GEM_UPGRADE", "s"},
     {"CONTENT_GEM_UPGRADE", "is"},
+    {"MINUTE_TIME", "ii"},
+    {"SECOND_TIME", "i"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -180,6 +182,12 @@ const std::vector<std::string> kCommerceKeys = {
     "CONTENT_GEM_UPGRADE",
 };
 
+// The under-attack notice and the attacks-while-away list.
+const std::vector<std::string> kNoticeKeys = {
+    "ATTACKED_WARN", "ATTACKED_TEXT_1", "ATTACKED_TEXT_2",     "ATTACKED_WAIT_TIME",
+    "MINUTE_TIME",   "SECOND_TIME",     "FIGHT_COLLECT_TITLE", "FIGHT_COLLECT_TEXT",
+};
+
 // The home HUD's captions (its timers use the foundation's DAY_HOUR ... SECOND).
 const std::vector<std::string> kHudKeys = {
     "PRAY",
@@ -207,6 +215,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kVillageKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kCommerceKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
@@ -233,8 +242,8 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked,
-              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kHudKeys.size()));
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
+                            kNoticeKeys.size() + kHudKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"
