@@ -112,8 +112,10 @@ TEST_F(GameManagerTest, StartGameBuildsTheSceneInOrder) {
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->zOrder(), 2);
     EXPECT_EQ(hud->getCurrMode(), 0);
-    ASSERT_EQ(home()->observers().size(), 1u);
-    EXPECT_EQ(home()->observers()[0], hud);
+    // The home HUD observes the village itself from its making; the HUD root joins at the start.
+    ASSERT_EQ(home()->observers().size(), 2u);
+    EXPECT_EQ(home()->observers()[0], dynamic_cast<Game::BuildUILayer*>(hud->getModeUI(0)));
+    EXPECT_EQ(home()->observers()[1], hud);
     auto* pop = scene()->childByTag(MainScene::kBuildPopTag);
     ASSERT_NE(dynamic_cast<Game::PopYesOrNoLayer*>(pop), nullptr);
     EXPECT_EQ(pop->zOrder(), 1);
