@@ -80,6 +80,7 @@ public:
     // Pays for a search; false (with the prompt "HINT_NEED_TROOP") when the village has no troops.
     bool matchCost(bool);
     void endFightWaiting() { beginLoading(); }
+    // does nothing: the tag is not kept
     void setADShowTag(unsigned) {}
     void destroyVideoShader(engine::Node* node);
 
@@ -88,22 +89,22 @@ public:
     void matchOpponentBeginWaiting(float dt);
     void matchOpponentBeginCallback(float dt);
     void revengeBegin();
-    void revengeBeginCallback(float) {}
+    void revengeBeginCallback(float) {}  // does nothing: only ends the transition
     void matchResponseEnd();
-    void matchResponseEndCallback(float) {}
+    void matchResponseEndCallback(float) {}  // does nothing: only ends the transition
     void onEndBattle();
     void onEndBattleCallback(float dt);
     void playbackBegin(uint32_t a, uint32_t b, uint32_t c);
     void playbackBeginCallback(float dt);
     void playbackResponseEnd();
-    void onPlaybackResponseEndCallback(float) {}
+    void onPlaybackResponseEndCallback(float) {}  // does nothing: only ends the transition
     void playbackResponseError();
     void onEndPlayback();
     void onEndPlaybackCallback(float dt);
     void visitBegin(uint32_t userId);
     void visitBeginCallback(float dt);
     void visitResponseEnd();
-    void onVisitResponseEndCallback(float) {}
+    void onVisitResponseEndCallback(float) {}  // does nothing: only ends the transition
     void onEndVisit();
     void onEndVisitCallback(float dt);
     void onEnterBuildCallback(float dt);

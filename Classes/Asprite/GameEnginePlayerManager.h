@@ -56,6 +56,7 @@ public:
     AnimSprite* addObstacleAnimSpriteForInit(ObstacleTypes type);
     // Animation 0 once.
     AnimSprite* playEffectAnimSpriteForInint(EffectAnimationType type);
+    // does nothing on purpose: effect sprites are not tracked here
     void removeEffectSprite(AnimSprite*) {}
 
     size_t count() const { return sprites_.size(); }

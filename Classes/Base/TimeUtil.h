@@ -20,6 +20,7 @@ public:
     Time(unsigned seconds, unsigned milliseconds)
         : seconds_(seconds), nanoseconds_(milliseconds * 1000000u) {}
 
+    // does nothing: a value is assigned, never read from the clock
     void now() {}
     unsigned sec() const { return seconds_; }
     unsigned nsec() const { return nanoseconds_; }

@@ -31,6 +31,7 @@ public:
     // z order from the current scene position.
     virtual void resetZOrder();
     virtual engine::Vec2 getMapPosition() const { return mapPos_; }
+    // does nothing on purpose: the troop and hero views show the heal
     void onHealed() {}
     // The view's kind (a projectile's or spell's type; 0 for a plain map sprite).
     virtual int getType() const { return 0; }

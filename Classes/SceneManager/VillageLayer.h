@@ -254,6 +254,7 @@ public:
     void AddDeathSprite(engine::Node* node, engine::Vec2 nodePos, int z);
     void AddUnitGhostSprite(engine::Node* sprite, engine::Vec2 nodePos, int z);
     void AddUnitTombStoneSprite(OnMapSprite* sprite, engine::Vec2 mapPos);
+    // does nothing on purpose: no clan-tower animation on the map
     void AddClanTowerAnim(engine::Vec2) {}
     // Hides (keeps) every tombstone.
     void RemoveUnitTombStoneSprites();

@@ -67,6 +67,7 @@ public:
     void onQuestUpdate(uint32_t value) override;
     void onShopUpdate(uint32_t value) override;
     void onMailUpdate(uint32_t value) override;
+    // does nothing on purpose: nothing calls it
     void onClanRecommendMemberResponse(protocol::clan_member_record_entry*, unsigned int) override {}
 
 private:

@@ -374,7 +374,7 @@ public:
     void finishSpellResearch(Building* laboratory, uint32_t type, bool report);
     static constexpr uint32_t getUnlockLaboratoryPrice() { return 650; }
     void setUnlockLaboratory();
-    // The spells' records of the stream: the server's spells are not restored.
+    // The spells' records of the stream do nothing: the server's spells are not restored.
     void unserializeSpell() {}
     void unserializeSpellLevel() {}
     void unserializeSpellTrain() {}
@@ -570,6 +570,7 @@ public:
     uint32_t openBuildingNumber(uint8_t group) const;
     BuildingExhibitList& getNextLevelBuildingExhibit();
     bool itemCanBuy(uint8_t type);
+    // does nothing: there is no exhibit-sprite cache, so the getter gives null
     void cacheExhibitBuildingSprite() {}
     void* getExhibitBuildingSprite(BuildingType) const { return nullptr; }
 
@@ -746,6 +747,7 @@ public:
     void unserializeQuest(const protocol::quest_record_entry* records, uint32_t count);
     void notifyQuestUpdate(uint32_t value);
     void notifyShowQuestUI();
+    // does nothing on purpose
     void notifyChangeQuestNumber(uint32_t, uint32_t) {}
     void unserializeLoginReward(uint32_t day, const protocol::login_reward_entry* table);
     protocol::login_reward_entry* getLoginReward(uint32_t day);

@@ -6,6 +6,7 @@
 #include "AppDelegate/AnalyticsEvents.h"
 #include "engine/clock.h"
 #include "fixture.h"
+#include "support/scoped_port.h"
 
 namespace {
 
@@ -171,13 +172,14 @@ TEST_F(Analytics, GemsSpentAndRewarded) {
 
 TEST_F(Analytics, GemChargeOrderIdIsNameAtSeconds) {
     engine::VirtualClock clock(1767225600500LL);
-    engine::setClock(&clock);
-    flurry_gem_purchase("device-1", 500, 30.0f);
-    clock.advance(0.4);  // same second
-    flurry_gem_purchase("device-1", 500, 30.0f);
-    clock.advance(1.0);
-    flurry_gem_purchase("device-1", 80, 6.0f);
-    engine::setClock(nullptr);
+    {
+        test_support::ScopedPort<engine::Clock> clockPort(engine::setClock, &clock);
+        flurry_gem_purchase("device-1", 500, 30.0f);
+        clock.advance(0.4);  // same second
+        flurry_gem_purchase("device-1", 500, 30.0f);
+        clock.advance(1.0);
+        flurry_gem_purchase("device-1", 80, 6.0f);
+    }
     EXPECT_EQ(sent(), (std::vector<std::string>{
                           "onChargeRequest device-1@1767225600 购买宝石 CNY quorbel 30 500",
                           "onChargeSuccess device-1@1767225600",
@@ -195,9 +197,10 @@ TEST_F(Analytics, AnotherSinkReceivesTheCalls) {
         void record(const ta::Record&) override { ++n; }
         int n = 0;
     } counter;
-    ta::setSink(&counter);
-    flurry_login(1, true);
-    ta::setSink(nullptr);
+    {
+        test_support::ScopedPort<ta::Sink> sinkPort(ta::setSink, &counter);
+        flurry_login(1, true);
+    }
     EXPECT_EQ(counter.n, 3);
     EXPECT_TRUE(ta::recorder().records().empty());
     EXPECT_EQ(ta::recorder().events("登录").size(), 0u);

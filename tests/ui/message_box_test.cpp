@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "engine/test/tree.h"
 #include "engine/ui/touch_dispatcher.h"
+#include "support/scoped_port.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -139,7 +140,7 @@ struct TenPoints : FontMetrics {
 TEST(MessageNotice, MarqueeScrollsAndWraps) {
     UiFixture f;
     TenPoints metrics;
-    setFontMetrics(&metrics);
+    test_support::ScopedPort<const FontMetrics> metricsPort(setFontMetrics, &metrics);
     Game::MessageNoticeLayer* notice = Game::MessageNoticeLayer::create();
     ASSERT_NE(notice, nullptr);
     EXPECT_FLOAT_EQ(notice->label()->textureRect().origin.x, -200);  // background 50 wide at scale 4
@@ -151,7 +152,6 @@ TEST(MessageNotice, MarqueeScrollsAndWraps) {
     EXPECT_FLOAT_EQ(notice->label()->textureRect().origin.x, 298);
     notice->updateNoticeTTF();
     EXPECT_FLOAT_EQ(notice->label()->textureRect().origin.x, -200);
-    setFontMetrics(nullptr);
 }
 
 // ---- the text-entry dialogue ----

@@ -65,6 +65,7 @@ public:
     void onWallsSelectIndicatorFadeOut() override;
     void onBuildingSelectIndicatorFadeIn(int width) override;
     void onBuildingSelectIndicatorFadeOut() override;
+    // does nothing on purpose: the ring needs no step once it has faded in
     void onAmazingCircleFadeInFinish() override {}
     void onAmazingCircleFadeOutFinish() override;
     void onLift(int width) override;

@@ -101,6 +101,7 @@ public:
     void onCampFullTrainStop(uint32_t barrackId) override;
     void onIncreaseTrainTroop(uint32_t buildingId, uint32_t troopType) override;
     void onDecreaseTrainTroop(uint32_t buildingId, uint32_t troopType) override;
+    // do nothing: a barrack shows neither the train window's closing nor the forge's spells
     void onCloseTrainLayer() override {}
     void onIncreaseTrainSpell(uint32_t, uint32_t) override {}
     void onDecreaseTrainSpell(uint32_t, uint32_t) override {}
@@ -133,7 +134,7 @@ public:
     static constexpr int kZSmoke = 10;
     static LaboratorySprite* create(int level);
     void runaction();
-    // PENDING: the extra smoke ring; runaction's rings run from creation meanwhile.
+    // does nothing: runaction's smoke rings run from creation.
     void addSmoke_Ring() {}
     void onChangeBuildingAnimationWithState(BuildingState state) override;
     engine::Sprite* getSmokeRing() const { return smoke_; }

@@ -24,6 +24,7 @@ public:
     void onDrop() override;
     void onReset(const engine::Vec2& mapPos) override;
     void onLiftChangeMapPosition(const engine::Vec2& mapPos, bool canDrop) override;
+    // does nothing on purpose: a decoration shows no construction
     void onConstruction() override {}
 
     // The cushion, when there is one, shows where the decoration may be dropped.

@@ -52,8 +52,8 @@ public:
     void updateUserGold(int gold, int previous) override;
     void updateElixirCapacity(int capacity) override;
     void updateUserElixir(int elixir, int previous) override;
-    void updateBattleStar(int) override {}
-    void updateBattleProcess(int) override {}
+    void updateBattleStar(int) override {}     // does nothing on purpose on the home HUD
+    void updateBattleProcess(int) override {}  // does nothing on purpose on the home HUD
     virtual void updateGem(unsigned int gems);
     virtual void updateShieldTime(unsigned int seconds);
     virtual void updateName(const char* name);
@@ -67,11 +67,12 @@ public:
     void setQuestNumber();
     // The login-reward badge of the activity-centre button.
     void setGiftCodeNumber();
-    void showBuilder(bool) {}
+    void showBuilder(bool) {}  // does nothing on purpose: the badge already shows the count
 
     // ---- the village's events it shows ----
     void onChangeTotalBuilder(int total, int previous) override;
     void onChangeIdleBuilder(int idle, int previous) override;
+    // The empty clan events below do nothing on purpose here; the chat panel shows them.
     void onClanUpdate(protocol::clan_record_entry*) override {}
     void onClanEvent(protocol::clan_history_record_entry*) override {}
     void onClanEventHistory(protocol::clan_history_record_entry* events, uint32_t count) override;
@@ -136,7 +137,7 @@ public:
 private:
     void buildUserInfo();
     void buildAttackAndShop();
-    void onUserHead(engine::RefCounted*) {}
+    void onUserHead(engine::RefCounted*) {}  // does nothing on purpose
     void showQuestBadge(int count, bool emptyWhenNone);
 
     Village* village_ = nullptr;
