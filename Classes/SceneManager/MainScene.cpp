@@ -13,6 +13,7 @@
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/PopYesOrNoLayer.h"
 #include "UI/VillageModeLayer.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -225,8 +226,8 @@ void MainScene::startBattleSchedule() {
     // animation tick, the animation players.
     GameEnginePlayerManager::getInstance()->followExternalStep();
     battle()->clock().start(battle());
-    setBattleModePort(battle());
-    setBattleProjectilePort(battle());
+    battle()->battle().setModePort(battle());
+    battle()->battle().setProjectilePort(battle());
     schedule(
         kBattleClockKey, [](float dt) { battle()->clock().feed(dt); }, 0);
 }

@@ -6,6 +6,7 @@
 #include "DataManager/Localization.h"
 #include "Misc/Singleton.h"
 #include "Protocol/Battle.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
@@ -70,7 +71,7 @@ void Village::destroyUnit(UnitType type, unsigned level) {
         notifyBattleExpendTroopClan();
         return;
     }
-    const uint32_t key = static_cast<uint32_t>(type) << 16 | (level & 0xFFFF);
+    const uint32_t key = troopKey(static_cast<uint32_t>(type), static_cast<uint32_t>(level & 0xFFFF));
     auto it = troops_.find(key);
     if (it == troops_.end()) {
         engine::log("not exist troop id:%d\n", static_cast<int>(type));
@@ -110,7 +111,7 @@ void Village::destroyHero(uint32_t type) {
 }
 
 void Village::handleHeroEndBattle() {
-    for (const Hero* fought : battleWorld().fetchOffensiveHero()) {
+    for (const Hero* fought : Battle::current().world().fetchOffensiveHero()) {
         Hero* own = getHero(static_cast<uint16_t>(fought->getType()));
         if (!own) {
             engine::log("not found hero:%d", static_cast<int>(fought->getType()));

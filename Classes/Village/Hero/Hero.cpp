@@ -8,6 +8,7 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "Protocol/Heroes.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Building/Building.h"
 #include "Village/Building/IBuildingObserver.h"
 #include "Village/Hero/HeroKinds.h"
@@ -174,7 +175,7 @@ void Hero::setCurrentHP(unsigned hp) {
         return;
     }
     // Outside a battle or a replay a hero at 0 is only waiting to heal: the view stays.
-    const int mode = gameManagerQuestions().gameMode();
+    const int mode = Battle::current().questions().gameMode();
     if (mode == 1 || mode == 2) {
         observer_->onSacrifice(mapPos_, type_);
         observer_ = nullptr;

@@ -11,6 +11,7 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
@@ -33,7 +34,7 @@ constexpr int kPatrolTries = 10;
 
 Base::IntPoint2D cellOf(engine::Vec2 p) { return transformMapPosToSmallTilePos(p); }
 
-Village* shownVillage() { return gameManagerQuestions().villageInScene(); }
+Village* shownVillage() { return Battle::current().questions().villageInScene(); }
 
 bool isWalking(ITargetObject* t) {
     if (Unit* u = t->asUnit()) return u->getActionState() == ACTION_STATE_WALK;
@@ -210,11 +211,11 @@ void Hero::attackTarget() {
     if (observer_) observer_->onPlayAttackEffect(target_);
     if (Building* b = target_->asBuilding()) {
         const float boost = attachedSpell_ ? static_cast<float>(attachedSpell_->DamageBoostPercent) : 0.0f;
-        battleRules().attackBuildingByHero(b, type_, level_, boost);
+        Battle::current().hitRules().attackBuildingByHero(b, type_, level_, boost);
     } else if (Unit* u = target_->asUnit()) {
-        battleRules().attackUnitByHero(u, type_, level_);
+        Battle::current().hitRules().attackUnitByHero(u, type_, level_);
     } else if (Hero* h = target_->asHero()) {
-        battleRules().attackHeroByHero(h, type_, level_);
+        Battle::current().hitRules().attackHeroByHero(h, type_, level_);
     }
 }
 

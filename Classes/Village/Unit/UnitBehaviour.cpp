@@ -7,6 +7,7 @@
 #include "Base/Coordinates.h"
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
@@ -30,7 +31,7 @@ constexpr float kHomeJumpSpeed = 400.0f;
 
 Base::IntPoint2D cellOf(engine::Vec2 p) { return transformMapPosToSmallTilePos(p); }
 
-Village* shownVillage() { return gameManagerQuestions().villageInScene(); }
+Village* shownVillage() { return Battle::current().questions().villageInScene(); }
 
 // A standing wall of the village on the cell.
 bool standingWall(Village* v, const Base::IntPoint2D& cell) {
@@ -56,7 +57,7 @@ void Unit::updateStateForBattle(float dt) {
             if (pathfindWaitTime_ > 0) {
                 pathfindWaitTime_ -= dt;
             } else {
-                BattleWorld& world = battleWorld();
+                BattleWorld& world = Battle::current().world();
                 if (world.getupdateUnitNum() > 9) {
                     world.setupdateUnitNum(0);
                 } else {
@@ -366,11 +367,11 @@ void Unit::attackTarget() {
     if (!target_) return;
     if (Building* b = target_->asBuilding()) {
         const float boost = attachedSpell_ ? static_cast<float>(attachedSpell_->DamageBoostPercent) : 0.0f;
-        battleRules().attackBuildingByUnit(b, type_, level_, boost);
+        Battle::current().hitRules().attackBuildingByUnit(b, type_, level_, boost);
     } else if (Unit* u = target_->asUnit()) {
-        battleRules().attackUnitByUnit(u, type_, level_);
+        Battle::current().hitRules().attackUnitByUnit(u, type_, level_);
     } else if (Hero* h = target_->asHero()) {
-        battleRules().attackHeroByUnit(h, type_, level_);
+        Battle::current().hitRules().attackHeroByUnit(h, type_, level_);
     }
 }
 
