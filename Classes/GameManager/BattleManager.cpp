@@ -147,6 +147,9 @@ Projectile* BattleManager::expendProjectile(int side, ProjectileType type, int l
                                             float height, const std::string& name) {
     return battle_.defences().expendProjectile(side, type, level, position, height, name);
 }
+void BattleManager::recycleProjectile(Projectile* projectile) {
+    battle_.defences().recycleProjectile(projectile);
+}
 void BattleManager::expendSpell(int side, ProjectileType type, int level, engine::Vec2 position,
                                 float height) {
     battle_.defences().expendSpell(side, type, level, position, height);

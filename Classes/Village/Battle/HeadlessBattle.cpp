@@ -26,6 +26,16 @@ namespace Game {
 
 namespace {
 
+// The length that heads the tape of a battle that ended in master tick `ticks`: a replay's
+// count-down ends it in the frame step of the tick its last second completes, so the length must
+// reach past the end. A battle its own seconds ended (time out, no attacker left) ended in that
+// very step; one ended later in its tick (the last building falling on a whole second) needs the
+// next second, or its replay stops one step short of the end.
+uint32_t replaySeconds(uint64_t ticks, bool endedByTheSeconds) {
+    constexpr uint64_t kTicks = BattleClock::kTicksPerSecond;
+    return static_cast<uint32_t>(endedByTheSeconds ? (ticks + kTicks - 1) / kTicks : ticks / kTicks + 1);
+}
+
 // The deployments a live battle reports, kept as its tape; nothing goes anywhere else.
 class TapeRecorder final : public RequestSink {
 public:
@@ -70,7 +80,9 @@ struct HeadlessBattle::Mode final : public BattleSteps, public BattleModePort, p
     void updateBattleFrame() override {
         recordDigest();
         queueScriptedDeployments(battle, script_, next_, steps_++);
+        inFrameStep_ = true;
         battle.world().updateBattleFrame(battle.clock());
+        inFrameStep_ = false;
     }
     void updateOffenceUnitState(float dt) override { battle.world().updateOffenceUnitState(dt); }
     void updateDefenceBuildingState(float dt) override { battle.world().updateDefenceBuildingState(dt); }
@@ -95,8 +107,7 @@ struct HeadlessBattle::Mode final : public BattleSteps, public BattleModePort, p
     // The outcome as it stands; read before the rules forget the battle.
     void recordEnd() {
         takeBattleOutcome(battle, result);
-        result.seconds = static_cast<uint32_t>((battle.clock().ticks() + BattleClock::kTicksPerSecond - 1) /
-                                               BattleClock::kTicksPerSecond);
+        result.seconds = replaySeconds(battle.clock().ticks(), inFrameStep_);
         result.ended = true;
     }
 
@@ -113,6 +124,7 @@ private:
     BattleDigests* digests_;
     size_t next_ = 0;
     uint32_t steps_ = 0;
+    bool inFrameStep_ = false;  // the battle's seconds are counted in the frame step
 };
 
 HeadlessBattle::HeadlessBattle(Village& attacker, Village& defender, bool playback,
@@ -224,6 +236,7 @@ void takeBattleOutcome(const Battle& battle, HeadlessResult& result) {
     result.progress = rules.getAttackerProgress();
     result.lootGold = rules.getAttackerLootGold();
     result.lootElixir = rules.getAttackerLootElixir();
+    result.trophies = rules.getAttackerPoint();
     result.endFrame = battle.world().getBattleFrameCount();
 }
 
