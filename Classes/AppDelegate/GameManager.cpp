@@ -48,7 +48,7 @@ namespace {
 engine::Director& director() { return engine::Director::instance(); }
 NetManager* net() { return Misc::Singleton<NetManager>::Instance(); }
 VillageManager* villages() { return Misc::Singleton<VillageManager>::Instance(); }
-VillageBattle* battle() { return Misc::Singleton<VillageBattle>::Instance(); }
+VillageBattle* battle() { return &BattleManager::getInstance()->battle().rules(); }
 
 constexpr int kTopZ = MainScene::kTopZ;
 

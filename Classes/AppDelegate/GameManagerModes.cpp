@@ -25,7 +25,7 @@ namespace Game {
 namespace {
 
 VillageManager* villages() { return Misc::Singleton<VillageManager>::Instance(); }
-VillageBattle* battle() { return Misc::Singleton<VillageBattle>::Instance(); }
+VillageBattle* battle() { return &BattleManager::getInstance()->battle().rules(); }
 
 }  // namespace
 

@@ -7,21 +7,29 @@
 namespace Game {
 
 namespace {
-uint32_t g_state = 0;
-int g_battleSeed = 0;
+RandomState g_process;
+RandomState* g_inUse = &g_process;
 char g_string[959];
 }  // namespace
 
-void initRandomSeed() { g_state = nowtime(); }
+RandomState* useRandomState(RandomState* state) {
+    RandomState* before = g_inUse == &g_process ? nullptr : g_inUse;
+    g_inUse = state ? state : &g_process;
+    return before;
+}
+RandomState& randomState() { return *g_inUse; }
 
-void setSeed(unsigned state) { g_state = state; }
-unsigned getSeed() { return g_state; }
-void setBattleSeed(int seed) { g_battleSeed = seed; }
-int getBattleSeed() { return g_battleSeed; }
+void initRandomSeed() { g_inUse->state = nowtime(); }
+
+void setSeed(unsigned state) { g_inUse->state = state; }
+unsigned getSeed() { return g_inUse->state; }
+void setBattleSeed(int seed) { g_inUse->battleSeed = seed; }
+int getBattleSeed() { return g_inUse->battleSeed; }
 
 int randomBetween(int a, int b) {
-    g_state = g_state * 214013u + 2531011u;
-    uint32_t r = g_state ^ (g_state >> 15);
+    uint32_t& state = g_inUse->state;
+    state = state * 214013u + 2531011u;
+    uint32_t r = state ^ (state >> 15);
     uint32_t low = static_cast<uint32_t>(a < b ? a : b);
     uint32_t high = static_cast<uint32_t>(a < b ? b : a);
     uint32_t span = high - low + 1u;

@@ -2,7 +2,21 @@
 // getSeed() when it begins and a replay restores that state, so both draw the same numbers.
 #pragma once
 
+#include <cstdint>
+
 namespace Game {
+
+// What the seed functions act on. Each battle has its own (the current battle's is in use while it
+// runs, see Village/Battle/Battle.h); outside every battle the process's own.
+struct RandomState {
+    uint32_t state = 0;
+    int battleSeed = 0;
+};
+
+// Puts `state` in use (null: the process's own) and returns the one in use before.
+RandomState* useRandomState(RandomState* state);
+// The state in use.
+RandomState& randomState();
 
 // Seeds the generator with nowtime(); called once at start-up.
 void initRandomSeed();

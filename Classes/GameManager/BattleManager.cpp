@@ -23,14 +23,14 @@ namespace Game {
 // Nothing of the battle runs on the engine's frame time: the battle clock steps it.
 void BattleManager::updateState(float) {}
 
-void BattleManager::updateBattleFrame() { battleWorld().updateBattleFrame(clock_); }
+void BattleManager::updateBattleFrame() { battle_.world().updateBattleFrame(battle_.clock()); }
 
-void BattleManager::onBattleStageBegin() { clock_.restart(); }
+void BattleManager::onBattleStageBegin() { battle_.clock().restart(); }
 
 BattleManager::~BattleManager() {
     // The battle's ports forget the mode that goes.
-    if (&battleModePort() == this) setBattleModePort(nullptr);
-    if (&battleProjectilePort() == this) setBattleProjectilePort(nullptr);
+    if (&battle_.modePort() == this) battle_.setModePort(nullptr);
+    if (&battle_.projectilePort() == this) battle_.setProjectilePort(nullptr);
 }
 
 bool BattleManager::init() {
@@ -68,33 +68,33 @@ void BattleManager::SelectHero(HeroType type, int level) {
 
 // A battle that had begun ends with its own tune, played once.
 void BattleManager::onEndBattle(bool victory) {
-    if (battleWorld().getBattleBegan())
+    if (battle_.world().getBattleBegan())
         AudioManager::audioPlayMusic(victory ? kMusicVictory : kMusicDefeat, false);
 }
 
 // The model's cursors first: the views show what the troops strike by.
 void BattleManager::updateAnimationState() {
-    battleWorld().updateAnimationState();
+    battle_.world().updateAnimationState();
     GameEnginePlayerManager::getInstance()->step();
 }
 
 void BattleManager::updateProjectileState(float dt) {
-    battleWorld().updateProjectileState(dt);
+    battle_.world().updateProjectileState(dt);
     stepCannonViews(dt);
 }
 // The fixed 1/60 s step of the battle clock comes in as dt.
-void BattleManager::updateOffenceUnitState(float dt) { battleWorld().updateOffenceUnitState(dt); }
-void BattleManager::updateDefenceBuildingState(float dt) { battleWorld().updateDefenceBuildingState(dt); }
-void BattleManager::updateOffenceHeroState(float dt) { battleWorld().updateOffenceHeroState(dt); }
-void BattleManager::updateDefensiveHeroState(float dt) { battleWorld().updateDefensiveHeroState(dt); }
+void BattleManager::updateOffenceUnitState(float dt) { battle_.world().updateOffenceUnitState(dt); }
+void BattleManager::updateDefenceBuildingState(float dt) { battle_.world().updateDefenceBuildingState(dt); }
+void BattleManager::updateOffenceHeroState(float dt) { battle_.world().updateOffenceHeroState(dt); }
+void BattleManager::updateDefensiveHeroState(float dt) { battle_.world().updateDefensiveHeroState(dt); }
 
 Unit* BattleManager::expendUnit(UnitType type, int level, const engine::Vec2& point) {
-    return battleWorld().expendUnit(type, level, point);
+    return battle_.world().expendUnit(type, level, point);
 }
 
 Hero* BattleManager::expendHero(HeroType type, int level, const engine::Vec2& point,
                                 const Hero::Training& training) {
-    return battleWorld().expendHero(type, level, point, training);
+    return battle_.world().expendHero(type, level, point, training);
 }
 
 bool BattleManager::deployUnit(UnitType type, int level, const engine::Vec2& point) {
@@ -104,7 +104,7 @@ bool BattleManager::deployUnit(UnitType type, int level, const engine::Vec2& poi
     node.level = static_cast<uint32_t>(level);
     node.x = point.x;
     node.y = point.y;
-    return battleWorld().queueDeployment(node);
+    return battle_.deploy(node);
 }
 
 bool BattleManager::deployHero(HeroType type, const engine::Vec2& point) {
@@ -113,52 +113,53 @@ bool BattleManager::deployHero(HeroType type, const engine::Vec2& point) {
     node.type = static_cast<uint32_t>(type);
     node.x = point.x;
     node.y = point.y;
-    return battleWorld().queueDeployment(node);
+    return battle_.deploy(node);
 }
 
 void BattleManager::clear() {
     // The views go with the village layer's node tree, which the game manager clears with it.
     for (int side = 0; side < BattleDefences::kSides; ++side)
         for (int type = 0; type < BattleDefences::kLists; ++type)
-            for (Projectile* p : battleDefences().projectiles(side, type)) p->setProjectileObserver(nullptr);
-    battleWorld().clear();
+            for (Projectile* p : battle_.defences().projectiles(side, type))
+                p->setProjectileObserver(nullptr);
+    battle_.world().clear();
     musicStarted_ = false;
 }
-void BattleManager::setIsPlayback(bool on) { battleWorld().setIsPlayback(on); }
-bool BattleManager::getIsPlayback() const { return battleWorld().getIsPlayback(); }
-void BattleManager::setBattleBegan(bool on) { battleWorld().setBattleBegan(on); }
-bool BattleManager::getBattleBegan() const { return battleWorld().getBattleBegan(); }
-bool BattleManager::getBattleEnded() const { return battleWorld().getBattleEnd(); }
-int BattleManager::getupdateUnitNum() const { return battleWorld().getupdateUnitNum(); }
-void BattleManager::setupdateUnitNum(int n) { battleWorld().setupdateUnitNum(n); }
+void BattleManager::setIsPlayback(bool on) { battle_.world().setIsPlayback(on); }
+bool BattleManager::getIsPlayback() const { return battle_.world().getIsPlayback(); }
+void BattleManager::setBattleBegan(bool on) { battle_.world().setBattleBegan(on); }
+bool BattleManager::getBattleBegan() const { return battle_.world().getBattleBegan(); }
+bool BattleManager::getBattleEnded() const { return battle_.world().getBattleEnd(); }
+int BattleManager::getupdateUnitNum() const { return battle_.world().getupdateUnitNum(); }
+void BattleManager::setupdateUnitNum(int n) { battle_.world().setupdateUnitNum(n); }
 std::vector<Unit*>& BattleManager::fetchOffensiveUnit(uint8_t type) {
-    return battleWorld().fetchOffensiveUnit(type);
+    return battle_.world().fetchOffensiveUnit(type);
 }
-std::vector<Hero*>& BattleManager::fetchOffensiveHero() { return battleWorld().fetchOffensiveHero(); }
-int BattleManager::fetchOffensiveCount() const { return battleWorld().fetchOffensiveCount(); }
-int BattleManager::getUnitTypeNumExpended() const { return battleWorld().getUnitTypeNumExpended(); }
-int BattleManager::getHeroTypeNumExpended() const { return battleWorld().getHeroTypeNumExpended(); }
+std::vector<Hero*>& BattleManager::fetchOffensiveHero() { return battle_.world().fetchOffensiveHero(); }
+int BattleManager::fetchOffensiveCount() const { return battle_.world().fetchOffensiveCount(); }
+int BattleManager::getUnitTypeNumExpended() const { return battle_.world().getUnitTypeNumExpended(); }
+int BattleManager::getHeroTypeNumExpended() const { return battle_.world().getHeroTypeNumExpended(); }
 bool BattleManager::isAttackerVillageAllHeroesExpended() const {
-    return battleWorld().isAttackerVillageAllHeroesExpended(homeVillage);
+    return battle_.world().isAttackerVillageAllHeroesExpended(homeVillage);
 }
 
 Projectile* BattleManager::expendProjectile(int side, ProjectileType type, int level, engine::Vec2 position,
                                             float height, const std::string& name) {
-    return battleDefences().expendProjectile(side, type, level, position, height, name);
+    return battle_.defences().expendProjectile(side, type, level, position, height, name);
 }
 void BattleManager::recycleProjectile(Projectile* projectile) {
-    battleDefences().recycleProjectile(projectile);
+    battle_.defences().recycleProjectile(projectile);
 }
 void BattleManager::expendSpell(int side, ProjectileType type, int level, engine::Vec2 position,
                                 float height) {
-    battleDefences().expendSpell(side, type, level, position, height);
+    battle_.defences().expendSpell(side, type, level, position, height);
 }
 void BattleManager::expendProjectileAfterAnimtation(int side, ProjectileType type, int level,
                                                     engine::Vec2 position, float height,
                                                     ITargetObject* target) {
-    battleDefences().expendProjectileAfterAnimtation(side, type, level, position, height, target);
+    battle_.defences().expendProjectileAfterAnimtation(side, type, level, position, height, target);
 }
-uint32_t BattleManager::battleFrame() const { return battleWorld().getBattleFrameCount(); }
+uint32_t BattleManager::battleFrame() const { return battle_.world().getBattleFrameCount(); }
 
 void BattleManager::loadBuildingRelicSprite(const engine::Vec2& mapPos, BuildingType type, int level) {
     engine::Sprite* relic = GameObjectManager::getInstance()->createBuildingRelic(type, level);

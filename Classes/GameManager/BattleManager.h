@@ -11,6 +11,7 @@
 #include "Base/Common/SingletonManager.h"
 #include "Base/GameTypes.h"
 #include "GameManager/GameModeSpecificManager.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleModePort.h"
@@ -82,7 +83,9 @@ public:
     void updateBattleFrame() override;
     void updateAnimationState() override;
 
-    BattleClock& clock() { return clock_; }
+    // The battle this mode plays; current for the mode's lifetime.
+    Battle& battle() { return battle_; }
+    BattleClock& clock() { return battle_.clock(); }
     // The battle stage begins: the clock's phase and seconds start again.
     void onBattleStageBegin() override;
     void onEndBattle(bool victory) override;
@@ -134,7 +137,8 @@ private:
     // The defender's cannon views turn on the projectile step, with their models' barrels.
     void stepCannonViews(float dt);
 
-    BattleClock clock_;
+    Battle battle_;
+    Battle::Current current_{battle_};
     UnitType selectedUnitType_{};
     int selectedUnitLevel_ = 0;
     int replayLogType_ = 0;

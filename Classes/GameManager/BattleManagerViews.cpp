@@ -13,6 +13,7 @@
 #include "SceneManager/VillageLayer.h"
 #include "UI/ModeUILayers.h"
 #include "UI/VillageModeLayer.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
 #include "Village/Village.h"
@@ -69,8 +70,8 @@ void BattleManager::removeProjectileSprite(IProjectileObserver* view) {
 }
 
 void BattleManager::stepCannonViews(float dt) {
-    if (!battleWorld().getBattleBegan() || battleWorld().getBattleEnd()) return;
-    Village* defender = Misc::Singleton<VillageBattle>::Instance()->getDefender();
+    if (!battle_.world().getBattleBegan() || battle_.world().getBattleEnd()) return;
+    Village* defender = battle_.rules().getDefender();
     if (!defender) return;
     for (const auto& [id, b] : defender->buildings()) {
         if (b->getBuildingType() != kBuildingCannon) continue;

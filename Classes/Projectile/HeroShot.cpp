@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Projectile/IProjectileObserver.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Building/Building.h"
 #include "Village/Building/ITargetObject.h"
@@ -120,12 +121,12 @@ void HeroKotamirProjectile::updateState(float) {
     }
     if (target_) {
         if (Unit* u = target_->asUnit()) {
-            battleRules().attackUnitByHero(u, kHeroKoTaMir, level_);
+            Battle::current().hitRules().attackUnitByHero(u, kHeroKoTaMir, level_);
         } else if (Hero* h = target_->asHero()) {
-            battleRules().attackHeroByHero(h, kHeroKoTaMir, level_);
+            Battle::current().hitRules().attackHeroByHero(h, kHeroKoTaMir, level_);
         } else if (Building* b = target_->asBuilding()) {
             targetBuilding_ = b;
-            battleRules().attackBuildingByHero(b, kHeroKoTaMir, level_, 0);
+            Battle::current().hitRules().attackBuildingByHero(b, kHeroKoTaMir, level_, 0);
         }
     }
     setState(PROJECTILE_STATE_ENDED);
@@ -148,10 +149,11 @@ void HeroDoruvenProjectile::updateState(float) {
     }
     if (target_) {
         if (offence_) {
-            battleRules().attackObjectByBuilding(target_->getMapPos(), kProjectileHeroDoruven, level_, false);
+            Battle::current().hitRules().attackObjectByBuilding(target_->getMapPos(), kProjectileHeroDoruven,
+                                                                level_, false);
         } else {
-            battleRules().attackObjectByHealerTarget(target_->getMapPos(), kProjectileHeroDoruven, level_,
-                                                     false);
+            Battle::current().hitRules().attackObjectByHealerTarget(target_->getMapPos(),
+                                                                    kProjectileHeroDoruven, level_, false);
         }
         villagePlatform().playEffect(kHealHitSound);
     }

@@ -7,6 +7,7 @@
 #include "Projectile/IProjectileObserver.h"
 #include "Projectile/ProjectileKinds.h"
 #include "Projectile/ProjectileRules.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Building/ITargetObject.h"
@@ -22,9 +23,7 @@ namespace {
 
 constexpr const char* kSourcePath = "jni/../../Classes/Projectile/Projectile.cpp";
 
-ProjectileRules* installedRules = nullptr;
-
-VillageBattle* battle() { return Misc::Singleton<VillageBattle>::Instance(); }
+VillageBattle* battle() { return &Battle::current().rules(); }
 
 // A kind made in a pool slot and set up; a failed init gives the slot back.
 template <class Kind>
@@ -148,23 +147,17 @@ void ProjectileRules::attackObjectByBuilding(engine::Vec2 point, ProjectileType 
     battle()->attackObjectByBuilding(point, type, level, flying);
 }
 void ProjectileRules::attackBuildingByUnit(Building* building, UnitType type, int level, float boostPercent) {
-    battleRules().attackBuildingByUnit(building, type, level, boostPercent);
+    Battle::current().hitRules().attackBuildingByUnit(building, type, level, boostPercent);
 }
 void ProjectileRules::attackHeroByUnit(Hero* hero, UnitType type, int level) {
-    battleRules().attackHeroByUnit(hero, type, level);
+    Battle::current().hitRules().attackHeroByUnit(hero, type, level);
 }
 void ProjectileRules::spellUnit(engine::Vec2 point, ProjectileType type, int level) {
     battle()->spellUnit(point, type, level);
 }
 void ProjectileRules::stopUnitSpellState(ProjectileType type) { battle()->stopUnitSpellState(type); }
-void ProjectileRules::shakeVillage() { battleProjectilePort().shakeVillage(); }
+void ProjectileRules::shakeVillage() { Battle::current().projectilePort().shakeVillage(); }
 void ProjectileRules::playEffect(int effect) { villagePlatform().playEffect(effect); }
-
-ProjectileRules& projectileRules() {
-    static ProjectileRules forwarding;
-    return installedRules ? *installedRules : forwarding;
-}
-void setProjectileRules(ProjectileRules* rules) { installedRules = rules; }
 
 bool targetIsFlying(ITargetObject* target) {
     if (!target) return false;

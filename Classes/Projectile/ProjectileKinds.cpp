@@ -7,6 +7,7 @@
 #include "Projectile/IProjectileObserver.h"
 #include "Projectile/ProjectileRules.h"
 #include "Village/AnimationTiming.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Building/Building.h"
 #include "Village/CosmeticRandom.h"
 #include "Village/Hero/Hero.h"
@@ -69,11 +70,6 @@ int stepsOf(float seconds) {
 // A speed a flight can be computed with.
 bool usableSpeed(float speed) { return speed > 0 && std::isfinite(speed); }
 
-CosmeticRandom& xbowSpread() {
-    static CosmeticRandom generator;
-    return generator;
-}
-
 }  // namespace
 
 float barrelAngleDegrees(engine::Vec2 from, engine::Vec2 to) {
@@ -88,8 +84,6 @@ float boltAngleDegrees(engine::Vec2 from, engine::Vec2 to) {
     if (from.y > to.y) return angle + 45;
     return angle <= 45 ? 45 - angle : 360 - (angle - 45);
 }
-
-void seedXBowSpread(unsigned battleSeed) { xbowSpread().seed(battleSeed); }
 
 // ---- targets ----
 
@@ -186,7 +180,9 @@ bool BallisticProjectile::isTheLastStep() {
 }
 
 void ArcherTowerProjectile::impact() {
-    if (target_) projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(), level_);
+    if (target_)
+        Battle::current().projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(),
+                                                                   level_);
 }
 
 bool ArcherProjectile::homingEnded() {
@@ -203,9 +199,10 @@ void ArcherProjectile::takeStep() {
 void ArcherProjectile::impact() {
     if (!target_) return;
     if (Building* b = target_->asBuilding()) {
-        projectileRules().attackBuildingByUnit(b, kUnitArcher, level_, 0);
+        Battle::current().projectileRules().attackBuildingByUnit(b, kUnitArcher, level_, 0);
     } else {
-        projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(), level_);
+        Battle::current().projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(),
+                                                                   level_);
     }
 }
 
@@ -217,7 +214,8 @@ void HealerProjectile::homingHeightStep(float) {
 bool HealerProjectile::homingEnded() { return !target_ || z_ <= targetHeight(); }
 
 void HealerProjectile::impact() {
-    if (target_) projectileRules().attackObjectByBuilding(targetCentre(), getType(), level_, false);
+    if (target_)
+        Battle::current().projectileRules().attackObjectByBuilding(targetCentre(), getType(), level_, false);
 }
 
 void MortarProjectile::setSourceAndDestination(float speed, engine::Vec2 from, float fromZ, engine::Vec2 to,
@@ -227,9 +225,9 @@ void MortarProjectile::setSourceAndDestination(float speed, engine::Vec2 from, f
 }
 
 void MortarProjectile::impact() {
-    projectileRules().attackObjectByBuilding(destination_, getType(), level_, false);
-    projectileRules().shakeVillage();
-    projectileRules().playEffect(90);
+    Battle::current().projectileRules().attackObjectByBuilding(destination_, getType(), level_, false);
+    Battle::current().projectileRules().shakeVillage();
+    Battle::current().projectileRules().playEffect(90);
 }
 
 void WizardLightningProjectile::homingHeightStep(float) {
@@ -255,9 +253,10 @@ void WizardLightningProjectile::onFixedStep(float d) {
 void WizardLightningProjectile::impact() {
     if (!target_) return;
     if (Building* b = target_->asBuilding()) {
-        projectileRules().attackBuildingByUnit(b, kUnitWizard, level_, 0);
+        Battle::current().projectileRules().attackBuildingByUnit(b, kUnitWizard, level_, 0);
     } else {
-        projectileRules().attackObjectByBuilding(targetCentre(), getType(), level_, targetIsFlying(target_));
+        Battle::current().projectileRules().attackObjectByBuilding(targetCentre(), getType(), level_,
+                                                                   targetIsFlying(target_));
     }
 }
 
@@ -274,8 +273,8 @@ bool RocketProjectile::homingEnded() { return !target_ || z_ >= targetHeight() +
 
 void RocketProjectile::impact() {
     if (!target_) return;
-    projectileRules().playEffect(2);
-    projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(), level_);
+    Battle::current().projectileRules().playEffect(2);
+    Battle::current().projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(), level_);
 }
 
 // ---- the balloon bomb ----
@@ -313,12 +312,13 @@ bool BalloonGoblinProjectile::isTheLastStep() {
 }
 
 void BalloonGoblinProjectile::impact() {
-    projectileRules().playEffect(23);
+    Battle::current().projectileRules().playEffect(23);
     if (!target_) return;
     if (Building* b = target_->asBuilding()) {
-        projectileRules().attackBuildingByUnit(b, kUnitBalloonGoblin, level_, 0);
+        Battle::current().projectileRules().attackBuildingByUnit(b, kUnitBalloonGoblin, level_, 0);
     } else {
-        projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(), level_);
+        Battle::current().projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(),
+                                                                   level_);
     }
 }
 
@@ -345,15 +345,15 @@ void CannonProjectile::takeStep() {
 bool CannonProjectile::isTheLastStep() { return (aim_ - source_).lengthSquared() < kArrivalSquared; }
 
 void CannonProjectile::impact() {
-    projectileRules().attackObjectByBuilding(aim_, target_, getType(), level_);
-    projectileRules().playEffect(132);
+    Battle::current().projectileRules().attackObjectByBuilding(aim_, target_, getType(), level_);
+    Battle::current().projectileRules().playEffect(132);
 }
 
 // ---- the x-bow bolt ----
 
 bool XBowProjectile::init(int level, engine::Vec2 point, float height) {
-    const float r1 = static_cast<float>(xbowSpread().fraction());
-    const float r2 = static_cast<float>(xbowSpread().fraction());
+    const float r1 = static_cast<float>(Battle::current().defences().xbowSpread().fraction());
+    const float r2 = static_cast<float>(Battle::current().defences().xbowSpread().fraction());
     const engine::Vec2 spread((r1 * 2 - 1) * 50, (r2 * 2 - 1) * 50);
     if (!Projectile::init(getType(), level, point + spread, height)) return false;
     count_ = 0;
@@ -405,7 +405,7 @@ bool XBowProjectile::isTheLastStep() {
 
 void XBowProjectile::impact() {
     setMapPos(aim_, launchZ_);
-    projectileRules().attackObjectByBuilding(aim_, target_, getType(), level_);
+    Battle::current().projectileRules().attackObjectByBuilding(aim_, target_, getType(), level_);
 }
 
 // ---- the tesla bolt ----
@@ -445,7 +445,9 @@ void TeslaProjectile::updateState(float dt) {
     // or without a view.
     elapsed_ += dt;
     if (elapsed_ + 1e-6 < boltSeconds()) return;
-    if (target_) projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(), level_);
+    if (target_)
+        Battle::current().projectileRules().attackObjectByBuilding(targetCentre(), target_, getType(),
+                                                                   level_);
     if (observer_) observer_->setFireEndTag(false);
     setState(PROJECTILE_STATE_ENDED);
 }
@@ -472,9 +474,10 @@ void DragonProjectile::updateState(float dt) {
     if (isEnded()) return;
     elapsed_ += dt;
     if (!isTheLastStep()) return;
-    if (Building* b = getTargetBuilding()) projectileRules().attackBuildingByUnit(b, kUnitDragon, level_, 0);
+    if (Building* b = getTargetBuilding())
+        Battle::current().projectileRules().attackBuildingByUnit(b, kUnitDragon, level_, 0);
     setState(PROJECTILE_STATE_ENDED);
-    projectileRules().playEffect(126);
+    Battle::current().projectileRules().playEffect(126);
 }
 
 // ---- the wizard tower's beam ----
@@ -533,12 +536,13 @@ void WizardTowerProjectile::impact() {
     setMapPos(end_, 0);
     if (!target_ || !attacker_) return;
     if (attacker_->asBuilding()) {
-        projectileRules().attackObjectByBuilding(targetCentre(), getType(), level_, targetIsFlying(target_));
+        Battle::current().projectileRules().attackObjectByBuilding(targetCentre(), getType(), level_,
+                                                                   targetIsFlying(target_));
     } else if (attacker_->asUnit() && !target_->asUnit()) {
         if (Hero* h = target_->asHero()) {
-            projectileRules().attackHeroByUnit(h, kUnitWizard, level_);
+            Battle::current().projectileRules().attackHeroByUnit(h, kUnitWizard, level_);
         } else if (Building* b = target_->asBuilding()) {
-            projectileRules().attackBuildingByUnit(b, kUnitWizard, level_, 0);
+            Battle::current().projectileRules().attackBuildingByUnit(b, kUnitWizard, level_, 0);
         }
     }
 }
@@ -585,9 +589,9 @@ void ThunderMagicProjectile::takeStep() {
 
 void ThunderMagicProjectile::impact() {
     // The lightning reports its own kind; the battle's rules decide what a strike deals.
-    projectileRules().attackObjectByBuilding(destination_, getType(), level_, false);
-    projectileRules().shakeVillage();
-    projectileRules().playEffect(90);
+    Battle::current().projectileRules().attackObjectByBuilding(destination_, getType(), level_, false);
+    Battle::current().projectileRules().shakeVillage();
+    Battle::current().projectileRules().playEffect(90);
 }
 
 bool PulsingMagicProjectile::init(int level, engine::Vec2 point, float height) {
@@ -609,12 +613,12 @@ void PulsingMagicProjectile::updateState(float dt) {
     elapsed_ += dt;
     if (elapsed_ >= duration_) {
         setState(PROJECTILE_STATE_ENDED);
-        projectileRules().stopUnitSpellState(getType());
+        Battle::current().projectileRules().stopUnitSpellState(getType());
         return;
     }
     if (static_cast<int64_t>(elapsed_ * 1000) >= static_cast<int64_t>(spellEntry_->HitTimeMS) * pulses_) {
         pulses_ += 1;
-        projectileRules().spellUnit(centre_, getType(), level_);
+        Battle::current().projectileRules().spellUnit(centre_, getType(), level_);
     }
 }
 

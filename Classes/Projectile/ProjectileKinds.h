@@ -334,8 +334,4 @@ public:
     ProjectileType getType() const override { return kProjectileJump; }
 };
 
-// The x-bow's spread comes from its own generator, seeded from the battle seed, so the battle's
-// generator is not shifted and a replay spreads its bolts as the battle did.
-void seedXBowSpread(unsigned battleSeed);
-
 }  // namespace Game

@@ -30,10 +30,6 @@ public:
     virtual void playEffect(int effect);
 };
 
-// The installed rules (not owned; null restores the default).
-ProjectileRules& projectileRules();
-void setProjectileRules(ProjectileRules* rules);
-
 // Whether a target flies (a unit's or hero's table row; nothing else flies).
 bool targetIsFlying(ITargetObject* target);
 

@@ -12,6 +12,7 @@
 #include "UI/MaskLayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/VillageModeLayer.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Widgets/PopYesOrNoLayer.h"
 #include "engine/actions.h"
@@ -225,8 +226,8 @@ void MainScene::startBattleSchedule() {
     // animation tick, the animation players.
     GameEnginePlayerManager::getInstance()->followExternalStep();
     battle()->clock().start(battle());
-    setBattleModePort(battle());
-    setBattleProjectilePort(battle());
+    battle()->battle().setModePort(battle());
+    battle()->battle().setProjectilePort(battle());
     schedule(
         kBattleClockKey, [](float dt) { battle()->clock().feed(dt); }, 0);
 }

@@ -36,7 +36,7 @@ constexpr std::array<std::array<int, 2>, 9> kHeroNeighbours = {
     {{1, 0}, {0, -1}, {0, 1}, {-1, 0}, {0, 0}, {1, -1}, {-1, -1}, {-1, 1}, {1, 1}}};
 
 BattleManager* manager() { return BattleManager::getInstance(); }
-VillageBattle* rules() { return Misc::Singleton<VillageBattle>::Instance(); }
+VillageBattle* rules() { return &manager()->battle().rules(); }
 Village* home() { return Misc::Singleton<VillageManager>::Instance()->getHomeVillage(); }
 Village* opponent() { return GameManager::getInstance()->getVillageInScene(); }
 

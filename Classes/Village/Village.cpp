@@ -4,6 +4,7 @@
 
 #include "Misc/Singleton.h"
 #include "Protocol/Battle.h"
+#include "Protocol/MessageIds.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/VillageManager.h"
 #include "engine/log.h"
@@ -32,7 +33,7 @@ Village::~Village() {
 void Village::setFinishPlayCG() {
     if (getFinishPlayCG()) return;
     record_.flags |= kFlagFinishPlayCG;
-    sendHeader(0x012A);
+    sendHeader(protocol::MSG_FINISH_CG);
 }
 
 void Village::registerVillageObserver(IVillageObserver* observer) {
@@ -56,14 +57,14 @@ void Village::matchOpponent() {
     auto* vm = Misc::Singleton<VillageManager>::Instance();
     delete vm->getOpponentVillage();
     vm->setOpponentVillage(new Village());
-    sendId(0x0400, getUID());
+    sendId(protocol::MSG_MATCH_REQUEST, getUID());
 }
 
 void Village::playbackBattle(uint32_t a, uint32_t b, uint32_t c) {
     auto* vm = Misc::Singleton<VillageManager>::Instance();
     if (vm->getOpponentVillage()) return;
     vm->setOpponentVillage(new Village());
-    sendRecord(playback_request{{4, 0x0300}, a, b, c});
+    sendRecord(playback_request{{4, protocol::MSG_PLAYBACK_REQUEST}, a, b, c});
     delete vm->getChallengerVillage();
     vm->setChallengerVillage(new Village());
 }
@@ -72,7 +73,7 @@ void Village::visitUser(uint32_t uid) {
     auto* vm = Misc::Singleton<VillageManager>::Instance();
     if (vm->getPlayerVillage()) return;
     vm->setPlayerVillage(new Village());
-    sendId(0x0600, uid);
+    sendId(protocol::MSG_VISIT_REQUEST, uid);
 }
 
 void Village::showMessageDlgText(engine::RefCounted* target, DialogCallback callback, void* data,

@@ -6,6 +6,7 @@
 #include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleModePort.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
@@ -124,8 +125,8 @@ void VillageBattle::beginBattle() {
     begun_ = true;
     // The battle stage's seconds count from here on the restarted clock, and its frames with them.
     clockSeconds_ = 0;
-    battleWorld().setBattleBegan(true);
-    battleModePort().onBattleStageBegin();
+    Battle::current().world().setBattleBegan(true);
+    Battle::current().modePort().onBattleStageBegin();
     if (attacker_) attacker_->notifyBattleWaitingCountdown(0);
     countDown_ = kBattleSeconds;
     if (attacker_) attacker_->notifyBattleCountdown(static_cast<int>(kBattleSeconds));
@@ -135,8 +136,8 @@ bool VillageBattle::existAliveUnit() const {
     if (replay_) return true;
     if (!attacker_) return false;
     if (!attacker_->troops().empty() || !attacker_->clanTroops().empty()) return true;
-    if (battleWorld().fetchOffensiveCount() != 0) return true;
-    return !battleWorld().isAttackerVillageAllHeroesExpended(attacker_);
+    if (Battle::current().world().fetchOffensiveCount() != 0) return true;
+    return !Battle::current().world().isAttackerVillageAllHeroesExpended(attacker_);
 }
 
 void VillageBattle::endBattle() {
@@ -147,8 +148,8 @@ void VillageBattle::endBattle() {
             villagePlatform().reportBattle(stars_, nowtime() - beginTime_, lootedGold_, lootedElixir_,
                                            getAttackerPoint());
     }
-    battleWorld().onEndBattle();
-    battleModePort().onEndBattle(stars_ > 0);
+    Battle::current().world().onEndBattle();
+    Battle::current().modePort().onEndBattle(stars_ > 0);
     // A replay changes nothing of the player's village, whatever placed its troops.
     if (deployed_ && !replay_ && attacker) attacker->addPoint(getAttackerPoint());
     if (attacker) {

@@ -19,7 +19,7 @@ class ITargetObject;
 struct SpellEntry;
 struct HeroEntry;
 
-// The battle's rules are the units', heroes' and projectiles' BattleRules (battleRules()).
+// The battle's rules are the units', heroes' and projectiles' BattleRules (Battle::hitRules()).
 class VillageBattle final : public BattleRules {
 public:
     static constexpr int kStageIdle = 0;

@@ -7,6 +7,7 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "DataManager/Localization.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleLoot.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
@@ -20,8 +21,6 @@ namespace Game {
 
 namespace {
 
-constexpr uint8_t kClassTownHall = 2;
-constexpr uint8_t kClassResource = 3;
 constexpr uint32_t kQuestDestroyHall = 26;
 // Attackers this near a fallen building look again.
 constexpr float kRetargetRadius = 2000;
@@ -96,7 +95,8 @@ void VillageBattle::damageBuilding(Building* building, int damage, int unitType)
     const bool destroyed = building->isDestroyed();
     LootTaken taken;
     const BuildingEntry* row = building->getEntry();
-    if (row && (row->BuildingClass == kClassTownHall || row->BuildingClass == kClassResource)) {
+    if (row &&
+        (row->BuildingClass == kBuildingClassTownHall || row->BuildingClass == kBuildingClassResource)) {
         taken = takeLoot(*building, damage, destroyed);
         check(taken.gold <= availableGold_ && taken.elixir <= availableElixir_,
               "a hit takes more loot than is available");
@@ -144,10 +144,10 @@ void VillageBattle::resetUnitTarget(ITargetObject* target) {
     if (getBattleStage() != kStageBattle || !target) return;
     const engine::Vec2 at = target->getMapPos();
     // Flyers keep their target: no wall or footprint is in their way.
-    for (Unit* u : battleWorld().rangeOffensiveUnit(at, kRetargetRadius, false)) {
+    for (Unit* u : Battle::current().world().rangeOffensiveUnit(at, kRetargetRadius, false)) {
         if (!u->isDestroyed() && aimsAt(u->getTarget(), target)) u->resetTarget();
     }
-    for (Hero* h : battleWorld().rangeOffensiveHero(at, kRetargetRadius, false)) {
+    for (Hero* h : Battle::current().world().rangeOffensiveHero(at, kRetargetRadius, false)) {
         if (!h->isDestroyed() && aimsAt(h->getTarget(), target)) h->resetTarget();
     }
 }

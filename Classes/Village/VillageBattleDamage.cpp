@@ -3,6 +3,7 @@
 
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Unit/Unit.h"
@@ -209,8 +210,8 @@ void VillageBattle::attackObjectByBuilding(engine::Vec2 point, ProjectileType ty
         return;
     }
     if (!heals) damage = std::max(damage, 0);
-    for (Unit* u : battleWorld().rangeOffensiveUnit(point, radius, flying)) damageUnit(u, damage);
-    for (Hero* h : battleWorld().rangeOffensiveHero(point, radius, flying)) damageHero(h, damage);
+    for (Unit* u : Battle::current().world().rangeOffensiveUnit(point, radius, flying)) damageUnit(u, damage);
+    for (Hero* h : Battle::current().world().rangeOffensiveHero(point, radius, flying)) damageHero(h, damage);
 }
 
 void VillageBattle::attackObjectByHealerTarget(engine::Vec2 point, ProjectileType type, int level, bool) {
@@ -222,7 +223,8 @@ void VillageBattle::attackObjectByHealerTarget(engine::Vec2 point, ProjectileTyp
     const HeroEntry* row = heroRow(kHeroDoRuVen, level);
     if (!row || !defender_) return;
     const int damage = hitDamage(row->Damage, row->AttackSpeed);
-    for (Hero* h : battleWorld().rangeDefensiveHero(*defender_, point, static_cast<float>(row->DamageRadius)))
+    for (Hero* h : Battle::current().world().rangeDefensiveHero(*defender_, point,
+                                                                static_cast<float>(row->DamageRadius)))
         damageHero(h, damage);
 }
 

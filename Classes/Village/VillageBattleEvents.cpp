@@ -1,6 +1,7 @@
 // The village's battle side: its notifications, heard by the battle HUD and the result screens,
 // the fall of a defending building and the attacker's hero going out to the battle.
 #include "DataManager/BuildingTable.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
@@ -48,7 +49,7 @@ void takeOut(BuildingMap& map, const Building* building, const char* mapName) {
 
 void Village::destroyBuilding(Building* building) {
     if (!building) return;
-    battleWorld().noteDestroyed(building->getId());
+    Battle::current().world().noteDestroyed(building->getId());
     takeOut(nonWallBuildingArray_, building, "nonWallBuildingArray");
     destroyBuildingFromTile(this, building);
     const BuildingEntry* row = building->getEntry();

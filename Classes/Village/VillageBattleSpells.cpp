@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "DataManager/CharacterTable.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Unit/Unit.h"
 #include "Village/VillageBattle.h"
@@ -31,7 +32,8 @@ void VillageBattle::spellUnit(engine::Vec2 point, ProjectileType type, int level
         return;
     }
     // Spells act on troops only, never on heroes.
-    for (Unit* u : battleWorld().rangeOffensiveUnit(point, static_cast<float>(row->Radius), false)) {
+    for (Unit* u :
+         Battle::current().world().rangeOffensiveUnit(point, static_cast<float>(row->Radius), false)) {
         if (u->isDestroyed() || (type == kProjectileJump && u->getIsFlying())) continue;
         u->setSpelledState(static_cast<SpelledState>(bit));
         u->setAttachedSpell(row);
@@ -52,7 +54,7 @@ void VillageBattle::spellUnit(engine::Vec2 point, ProjectileType type, int level
 
 void VillageBattle::stopUnitSpellState(ProjectileType type) {
     for (uint8_t t = 1; t <= BattleWorld::kUnitLists; ++t)
-        for (Unit* u : battleWorld().fetchOffensiveUnit(t))
+        for (Unit* u : Battle::current().world().fetchOffensiveUnit(t))
             if (u->onSpellChecked(type)) u->onSpelledEnded(type);
 }
 

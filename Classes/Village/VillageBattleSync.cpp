@@ -3,6 +3,7 @@
 #include "Base/Random.h"
 #include "Protocol/Battle.h"
 #include "Protocol/MessageIds.h"
+#include "Village/Battle/BattleTape.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Village.h"
@@ -50,7 +51,7 @@ protocol::battle_deploy_request deployRecord(uint32_t frame, float x, float y, u
 
 void VillageBattle::syncExpendTroop(float x, float y, uint8_t type, uint8_t level) {
     if (replay_) return;
-    protocol::battle_deploy_request r = deployRecord(frameCounter_, x, y, 1);
+    protocol::battle_deploy_request r = deployRecord(frameCounter_, x, y, kTapeTroop);
     r.node.type = type;
     r.node.level = level;
     sendRecord(r);
@@ -58,7 +59,7 @@ void VillageBattle::syncExpendTroop(float x, float y, uint8_t type, uint8_t leve
 
 void VillageBattle::syncExpendHero(float x, float y, const Hero* hero) {
     if (replay_ || !hero) return;
-    protocol::battle_deploy_request r = deployRecord(frameCounter_, x, y, 2);
+    protocol::battle_deploy_request r = deployRecord(frameCounter_, x, y, kTapeHero);
     r.node.type = static_cast<uint32_t>(hero->getType());
     r.node.level = hero->getLevel();
     const Hero::Training t = hero->getTraining();

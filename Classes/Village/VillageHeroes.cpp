@@ -7,6 +7,7 @@
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
 #include "Protocol/Heroes.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
 #include "Village/Building/BuildingKinds.h"
@@ -257,7 +258,7 @@ void Village::notifyHeroGuard(uint32_t type, Hero* hero) {
 // battle's defender were placed at the battle's start (the model's, with or without views): they
 // only get their views where they stand.
 void Village::loadHeroSprites(IHeroSpriteDelegate* delegate) {
-    const bool placed = battleWorld().placedGuardsOf(this);
+    const bool placed = Battle::current().world().placedGuardsOf(this);
     for (const auto& [type, hero] : heroes_) {
         if (hero->getThroneID() == 0) continue;
         if (placed) {

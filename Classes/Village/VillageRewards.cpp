@@ -91,7 +91,7 @@ void Village::grantRewardTroops(uint32_t type, uint32_t level, uint32_t count) {
         return;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        ++troops_[(type << 16) + level];
+        ++troops_[troopKey(type, level)];
         villagePlatform().reportEvent(Event::QuestTroop, row->getName(), 1);
         if (!townHall_) {
             engine::log("reward troop:%d without a town hall to stand by\n", type);

@@ -7,6 +7,7 @@
 #include "DataManager/Localization.h"
 #include "Misc/Singleton.h"
 #include "Protocol/Battle.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
@@ -94,7 +95,7 @@ void Village::destroyUnit(UnitType type, unsigned level) {
         notifyBattleExpendTroopClan();
         return;
     }
-    const uint32_t key = static_cast<uint32_t>(type) << 16 | (level & 0xFFFF);
+    const uint32_t key = troopKey(static_cast<uint32_t>(type), static_cast<uint32_t>(level & 0xFFFF));
     auto it = troops_.find(key);
     if (it == troops_.end()) {
         engine::log("not exist troop id:%d\n", static_cast<int>(type));
@@ -138,7 +139,7 @@ void Village::handleHeroEndBattle() {
     // the battle counts the heroes still to deploy: cleared there, a hero that fell while another
     // was still home could be deployed a second time in the same battle.
     for (const auto& [type, hero] : heroes_) hero->setIsDeployed(false);
-    for (const Hero* fought : battleWorld().fetchOffensiveHero()) {
+    for (const Hero* fought : Battle::current().world().fetchOffensiveHero()) {
         Hero* own = getHero(static_cast<uint16_t>(fought->getType()));
         if (!own) {
             engine::log("not found hero:%d", static_cast<int>(fought->getType()));

@@ -8,6 +8,7 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
 #include "Village/CosmeticRandom.h"
@@ -22,7 +23,6 @@ namespace Game {
 
 namespace {
 
-constexpr int kStageFighting = 2;
 constexpr unsigned kFar = std::numeric_limits<unsigned>::max();
 
 Base::IntPoint2D cellOf(const ITargetObject* t) { return transformMapPosToSmallTilePos(t->getMapPos()); }
@@ -31,7 +31,7 @@ unsigned cellDistance(const Base::IntPoint2D& a, const Base::IntPoint2D& b) {
 }
 unsigned mapDistance(engine::Vec2 a, engine::Vec2 b) { return static_cast<unsigned>(COST(a, b)); }
 
-bool fighting() { return Misc::Singleton<VillageBattle>::Instance()->getBattleStage() == kStageFighting; }
+bool fighting() { return Battle::current().rules().getBattleStage() == VillageBattle::kStageBattle; }
 
 // A hurt guard that stayed home from a battle has lost its battle flag.
 bool guarding(const Hero* h) { return !h->isDestroyed() && h->getThroneID() != 0 && h->getIsBattle(); }
@@ -62,7 +62,7 @@ Building* Village::findNearestBuildingInSet(ITargetObject* attacker, const Build
 }
 
 ITargetObject* Village::findNearestDamagedFriendlyUnit(ITargetObject* healer) const {
-    BattleWorld& world = battleWorld();
+    BattleWorld& world = Battle::current().world();
     const engine::Vec2 from = healer->getMapPos();
     ITargetObject* best = nullptr;
     unsigned bestDistance = kFar;
@@ -161,8 +161,8 @@ ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
         const unsigned d = cellDistance(from, cellOf(choice));
         if (unit) {
             const UnitType type = unit->getType();
-            if ((type == kUnitGoblin && buildingClass(choice) == 3) ||
-                (type == kUnitGiant && buildingClass(choice) == 4))
+            if ((type == kUnitGoblin && buildingClass(choice) == kBuildingClassResource) ||
+                (type == kUnitGiant && buildingClass(choice) == kBuildingClassDefense))
                 return choice;
             switch (type) {
                 case kUnitBarbarian:
@@ -255,7 +255,7 @@ ITargetObject* Village::findTargetForDefenseUnit(ITargetObject* defender) {
             bestDistance = d;
         }
     };
-    BattleWorld& world = battleWorld();
+    BattleWorld& world = Battle::current().world();
     for (uint8_t type = kUnitBarbarian; type <= kUnitTolvak; ++type) {
         for (Unit* u : world.fetchOffensiveUnit(type)) consider(u, u->getIsFlying());
     }

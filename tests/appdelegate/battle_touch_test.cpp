@@ -19,6 +19,7 @@
 #include "SceneManager/OutlineNode.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/VillageModeLayer.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Hero/Hero.h"
@@ -83,7 +84,7 @@ protected:
     static BattleManager* manager() { return BattleManager::getInstance(); }
     Game::Village* home() { return villages()->getHomeVillage(); }
     Game::Village* opponent() { return villages()->getOpponentVillage(); }
-    Game::VillageBattle* battle() { return Misc::Singleton<Game::VillageBattle>::Instance(); }
+    Game::VillageBattle* battle() { return &Game::BattleManager::getInstance()->battle().rules(); }
     Game::VillageLayer* layer() { return gm()->getVillageLayer(); }
     size_t troops() { return manager()->fetchOffensiveUnit(Game::kUnitBarbarian).size(); }
     // Some piece of the deploy-area outline shows.
@@ -370,7 +371,7 @@ TEST_F(BattleTouchTest, TheFirstDeploymentStartsTheTuneTheEndChangesItAndHomeHas
         if (auto* n = dynamic_cast<engine::Node*>(u->getObserver())) battleViews.emplace_back(n);
     for (int side = 0; side < Game::BattleDefences::kSides; ++side)
         for (int type = 0; type < Game::BattleDefences::kLists; ++type)
-            for (Game::Projectile* p : Game::battleDefences().projectiles(side, type))
+            for (Game::Projectile* p : Game::Battle::current().defences().projectiles(side, type))
                 if (auto* n = dynamic_cast<engine::Node*>(p->getProjectileObserver()))
                     battleViews.emplace_back(n);
     ASSERT_FALSE(battleViews.empty());
@@ -379,7 +380,7 @@ TEST_F(BattleTouchTest, TheFirstDeploymentStartsTheTuneTheEndChangesItAndHomeHas
     EXPECT_EQ(scene()->getGameMode(), 0);
     EXPECT_EQ(logCount("Battle: exit mode"), 1u);
     EXPECT_EQ(manager()->fetchOffensiveCount(), 0);
-    EXPECT_EQ(Game::battleDefences().projectileCount(), 0u);
+    EXPECT_EQ(Game::Battle::current().defences().projectileCount(), 0u);
     for (const auto& view : battleViews) EXPECT_EQ(view->parent(), nullptr);
 }
 

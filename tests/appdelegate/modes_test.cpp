@@ -40,7 +40,7 @@ protected:
     }
     Game::VillageLayer* layer() { return gm()->getVillageLayer(); }
     Game::Village* home() { return villages()->getHomeVillage(); }
-    Game::VillageBattle* battle() { return Misc::Singleton<Game::VillageBattle>::Instance(); }
+    Game::VillageBattle* battle() { return &Game::BattleManager::getInstance()->battle().rules(); }
     std::optional<devserver::Bytes> request() {
         net()->update();
         return shard.readRequest(3000);

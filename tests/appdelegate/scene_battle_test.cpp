@@ -13,6 +13,7 @@
 #include "ClientVillage.h"
 #include "GameManager/BattleManager.h"
 #include "Protocol/Battle.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Battle/HeadlessBattle.h"
 #include "Village/Village.h"
@@ -121,8 +122,8 @@ protected:
         }
         EXPECT_TRUE(manager->getBattleEnded()) << fps << " fps";
         Outcome o;
-        o.destroyed = Game::battleWorld().destroyedBuildings();
-        o.endFrame = Game::battleWorld().getBattleFrameCount();
+        o.destroyed = Game::Battle::current().world().destroyedBuildings();
+        o.endFrame = Game::Battle::current().world().getBattleFrameCount();
         readBattleMessages(o);
         gm()->onEndBattle();
         host.advance(3.0);

@@ -20,6 +20,7 @@
 #include "Protocol/Battle.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleStart.h"
 #include "Village/Battle/BattleWorld.h"
@@ -79,7 +80,7 @@ public:
                 bool flying = false;
                 for (int side = 0; side < Game::BattleDefences::kSides; ++side)
                     for (int type = 0; type < Game::BattleDefences::kLists; ++type)
-                        for (Game::Projectile* p : Game::battleDefences().projectiles(side, type))
+                        for (Game::Projectile* p : mode().battle().defences().projectiles(side, type))
                             flying |= dynamic_cast<engine::Node*>(p->getProjectileObserver()) == view.get();
                 staleViews += !flying;
             }
@@ -90,12 +91,12 @@ public:
     void onBattleStageBegin() override { mode().onBattleStageBegin(); }
     void onDeployment() override { mode().onDeployment(); }
     void onEndBattle(bool victory) override {
-        const Game::VillageBattle& rules = *Misc::Singleton<Game::VillageBattle>::Instance();
+        const Game::VillageBattle& rules = Game::BattleManager::getInstance()->battle().rules();
         result.stars = rules.getAttackerStar();
         result.progress = rules.getAttackerProgress();
         result.lootGold = rules.getAttackerLootGold();
         result.lootElixir = rules.getAttackerLootElixir();
-        result.endFrame = Game::battleWorld().getBattleFrameCount();
+        result.endFrame = mode().battle().world().getBattleFrameCount();
         result.seconds =
             static_cast<uint32_t>((mode().clock().ticks() + Game::BattleClock::kTicksPerSecond - 1) /
                                   Game::BattleClock::kTicksPerSecond);
@@ -201,15 +202,15 @@ protected:
         BattleManager& mode = ViewedRun::mode();
         Game::Village* home = Game::homeVillage;
         Game::homeVillage = &army;
-        Game::setBattleModePort(&run);
-        Game::setBattleProjectilePort(&run);
+        mode.battle().setModePort(&run);
+        mode.battle().setProjectilePort(&run);
         Game::setGameManagerQuestions(&run);
         Game::setRequestSink(playback ? static_cast<Game::RequestSink*>(&silent) : &run);
         villages()->setOpponentVillage(&defender);
         Game::GameManager::getInstance()->setVillageInScene(&defender);
         mode.setVillageInScene(&defender);
         mode.clear();
-        Misc::Singleton<Game::VillageBattle>::Instance()->matchBegin();
+        Game::BattleManager::getInstance()->battle().rules().matchBegin();
         if (!playback) Game::setSeed(seed);
         Game::GameEnginePlayerManager::getInstance()->followExternalStep();
         mode.clock().start(&run);
@@ -224,10 +225,10 @@ protected:
         scene->unschedule("battleClock");
         mode.clock().stop();
         Game::HeadlessResult result = run.result;
-        result.destroyed = Game::battleWorld().destroyedBuildings();
+        result.destroyed = mode.battle().world().destroyedBuildings();
         result.seed = started;
         for (uint8_t type = 1; type <= Game::BattleWorld::kUnitLists; ++type)
-            for (Game::Unit* u : Game::battleWorld().fetchOffensiveUnit(type)) {
+            for (Game::Unit* u : mode.battle().world().fetchOffensiveUnit(type)) {
                 ++run.troops;
                 // A fallen troop's view has gone with it.
                 run.standingWithoutView += !u->isDestroyed() && !u->getObserver();
@@ -235,11 +236,11 @@ protected:
         for (const auto& [id, b] : defender.buildings()) b->setBuildingObserver(nullptr);
         mode.clear();
         layer->clearGameObjects();
-        Misc::Singleton<Game::VillageBattle>::Instance()->matchBegin();
+        Game::BattleManager::getInstance()->battle().rules().matchBegin();
         Game::setRequestSink(nullptr);
         Game::setGameManagerQuestions(nullptr);
-        Game::setBattleProjectilePort(nullptr);
-        Game::setBattleModePort(nullptr);
+        mode.battle().setProjectilePort(nullptr);
+        mode.battle().setModePort(nullptr);
         Game::homeVillage = home;
         return result;
     }
@@ -269,10 +270,9 @@ TEST_F(BattleModeViewsTest, WithViewsTheBattleAndItsReplayEndAsWithout) {
     auto replayArmy = village(attackerFixture, 1, &army), replayDefender = village(defenderFixture, 2);
 
     BallCounter counter;
-    Game::setBattleProjectilePort(&counter);
-    const Game::HeadlessResult headless =
-        Game::runHeadlessBattle(*attacker, *defender, 0x5EED0031, script, 180);
-    Game::setBattleProjectilePort(nullptr);
+    Game::HeadlessBattle counted = Game::HeadlessBattle::live(*attacker, *defender, 0x5EED0031, script, 180);
+    counted.battle().setProjectilePort(&counter);
+    const Game::HeadlessResult headless = counted.run();
     ASSERT_TRUE(headless.ended) << battletest::describe(headless);
     EXPECT_GT(counter.balls, 0) << "no cannon fired";
 

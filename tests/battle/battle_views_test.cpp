@@ -21,6 +21,7 @@
 #include "GameObject/Unit/UnitSprite.h"
 #include "Misc/Singleton.h"
 #include "SceneManager/VillageLayer.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleModePort.h"
 #include "Village/Battle/BattleStart.h"
 #include "Village/Battle/BattleWorld.h"
@@ -87,7 +88,7 @@ public:
 
     bool getBattleBegan() const override { return mode()->getBattleBegan(); }
     void updateBattleFrame() override {
-        queueScriptedDeployments(script_, next_, steps_++);
+        queueScriptedDeployments(mode()->battle(), script_, next_, steps_++);
         mode()->updateBattleFrame();
     }
     void updateDefensiveHeroState(float dt) override { mode()->updateDefensiveHeroState(dt); }
@@ -102,7 +103,7 @@ public:
 
     void onBattleStageBegin() override { mode()->onBattleStageBegin(); }
     void onEndBattle(bool victory) override {
-        takeBattleOutcome(result);
+        takeBattleOutcome(mode()->battle(), result);
         result.ended = true;
         mode()->onEndBattle(victory);
     }
@@ -199,10 +200,11 @@ TEST_F(BattleViewsTest, EveryViewShowsWhatItsModelCountsOnEveryStep) {
          defender = village(defenderFixture, 2, nullptr, true);
     LayerViews views(layer);
     ScriptedSteps steps(*defender, script);
+    Battle& battle = ScriptedSteps::mode()->battle();
     NullRequestSink silent;
     RequestSink* sink = &requestSink();
     Village* home = homeVillage;
-    setBattleModePort(&steps);
+    battle.setModePort(&steps);
     setGameManagerQuestions(&steps);
     setRequestSink(&silent);
     homeVillage = attacker.get();
@@ -210,8 +212,8 @@ TEST_F(BattleViewsTest, EveryViewShowsWhatItsModelCountsOnEveryStep) {
     villages->setOpponentVillage(defender.get());
     GameEnginePlayerManager::getInstance()->followExternalStep();
 
-    battleWorld().clear();
-    VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
+    battle.world().clear();
+    VillageBattle& rules = battle.rules();
     rules.matchBegin();
     setSeed(kSeed);
     BattleClock& clock = ScriptedSteps::mode()->clock();
@@ -223,7 +225,7 @@ TEST_F(BattleViewsTest, EveryViewShowsWhatItsModelCountsOnEveryStep) {
     std::map<std::string, int> mismatches;
     std::string first;
     const uint64_t limit = (180 + VillageBattle::kWaitingSeconds) * BattleClock::kTicksPerSecond;
-    for (uint64_t t = 0; t < limit && !battleWorld().getBattleEnd(); ++t) {
+    for (uint64_t t = 0; t < limit && !battle.world().getBattleEnd(); ++t) {
         if (t % BattleClock::kUnitTicks == 0) host.step();  // the scene's frame: actions, timers
         clock.tick();
         auto look = [&](const auto& model, auto* view, const std::string& what) {
@@ -237,15 +239,15 @@ TEST_F(BattleViewsTest, EveryViewShowsWhatItsModelCountsOnEveryStep) {
             if (first.empty()) first = "tick " + std::to_string(clock.ticks()) + " " + what + ": " + m;
         };
         for (uint8_t type = 1; type < BattleWorld::kUnitLists; ++type)
-            for (Unit* u : battleWorld().fetchOffensiveUnit(type))
+            for (Unit* u : battle.world().fetchOffensiveUnit(type))
                 look(*u, dynamic_cast<UnitSprite*>(u->getObserver()), "troop " + std::to_string(type));
-        for (Hero* h : battleWorld().fetchOffensiveHero())
+        for (Hero* h : battle.world().fetchOffensiveHero())
             look(*h, dynamic_cast<HeroSprite*>(h->getObserver()), "hero " + std::to_string(h->getType()));
         for (const auto& [type, h] : defender->heroes())
             look(*h, dynamic_cast<HeroSprite*>(h->getObserver()), "guard " + std::to_string(type));
     }
     HeadlessResult viewed = steps.result;
-    viewed.destroyed = battleWorld().destroyedBuildings();
+    viewed.destroyed = battle.world().destroyedBuildings();
     clock.stop();
 
     EXPECT_GT(views.units, 0);
@@ -257,13 +259,13 @@ TEST_F(BattleViewsTest, EveryViewShowsWhatItsModelCountsOnEveryStep) {
     EXPECT_TRUE(battletest::sameOutcome(plain, viewed)) << battletest::describe(plain) << "\n"
                                                         << battletest::describe(viewed);
 
-    battleWorld().clear();
+    battle.world().clear();
     rules.matchBegin();
     villages->setOpponentVillage(nullptr);
     homeVillage = home;
     setRequestSink(sink);
     setGameManagerQuestions(nullptr);
-    setBattleModePort(nullptr);
+    battle.setModePort(nullptr);
 }
 
 }  // namespace

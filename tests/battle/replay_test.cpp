@@ -8,6 +8,7 @@
 #include "Base/GameTypes.h"
 #include "Base/Random.h"
 #include "Projectile/ProjectileRules.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/VillageBattle.h"
 #include "battle_fixture.h"
@@ -144,15 +145,14 @@ TEST_F(ReplayTest, AFixtureBattleReplaysFromWhatItSentAndRerunsAlike) {
     auto rerunAttacker = village(attackerFixture, 1, &army), rerunDefender = village(defenderFixture, 2);
     auto replayArmy = village(attackerFixture, 1, &army), replayDefender = village(defenderFixture, 2);
 
-    CountingRules rules(Game::battleRules());
-    CountingProjectileRules shots;
-    Game::setBattleRules(&rules);
-    Game::setProjectileRules(&shots);
     Game::BattleDigests liveDigests, rerunDigests, replayDigests;
-    const Game::HeadlessResult live =
-        Game::runHeadlessBattle(*attacker, *defender, 0x5EED0412, script, 180, &liveDigests);
-    Game::setProjectileRules(nullptr);
-    Game::setBattleRules(nullptr);
+    Game::HeadlessBattle counted =
+        Game::HeadlessBattle::live(*attacker, *defender, 0x5EED0412, script, 180, &liveDigests);
+    CountingRules rules(counted.battle().hitRules());
+    CountingProjectileRules shots;
+    counted.battle().setHitRules(&rules);
+    counted.battle().setProjectileRules(&shots);
+    const Game::HeadlessResult live = counted.run();
     ASSERT_TRUE(live.ended) << battletest::describe(live);
     EXPECT_EQ(live.tape.size(), script.size()) << "every troop went out";
     EXPECT_FALSE(live.destroyed.empty());

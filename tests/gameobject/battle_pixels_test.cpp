@@ -13,6 +13,7 @@
 #include "Misc/Singleton.h"
 #include "Projectile/IProjectileObserver.h"
 #include "Projectile/ProjectileKinds.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/DefenceBuildings.h"
@@ -40,11 +41,11 @@ protected:
         BattleManager::getInstance()->setVillageLayer(layer);
         villages()->setOpponentVillage(&opponent);
         GameManager::getInstance()->setVillageInScene(&opponent);
-        setBattleProjectilePort(BattleManager::getInstance());
+        Battle::current().setProjectilePort(BattleManager::getInstance());
     }
     void TearDown() override {
-        battleWorld().clear();
-        setBattleProjectilePort(nullptr);
+        Battle::current().world().clear();
+        Battle::current().setProjectilePort(nullptr);
         BattleManager::getInstance()->setVillageLayer(nullptr);
         GameManager::getInstance()->setVillageInScene(nullptr);
         GameManager::getInstance()->setVillageLayer(nullptr);
@@ -102,10 +103,10 @@ protected:
 
 TEST_F(BattlePixels, ATroopShowsWhereItWasDropped) {
     army.troops()[1u << 16 | 1] = 5;
-    battleWorld().setArmy(&army, BattleManager::getInstance());
+    Battle::current().world().setArmy(&army, BattleManager::getInstance());
     const fx::Image before = render();
     const engine::Vec2 drop(300, 300);
-    ASSERT_NE(battleWorld().expendUnit(kUnitBarbarian, 1, drop), nullptr);
+    ASSERT_NE(Battle::current().world().expendUnit(kUnitBarbarian, 1, drop), nullptr);
     const fx::Image after = render();
     engine::Vec2 centre;
     ASSERT_TRUE(changedCentre(before, after, centre));
@@ -146,8 +147,8 @@ TEST_F(BattlePixels, TheCannonsBarrelPointsTowardItsTarget) {
 TEST_F(BattlePixels, AShotInFlightIsDrawnBetweenTowerAndTarget) {
     const engine::Vec2 from(-300, -300), to(500, 300);
     const fx::Image before = render();
-    Projectile* p = battleDefences().expendProjectile(BATTLE_SIDE_DEFENDER, kProjectileCannonBall, 1, from, 0,
-                                                      "CannonBall");
+    Projectile* p = Battle::current().defences().expendProjectile(BATTLE_SIDE_DEFENDER, kProjectileCannonBall,
+                                                                  1, from, 0, "CannonBall");
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->getProjectileObserver(), nullptr);
     auto* ball = static_cast<CannonProjectile*>(p);
@@ -176,11 +177,11 @@ protected:
         VillageLayerScene::SetUp();
         Game::GameManager::getInstance()->setVillageLayer(layer);
         Game::BattleManager::getInstance()->setVillageLayer(layer);
-        Game::setBattleProjectilePort(Game::BattleManager::getInstance());
+        Game::Battle::current().setProjectilePort(Game::BattleManager::getInstance());
     }
     void TearDown() override {
-        Game::battleDefences().clear();
-        Game::setBattleProjectilePort(nullptr);
+        Game::Battle::current().defences().clear();
+        Game::Battle::current().setProjectilePort(nullptr);
         Game::BattleManager::getInstance()->setVillageLayer(nullptr);
         Game::GameManager::getInstance()->setVillageLayer(nullptr);
         VillageLayerScene::TearDown();
@@ -196,20 +197,20 @@ protected:
 };
 
 TEST_F(BattleProjectileViews, AShotAndASpellGetTheirViewsAndLoseThemWhenTheyEnd) {
-    Game::Projectile* shot = Game::battleDefences().expendProjectile(
+    Game::Projectile* shot = Game::Battle::current().defences().expendProjectile(
         Game::BATTLE_SIDE_DEFENDER, Game::kProjectileCannonBall, 1, engine::Vec2(100, 100), 0, "CannonBall");
     ASSERT_NE(shot, nullptr);
     EXPECT_NE(shot->getProjectileObserver(), nullptr);
-    Game::battleDefences().expendSpell(Game::BATTLE_SIDE_ATTACKER, Game::kProjectileHeal, 1, engine::Vec2(),
-                                       1);
+    Game::Battle::current().defences().expendSpell(Game::BATTLE_SIDE_ATTACKER, Game::kProjectileHeal, 1,
+                                                   engine::Vec2(), 1);
     EXPECT_EQ(shown(), 2u);
     // Another side makes nothing.
-    EXPECT_EQ(Game::battleDefences().expendProjectile(2, Game::kProjectileCannonBall, 1, engine::Vec2(), 0,
-                                                      "CannonBall"),
+    EXPECT_EQ(Game::Battle::current().defences().expendProjectile(2, Game::kProjectileCannonBall, 1,
+                                                                  engine::Vec2(), 0, "CannonBall"),
               nullptr);
     EXPECT_EQ(shown(), 2u);
     shot->setState(Game::PROJECTILE_STATE_ENDED);
-    Game::battleDefences().cleanUpEndedProjectiles(Game::BATTLE_SIDE_DEFENDER);
+    Game::Battle::current().defences().cleanUpEndedProjectiles(Game::BATTLE_SIDE_DEFENDER);
     EXPECT_EQ(shown(), 1u);
 }
 

@@ -927,7 +927,7 @@ TEST_F(LoadingFlow, ABattleAgainstTheDevelopmentServer) {
     ASSERT_NE(opponent, nullptr);
     EXPECT_EQ(gm()->getVillageInScene(), opponent);
     EXPECT_GT(opponent->buildings().size(), 10u);
-    auto* battle = Misc::Singleton<Game::VillageBattle>::Instance();
+    auto* battle = &Game::BattleManager::getInstance()->battle().rules();
     EXPECT_EQ(battle->getBattleStage(), Game::VillageBattle::kStageWaiting);
 
     Game::BattleManager* manager = Game::BattleManager::getInstance();
@@ -1072,6 +1072,7 @@ TEST_F(LoadingFlow, BuildersWorkOnTheRunningConstructionWhichFinishesOnTime) {
 #include <unistd.h>
 
 #include "Base/Random.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Battle/HeadlessBattle.h"
 
@@ -1119,7 +1120,7 @@ protected:
         return ids;
     }
     int mode() { return gm()->getMainScene()->getGameMode(); }
-    Game::VillageBattle* battle() { return Misc::Singleton<Game::VillageBattle>::Instance(); }
+    Game::VillageBattle* battle() { return &Game::BattleManager::getInstance()->battle().rules(); }
 };
 
 // A battle fought against the development server is kept there as an attack log with its tape;
@@ -1140,7 +1141,7 @@ TEST_F(AgainstDevServer, TheServersTapeOfAFoughtBattleReplaysToTheSameEnd) {
         host.step(4);
     }
     ASSERT_TRUE(touching([&] { return battle()->getBattleStage() == Game::VillageBattle::kStageIdle; }, 240));
-    const std::vector<uint16_t> destroyed = Game::battleWorld().destroyedBuildings();
+    const std::vector<uint16_t> destroyed = Game::Battle::current().world().destroyedBuildings();
     EXPECT_FALSE(destroyed.empty());
     // Kept as an attack log beside the fixture's own, whose lists the client gets again.
     ASSERT_TRUE(touching([&] {

@@ -36,7 +36,7 @@ inline void resetGameState() {
     vm->setOpponentVillage(nullptr);
     vm->setPlayerVillage(nullptr);
     vm->setChallengerVillage(nullptr);
-    Misc::Singleton<Game::VillageBattle>::Instance()->matchBegin();
+    Game::Battle::current().rules().matchBegin();
     Game::GameManager::releaseInstance();
     Game::GuideManager::releaseInstance();
     Game::BuildManager::releaseInstance();

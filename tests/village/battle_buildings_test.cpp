@@ -9,6 +9,7 @@
 #include "DataManager/CharacterTable.h"
 #include "DataManager/Localization.h"
 #include "Projectile/ProjectileRules.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleRules.h"
 #include "recording_ports.h"
 #include "troop_fixture.h"
@@ -89,7 +90,7 @@ protected:
                                       "key=\"NOTIFY_OPPONENT_GET_SHIELD\" value=\"shield %d\"/>"
                                       "</language></labels>"));
         // The battle's own rules, as the units use them in the game.
-        Game::setBattleRules(nullptr);
+        Game::Battle::current().setHitRules(nullptr);
         build(home, Game::kBuildingTownHall, 15, 15);
         home.record().level = 1;
     }
@@ -124,7 +125,7 @@ protected:
 };
 
 TEST_F(BattleBuildingsTest, TheUnitsStrikeThroughTheBattle) {
-    EXPECT_EQ(&Game::battleRules(), static_cast<Game::BattleRules*>(battle()));
+    EXPECT_EQ(&Game::Battle::current().hitRules(), static_cast<Game::BattleRules*>(battle()));
     Game::Building* cannon = at(Game::kBuildingCannon, 0, 0);
     fight();
     Game::Unit* barbarian = deploy(Game::kUnitBarbarian, 3, 3);
@@ -433,11 +434,11 @@ TEST_F(BattleBuildingsTest, ASpellsPulsesAndItsEndReachTheTroops) {
     fight();
     Game::Unit* near = deploy(Game::kUnitBarbarian, 0, 0);
     Game::Unit* far = deploy(Game::kUnitBarbarian, 10, 0);
-    Game::projectileRules().spellUnit(near->getMapPos(), Game::kProjectileHaste, 1);
+    Game::Battle::current().projectileRules().spellUnit(near->getMapPos(), Game::kProjectileHaste, 1);
     EXPECT_EQ(near->getSpelledState(), Game::SPELLED_HASTE);
     EXPECT_EQ(near->getHasteSpeedBoost(), 30);
     EXPECT_EQ(far->getSpelledState(), 0u);
-    Game::projectileRules().stopUnitSpellState(Game::kProjectileHaste);
+    Game::Battle::current().projectileRules().stopUnitSpellState(Game::kProjectileHaste);
     EXPECT_EQ(near->getSpelledState(), 0u);
     EXPECT_EQ(near->getHasteSpeedBoost(), 0);
 }

@@ -14,6 +14,7 @@
 #include "Projectile/ProjectileKinds.h"
 #include "Projectile/ProjectileRules.h"
 #include "Village/AnimationTiming.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Building/DefenceBuildings.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-using Game::battleDefences;
+using Game::Battle;
 
 // What impacts asked of the battle, with the projectile step they came on.
 class RecordingImpacts final : public Game::ProjectileRules {
@@ -128,13 +129,13 @@ protected:
                  "English Name,Level,HitTimeMS,NumberOfHits\nstring,int,int,int\nfixture\nfixture\n"
                  "HealingWave,1,500,4\n");
         ASSERT_TRUE(Game::loadSpellTable("CSV"));
-        Game::setProjectileRules(&impacts);
-        Game::setBattleProjectilePort(&views);
+        Game::Battle::current().setProjectileRules(&impacts);
+        Game::Battle::current().setProjectilePort(&views);
     }
     void TearDown() override {
-        battleDefences().clear();
-        Game::setBattleProjectilePort(nullptr);
-        Game::setProjectileRules(nullptr);
+        Battle::current().defences().clear();
+        Game::Battle::current().setProjectilePort(nullptr);
+        Game::Battle::current().setProjectileRules(nullptr);
         Game::purgeSpellTable();
         Game::purgeProjetileTable();
         TroopTest::TearDown();
@@ -142,12 +143,12 @@ protected:
 
     Game::Unit* troopAt(Game::UnitType type, engine::Vec2 p) {
         Game::Unit* u = Game::Unit::create(&home, type, 1, p);
-        Game::battleWorld().addOffensiveUnit(u);
+        Game::Battle::current().world().addOffensiveUnit(u);
         return u;
     }
     Game::Hero* heroAt(Game::HeroType type, engine::Vec2 p) {
         Game::Hero* h = Game::Hero::create(&home, type, 1, p);
-        Game::battleWorld().addOffensiveHero(h);
+        Game::Battle::current().world().addOffensiveHero(h);
         return h;
     }
     template <class T>
@@ -155,11 +156,11 @@ protected:
         return static_cast<T*>(build(defender, type, x, y));
     }
     void defenceTick() {
-        battleDefences().updateDefenceBuildingState(&defender, Game::BattleClock::kDefenceDt);
+        Battle::current().defences().updateDefenceBuildingState(&defender, Game::BattleClock::kDefenceDt);
     }
     void projectileStep() {
         ++impacts.step;
-        battleDefences().updateProjectileState(&defender, Game::BattleClock::kProjectileDt);
+        Battle::current().defences().updateProjectileState(&defender, Game::BattleClock::kProjectileDt);
     }
     // Master ticks of the battle clock's order: defences every 5, projectiles every 3.
     void run(int ticks) {
@@ -252,26 +253,26 @@ TEST_F(DefenceTest, AHomingArrowHitsAWalkingTroop) {
 }
 
 TEST_F(DefenceTest, AHealSpellPulsesEveryHalfSecondAndEndsAtTwo) {
-    battleDefences().expendSpell(Game::BATTLE_SIDE_ATTACKER, Game::kProjectileHeal, 1, {0, 0}, 1);
+    Battle::current().defences().expendSpell(Game::BATTLE_SIDE_ATTACKER, Game::kProjectileHeal, 1, {0, 0}, 1);
     for (int i = 0; i < 100; ++i) projectileStep();
     // Steps of 0.025 s: the first tick, then 0.5, 1.0 and 1.5 s; the end at 2 s.
     EXPECT_EQ(impacts.pulses, (std::vector<int>{1, 20, 40, 60}));
     EXPECT_EQ(impacts.stopped, 80);
-    EXPECT_EQ(battleDefences().projectileCount(), 0u);
+    EXPECT_EQ(Battle::current().defences().projectileCount(), 0u);
 }
 
 TEST_F(DefenceTest, TheTeslaStrikesWhenItsBoltHasPlayed) {
     auto* tesla = defence<Game::TeslaTowerBuilding>(Game::kBuildingTeslaTower, 0, 0);
     troopAt(Game::kUnitBarbarian, tesla->getMapPos() + engine::Vec2(200, 0));
     defenceTick();
-    ASSERT_EQ(battleDefences().projectiles(1, Game::kProjectileTeslaBolt).size(), 1u);
+    ASSERT_EQ(Battle::current().defences().projectiles(1, Game::kProjectileTeslaBolt).size(), 1u);
     const int boltSteps = static_cast<int>(std::ceil(Game::TeslaProjectile::boltSeconds() / 0.025f - 1e-4f));
     for (int i = 1; i < boltSteps; ++i) projectileStep();
     EXPECT_TRUE(impacts.hits.empty());
     projectileStep();
     ASSERT_EQ(impacts.hits.size(), 1u);
     EXPECT_EQ(impacts.hits[0].type, Game::kProjectileTeslaBolt);
-    EXPECT_TRUE(battleDefences().projectiles(1, Game::kProjectileTeslaBolt).empty());
+    EXPECT_TRUE(Battle::current().defences().projectiles(1, Game::kProjectileTeslaBolt).empty());
 }
 
 TEST_F(DefenceTest, TheXBowSpreadsFiresItsBulletsAndCostsItsRefill) {
@@ -280,11 +281,11 @@ TEST_F(DefenceTest, TheXBowSpreadsFiresItsBulletsAndCostsItsRefill) {
     xbow->setBuildingObserver(&view);
     xbow->setCurrentValue(3);
     Game::Unit* u = troopAt(Game::kUnitGiant, xbow->getMapPos() + engine::Vec2(300, 0));
-    battleDefences().begin(12345);
+    Battle::current().defences().begin(12345);
     defenceTick();  // takes the target
     EXPECT_EQ(xbow->getEnemyObject(), u);
     for (int i = 0; i < 5; ++i) defenceTick();
-    const auto& bolts = battleDefences().projectiles(1, Game::kProjectileXBowBolt);
+    const auto& bolts = Battle::current().defences().projectiles(1, Game::kProjectileXBowBolt);
     ASSERT_EQ(bolts.size(), 3u);
     EXPECT_EQ(xbow->getXbowCurrentBulletNumber(), 0u);
     EXPECT_EQ(xbow->getEnemyObject(), u);  // kept, though it fires no more
@@ -300,12 +301,13 @@ TEST_F(DefenceTest, TheXBowSpreadsFiresItsBulletsAndCostsItsRefill) {
     }
     EXPECT_EQ(starts.size(), 3u);
     // The same battle seed spreads the same way.
-    battleDefences().clear();
-    battleDefences().begin(12345);
+    Battle::current().defences().clear();
+    Battle::current().defences().begin(12345);
     xbow->setCurrentValue(1);
     defenceTick();
-    ASSERT_EQ(battleDefences().projectiles(1, Game::kProjectileXBowBolt).size(), 1u);
-    const engine::Vec2 again = battleDefences().projectiles(1, Game::kProjectileXBowBolt)[0]->getMapPos();
+    ASSERT_EQ(Battle::current().defences().projectiles(1, Game::kProjectileXBowBolt).size(), 1u);
+    const engine::Vec2 again =
+        Battle::current().defences().projectiles(1, Game::kProjectileXBowBolt)[0]->getMapPos();
     EXPECT_EQ(starts.count({again.x, again.y}), 1u);
     // Refill: the bullets missing, in proportion of the cost.
     for (auto [bullets, cost] : {std::pair{0u, 400u}, {1u, 266u}, {2u, 133u}, {3u, 0u}}) {
@@ -330,7 +332,7 @@ TEST_F(DefenceTest, TheMortarHasADeadZone) {
         u->setCurrentHP(0);
     }
     // The search is strict: a troop at exactly MinAttackRange is not taken.
-    Game::battleWorld().clear();
+    Game::Battle::current().world().clear();
     troopAt(Game::kUnitBarbarian, mortar->getMapPos() + engine::Vec2(300, 0));
     defenceTick();
     EXPECT_EQ(mortar->getEnemyObject(), nullptr);
@@ -371,7 +373,7 @@ TEST_F(DefenceTest, TheTowersBreakTiesAsTheScanGoes) {
     // Same distance: the lower troop type, then the one deployed first.
     Game::Unit* archer = troopAt(Game::kUnitArcher, c + engine::Vec2(300, 0));
     troopAt(Game::kUnitBarbarian, c + engine::Vec2(0, 300));
-    Game::Unit* barbarian = Game::battleWorld().fetchOffensiveUnit(Game::kUnitBarbarian).back();
+    Game::Unit* barbarian = Game::Battle::current().world().fetchOffensiveUnit(Game::kUnitBarbarian).back();
     troopAt(Game::kUnitBarbarian, c + engine::Vec2(-300, 0));
     defenceTick();
     EXPECT_EQ(tower->getEnemyObject(), barbarian);
@@ -411,11 +413,11 @@ TEST_F(DefenceTest, TheTeslaAndTheXBowChooseTheirTargets) {
     Game::Unit* troop = troopAt(Game::kUnitGiant, t + engine::Vec2(300, 0));
     defenceTick();
     EXPECT_EQ(tesla->getEnemyObject(), troop);
-    const auto& bolts = battleDefences().projectiles(1, Game::kProjectileTeslaBolt);
+    const auto& bolts = Battle::current().defences().projectiles(1, Game::kProjectileTeslaBolt);
     ASSERT_EQ(bolts.size(), 1u);
     EXPECT_EQ(static_cast<Game::TeslaProjectile*>(bolts[0])->getTargetObject(), troop);
-    Game::battleWorld().clear();
-    battleDefences().clear();
+    Game::Battle::current().world().clear();
+    Battle::current().defences().clear();
     tesla->setEnemyObject(nullptr);
 
     // In mode 0 the x-bow passes a flying troop by, yet takes a flying hero.
@@ -432,7 +434,8 @@ TEST_F(DefenceTest, TheTeslaAndTheXBowChooseTheirTargets) {
     xbow->setEnemyObject(nullptr);
     xbow->changeXBowAttackMode();
     defenceTick();
-    EXPECT_EQ(xbow->getEnemyObject(), Game::battleWorld().fetchOffensiveUnit(Game::kUnitDragon).front());
+    EXPECT_EQ(xbow->getEnemyObject(),
+              Game::Battle::current().world().fetchOffensiveUnit(Game::kUnitDragon).front());
 }
 
 TEST_F(DefenceTest, ACannonKeepsItsTargetAndItsBallFollows) {
@@ -448,7 +451,7 @@ TEST_F(DefenceTest, ACannonKeepsItsTargetAndItsBallFollows) {
     EXPECT_EQ(impacts.hits[0].type, Game::kProjectileCannonBall);
     // Every ball ended and left its list.
     run(120);
-    for (Game::Projectile* p : battleDefences().projectiles(1, Game::kProjectileCannonBall))
+    for (Game::Projectile* p : Battle::current().defences().projectiles(1, Game::kProjectileCannonBall))
         EXPECT_FALSE(p->isEnded());
 }
 
@@ -456,7 +459,7 @@ TEST_F(DefenceTest, ProjectilesEndingTogetherLeaveTogether) {
     views.giveViews = true;
     Game::Unit* u = troopAt(Game::kUnitBarbarian, {300, 0});
     for (int i = 0; i < 2; ++i) {
-        auto* p = static_cast<Game::ArcherTowerProjectile*>(battleDefences().expendProjectile(
+        auto* p = static_cast<Game::ArcherTowerProjectile*>(Battle::current().defences().expendProjectile(
             Game::BATTLE_SIDE_DEFENDER, Game::kProjectileArcherTowerArrow, 1, {0, 0}, 350, "TowerArrow"));
         ASSERT_NE(p, nullptr);
         p->setTargetObject(u);
@@ -465,9 +468,9 @@ TEST_F(DefenceTest, ProjectilesEndingTogetherLeaveTogether) {
     }
     // 300 at 900: 13 steps, the impact on the 14th.
     for (int i = 0; i < 13; ++i) projectileStep();
-    EXPECT_EQ(battleDefences().projectiles(1, Game::kProjectileArcherTowerArrow).size(), 2u);
+    EXPECT_EQ(Battle::current().defences().projectiles(1, Game::kProjectileArcherTowerArrow).size(), 2u);
     projectileStep();
-    EXPECT_TRUE(battleDefences().projectiles(1, Game::kProjectileArcherTowerArrow).empty());
+    EXPECT_TRUE(Battle::current().defences().projectiles(1, Game::kProjectileArcherTowerArrow).empty());
     ASSERT_EQ(views.removed.size(), 2u);
     for (const auto& v : views.made) EXPECT_EQ(v->calls, (std::vector<std::string>{"hit", "end"}));
     EXPECT_EQ(impacts.hits.size(), 2u);
@@ -476,13 +479,13 @@ TEST_F(DefenceTest, ProjectilesEndingTogetherLeaveTogether) {
 TEST_F(DefenceTest, ARecycledProjectileStaysUntilTheCleanUp) {
     Game::ProjectilePool& pool = *Game::ProjectilePool::getInstance();
     const size_t live = pool.liveCount();
-    Game::Projectile* p = battleDefences().expendProjectile(
+    Game::Projectile* p = Battle::current().defences().expendProjectile(
         Game::BATTLE_SIDE_DEFENDER, Game::kProjectileArcherTowerArrow, 1, {}, 0, "TowerArrow");
     ASSERT_NE(p, nullptr);
-    battleDefences().recycleProjectile(p);
-    EXPECT_EQ(battleDefences().projectiles(1, Game::kProjectileArcherTowerArrow).size(), 1u);
+    Battle::current().defences().recycleProjectile(p);
+    EXPECT_EQ(Battle::current().defences().projectiles(1, Game::kProjectileArcherTowerArrow).size(), 1u);
     EXPECT_EQ(pool.liveCount(), live + 1);
-    battleDefences().clear();
+    Battle::current().defences().clear();
     EXPECT_EQ(pool.liveCount(), live);
 }
 
@@ -497,7 +500,7 @@ TEST_F(DefenceTest, TheDormantPumpkinTrapWithoutARowNeverTriggers) {
          {Game::PumpkinBombGroupBuilding::kIdle, Game::PumpkinBombGroupBuilding::kDamage,
           Game::PumpkinBombGroupBuilding::kExplosionFlick}) {
         trap.setBombTrapState(state);
-        battleDefences().updatePumpkinBombGroupDefence(trap);
+        Battle::current().defences().updatePumpkinBombGroupDefence(trap);
         EXPECT_EQ(trap.getBombTrapState(), state);
     }
 }
@@ -512,18 +515,19 @@ TEST_F(DefenceTest, ATowerBeingUpgradedIsSilent) {
 }
 
 TEST_F(DefenceTest, AnUnknownProjectileTypeDoesNothing) {
-    EXPECT_EQ(
-        battleDefences().expendProjectile(1, static_cast<Game::ProjectileType>(16), 1, {}, 0, "TowerArrow"),
-        nullptr);
-    EXPECT_EQ(battleDefences().expendProjectile(2, Game::kProjectileArcherTowerArrow, 1, {}, 0, "TowerArrow"),
+    EXPECT_EQ(Battle::current().defences().expendProjectile(1, static_cast<Game::ProjectileType>(16), 1, {},
+                                                            0, "TowerArrow"),
+              nullptr);
+    EXPECT_EQ(Battle::current().defences().expendProjectile(2, Game::kProjectileArcherTowerArrow, 1, {}, 0,
+                                                            "TowerArrow"),
               nullptr);
     // A name the projectile table lacks: the shot ends at once and is cleaned up.
-    Game::Projectile* p =
-        battleDefences().expendProjectile(1, Game::kProjectileArcherTowerArrow, 1, {}, 0, "NoSuchArrow");
+    Game::Projectile* p = Battle::current().defences().expendProjectile(1, Game::kProjectileArcherTowerArrow,
+                                                                        1, {}, 0, "NoSuchArrow");
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isEnded());
     projectileStep();
-    EXPECT_EQ(battleDefences().projectileCount(), 0u);
+    EXPECT_EQ(Battle::current().defences().projectileCount(), 0u);
 }
 
 TEST_F(DefenceTest, TheDragonsBreathBurnsABuildingAfterASecondAndNothingElse) {
@@ -538,7 +542,7 @@ TEST_F(DefenceTest, TheDragonsBreathBurnsABuildingAfterASecondAndNothingElse) {
         impacts.burnt.clear();
         impacts.sounds.clear();
         // The dragon's row names its sheets, which the projectile table lacks: the breath needs no row.
-        auto* breath = static_cast<Game::DragonProjectile*>(battleDefences().expendProjectile(
+        auto* breath = static_cast<Game::DragonProjectile*>(Battle::current().defences().expendProjectile(
             Game::BATTLE_SIDE_ATTACKER, Game::kProjectileDragonBreath, 2, {40, 50}, 0, "BalloonGoblin_01"));
         ASSERT_NE(breath, nullptr);
         EXPECT_FALSE(breath->isEnded());
@@ -567,7 +571,7 @@ TEST_F(DefenceTest, TheDragonsBreathBurnsABuildingAfterASecondAndNothingElse) {
         EXPECT_TRUE(impacts.hits.empty());
         EXPECT_EQ(impacts.sounds, std::vector<int>{126});
         EXPECT_EQ(view->calls, (std::vector<std::string>{"hit", "end"}));
-        EXPECT_TRUE(battleDefences().projectiles(0, Game::kProjectileDragonBreath).empty());
+        EXPECT_TRUE(Battle::current().defences().projectiles(0, Game::kProjectileDragonBreath).empty());
     }
 }
 
@@ -587,9 +591,10 @@ TEST_F(DefenceTest, TheArcherOnTopShootsOnItsFireFrame) {
     troopAt(Game::kUnitBarbarian, tower->getMapPos() + engine::Vec2(300, 0));
     std::vector<int> shots;
     for (int tick = 1; tick <= 30; ++tick) {
-        const size_t before = battleDefences().projectiles(1, Game::kProjectileArcherTowerArrow).size();
+        const size_t before =
+            Battle::current().defences().projectiles(1, Game::kProjectileArcherTowerArrow).size();
         defenceTick();
-        if (battleDefences().projectiles(1, Game::kProjectileArcherTowerArrow).size() > before)
+        if (Battle::current().defences().projectiles(1, Game::kProjectileArcherTowerArrow).size() > before)
             shots.push_back(tick);
     }
     // Acquired on tick 1, turned on tick 2: shots 6 ticks after each turn, turns 13 apart.

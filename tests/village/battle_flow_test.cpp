@@ -6,6 +6,7 @@
 
 #include "Base/Random.h"
 #include "DataManager/BuildingTable.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleModePort.h"
 #include "Village/Battle/BattleWorld.h"
@@ -72,11 +73,11 @@ protected:
         home.troops()[0x10001] = 5;
         home.registerVillageObserver(&events);
         mode.rules = &rules;
-        Game::setBattleModePort(&mode);
+        Game::Battle::current().setModePort(&mode);
     }
     void TearDown() override {
-        Game::setBattleModePort(nullptr);
-        Game::battleWorld().clear();
+        Game::Battle::current().setModePort(nullptr);
+        Game::Battle::current().world().clear();
         defender.clean();
         Game::purgeBattlePointTable();
         ModelTest::TearDown();

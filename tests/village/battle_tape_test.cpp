@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Base/Random.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleModePort.h"
 #include "Village/Battle/BattleStart.h"
@@ -57,9 +58,11 @@ TEST(BattleTape, NodesAreIssuedOnTheirFrameInTapeOrderAndNeverLate) {
 struct Mode : Game::BattleSteps, Game::BattleModePort {
     Game::BattleClock clock;
     int ends = 0;
-    bool getBattleBegan() const override { return Game::battleWorld().getBattleBegan(); }
-    void updateBattleFrame() override { Game::battleWorld().updateBattleFrame(clock); }
-    void updateOffenceUnitState(float dt) override { Game::battleWorld().updateOffenceUnitState(dt); }
+    bool getBattleBegan() const override { return Game::Battle::current().world().getBattleBegan(); }
+    void updateBattleFrame() override { Game::Battle::current().world().updateBattleFrame(clock); }
+    void updateOffenceUnitState(float dt) override {
+        Game::Battle::current().world().updateOffenceUnitState(dt);
+    }
     void onBattleStageBegin() override { clock.restart(); }
     void onEndBattle(bool) override {
         ++ends;
@@ -72,22 +75,24 @@ protected:
     void SetUp() override {
         TroopTest::SetUp();
         battle()->matchBegin();
-        Game::battleWorld().clear();
+        Game::Battle::current().world().clear();
         build(defender, Game::kBuildingTownHall, 30, 30);
         build(defender, Game::kBuildingCannon, 30, -30);
         build(home, Game::kBuildingTownHall, 0, 0);
         home.troops()[1 << 16 | 1] = 3;
-        Game::setBattleModePort(&mode);
+        Game::Battle::current().setModePort(&mode);
     }
     void TearDown() override {
-        Game::setBattleModePort(nullptr);
+        Game::Battle::current().setModePort(nullptr);
         challenger.clean();
         TroopTest::TearDown();
     }
-    size_t units(Game::UnitType type) { return Game::battleWorld().fetchOffensiveUnit(type).size(); }
+    size_t units(Game::UnitType type) {
+        return Game::Battle::current().world().fetchOffensiveUnit(type).size();
+    }
     // Steps until the battle world has counted `frames` frames (or the battle is over).
     void runToFrame(uint32_t frames) {
-        while (Game::battleWorld().getBattleFrameCount() < frames && mode.clock.isRunning())
+        while (Game::Battle::current().world().getBattleFrameCount() < frames && mode.clock.isRunning())
             mode.clock.tick();
     }
     std::vector<uint32_t> sentIds() const {
@@ -133,8 +138,8 @@ TEST_F(TapeTest, AReplayPlaysItsTapeByFrameAndSendsNothing) {
     EXPECT_EQ(units(Game::kUnitGiant), 1u);
     runToFrame(12);
     EXPECT_EQ(units(Game::kUnitBarbarian), 1u);
-    EXPECT_EQ(Game::battleWorld().fetchOffensiveHero().size(), 1u);
-    EXPECT_EQ(Game::battleWorld().getBattleTapeNodeIndex(), tape.size());
+    EXPECT_EQ(Game::Battle::current().world().fetchOffensiveHero().size(), 1u);
+    EXPECT_EQ(Game::Battle::current().world().getBattleTapeNodeIndex(), tape.size());
 
     // The replay's three seconds end it; the player's village is as it was.
     runToFrame(1000);
@@ -195,7 +200,7 @@ TEST_F(TapeTest, GuardsAreStationedAtTheSeedPointAliveAndInTheReplay) {
         uint32_t generator;
     };
     const auto start = [&](bool playback, Game::IHeroSpriteDelegate* views) {
-        Game::battleWorld().clear();
+        Game::Battle::current().world().clear();
         battle()->matchBegin();
         for (Game::Hero* h : {pavo, hurt, fen}) h->setMapPos(cellCentre(0, 0));
         Game::setSeed(9876);
@@ -223,7 +228,7 @@ TEST_F(TapeTest, GuardsAreStationedAtTheSeedPointAliveAndInTheReplay) {
     EXPECT_EQ(hurt->getMapPos(), cellCentre(0, 0));
     EXPECT_FALSE(hurt->getIsBattle());
     const std::vector<Game::Hero*> inReach =
-        Game::battleWorld().rangeDefensiveHero(defender, cellCentre(0, 0), 100000);
+        Game::Battle::current().world().rangeDefensiveHero(defender, cellCentre(0, 0), 100000);
     EXPECT_EQ(inReach, (std::vector<Game::Hero*>{pavo, fen}));
     pavo->setObserver(nullptr);
     fen->setObserver(nullptr);
@@ -235,7 +240,7 @@ TEST_F(TapeTest, TouchDeploymentsRunOnTheNextStepWithItsFrame) {
     ASSERT_EQ(battle()->getBattleStage(), Game::VillageBattle::kStageWaiting);
     mode.clock.tick(150);  // a second and a bit of the wait
     EXPECT_EQ(battle()->getCountDown(), 29u);
-    EXPECT_TRUE(Game::battleWorld().queueDeployment(node(0, 1, Game::kUnitBarbarian)));
+    EXPECT_TRUE(Game::Battle::current().world().queueDeployment(node(0, 1, Game::kUnitBarbarian)));
     EXPECT_EQ(units(Game::kUnitBarbarian), 0u);
     mode.clock.tick();  // an odd tick: no frame step
     EXPECT_EQ(units(Game::kUnitBarbarian), 0u);
@@ -249,11 +254,11 @@ TEST_F(TapeTest, TouchDeploymentsRunOnTheNextStepWithItsFrame) {
 
     // Later deployments carry the frames of their steps; one the army cannot give goes nowhere.
     mode.clock.tick(10);
-    Game::battleWorld().queueDeployment(node(0, 1, Game::kUnitBarbarian));
-    Game::battleWorld().queueDeployment(node(0, 1, Game::kUnitArcher));
+    Game::Battle::current().world().queueDeployment(node(0, 1, Game::kUnitBarbarian));
+    Game::Battle::current().world().queueDeployment(node(0, 1, Game::kUnitArcher));
     mode.clock.tick(2);
     mode.clock.tick(20);
-    Game::battleWorld().queueDeployment(node(0, 1, Game::kUnitBarbarian));
+    Game::Battle::current().world().queueDeployment(node(0, 1, Game::kUnitBarbarian));
     mode.clock.tick(2);
     EXPECT_EQ(units(Game::kUnitBarbarian), 3u);
     EXPECT_EQ(units(Game::kUnitArcher), 0u);
@@ -265,8 +270,8 @@ TEST_F(TapeTest, TouchDeploymentsRunOnTheNextStepWithItsFrame) {
 }
 
 TEST_F(TapeTest, NoDeploymentOutsideABattle) {
-    EXPECT_FALSE(Game::battleWorld().queueDeployment(node(0, 1, Game::kUnitBarbarian)));
-    EXPECT_EQ(Game::battleWorld().queuedDeployments(), 0u);
+    EXPECT_FALSE(Game::Battle::current().world().queueDeployment(node(0, 1, Game::kUnitBarbarian)));
+    EXPECT_EQ(Game::Battle::current().world().queuedDeployments(), 0u);
     EXPECT_FALSE(battle()->expendUnit({0, 0}, Game::kUnitBarbarian, 1));
     EXPECT_EQ(home.troops().at(1 << 16 | 1), 3u);
     EXPECT_TRUE(sink.sent.empty());
@@ -275,12 +280,13 @@ TEST_F(TapeTest, NoDeploymentOutsideABattle) {
 TEST_F(TapeTest, TheClanTroopsDropOneByOneGroupByGroup) {
     home.clanTroops()[Game::kUnitArcher << 16 | 1] = 2;
     home.clanTroops()[Game::kUnitBarbarian << 16 | 1] = 3;
-    Game::battleWorld().setArmy(&home, nullptr);
-    EXPECT_EQ(Game::battleWorld().expendUnit(Game::kUnitClanTroops, 0, cellCentre(-30, -30)), nullptr);
+    Game::Battle::current().world().setArmy(&home, nullptr);
+    EXPECT_EQ(Game::Battle::current().world().expendUnit(Game::kUnitClanTroops, 0, cellCentre(-30, -30)),
+              nullptr);
     std::vector<int> barbarians, archers;  // the calls on which one appeared
     for (int call = 1; call <= 40; ++call) {
         const size_t b = units(Game::kUnitBarbarian), a = units(Game::kUnitArcher);
-        Game::battleWorld().updateOffenceUnitState(1.0f / 60);
+        Game::Battle::current().world().updateOffenceUnitState(1.0f / 60);
         if (units(Game::kUnitBarbarian) > b) barbarians.push_back(call);
         if (units(Game::kUnitArcher) > a) archers.push_back(call);
     }
@@ -288,13 +294,13 @@ TEST_F(TapeTest, TheClanTroopsDropOneByOneGroupByGroup) {
     EXPECT_EQ(archers, (std::vector<int>{34, 35}));
 
     // With no clan troops the drop ends at once.
-    Game::battleWorld().clear();
+    Game::Battle::current().world().clear();
     home.clanTroops().clear();
-    Game::battleWorld().setArmy(&home, nullptr);
-    Game::battleWorld().expendUnit(Game::kUnitClanTroops, 0, cellCentre(-30, -30));
-    for (int call = 0; call < 40; ++call) Game::battleWorld().updateOffenceUnitState(1.0f / 60);
-    EXPECT_EQ(Game::battleWorld().fetchOffensiveCount(), 0);
-    EXPECT_EQ(Game::battleWorld().getClanDeployedFrameCount(), 0u);
+    Game::Battle::current().world().setArmy(&home, nullptr);
+    Game::Battle::current().world().expendUnit(Game::kUnitClanTroops, 0, cellCentre(-30, -30));
+    for (int call = 0; call < 40; ++call) Game::Battle::current().world().updateOffenceUnitState(1.0f / 60);
+    EXPECT_EQ(Game::Battle::current().world().fetchOffensiveCount(), 0);
+    EXPECT_EQ(Game::Battle::current().world().getClanDeployedFrameCount(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Base/Random.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/HeadlessBattle.h"
 #include "recording_ports.h"
 #include "troop_fixture.h"
@@ -18,7 +19,7 @@ public:
         if (b->isDestroyed()) return;
         b->setCurrentHP(0, type);
         b->getVillage()->destroyBuilding(b);
-        Game::VillageBattle* rules = Misc::Singleton<Game::VillageBattle>::Instance();
+        Game::VillageBattle* rules = &Game::Battle::current().rules();
         if (b->getType() == Game::kBuildingWall) return;
         rules->setDefenserBuildingDestroy(rules->getDefenserBuildingDestroy() + 1);
         if (b->getVillage()->nonWallBuildingArray().empty()) rules->endBattle();
@@ -29,8 +30,12 @@ class HeadlessTest : public villagetest::TroopTest {
 protected:
     void SetUp() override {
         TroopTest::SetUp();
-        Game::setBattleRules(&felling);
         build(home, Game::kBuildingTownHall, 0, 0);
+    }
+    // A headless battle on the felling rules, run to its end.
+    Game::HeadlessResult felled(Game::HeadlessBattle battle) {
+        battle.battle().setHitRules(&felling);
+        return battle.run();
     }
     // The same defender each time, ids included.
     void buildDefender(Game::Village& v) {
@@ -59,7 +64,7 @@ TEST_F(HeadlessTest, AScriptedBattleAndItsReplayEndAlike) {
     };
     Game::Village first, second, third;
     buildDefender(first);
-    const Game::HeadlessResult live = Game::runHeadlessBattle(home, first, 0xC0FFEE, script);
+    const Game::HeadlessResult live = felled(Game::HeadlessBattle::live(home, first, 0xC0FFEE, script));
     ASSERT_TRUE(live.ended);
     EXPECT_EQ(live.seed, 0xC0FFEEu);
     ASSERT_EQ(live.tape.size(), 4u);
@@ -74,7 +79,7 @@ TEST_F(HeadlessTest, AScriptedBattleAndItsReplayEndAlike) {
     buildDefender(second);
     army();
     const Game::HeadlessResult replay =
-        Game::replayHeadlessBattle(home, second, live.tape, live.seed, live.seconds);
+        felled(Game::HeadlessBattle::replay(home, second, live.tape, live.seed, live.seconds));
     ASSERT_TRUE(replay.ended);
     EXPECT_EQ(replay.stars, live.stars);
     EXPECT_EQ(replay.progress, live.progress);
@@ -87,7 +92,7 @@ TEST_F(HeadlessTest, AScriptedBattleAndItsReplayEndAlike) {
     // The same script on the same village and seed gives the same battle again.
     buildDefender(third);
     army();
-    const Game::HeadlessResult again = Game::runHeadlessBattle(home, third, 0xC0FFEE, script);
+    const Game::HeadlessResult again = felled(Game::HeadlessBattle::live(home, third, 0xC0FFEE, script));
     EXPECT_EQ(again.destroyed, live.destroyed);
     EXPECT_EQ(again.endFrame, live.endFrame);
     EXPECT_EQ(again.stars, live.stars);

@@ -9,6 +9,7 @@
 #include "Base/Random.h"
 #include "Projectile/HeroShot.h"
 #include "Village/AnimationTiming.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Hero/HeroKinds.h"
@@ -56,7 +57,7 @@ Shot* pooled(Game::ProjectileType type, float height) {
 
 // The heroes' shots in flight, on the battle's list of side 0.
 const std::vector<Game::Projectile*>& shotsOf(Game::ProjectileType type) {
-    return Game::battleDefences().projectiles(Game::BATTLE_SIDE_ATTACKER, type);
+    return Game::Battle::current().defences().projectiles(Game::BATTLE_SIDE_ATTACKER, type);
 }
 
 class HeroBattleTest : public TroopTest {
@@ -73,11 +74,11 @@ protected:
                  "4,1,900,250,1200,80,200,200,false,true,Kota_01\n"
                  "5,1,1100,50,1000,60,200,0,false,false,Fen_01\n");
         ASSERT_TRUE(Game::loadHeroTable("CSV"));
-        Game::setBattleRules(&heroRules);
-        Game::battleWorld().clear();
+        Game::Battle::current().setHitRules(&heroRules);
+        Game::Battle::current().world().clear();
     }
     void TearDown() override {
-        Game::battleWorld().clear();
+        Game::Battle::current().world().clear();
         Game::AnimationTiming::instance().clear();
         Game::setVillagePlatform(nullptr);
         TroopTest::TearDown();
@@ -137,7 +138,8 @@ TEST_F(HeroBattleTest, GuardsPatrolTheSameWithAndWithoutAView) {
     // The battle's tick reaches a guard without a view.
     Hero* g = guard(defender, Game::kHeroPavoLoSet, 6, 0, throne);
     const engine::Vec2 start = g->getMapPos();
-    for (int i = 0; i < 60; ++i) Game::battleWorld().updateDefensiveHeroState(defender, 1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        Game::Battle::current().world().updateDefensiveHeroState(defender, 1.0f / 60);
     EXPECT_NE(g->getMapPos().distance(start), 0.0f);
 }
 
@@ -276,7 +278,7 @@ TEST_F(HeroBattleTest, KoTaMirsBoltsFlyFixedAtStandingTargetsAndStrikeOnce) {
     EXPECT_EQ(bolt.getHeight(), 100.0f);
     EXPECT_FALSE(bolt.isEnded());  // no row of the projectile table is needed
     for (int i = 0; i < 200 && !shotsOf(Game::kProjectileHeroKotamir).empty(); ++i)
-        Game::battleDefences().updateProjectileState(nullptr, Game::HeroShot::kStep);
+        Game::Battle::current().defences().updateProjectileState(nullptr, Game::HeroShot::kStep);
     EXPECT_TRUE(shotsOf(Game::kProjectileHeroKotamir).empty());
     EXPECT_EQ(heroRules.strikes,
               std::vector<std::string>{"building " + std::to_string(cannon->getId()) + " by 4"});

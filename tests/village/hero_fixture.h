@@ -7,6 +7,7 @@
 
 #include "DataManager/CharacterTable.h"
 #include "DataManager/Localization.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Hero/IHeroObserver.h"
 #include "Village/Ports/GameManagerQuestions.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Projectile/ProjectileKinds.h"
+#include "Village/Battle/Battle.h"
 #include "Village/SpriteDelegates.h"
 #include "troop_fixture.h"
 
@@ -46,7 +47,7 @@ public:
 class HeroViewHooks : public villagetest::TroopTest {
 protected:
     void TearDown() override {
-        Game::battleWorld().setArmy(nullptr, nullptr);
+        Game::Battle::current().world().setArmy(nullptr, nullptr);
         TroopTest::TearDown();
     }
     std::vector<std::string> calls;
@@ -55,9 +56,11 @@ protected:
 
 TEST_F(HeroViewHooks, ADeployedHeroGetsItsViewAndAFlyerRises) {
     HeroViewFactory factory;
-    Game::battleWorld().setArmy(&home, nullptr, &factory);
-    Game::Hero* walker = Game::battleWorld().expendHero(Game::kHeroPavoLoSet, 1, cellCentre(2, 2), {});
-    Game::Hero* flyer = Game::battleWorld().expendHero(Game::kHeroDoRuVen, 1, cellCentre(4, 4), {});
+    Game::Battle::current().world().setArmy(&home, nullptr, &factory);
+    Game::Hero* walker =
+        Game::Battle::current().world().expendHero(Game::kHeroPavoLoSet, 1, cellCentre(2, 2), {});
+    Game::Hero* flyer =
+        Game::Battle::current().world().expendHero(Game::kHeroDoRuVen, 1, cellCentre(4, 4), {});
     ASSERT_TRUE(walker && flyer);
     const int walkerX = static_cast<int>(cellCentre(2, 2).x), flyerX = static_cast<int>(cellCentre(4, 4).x);
     const int flyerZ = static_cast<int>(flyer->getZ());
@@ -71,8 +74,8 @@ TEST_F(HeroViewHooks, ADeployedHeroGetsItsViewAndAFlyerRises) {
     EXPECT_EQ(walker->getObserver(), &factory.views[0]);
     EXPECT_EQ(flyer->getObserver(), &factory.views[1]);
     // Without a factory a hero is deployed without a view.
-    Game::battleWorld().setArmy(&home, nullptr);
-    Game::Hero* bare = Game::battleWorld().expendHero(Game::kHeroFenTor, 1, cellCentre(6, 6), {});
+    Game::Battle::current().world().setArmy(&home, nullptr);
+    Game::Hero* bare = Game::Battle::current().world().expendHero(Game::kHeroFenTor, 1, cellCentre(6, 6), {});
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->getObserver(), nullptr);
 }

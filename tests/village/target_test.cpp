@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Base/Random.h"
+#include "Village/Battle/Battle.h"
 #include "Village/CosmeticRandom.h"
 #include "engine/log.h"
 #include "troop_fixture.h"
@@ -137,7 +138,7 @@ TEST_F(TroopTest, TheChoosersByCase) {
         battle()->matchEnd(&home, &defender, true, 180);
         const auto [chosen, expected] = scene();
         EXPECT_EQ(chosen, expected);
-        Game::battleWorld().clear();
+        Game::Battle::current().world().clear();
         defender.clean();
     }
 }

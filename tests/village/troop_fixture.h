@@ -7,6 +7,7 @@
 
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Hero/Hero.h"
@@ -105,16 +106,16 @@ protected:
                  "4,1,900,250,true,true\n5,1,1100,50,false,false\n");
         ASSERT_TRUE(Game::loadHeroTable("CSV"));
         Game::setGameManagerQuestions(&scene);
-        Game::setBattleRules(&rules);
+        Game::Battle::current().setHitRules(&rules);
         vm()->setOpponentVillage(&defender);
         scene.shown = &defender;
         battle()->matchEnd(&home, &defender, true, 180);
     }
     void TearDown() override {
-        Game::battleWorld().clear();
+        Game::Battle::current().world().clear();
         battle()->matchBegin();
         vm()->setOpponentVillage(nullptr);
-        Game::setBattleRules(nullptr);
+        Game::Battle::current().setHitRules(nullptr);
         Game::setGameManagerQuestions(nullptr);
         defender.clean();
         Game::purgeCharacterTable();
@@ -123,17 +124,17 @@ protected:
     }
 
     static Game::VillageManager* vm() { return Misc::Singleton<Game::VillageManager>::Instance(); }
-    static Game::VillageBattle* battle() { return Misc::Singleton<Game::VillageBattle>::Instance(); }
+    static Game::VillageBattle* battle() { return &Game::Battle::current().rules(); }
 
     // An attacking troop in the middle of a cell, on the battle's lists.
     Game::Unit* deploy(Game::UnitType type, int x, int y) {
         Game::Unit* u = Game::Unit::create(&home, type, 1, cellCentre(x, y));
-        Game::battleWorld().addOffensiveUnit(u);
+        Game::Battle::current().world().addOffensiveUnit(u);
         return u;
     }
     Game::Hero* attackingHero(Game::HeroType type, int x, int y) {
         Game::Hero* h = Game::Hero::create(&home, type, 1, cellCentre(x, y));
-        Game::battleWorld().addOffensiveHero(h);
+        Game::Battle::current().world().addOffensiveHero(h);
         return h;
     }
     // A hero of the village guarding a throne (a throne is built for it when none is given).

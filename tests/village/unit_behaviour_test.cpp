@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Base/Coordinates.h"
+#include "Village/Battle/Battle.h"
 #include "engine/log.h"
 #include "troop_fixture.h"
 
@@ -18,13 +19,13 @@ TEST_F(TroopTest, OfElevenIdleUnitsInOneFrameTheEleventhWaits) {
     build(defender, Game::kBuildingCannon, 5, 0);
     std::vector<Unit*> units;
     for (int i = 0; i < 11; ++i) units.push_back(deploy(Game::kUnitBarbarian, -20, -10 + 2 * i));
-    Game::battleWorld().updateOffenceUnitState(kStep);
+    Game::Battle::current().world().updateOffenceUnitState(kStep);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(units[i]->getActionState(), Game::ACTION_STATE_WALK) << i;
     EXPECT_EQ(units[10]->getActionState(), Game::ACTION_STATE_IDLE);
-    EXPECT_EQ(Game::battleWorld().getupdateUnitNum(), 0);
-    Game::battleWorld().updateOffenceUnitState(kStep);
+    EXPECT_EQ(Game::Battle::current().world().getupdateUnitNum(), 0);
+    Game::Battle::current().world().updateOffenceUnitState(kStep);
     EXPECT_EQ(units[10]->getActionState(), Game::ACTION_STATE_WALK);
-    EXPECT_EQ(Game::battleWorld().getupdateUnitNum(), 1);
+    EXPECT_EQ(Game::Battle::current().world().getupdateUnitNum(), 1);
 }
 
 TEST_F(TroopTest, ATroopWalksStrikesAndTurnsToTheNextBuilding) {
@@ -37,7 +38,7 @@ TEST_F(TroopTest, ATroopWalksStrikesAndTurnsToTheNextBuilding) {
     std::vector<Game::ActionState> states{u->getActionState()};
     std::vector<Game::ITargetObject*> targets;
     for (int step = 0; step < 60 * 30 && rules.strikes.size() < 2; ++step) {
-        Game::battleWorld().updateOffenceUnitState(kStep);
+        Game::Battle::current().world().updateOffenceUnitState(kStep);
         if (u->getActionState() != states.back()) states.push_back(u->getActionState());
         if (u->getTarget() && (targets.empty() || targets.back() != u->getTarget()))
             targets.push_back(u->getTarget());
@@ -66,7 +67,7 @@ TEST_F(TroopTest, AFlyerLooksForATargetOnlyOnceItHasRisen) {
     Unit* balloon = deploy(Game::kUnitBalloonGoblin, -10, 3);
     int steps = 0;
     while (balloon->getActionState() == Game::ACTION_STATE_IDLE && steps < 100) {
-        Game::battleWorld().updateOffenceUnitState(kStep);
+        Game::Battle::current().world().updateOffenceUnitState(kStep);
         ++steps;
     }
     EXPECT_EQ(steps, 18);  // 0.3 s
@@ -127,7 +128,7 @@ TEST_F(TroopTest, PushBackByKind) {
         float farthest = 0;
         int steps = 0;
         while (u->getActionState() == Game::ACTION_STATE_SHAKE_MOVE) {
-            Game::battleWorld().updateOffenceUnitState(kStep);
+            Game::Battle::current().world().updateOffenceUnitState(kStep);
             const engine::Vec2 d = u->getMapPos() - origin;
             EXPECT_FLOAT_EQ(d.x, -d.y);  // facing (1, 0): back along -x, +y
             farthest = std::max(farthest, std::fabs(d.x));
@@ -198,13 +199,13 @@ TEST_F(TroopTest, ADeadTroopIsToldOnceAndNoLongerTicked) {
     Unit* u = deploy(Game::kUnitBarbarian, -10, 3);
     RecordingUnitView view;
     u->setObserver(&view);
-    Game::battleWorld().updateOffenceUnitState(kStep);
+    Game::Battle::current().world().updateOffenceUnitState(kStep);
     u->setCurrentHP(0);
     const int updates = u->getBattleUpdateCount();
-    Game::battleWorld().updateOffenceUnitState(kStep);
+    Game::Battle::current().world().updateOffenceUnitState(kStep);
     EXPECT_EQ(u->getBattleUpdateCount(), updates);
     EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "remove"), 1);
-    EXPECT_EQ(Game::battleWorld().fetchOffensiveCount(), 0);
+    EXPECT_EQ(Game::Battle::current().world().fetchOffensiveCount(), 0);
 }
 
 TEST_F(TroopTest, AtHomeATroopWalksToItsCampOverAWallAndStands) {

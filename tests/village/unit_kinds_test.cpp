@@ -12,6 +12,7 @@
 #include "Base/Coordinates.h"
 #include "Base/Random.h"
 #include "Village/AnimationTiming.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/ProjectileLaunch.h"
 #include "Village/Ports/VillagePlatformPort.h"
@@ -80,8 +81,10 @@ public:
 // The clock drives the troops and the animation tick, nothing else.
 struct TroopSteps final : Game::BattleSteps {
     bool getBattleBegan() const override { return true; }
-    void updateOffenceUnitState(float dt) override { Game::battleWorld().updateOffenceUnitState(dt); }
-    void updateAnimationState() override { Game::battleWorld().updateAnimationState(); }
+    void updateOffenceUnitState(float dt) override {
+        Game::Battle::current().world().updateOffenceUnitState(dt);
+    }
+    void updateAnimationState() override { Game::Battle::current().world().updateAnimationState(); }
 };
 
 std::string describe(const ProjectileShot& s) {
@@ -124,7 +127,7 @@ protected:
                                                                  {"Tolvak_01", 1000},
                                                                  {"Dragon_01", 1500}})
             Game::AnimationTiming::instance().setSheet(name + ".bin", troopSheet(attackUnits(ms)));
-        Game::setProjectileLauncher(&launcher);
+        Game::Battle::current().setLauncher(&launcher);
         Game::setVillagePlatform(&platform);
         Game::setVillageScene(&sceneEffects);
         battleClock.start(&steps);
@@ -132,11 +135,11 @@ protected:
     void TearDown() override {
         battleClock.stop();
         // The troops' cursors point into the timing service.
-        Game::battleWorld().clear();
+        Game::Battle::current().world().clear();
         Game::AnimationTiming::instance().clear();
         Game::setVillageScene(nullptr);
         Game::setVillagePlatform(nullptr);
-        Game::setProjectileLauncher(nullptr);
+        Game::Battle::current().setLauncher(nullptr);
         TroopTest::TearDown();
     }
 
@@ -187,7 +190,7 @@ std::vector<std::string> KindsTest::fixtureBattle(bool withViews) {
     build(defender, Game::kBuildingGoldCollector, 14, 10, 4);
     for (unsigned short i = 0; i < 6; ++i) build(defender, Game::kBuildingWall, 2 * i - 2, 18, 10 + i);
     battle()->matchEnd(&home, &defender, true, 180);
-    Game::battleWorld().clear();
+    Game::Battle::current().world().clear();
     RecordingViews views;
     int y = -4;
     for (Game::UnitType type : kKinds) {
@@ -220,7 +223,7 @@ std::vector<std::string> KindsTest::fixtureBattle(bool withViews) {
     if (withViews) {
         for (const auto& v : views.views) EXPECT_FALSE(v->calls.empty());
     }
-    Game::battleWorld().clear();
+    Game::Battle::current().world().clear();
     return events;
 }
 
@@ -319,7 +322,7 @@ TEST_F(KindsTest, StrikePeriodsFollowAttackSpeed) {
         for (size_t i = 1; i < at.size(); ++i)
             EXPECT_NEAR(static_cast<double>(at[i] - at[i - 1]), period, 1.0) << i;
         EXPECT_NEAR(static_cast<double>(at.back() - at[1]), 3.0 * period, 1.0);
-        Game::battleWorld().clear();
+        Game::Battle::current().world().clear();
         rules.strikes.clear();
         launcher.shots.clear();
     }
@@ -436,7 +439,7 @@ TEST_F(KindsTest, EachKindsHeightPushShotAndSound) {
         EXPECT_EQ(platform.sounds, r.sounds);
         EXPECT_EQ(u->isDestroyed(), r.diesOnIt);
         EXPECT_EQ(sceneEffects.effects.size(), r.diesOnIt ? 1u : 0u);
-        Game::battleWorld().clear();
+        Game::Battle::current().world().clear();
         rules.strikes.clear();
         launcher.shots.clear();
     }
@@ -569,7 +572,7 @@ TEST_F(KindsTest, AShotTheBattleCannotMakeIsLostWithAFailedCheck) {
 // Without the timing of its sheet a kind strikes on its attack interval, once per kind said.
 TEST_F(KindsTest, AKindWithoutItsSheetTimingStrikesOnItsAttackInterval) {
     build(defender, Game::kBuildingCannon, 5, 0);
-    Game::battleWorld().clear();
+    Game::Battle::current().world().clear();
     Game::AnimationTiming::instance().clear();
     Unit* u = deployNextTo(Game::kUnitGiant);
     EXPECT_FALSE(u->strikesOnFrames());

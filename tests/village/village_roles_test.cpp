@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DataManager/Localization.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Ports/VillageScenePort.h"
 #include "recording_ports.h"
 #include "troop_fixture.h"

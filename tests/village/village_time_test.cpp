@@ -12,6 +12,7 @@
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/CharacterTable.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Obstacle/Obstacle.h"
 #include "Village/Ports/GameManagerQuestions.h"

@@ -124,8 +124,8 @@ void HeroSprite::showLevel() {
 
 // ---- position and level ----
 
-void HeroSprite::onChangeMapPos(const engine::Vec2& p, float height, bool raised) {
-    if (raised) {
+void HeroSprite::onChangeMapPos(const engine::Vec2& p, float height, bool flying) {
+    if (flying) {
         setMapPosition(p, height);
         // Straight below the hero, unlike the troops' and the two-argument form.
         if (shadow_) shadow_->setMapPosition(p, 0);

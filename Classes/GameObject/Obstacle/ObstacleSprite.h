@@ -22,7 +22,7 @@ public:
     bool init() override;
 
     // ---- IObstacleObserver ----
-    void onSelect(VillageLayer* layer, int tag) override;
+    void onSelect(VillageLayer* layer, int width) override;
     void onUnselect() override;
     void onRemove() override;
     void onChangGameMode() override { onRemove(); }

@@ -101,8 +101,8 @@ void UnitSprite::addHitPointBar() {
 
 // ---- position and level ----
 
-void UnitSprite::onChangeMapPos(const engine::Vec2& p, float height, bool raised) {
-    if (raised) {
+void UnitSprite::onChangeMapPos(const engine::Vec2& p, float height, bool flying) {
+    if (flying) {
         setMapPosition(p, height);
         if (shadow_) shadow_->setMapPosition(p - kRaisedShadowOffset, 0);
     } else {

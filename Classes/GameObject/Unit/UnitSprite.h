@@ -34,7 +34,7 @@ public:
 
     // ---- what the model tells the view ----
     UnitType getUnitType() const override { return type_; }
-    void onChangeMapPos(const engine::Vec2& p, float height, bool raised) override;
+    void onChangeMapPos(const engine::Vec2& p, float height, bool flying) override;
     void onChangeMapPos(const engine::Vec2& p, float height) override;
     void onChangeLevel(int level, int previous) override;
     void onChangeHitPoint(int hp, int maxHp) override;

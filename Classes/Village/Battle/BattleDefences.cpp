@@ -7,6 +7,7 @@
 #include "Projectile/IProjectileObserver.h"
 #include "Projectile/ProjectileKinds.h"
 #include "Projectile/ProjectileRules.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/DefenceBuildings.h"
 #include "Village/Hero/Hero.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr const char* kSourcePath = "jni/../../Classes/GameManager/BattleManager.cpp";
 
-BattleProjectilePort* installedPort = nullptr;
-
 float squared(float v) { return v * v; }
 
 // The attacking troops in scan order (types 1 to 12, each in deployment order), then the heroes
@@ -30,14 +29,14 @@ float squared(float v) { return v * v; }
 template <class UnitVisit>
 void forEachTroop(UnitVisit&& visit) {
     for (uint8_t type = 1; type <= 12; ++type) {
-        for (Unit* u : battleWorld().fetchOffensiveUnit(type)) {
+        for (Unit* u : Battle::current().world().fetchOffensiveUnit(type)) {
             if (!u->isDestroyed() && !visit(u)) return;
         }
     }
 }
 template <class HeroVisit>
 void forEachHero(HeroVisit&& visit) {
-    for (Hero* h : battleWorld().fetchOffensiveHero()) {
+    for (Hero* h : Battle::current().world().fetchOffensiveHero()) {
         if (!h->isDestroyed() && !visit(h)) return;
     }
 }
@@ -109,19 +108,7 @@ ITargetObject* firstInRange(const Building& tower, float range2) {
 
 }  // namespace
 
-BattleProjectilePort& battleProjectilePort() {
-    static BattleProjectilePort none;
-    return installedPort ? *installedPort : none;
-}
-void setBattleProjectilePort(BattleProjectilePort* port) { installedPort = port; }
-
-BattleDefences& battleDefences() {
-    // Never destroyed: projectiles listed at exit keep valid pool slots.
-    static BattleDefences* defences = new BattleDefences();
-    return *defences;
-}
-
-void BattleDefences::begin(unsigned battleSeed) { seedXBowSpread(battleSeed); }
+void BattleDefences::begin(unsigned battleSeed) { xbowSpread_.seed(battleSeed); }
 
 // ---- projectiles ----
 
@@ -144,7 +131,7 @@ Projectile* BattleDefences::expendProjectile(int side, ProjectileType type, int 
     p->setBuildingEntryWithName(name);
     store(side, p);
     IProjectileObserver* view =
-        battleProjectilePort().loadProjectileSprite(type, level, name, position, height);
+        battle_->projectilePort().loadProjectileSprite(type, level, name, position, height);
     if (view) p->setProjectileObserver(view);
     if (!p->getProjectileEntry() && p->readsProjectileRow()) {
         // Without its row the shot has no speed to fly at.
@@ -167,14 +154,15 @@ void BattleDefences::expendSpell(int side, ProjectileType type, int level, engin
         return;
     }
     store(side, p);
-    if (IProjectileObserver* view = battleProjectilePort().loadSpellProjectileSprite(type, level, position))
+    if (IProjectileObserver* view =
+            battle_->projectilePort().loadSpellProjectileSprite(type, level, position))
         p->setProjectileObserver(view);
 }
 
 void BattleDefences::expendProjectileAfterAnimtation(int side, ProjectileType type, int level,
                                                      engine::Vec2 position, float, ITargetObject* target) {
     if (type != kProjectileCannonBall && type != kProjectileMortarShell) return;
-    Village* defender = Misc::Singleton<VillageBattle>::Instance()->getDefender();
+    Village* defender = battle_->rules().getDefender();
     Building* building = defender ? defender->getBuilding(position) : nullptr;
     if (!building) {
         engine::log("expendProjectileAfterAnimtation: no building at (%.1f, %.1f)\n",
@@ -191,7 +179,7 @@ void BattleDefences::expendProjectileAfterAnimtation(int side, ProjectileType ty
         ball->setCannonId(building->getId());
         ball->setSourceAndDestination(ball->getEntrySpeed(), launch, 0,
                                       target->getMapPos() + engine::Vec2(-70.5f, 70.5f), target);
-        projectileRules().playEffect(41);
+        battle_->projectileRules().playEffect(41);
         return;
     }
     ITargetObject* kept = building->getEnemyObject();
@@ -208,7 +196,7 @@ void BattleDefences::expendProjectileAfterAnimtation(int side, ProjectileType ty
     shell->setEffectEntryWithName(row->HitEffect);
     shell->setSourceAndDestination(shell->getEntrySpeed(), launch, 10, kept->getMapPos(), 10);
     shell->setFlyingType(PROJECTILE_FLYING_FIXED);
-    projectileRules().playEffect(87);
+    battle_->projectileRules().playEffect(87);
 }
 
 void BattleDefences::updateProjectileState(Village* defender, float dt) {
@@ -235,7 +223,7 @@ void BattleDefences::cleanUpEndedProjectiles(int side) {
                 continue;
             }
             if (IProjectileObserver* view = p->getProjectileObserver())
-                battleProjectilePort().removeProjectileSprite(view);
+                battle_->projectilePort().removeProjectileSprite(view);
             Projectile::destroy(p);
         }
         list.resize(kept);
@@ -247,7 +235,7 @@ void BattleDefences::clear() {
         for (auto& list : side) {
             for (Projectile* p : list) {
                 if (IProjectileObserver* view = p->getProjectileObserver())
-                    battleProjectilePort().removeProjectileSprite(view);
+                    battle_->projectilePort().removeProjectileSprite(view);
                 Projectile::destroy(p);
             }
             list.clear();
@@ -408,7 +396,7 @@ void BattleDefences::updateAirDefence(AirDefenseBuilding& tower) {
     TroopFlight flies;
     // Type by type: the troop found in the highest flying type with one in range stays.
     for (uint8_t type = 1; type <= 12; ++type) {
-        const std::vector<Unit*>& troops = battleWorld().fetchOffensiveUnit(type);
+        const std::vector<Unit*>& troops = battle_->world().fetchOffensiveUnit(type);
         if (troops.empty() || !flies(troops.front())) continue;
         for (Unit* u : troops) {
             if (!u->isDestroyed() && d2(*u) < r2) {
@@ -461,7 +449,7 @@ void BattleDefences::fireXBow(XBowBuilding& xbow, ITargetObject* target) {
     Projectile* p = expendProjectile(BATTLE_SIDE_DEFENDER, kProjectileXBowBolt, xbow.getLevel(),
                                      xbow.getMapPos(), 45, xbow.getEntry()->Projectile);
     if (p) static_cast<XBowProjectile*>(p)->setSpeedAndTarget(60, 45, target);
-    projectileRules().playEffect(87);
+    battle_->projectileRules().playEffect(87);
     xbow.minusBulletFromBulletContainer();
 }
 

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "Base/GameTypes.h"
+#include "Village/CosmeticRandom.h"
 #include "engine/geometry.h"
 
 namespace Game {
 
+class Battle;
 class Building;
 class CannonBuilding;
 class ArcherTowerBuilding;
@@ -52,9 +54,6 @@ public:
     virtual void shakeVillage() {}
 };
 
-BattleProjectilePort& battleProjectilePort();
-void setBattleProjectilePort(BattleProjectilePort* port);
-
 class BattleDefences {
 public:
     static constexpr int kSides = 2;
@@ -66,6 +65,11 @@ public:
 
     // The battle begins: the x-bow's spread is seeded from the battle's seed.
     void begin(unsigned battleSeed);
+    // The x-bow's spread has its own generator, seeded from the battle seed, so the battle's
+    // generator is not shifted and a replay spreads its bolts as the battle did.
+    CosmeticRandom& xbowSpread() { return xbowSpread_; }
+    // The battle these defences belong to (set once by the battle).
+    void belongTo(Battle& battle) { battle_ = &battle; }
 
     // A shot of `side`, named by the projectile table, with its view; null (a failed check)
     // for a type without a kind or a side other than 0 and 1. A name the table lacks ends it,
@@ -118,12 +122,11 @@ private:
     void store(int side, Projectile* projectile);
     void fireXBow(XBowBuilding& xbow, ITargetObject* target);
 
+    Battle* battle_ = nullptr;
     Towers towers_;
+    CosmeticRandom xbowSpread_;
 
     std::array<std::array<std::vector<Projectile*>, kLists>, kSides> lists_{};
 };
-
-// The battle's defences of this process.
-BattleDefences& battleDefences();
 
 }  // namespace Game

@@ -1,6 +1,6 @@
 // What the battle's rules ask of the battle mode around them: the clock's restart when the
 // battle stage begins, the music and the HUD at each deployment and at the end. The battle mode installs
-// itself; the default does nothing (tests, headless).
+// itself in its battle; the default does nothing (tests, headless).
 #pragma once
 
 namespace Game {
@@ -14,9 +14,5 @@ public:
     // A troop, the clan castle's troops or a hero was placed.
     virtual void onDeployment() {}
 };
-
-// The installed port (not owned; null restores the default).
-BattleModePort& battleModePort();
-void setBattleModePort(BattleModePort* port);
 
 }  // namespace Game

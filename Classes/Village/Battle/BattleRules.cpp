@@ -8,8 +8,6 @@ namespace Game {
 
 namespace {
 
-BattleRules* installedRules = nullptr;
-
 void unresolved(const char* what, int type, int level) {
     engine::log("battle rules: %s of type %d level %d is not resolved\n", what, type, level);
 }
@@ -55,10 +53,5 @@ void BattleRules::damageUnit(Unit*, int damage) {
 void BattleRules::damageHero(Hero*, int damage) {
     engine::log("battle rules: damage %d to a hero is not resolved\n", damage);
 }
-
-BattleRules& battleRules() {
-    return installedRules ? *installedRules : *Misc::Singleton<VillageBattle>::Instance();
-}
-void setBattleRules(BattleRules* rules) { installedRules = rules; }
 
 }  // namespace Game

@@ -39,8 +39,4 @@ public:
     virtual void damageHero(Hero* hero, int damage);
 };
 
-// The installed rules (not owned; null restores the battle's own).
-BattleRules& battleRules();
-void setBattleRules(BattleRules* rules);
-
 }  // namespace Game

@@ -2,6 +2,7 @@
 
 #include "Base/Random.h"
 #include "Misc/Singleton.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Village.h"
@@ -10,7 +11,7 @@
 namespace Game {
 
 uint32_t startBattle(const BattleStart& start, const std::function<void()>& placeDefender) {
-    BattleWorld& world = battleWorld();
+    BattleWorld& world = Battle::current().world();
     world.setArmy(start.army, start.views, start.heroViews);
     world.setIsPlayback(start.playback);
     if (start.playback) {
@@ -21,10 +22,9 @@ uint32_t startBattle(const BattleStart& start, const std::function<void()>& plac
     }
     const uint32_t seed = getSeed();
     // The x-bow's spread has its own generator, seeded from the battle's.
-    battleDefences().begin(seed);
+    Battle::current().defences().begin(seed);
     // A live battle reports this same state to the server (0x0410).
-    Misc::Singleton<VillageBattle>::Instance()->matchEnd(start.attacker, start.defender, start.playback,
-                                                         start.seconds);
+    Battle::current().rules().matchEnd(start.attacker, start.defender, start.playback, start.seconds);
     // The guards take their cells from the generator here, views or none.
     if (start.defender) world.placeGuards(*start.defender);
     if (placeDefender) placeDefender();

@@ -5,6 +5,7 @@
 
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Ports/GameManagerQuestions.h"
@@ -15,14 +16,6 @@
 #include "engine/log.h"
 
 namespace Game {
-
-BattleWorld& battleWorld() {
-    // Never destroyed: units still listed at exit keep valid pool slots.
-    static BattleWorld* world = new BattleWorld();
-    return *world;
-}
-
-BattleWorld::~BattleWorld() { clear(); }
 
 std::vector<Unit*>& BattleWorld::fetchOffensiveUnit(uint8_t type) {
     if (type == 0 || type > kUnitLists) {
@@ -138,7 +131,7 @@ bool BattleWorld::isAttackerVillageAllHeroesExpended(const Village* home) const 
 void BattleWorld::markBegan() {
     if (began_) return;
     began_ = true;
-    if (Village* shown = gameManagerQuestions().villageInScene()) shown->notifyBattleBegin();
+    if (Village* shown = battle_->questions().villageInScene()) shown->notifyBattleBegin();
 }
 
 Unit* BattleWorld::placeUnit(UnitType type, int level, engine::Vec2 point) {
@@ -158,7 +151,7 @@ Unit* BattleWorld::placeUnit(UnitType type, int level, engine::Vec2 point) {
 
 Unit* BattleWorld::expendUnit(UnitType type, int level, engine::Vec2 point) {
     markBegan();
-    battleModePort().onDeployment();
+    battle_->modePort().onDeployment();
     if (type == kUnitClanTroops) {
         startClanDrop(point);
         return nullptr;
@@ -168,7 +161,7 @@ Unit* BattleWorld::expendUnit(UnitType type, int level, engine::Vec2 point) {
 
 Hero* BattleWorld::expendHero(HeroType type, int level, engine::Vec2 point, const Hero::Training& training) {
     markBegan();
-    battleModePort().onDeployment();
+    battle_->modePort().onDeployment();
     Hero* hero = Hero::create(army_, type, level, point);
     if (!hero) {
         engine::log("expendHero: hero %d level %d is not deployed\n", static_cast<int>(type), level);
@@ -236,7 +229,7 @@ bool troopHasRow(const TapeNode& node) {
 
 bool BattleWorld::queueDeployment(const TapeNode& node) {
     // A replay places only what its tape holds.
-    if (playback_ || !Misc::Singleton<VillageBattle>::Instance()->canExpendUnit()) {
+    if (playback_ || !battle_->rules().canExpendUnit()) {
         engine::log("deployment of kind %u type %u refused: no battle runs\n", node.kind, node.type);
         return false;
     }
@@ -254,7 +247,7 @@ void BattleWorld::runDeployment(VillageBattle& rules, const TapeNode& node) {
     if (node.kind == kTapeTroop) {
         const bool held = node.type == kUnitClanTroops
                               ? !attacker->clanTroops().empty()
-                              : attacker->troops().count(node.type << 16 | node.level) != 0;
+                              : attacker->troops().count(Village::troopKey(node.type, node.level)) != 0;
         if (!held || node.type == 0 || node.type > kUnitLists) {
             engine::log("deployment refused: the army holds no troop %u level %u\n", node.type, node.level);
             return;
@@ -312,7 +305,7 @@ void BattleWorld::issueTapeNode(const TapeNode& node) {
 }
 
 void BattleWorld::updateBattleFrame(const BattleClock& clock) {
-    VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
+    VillageBattle& rules = battle_->rules();
     if (!ended_) {
         // Taken out first: what a deployment queues runs on the next step.
         std::vector<TapeNode> due;
@@ -357,7 +350,7 @@ void BattleWorld::updateAnimationState() {
     }
     // The guards' animations run from the battle's start, as their views show them; a state
     // restarts its animation when it changes it, so the frames before change nothing.
-    if (Village* defender = Misc::Singleton<VillageBattle>::Instance()->getDefender()) {
+    if (Village* defender = battle_->rules().getDefender()) {
         for (const auto& [type, h] : defender->heroes()) {
             if (defends(h)) h->updateAnimation();
         }
@@ -365,14 +358,12 @@ void BattleWorld::updateAnimationState() {
 }
 
 void BattleWorld::updateDefenceBuildingState(float dt) {
-    if (began_ && !ended_)
-        battleDefences().updateDefenceBuildingState(Misc::Singleton<VillageBattle>::Instance()->getDefender(),
-                                                    dt);
+    if (began_ && !ended_) battle_->defences().updateDefenceBuildingState(battle_->rules().getDefender(), dt);
 }
 
 void BattleWorld::updateProjectileState(float dt) {
     if (!began_ || ended_) return;
-    battleDefences().updateProjectileState(Misc::Singleton<VillageBattle>::Instance()->getDefender(), dt);
+    battle_->defences().updateProjectileState(battle_->rules().getDefender(), dt);
 }
 
 void BattleWorld::updateOffenceHeroState(float dt) {
@@ -385,8 +376,7 @@ void BattleWorld::updateOffenceHeroState(float dt) {
 void BattleWorld::updateDefensiveHeroState(float dt) {
     // Guards stand still, drawing nothing from the generator, until the battle has begun.
     if (!began_ || ended_) return;
-    if (Village* defender = Misc::Singleton<VillageBattle>::Instance()->getDefender())
-        updateDefensiveHeroState(*defender, dt);
+    if (Village* defender = battle_->rules().getDefender()) updateDefensiveHeroState(*defender, dt);
 }
 
 void BattleWorld::updateDefensiveHeroState(Village& defender, float dt) {
@@ -397,7 +387,7 @@ void BattleWorld::updateDefensiveHeroState(Village& defender, float dt) {
 
 void BattleWorld::clear() {
     // Projectiles first: they point at the troops they fly to.
-    battleDefences().clear();
+    battle_->defences().clear();
     for (auto& list : units_) {
         for (Unit* u : list) Unit::destroy(u);
         list.clear();

@@ -19,6 +19,7 @@
 
 namespace Game {
 
+class Battle;
 class Unit;
 class Village;
 class VillageBattle;
@@ -30,7 +31,10 @@ public:
     BattleWorld() = default;
     BattleWorld(const BattleWorld&) = delete;
     BattleWorld& operator=(const BattleWorld&) = delete;
-    ~BattleWorld();
+    // The battle that holds it clears it (its projectiles first).
+    ~BattleWorld() = default;
+    // The battle this world belongs to (set once by the battle).
+    void belongTo(Battle& battle) { battle_ = &battle; }
 
     // The attacking troops of a type (1..13, 13 the clan castle's), in deployment order; any
     // other type gives an empty list.
@@ -141,6 +145,7 @@ private:
     Unit* placeUnit(UnitType type, int level, engine::Vec2 point);
     void markBegan();
 
+    Battle* battle_ = nullptr;
     std::array<std::vector<Unit*>, kUnitLists + 1> units_{};  // [0] stays empty
     std::vector<Hero*> heroes_;
     std::vector<Unit*> none_;
@@ -169,8 +174,5 @@ private:
     uint32_t clanGroupSize_ = 0;
     engine::Vec2 clanDropPoint_;
 };
-
-// The battle's world of this process.
-BattleWorld& battleWorld();
 
 }  // namespace Game

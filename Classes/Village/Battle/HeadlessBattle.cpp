@@ -8,6 +8,7 @@
 #include "Base/Random.h"
 #include "Misc/Singleton.h"
 #include "Protocol/Battle.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleModePort.h"
 #include "Village/Battle/BattleStart.h"
@@ -24,51 +25,6 @@
 namespace Game {
 
 namespace {
-
-// FNV-1a over the values' bytes.
-class Digest {
-public:
-    template <class T>
-    void add(T value) {
-        unsigned char bytes[sizeof value];
-        std::memcpy(bytes, &value, sizeof value);
-        for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 0x100000001B3ull;
-    }
-    void add(engine::Vec2 p) {
-        add(p.x);
-        add(p.y);
-    }
-    uint64_t value() const { return hash_; }
-
-private:
-    uint64_t hash_ = 0xCBF29CE484222325ull;
-};
-
-uint64_t battleDigest(const Village& defender) {
-    Digest d;
-    BattleWorld& world = battleWorld();
-    for (uint8_t type = 1; type <= BattleWorld::kUnitLists; ++type)
-        for (const Unit* u : world.fetchOffensiveUnit(type))
-            if (!u->isDestroyed()) {
-                d.add(u->getMapPos());
-                d.add(u->getCurrentHP());
-            }
-    for (const Hero* h : world.fetchOffensiveHero())
-        if (!h->isDestroyed()) {
-            d.add(h->getMapPos());
-            d.add(h->getCurrentHP());
-        }
-    for (const auto& [type, h] : defender.heroes()) {
-        d.add(h->getMapPos());
-        d.add(h->getCurrentHP());
-    }
-    for (const BuildingMap* map : {&defender.nonWallBuildingArray(), &defender.wallBuildingArray()})
-        for (const auto& [id, b] : *map) {
-            d.add(id);
-            d.add(b->getCurrentHP());
-        }
-    return d.value();
-}
 
 // The length that heads the tape of a battle that ended in master tick `ticks`: a replay's
 // count-down ends it in the frame step of the tick its last second completes, so the length must
@@ -92,60 +48,74 @@ public:
     BattleTape tape;
 };
 
+// The guards' views, made where the battle's start placed them.
+std::function<void()> guardViews(Village& defender, HeadlessViews views) {
+    if (!views.heroes) return nullptr;
+    return [&defender, views] { defender.loadHeroSprites(views.heroes); };
+}
+
+}  // namespace
+
 // The battle mode and the scene of a battle without views: the defender is shown, the clock
 // steps the battle world, the stage's begin restarts it and the end stops it.
-class HeadlessMode final : public BattleSteps, public BattleModePort, public GameManagerQuestions {
-public:
-    HeadlessMode(Village& defender, bool playback, const std::vector<ScriptedDeployment>& script,
-                 BattleDigests* digests)
+struct HeadlessBattle::Mode final : public BattleSteps, public BattleModePort, public GameManagerQuestions {
+    Mode(Village& attacker, Village& defender, bool playback, const std::vector<ScriptedDeployment>& script,
+         BattleDigests* digests)
         : defender_(defender), playback_(playback), script_(script), digests_(digests) {
         std::stable_sort(
             script_.begin(), script_.end(),
             [](const ScriptedDeployment& a, const ScriptedDeployment& b) { return a.frame < b.frame; });
+        battle.setModePort(this);
+        battle.setQuestions(this);
+        battle.setStage({&attacker, &defender, playback ? static_cast<RequestSink*>(&silent) : &recorder});
     }
 
     // ---- the scene ----
     Village* villageInScene() const override { return &defender_; }
     int gameMode() const override { return playback_ ? GAME_MODE_PLAYBACK : GAME_MODE_BATTLE; }
+    bool playback() const { return playback_; }
 
     // ---- the clock's steps ----
-    bool getBattleBegan() const override { return battleWorld().getBattleBegan(); }
+    bool getBattleBegan() const override { return battle.world().getBattleBegan(); }
     void updateBattleFrame() override {
         recordDigest();
-        queueScriptedDeployments(script_, next_, steps_++);
+        queueScriptedDeployments(battle, script_, next_, steps_++);
         inFrameStep_ = true;
-        battleWorld().updateBattleFrame(clock);
+        battle.world().updateBattleFrame(battle.clock());
         inFrameStep_ = false;
     }
-    void updateOffenceUnitState(float dt) override { battleWorld().updateOffenceUnitState(dt); }
-    void updateDefenceBuildingState(float dt) override { battleWorld().updateDefenceBuildingState(dt); }
-    void updateProjectileState(float dt) override { battleWorld().updateProjectileState(dt); }
-    void updateAnimationState() override { battleWorld().updateAnimationState(); }
-    void updateOffenceHeroState(float dt) override { battleWorld().updateOffenceHeroState(dt); }
-    void updateDefensiveHeroState(float dt) override { battleWorld().updateDefensiveHeroState(dt); }
+    void updateOffenceUnitState(float dt) override { battle.world().updateOffenceUnitState(dt); }
+    void updateDefenceBuildingState(float dt) override { battle.world().updateDefenceBuildingState(dt); }
+    void updateProjectileState(float dt) override { battle.world().updateProjectileState(dt); }
+    void updateAnimationState() override { battle.world().updateAnimationState(); }
+    void updateOffenceHeroState(float dt) override { battle.world().updateOffenceHeroState(dt); }
+    void updateDefensiveHeroState(float dt) override { battle.world().updateDefensiveHeroState(dt); }
 
     // The state after each battle frame, taken at the start of the next step: a replay's frames
     // start where the live battle's did.
     void recordDigest() {
-        if (digests_ && battleWorld().getBattleBegan() && battleWorld().getBattleFrameCount() > 0)
-            digests_->push_back(battleDigest(defender_));
+        if (digests_ && battle.world().getBattleBegan() && battle.world().getBattleFrameCount() > 0)
+            digests_->push_back(battle.digest(defender_));
     }
 
     // ---- the rules' calls ----
-    void onBattleStageBegin() override { clock.restart(); }
+    void onBattleStageBegin() override { battle.clock().restart(); }
     void onEndBattle(bool) override {
         recordEnd();
-        clock.stop();
+        battle.clock().stop();
     }
     // The outcome as it stands; read before the rules forget the battle.
     void recordEnd() {
-        takeBattleOutcome(result);
-        result.seconds = replaySeconds(clock.ticks(), inFrameStep_);
+        takeBattleOutcome(battle, result);
+        result.seconds = replaySeconds(battle.clock().ticks(), inFrameStep_);
         result.ended = true;
     }
 
-    BattleClock clock;
+    Battle battle;
     HeadlessResult result;
+    TapeRecorder recorder;
+    NullRequestSink silent;
+    BattleTape replayed;  // a replay's tape
 
 private:
     Village& defender_;
@@ -157,94 +127,121 @@ private:
     bool inFrameStep_ = false;  // the battle's seconds are counted in the frame step
 };
 
-// Installs the headless battle's ports, the attacker as the home village and the defender as the
-// opponent village (as a live battle and a replay have them: heroes jump its walls) for one run.
-class Installed {
-public:
-    Installed(HeadlessMode& mode, Village& home, RequestSink& sink)
-        : home_(homeVillage),
-          opponent_(villages()->getOpponentVillage()),
-          sink_(&requestSink()),
-          questions_(&gameManagerQuestions()) {
-        setBattleModePort(&mode);
-        setGameManagerQuestions(&mode);
-        setRequestSink(&sink);
-        homeVillage = &home;
-        villages()->setOpponentVillage(mode.villageInScene());
-    }
-    ~Installed() {
-        battleWorld().clear();
-        Misc::Singleton<VillageBattle>::Instance()->matchBegin();
-        villages()->setOpponentVillage(opponent_);
-        homeVillage = home_;
-        setRequestSink(sink_);
-        setGameManagerQuestions(questions_);
-        setBattleModePort(nullptr);
-    }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-
-private:
-    static VillageManager* villages() { return Misc::Singleton<VillageManager>::Instance(); }
-
-    Village* home_;
-    Village* opponent_;
-    RequestSink* sink_;
-    GameManagerQuestions* questions_;
-};
-
-// The guards' views, made where the battle's start placed them.
-std::function<void()> guardViews(Village& defender, HeadlessViews views) {
-    if (!views.heroes) return nullptr;
-    return [&defender, views] { defender.loadHeroSprites(views.heroes); };
+HeadlessBattle::HeadlessBattle(Village& attacker, Village& defender, bool playback,
+                               const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds,
+                               BattleDigests* digests)
+    : mode_(std::make_unique<Mode>(attacker, defender, playback, script, digests)),
+      limitSeconds_(limitSeconds),
+      cuts_(!playback && limitSeconds < VillageBattle::kBattleSeconds) {
+    // Past the waiting stage and the limit, whatever happens.
+    guard_ = (static_cast<uint64_t>(limitSeconds) + VillageBattle::kWaitingSeconds + 1) *
+             BattleClock::kTicksPerSecond;
 }
 
-// Runs the battle until it ends. A live run (`cut`) stops once the battle stage has lasted
-// `limitSeconds` when the battle would go on longer: it ends there as the battle's time running
-// out would, just before that whole second, where the replay of its tape and length ends too.
-HeadlessResult run(HeadlessMode& mode, uint32_t limitSeconds, bool cut) {
-    constexpr uint64_t kTicks = BattleClock::kTicksPerSecond;
-    VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
-    // Past the waiting stage and the limit, whatever happens.
-    const uint64_t guard =
-        (static_cast<uint64_t>(limitSeconds) + VillageBattle::kWaitingSeconds + 1) * kTicks;
-    const bool cuts = cut && limitSeconds < VillageBattle::kBattleSeconds;
-    const uint64_t cutTick = std::max<uint64_t>(limitSeconds, 1) * kTicks - 1;
-    bool wasCut = false;
-    for (uint64_t t = 0; t < guard && mode.clock.isRunning(); ++t) {
-        mode.clock.tick();
-        if (cuts && mode.clock.isRunning() && rules.getBattleStage() == VillageBattle::kStageBattle &&
-            mode.clock.ticks() >= cutTick) {
-            // The step that would come next takes the last frame's digest and ends the replay.
-            wasCut = true;
-            mode.recordDigest();
-            rules.endBattle();
-        }
+HeadlessBattle::HeadlessBattle(HeadlessBattle&&) noexcept = default;
+
+HeadlessBattle::~HeadlessBattle() {
+    if (!mode_) return;
+    Battle::Current here(mode_->battle);
+    mode_->battle.world().clear();
+    mode_->battle.rules().matchBegin();
+}
+
+Battle& HeadlessBattle::battle() { return mode_->battle; }
+
+void HeadlessBattle::start(const BattleStart& start, HeadlessViews views) {
+    Battle::Current here(mode_->battle);
+    mode_->battle.clock().start(mode_.get());
+    result_.seed = startBattle(start, guardViews(*start.defender, views));
+}
+
+HeadlessBattle HeadlessBattle::live(Village& attacker, Village& defender, uint32_t seed,
+                                    const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds,
+                                    BattleDigests* digests, HeadlessViews views) {
+    HeadlessBattle b(attacker, defender, false, script, limitSeconds, digests);
+    {
+        Battle::Current here(b.battle());
+        setSeed(seed);
     }
+    b.start({&attacker, &defender, &attacker, views.units, false, 0, 0, views.heroes}, views);
+    return b;
+}
+
+HeadlessBattle HeadlessBattle::replay(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
+                                      uint32_t seconds, BattleDigests* digests, HeadlessViews views) {
+    HeadlessBattle b(army, defender, true, {}, seconds, digests);
+    b.mode_->replayed = tape;
+    // The army's village stands as the replay's attacker (a replay's challenger is the attacker's
+    // village, whose town hall sets the loot factor) and carries the tape.
+    {
+        Battle::Current here(b.battle());
+        army.unserializeBattleTapeNode(tape.data(), static_cast<uint32_t>(tape.size()), seconds);
+    }
+    b.start({&army, &defender, &army, views.units, true, seed, seconds, views.heroes}, views);
+    return b;
+}
+
+// A live run stops once the battle stage has lasted `limitSeconds` when the battle would go on
+// longer: it ends there as the battle's time running out would, just before that whole second,
+// where the replay of its tape and length ends too.
+bool HeadlessBattle::tick() {
+    if (finished_) return false;
+    Mode& mode = *mode_;
+    if (tick_ >= guard_ || !mode.battle.clock().isRunning()) {
+        finish();
+        return false;
+    }
+    Battle::Current here(mode.battle);
+    ++tick_;
+    constexpr uint64_t kTicks = BattleClock::kTicksPerSecond;
+    const uint64_t cutTick = std::max<uint64_t>(limitSeconds_, 1) * kTicks - 1;
+    BattleClock& clock = mode.battle.clock();
+    clock.tick();
+    if (cuts_ && clock.isRunning() && mode.battle.rules().getBattleStage() == VillageBattle::kStageBattle &&
+        clock.ticks() >= cutTick) {
+        // The step that would come next takes the last frame's digest and ends the replay.
+        wasCut_ = true;
+        mode.recordDigest();
+        mode.battle.rules().endBattle();
+    }
+    return true;
+}
+
+const HeadlessResult& HeadlessBattle::run() {
+    while (tick()) {
+    }
+    return result_;
+}
+
+void HeadlessBattle::finish() {
+    Mode& mode = *mode_;
+    Battle::Current here(mode.battle);
     if (!mode.result.ended) {
         // Still running at the guard: what stands now.
-        wasCut = true;
+        wasCut_ = true;
         mode.recordEnd();
     }
-    HeadlessResult result = mode.result;
-    result.ended = !wasCut;
-    result.destroyed = battleWorld().destroyedBuildings();
-    return result;
+    const uint32_t seed = result_.seed;
+    result_ = mode.result;
+    result_.ended = !wasCut_;
+    result_.destroyed = mode.battle.world().destroyedBuildings();
+    result_.seed = seed;
+    result_.tape = mode.playback() ? mode.replayed : mode.recorder.tape;
+    finished_ = true;
 }
 
-}  // namespace
-
-void takeBattleOutcome(HeadlessResult& result) {
-    const VillageBattle& rules = *Misc::Singleton<VillageBattle>::Instance();
+void takeBattleOutcome(const Battle& battle, HeadlessResult& result) {
+    const VillageBattle& rules = battle.rules();
     result.stars = rules.getAttackerStar();
     result.progress = rules.getAttackerProgress();
     result.lootGold = rules.getAttackerLootGold();
     result.lootElixir = rules.getAttackerLootElixir();
     result.trophies = rules.getAttackerPoint();
-    result.endFrame = battleWorld().getBattleFrameCount();
+    result.endFrame = battle.world().getBattleFrameCount();
 }
 
-void queueScriptedDeployments(const std::vector<ScriptedDeployment>& script, size_t& next, uint32_t step) {
+void queueScriptedDeployments(Battle& battle, const std::vector<ScriptedDeployment>& script, size_t& next,
+                              uint32_t step) {
     while (next < script.size() && script[next].frame <= step) {
         const ScriptedDeployment& d = script[next++];
         TapeNode node{};
@@ -253,47 +250,19 @@ void queueScriptedDeployments(const std::vector<ScriptedDeployment>& script, siz
         node.level = d.level;
         node.x = d.point.x;
         node.y = d.point.y;
-        battleWorld().queueDeployment(node);
+        battle.deploy(node);
     }
 }
 
 HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
                                  const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds,
                                  BattleDigests* digests, HeadlessViews views) {
-    HeadlessMode mode(defender, false, script, digests);
-    TapeRecorder recorder;
-    Installed installed(mode, attacker, recorder);
-    battleWorld().clear();
-    Misc::Singleton<VillageBattle>::Instance()->matchBegin();
-    setSeed(seed);
-    mode.clock.start(&mode);
-    const uint32_t started =
-        startBattle({&attacker, &defender, &attacker, views.units, false, 0, 0, views.heroes},
-                    guardViews(defender, views));
-    HeadlessResult result = run(mode, limitSeconds, true);
-    result.seed = started;
-    result.tape = recorder.tape;
-    return result;
+    return HeadlessBattle::live(attacker, defender, seed, script, limitSeconds, digests, views).run();
 }
 
 HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
                                     uint32_t seconds, BattleDigests* digests, HeadlessViews views) {
-    HeadlessMode mode(defender, true, {}, digests);
-    NullRequestSink silent;
-    Installed installed(mode, army, silent);
-    battleWorld().clear();
-    Misc::Singleton<VillageBattle>::Instance()->matchBegin();
-    // The army's village stands as the replay's attacker (a replay's challenger is the attacker's
-    // village, whose town hall sets the loot factor) and carries the tape.
-    army.unserializeBattleTapeNode(tape.data(), static_cast<uint32_t>(tape.size()), seconds);
-    mode.clock.start(&mode);
-    const uint32_t started =
-        startBattle({&army, &defender, &army, views.units, true, seed, seconds, views.heroes},
-                    guardViews(defender, views));
-    HeadlessResult result = run(mode, seconds, false);
-    result.seed = started;
-    result.tape = tape;
-    return result;
+    return HeadlessBattle::replay(army, defender, tape, seed, seconds, digests, views).run();
 }
 
 }  // namespace Game

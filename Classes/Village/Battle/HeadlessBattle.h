@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Village/Battle/BattleTape.h"
@@ -12,6 +13,8 @@
 
 namespace Game {
 
+class Battle;
+struct BattleStart;
 class Village;
 class IUnitSpriteDelegate;
 class IHeroSpriteDelegate;
@@ -24,7 +27,7 @@ struct HeadlessViews {
 };
 
 // One touch of the player: at the 1/60 s step `frame` counted from the battle's start (the
-// waiting stage included), a troop (kind 1) or a hero (kind 2) of the army.
+// waiting stage included), a troop (kTapeTroop) or a hero (kTapeHero) of the army.
 struct ScriptedDeployment {
     uint32_t frame = 0;
     uint32_t kind = kTapeTroop;
@@ -33,9 +36,10 @@ struct ScriptedDeployment {
     engine::Vec2 point;
 };
 
-// The touches of a script (in frame order) due by the 1/60 s step `step`, queued as the touch
-// handling queues them; `next` is the first touch not yet queued.
-void queueScriptedDeployments(const std::vector<ScriptedDeployment>& script, size_t& next, uint32_t step);
+// The touches of a script (in frame order) due by the 1/60 s step `step`, deployed in `battle` as
+// the touch handling deploys them; `next` is the first touch not yet deployed.
+void queueScriptedDeployments(Battle& battle, const std::vector<ScriptedDeployment>& script, size_t& next,
+                              uint32_t step);
 
 struct HeadlessResult {
     uint32_t stars = 0;
@@ -51,22 +55,64 @@ struct HeadlessResult {
     bool ended = false;               // false: the run was cut at its limit (it replays to the same end)
 };
 
-// The stars, progress, loot and end frame of the battle that is ending, read as it ends (before
-// the rules forget the battle).
-void takeBattleOutcome(HeadlessResult& result);
+// The stars, progress, loot and end frame of `battle` as it ends (before its rules forget it).
+void takeBattleOutcome(const Battle& battle, HeadlessResult& result);
 
-// A digest of the battle's state after each of its frames (entry i: after frame i + 1): every
-// live attacker's and guarding hero's position and hit points, every standing building's hit
-// points. Two runs that agree on it agree frame for frame.
+// The battle's state digest (Battle::digest) after each of its frames (entry i: after frame
+// i + 1). Two runs that agree on it agree frame for frame.
 using BattleDigests = std::vector<uint64_t>;
 
-// A live battle of `attacker` on `defender` from `seed`; at most `limitSeconds` of the battle
-// stage: a battle going on longer is cut (ended there, as its time running out would end it)
-// just before that whole second. `digests` (optional) receives the state's digest per step.
+// One battle without views, held whole: its own Battle, stepped one master tick at a time, so
+// two can run side by side. The attacker stands as the home village and the defender as the
+// opponent village (as a live battle and a replay have them: heroes jump its walls) while this
+// battle steps; its requests go to its own sink (a live battle's tape, a replay's nothing).
+class HeadlessBattle {
+public:
+    // A live battle of `attacker` on `defender` from `seed`; at most `limitSeconds` of the
+    // battle stage: a battle going on longer is cut (ended there, as its time running out would
+    // end it) just before that whole second. `digests` (optional) receives the state's digest.
+    static HeadlessBattle live(Village& attacker, Village& defender, uint32_t seed,
+                               const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds = 240,
+                               BattleDigests* digests = nullptr, HeadlessViews views = {});
+    // The replay of a tape: its troops belong to `army`; nothing is sent.
+    static HeadlessBattle replay(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
+                                 uint32_t seconds, BattleDigests* digests = nullptr,
+                                 HeadlessViews views = {});
+
+    HeadlessBattle(HeadlessBattle&&) noexcept;
+    ~HeadlessBattle();
+
+    // One master tick; false once the battle is over (then result() holds its outcome).
+    bool tick();
+    // Ticks to the end; the outcome.
+    const HeadlessResult& run();
+    bool finished() const { return finished_; }
+    const HeadlessResult& result() const { return result_; }
+    // The battle, for a test to install rules or views of its own before the first tick.
+    Battle& battle();
+
+private:
+    struct Mode;
+    HeadlessBattle(Village& attacker, Village& defender, bool playback,
+                   const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds,
+                   BattleDigests* digests);
+    void start(const BattleStart& start, HeadlessViews views);
+    void finish();
+
+    std::unique_ptr<Mode> mode_;
+    HeadlessResult result_;
+    uint32_t limitSeconds_;
+    bool cuts_;
+    bool wasCut_ = false;
+    bool finished_ = false;
+    uint64_t tick_ = 0;
+    uint64_t guard_ = 0;
+};
+
+// HeadlessBattle::live and ::replay, run to their end.
 HeadlessResult runHeadlessBattle(Village& attacker, Village& defender, uint32_t seed,
                                  const std::vector<ScriptedDeployment>& script, uint32_t limitSeconds = 240,
                                  BattleDigests* digests = nullptr, HeadlessViews views = {});
-// The replay of a tape: its troops belong to `army`; nothing is sent.
 HeadlessResult replayHeadlessBattle(Village& army, Village& defender, const BattleTape& tape, uint32_t seed,
                                     uint32_t seconds, BattleDigests* digests = nullptr,
                                     HeadlessViews views = {});

@@ -1,6 +1,7 @@
 #include "Village/Battle/ProjectileLaunch.h"
 
 #include "Projectile/ProjectileKinds.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Building/Building.h"
 #include "Village/Building/ITargetObject.h"
@@ -8,16 +9,10 @@
 
 namespace Game {
 
-namespace {
-
-ProjectileLauncher* installedLauncher = nullptr;
-
-}  // namespace
-
 // The shot goes on the battle's projectile lists, then gets its target and flight.
 bool ProjectileLauncher::launch(const ProjectileShot& shot) {
-    Projectile* p = battleDefences().expendProjectile(shot.side, shot.type, shot.level, shot.point,
-                                                      shot.height, shot.name);
+    Projectile* p = Battle::current().defences().expendProjectile(shot.side, shot.type, shot.level,
+                                                                  shot.point, shot.height, shot.name);
     if (!p) {
         engine::log("projectile %d (%s) on side %d is not made\n", static_cast<int>(shot.type),
                     shot.name.c_str(), shot.side);
@@ -49,11 +44,5 @@ bool ProjectileLauncher::launch(const ProjectileShot& shot) {
     }
     return true;
 }
-
-ProjectileLauncher& projectileLauncher() {
-    static ProjectileLauncher none;
-    return installedLauncher ? *installedLauncher : none;
-}
-void setProjectileLauncher(ProjectileLauncher* launcher) { installedLauncher = launcher; }
 
 }  // namespace Game

@@ -53,8 +53,4 @@ public:
     virtual bool launch(const ProjectileShot& shot);
 };
 
-// The installed launcher (not owned; null restores the default).
-ProjectileLauncher& projectileLauncher();
-void setProjectileLauncher(ProjectileLauncher* launcher);
-
 }  // namespace Game

@@ -413,9 +413,9 @@ void Building::setDonationCountdown(unsigned secondsLeft) {
     donationCountdown_ = secondsLeft;
 }
 
-void Building::setHealingCDTime(unsigned secondsLeft, unsigned total, int value) {
-    if (observer_) observer_->onHealing(static_cast<int>(secondsLeft), static_cast<int>(total), value);
-    healingCountdown_ = secondsLeft;
+void Building::setHealingCDTime(unsigned hp, unsigned maxHp, int heroId) {
+    if (observer_) observer_->onHealing(static_cast<int>(hp), static_cast<int>(maxHp), heroId);
+    healingCountdown_ = hp;
 }
 
 void Building::notifyVisiableOnUpgrade(int visible) {

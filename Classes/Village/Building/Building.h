@@ -125,7 +125,8 @@ public:
     unsigned getDonationCountdown() const { return donationCountdown_; }
     void setDonationCountdown(unsigned secondsLeft);
     unsigned getHealingCDTime() const { return healingCountdown_; }
-    void setHealingCDTime(unsigned secondsLeft, unsigned total, int value);
+    // The throne's healing bar: the guarding hero (heroId) at hp of maxHp.
+    void setHealingCDTime(unsigned hp, unsigned maxHp, int heroId);
     void notifyVisiableOnUpgrade(int visible);
     void notifyVisibleOnDonation(int visible);
 

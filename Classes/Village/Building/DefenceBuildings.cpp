@@ -8,6 +8,7 @@
 #include "Projectile/ProjectileKinds.h"
 #include "Projectile/ProjectileRules.h"
 #include "Village/AnimationTiming.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Building/IBuildingObserver.h"
 #include "Village/CosmeticRandom.h"
@@ -135,8 +136,8 @@ void CannonBuilding::stepBarrel() {
 
 void CannonBuilding::fireBall() {
     barrelDirection_ = aimDirection_;
-    battleDefences().expendProjectileAfterAnimtation(BATTLE_SIDE_DEFENDER, kProjectileCannonBall, getLevel(),
-                                                     getMapPos(), 10, barrelTarget_);
+    Battle::current().defences().expendProjectileAfterAnimtation(BATTLE_SIDE_DEFENDER, kProjectileCannonBall,
+                                                                 getLevel(), getMapPos(), 10, barrelTarget_);
 }
 
 void CannonBuilding::setCannonState(int state) {
@@ -250,8 +251,8 @@ template class TowerWithUnitOnTop<kBuildingWizardTower>;
 
 void ArcherTowerBuilding::archerProjectileFire() {
     const engine::Vec2 centre = getMapPos();
-    Projectile* p = battleDefences().expendProjectile(BATTLE_SIDE_DEFENDER, kProjectileArcherTowerArrow,
-                                                      getLevel(), centre, 350, getEntry()->Projectile);
+    Projectile* p = Battle::current().defences().expendProjectile(
+        BATTLE_SIDE_DEFENDER, kProjectileArcherTowerArrow, getLevel(), centre, 350, getEntry()->Projectile);
     if (!p) {
         engine::failedCheck("jni/../../Classes/Village/Building/ArcherTowerBuilding.cpp",
                             "archerProjectileFire", __LINE__);
@@ -269,13 +270,13 @@ void ArcherTowerBuilding::archerProjectileFire() {
         arrow->setFlyingType(PROJECTILE_FLYING_FIXED);
         arrow->setSourceAndDestination(speed, centre, 350, enemy->getMapPos(), enemy->getZ());
     }
-    projectileRules().playEffect(18);
+    Battle::current().projectileRules().playEffect(18);
 }
 
 void WizardTowerBuilding::wizardFireProjectile() {
     const engine::Vec2 launch = getMapPos() + engine::Vec2(-169.2f, 169.2f);
-    Projectile* p = battleDefences().expendProjectile(BATTLE_SIDE_DEFENDER, kProjectileWizardTowerShot,
-                                                      getLevel(), launch, getZ(), getEntry()->Projectile);
+    Projectile* p = Battle::current().defences().expendProjectile(
+        BATTLE_SIDE_DEFENDER, kProjectileWizardTowerShot, getLevel(), launch, getZ(), getEntry()->Projectile);
     if (!p) {
         engine::failedCheck("jni/../../Classes/Village/Building/WizardTowerBuilding.cpp",
                             "wizardFireProjectile", __LINE__);
@@ -289,7 +290,7 @@ void WizardTowerBuilding::wizardFireProjectile() {
     shot->setTargetObject(enemy);
     shot->setFlyingType(PROJECTILE_FLYING_FIXED);
     if (enemy) shot->setSourceAndDestination(900, launch, getZ(), enemy->getMapPos(), enemy->getZ());
-    projectileRules().playEffect(18);
+    Battle::current().projectileRules().playEffect(18);
 }
 
 // ---- air defense ----
@@ -322,8 +323,8 @@ void AirDefenseBuilding::defend(ITargetObject* enemy) {
         return;
     }
     const engine::Vec2 centre = getMapPos();
-    Projectile* p = battleDefences().expendProjectile(BATTLE_SIDE_DEFENDER, kProjectileRocket, getLevel(),
-                                                      centre, 240, getEntry()->Projectile);
+    Projectile* p = Battle::current().defences().expendProjectile(
+        BATTLE_SIDE_DEFENDER, kProjectileRocket, getLevel(), centre, 240, getEntry()->Projectile);
     if (!p) return;
     auto* rocket = static_cast<RocketProjectile*>(p);
     rocket->setFlyingType(PROJECTILE_FLYING_FIXED);
@@ -331,7 +332,7 @@ void AirDefenseBuilding::defend(ITargetObject* enemy) {
     rocket->setAirDefenceId(getId());
     rocket->setSourceAndDestination(rocket->getEntrySpeed(), centre, 240, enemy->getMapPos(),
                                     enemy->getZ() + 50);
-    projectileRules().playEffect(87);
+    Battle::current().projectileRules().playEffect(87);
 }
 
 void AirDefenseBuilding::setAttackSatate(int state) {
@@ -393,8 +394,8 @@ void MortarBuilding::updateStateForBattle(float dt) {
     }
     if (timer_ < seconds(getEntry()->AttackSpeed)) return;
     if (observer_) observer_->playMortarAttackAnimation();
-    battleDefences().expendProjectileAfterAnimtation(BATTLE_SIDE_DEFENDER, kProjectileMortarShell, getLevel(),
-                                                     getMapPos(), 10, getEnemyObject());
+    Battle::current().defences().expendProjectileAfterAnimtation(
+        BATTLE_SIDE_DEFENDER, kProjectileMortarShell, getLevel(), getMapPos(), 10, getEnemyObject());
     doneLoading();
 }
 
@@ -484,8 +485,8 @@ void TeslaTowerBuilding::defend(ITargetObject* enemy) {
     }
     setIsLoaded(false);
     const engine::Vec2 launch = getMapPos() + engine::Vec2(-211.5f, 211.5f);
-    Projectile* p = battleDefences().expendProjectile(BATTLE_SIDE_DEFENDER, kProjectileTeslaBolt, getLevel(),
-                                                      launch, 110, getEntry()->Projectile);
+    Projectile* p = Battle::current().defences().expendProjectile(
+        BATTLE_SIDE_DEFENDER, kProjectileTeslaBolt, getLevel(), launch, 110, getEntry()->Projectile);
     if (!p) return;
     auto* bolt = static_cast<TeslaProjectile*>(p);
     bolt->setTargetObject(enemy);

@@ -24,14 +24,14 @@ public:
     virtual void onChangeHitPoint(int hp, int maxHp, UnitType attacker) {}
     virtual void onChangeHitPoint(int hp, int maxHp, HeroType attacker) {}  // view side
     virtual void onBuildingDestroyed() {}
-    virtual void onSelect(VillageLayer* layer, int tag) {}  // view side
+    virtual void onSelect(VillageLayer* layer, int width) {}  // view side
     virtual void onUnselect() {}
     virtual void setVisibleOnUpgrade(int visible) {}
     virtual void onUpgrade(int secondsLeft, int percentLeft) {}
     virtual void setVisibleOnDonation(int secondsLeft) {}
     virtual void onDonation(int secondsLeft, int percentLeft) {}
-    virtual void setVisibleOnHealing(bool visible, int seconds) {}  // view side
-    virtual void onHealing(int secondsLeft, int total, int value) {}
+    virtual void setVisibleOnHealing(bool visible, int heroId) {}  // view side
+    virtual void onHealing(int hp, int maxHp, int heroId) {}
     virtual void onLift(int width) {}
     virtual void onDrop() {}
     virtual void onChangeWallSelectIndicatorPos() {}

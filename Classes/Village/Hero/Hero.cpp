@@ -8,8 +8,10 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "Protocol/Heroes.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Building/Building.h"
 #include "Village/Building/IBuildingObserver.h"
+#include "Village/BuildingExhibit.h"
 #include "Village/Hero/HeroKinds.h"
 #include "Village/Ports/GameManagerQuestions.h"
 #include "Village/Ports/RequestSink.h"
@@ -24,8 +26,6 @@ namespace Game {
 namespace {
 
 constexpr const char* kSourcePath = "jni/../../Classes/Village/Hero/Hero.cpp";
-constexpr uint8_t kResourceClass = 3;
-constexpr uint8_t kDefenseClass = 4;
 
 Hero* allocate(HeroType type) {
     switch (type) {
@@ -174,7 +174,7 @@ void Hero::setCurrentHP(unsigned hp) {
         return;
     }
     // Outside a battle or a replay a hero at 0 is only waiting to heal: the view stays.
-    const int mode = gameManagerQuestions().gameMode();
+    const int mode = Battle::current().questions().gameMode();
     if (mode == 1 || mode == 2) {
         observer_->onSacrifice(mapPos_, type_);
         observer_ = nullptr;
@@ -192,8 +192,8 @@ unsigned Hero::getExtraDamage(ITargetObject* target) const {
     if (Building* b = target->asBuilding()) {
         const BuildingEntry* row = b->getEntry();
         if (!row) return 0;
-        if (row->BuildingClass == kResourceClass) return extraDamageResource_;
-        if (row->BuildingClass == kDefenseClass) return extraDamageDefense_;
+        if (row->BuildingClass == kBuildingClassResource) return extraDamageResource_;
+        if (row->BuildingClass == kBuildingClassDefense) return extraDamageDefense_;
         return 0;
     }
     return target->asHero() ? extraDamageHero_ : 0;
@@ -217,17 +217,6 @@ void Hero::setThroneID(uint16_t id) {
 
 // ---- position, facing, state ----
 
-void Hero::setMapPos(engine::Vec2 p) {
-    if (observer_) observer_->onChangeMapPos(p, height_, getIsFlying());
-    mapPos_ = p;
-}
-
-void Hero::setMapPos(engine::Vec2 p, float height) {
-    if (observer_) observer_->onChangeMapPos(p, height);
-    mapPos_ = p;
-    height_ = height;
-}
-
 void Hero::setActionState(ActionState state) {
     const ActionState previous = actionState_;
     actionState_ = state;
@@ -236,25 +225,8 @@ void Hero::setActionState(ActionState state) {
     notifyState();
 }
 
-void Hero::notifyState() {
-    // The view's choice of animation, made whether a view is there or not.
-    animation_.loop = true;
-    animation_.start(animationFor(actionState_, directionY_), 1);
-    if (observer_) observer_->onChangeState(directionX_, directionY_, actionState_);
-}
-
 void Hero::setDirection(DirectionX x, DirectionY y) {
     directionX_ = x;
-    directionY_ = y;
-    notifyState();
-}
-
-void Hero::setDirectionX(DirectionX x) {
-    directionX_ = x;
-    notifyState();
-}
-
-void Hero::setDirectionY(DirectionY y) {
     directionY_ = y;
     notifyState();
 }

@@ -11,6 +11,7 @@
 #include "Village/Building/ITargetObject.h"
 #include "Village/Directions.h"
 #include "Village/Hero/IHeroObserver.h"
+#include "Village/Mobile/Mobile.h"
 #include "Village/Unit/Unit.h"
 #include "engine/geometry.h"
 
@@ -20,55 +21,35 @@ class Village;
 struct HeroEntry;
 struct SpellEntry;
 
-class Hero : public ITargetObject {
+class Hero : public Mobile<Hero, IHeroObserver> {
 public:
     // A hero of the type (1..5) at the level, or null: another type, or a (type, level) without a
     // table row (the failed check "init" is logged).
     static Hero* create(Village* village, HeroType type, int level, engine::Vec2 mapPos);
-    Hero(const Hero&) = delete;
-    Hero& operator=(const Hero&) = delete;
     virtual ~Hero() = default;
 
     // ---- ITargetObject ----
     int getSelfTargetObjectType() const override { return kHero; }
     Hero* asHero() override { return this; }
-    bool isDestroyed() const override { return currentHP_ == 0; }
-    engine::Vec2 getMapPos() const override { return mapPos_; }
-    float getZ() const override { return height_; }
 
     virtual bool init(Village* village, HeroType type, uint8_t level, engine::Vec2 mapPos);
-    virtual UnitStateInBattle getStateInBattle() const { return stateInBattle_; }
-    virtual void setStateInBattle(UnitStateInBattle s) { stateInBattle_ = s; }
 
     // ---- state machine (HeroBehaviour.cpp); each is given the step in seconds ----
-    virtual void updateStateForBuild(float dt);
     virtual void updateStateForBattle(float dt);
     virtual void updateStateIdleForBattle(float dt);
     virtual void updateStateWalkForBattle(float dt);
     virtual void updateStateAttackStandByForBattle(float dt) { (void)dt; }
     virtual void updateStateAttack(float dt);
-    virtual void updateStateIdleForBuild(float dt);
     virtual void updateStateWalkForBuild(float dt);
     virtual void updateStateStand(float dt);
     virtual void updateStateJump(float dt);
-    virtual void takeStep(float dt);
     // The generic strike of the melee heroes: through the battle's rules, by target kind.
     virtual void attackTarget();
-    virtual void setJumpStartAndEnd(float speed, float startHeight, float endHeight);
-    virtual engine::Vec2 getDirectionXY() const { return jumpDirection_; }
-    virtual void setDirectionXY(engine::Vec2 d) { jumpDirection_ = d; }
-    virtual float getSpeedXY() const { return jumpSpeed_; }
-    virtual void setSpeedXY(float s) { jumpSpeed_ = s; }
 
     // ---- target and path ----
-    ITargetObject* getTarget() const { return target_; }
-    void setTarget(ITargetObject* target) { target_ = target; }
     // True without a target (logged); a destroyed target is forgotten.
     bool isTargetDestroyed();
-    void resetTarget();
     bool isTargetFullHP() const;
-    const std::vector<Base::IntPoint2D>& getPath() const { return path_; }
-    int getPathIndex() const { return pathIndex_; }
     bool findTarget();
     bool findTargetForBattle();
     bool findTargetForBuild();
@@ -83,10 +64,6 @@ public:
     // "AttackRange" / 50 cells (at least 1), tripled for heroes 1 and 2 against goblins, wall
     // breakers and wizards.
     bool checkAttackRange(engine::Vec2 p) const;
-    void caculateDistanceToHeroUnit();
-    void caculateAttackDirection();
-    void planDirectionWithTarget();
-    void takeJumpStep();
     // A defender: the hero's village is the one the battle is fought in.
     bool isDefender() const;
     // An attacker's flyer is in the air this long after its deployment before it searches.
@@ -99,10 +76,7 @@ public:
     float getCdTimer() const { return cdTimer_; }
 
     // ---- identity and row ----
-    uint16_t getId() const { return id_; }
     HeroType getType() const { return type_; }
-    uint8_t getLevel() const { return level_; }
-    Village* getVillage() const { return village_; }
     HeroEntry* getEntry() const { return entry_; }
     // The row's name in the current language.
     const char* getName() const;
@@ -119,7 +93,6 @@ public:
     void addExp(uint32_t amount) { exp_ += amount; }
 
     // ---- hit points ----
-    unsigned getCurrentHP() const { return currentHP_; }
     // Capped at the maximum; a death reaches the view only in a battle or a replay.
     void setCurrentHP(unsigned hp);
     // "Maxhp" + the trained extra hit points.
@@ -170,27 +143,11 @@ public:
     bool getIsDeployed() const { return deployed_; }
     void setIsDeployed(bool deployed) { deployed_ = deployed; }
 
-    // ---- position ----
-    void setMapPos(engine::Vec2 p);
-    void setMapPos(engine::Vec2 p, float height);
-    float getHeight() const { return height_; }
-    void setHeight(float h) { height_ = h; }
-
     // ---- facing and action state ----
-    ActionState getActionState() const { return actionState_; }
+    // A guard's timer starts again when it turns to wait for its blow.
     void setActionState(ActionState state);
     void setActionState(int state) { setActionState(static_cast<ActionState>(state)); }
-    DirectionX getDirectionX() const { return directionX_; }
-    DirectionY getDirectionY() const { return directionY_; }
     void setDirection(DirectionX x, DirectionY y);
-    void setDirectionX(DirectionX x);
-    void setDirectionY(DirectionY y);
-    void notifyState();
-
-    // ---- spells (no other code casts them on heroes) ----
-    uint16_t getSpelledState() const { return spelledState_; }
-    SpellEntry* getAttachedSpell() const { return attachedSpell_; }
-    void setAttachedSpell(SpellEntry* spell) { attachedSpell_ = spell; }
 
     // ---- regeneration at home ----
     // One step of the village's once-a-second update (0x0911 when hit points were healed).
@@ -201,17 +158,9 @@ public:
     // Gems to heal fully now: 0 when full, at least 1 while hurt.
     uint32_t getResumeNeedGem() const;
 
-    // ---- view ----
-    IHeroObserver* getObserver() const { return observer_; }
-    void setObserver(IHeroObserver* observer) { observer_ = observer; }
-
-    bool getFired() const { return fired_; }
-    void setFired(bool fired) { fired_ = fired; }
-
     // ---- the animation shown, counted in the model (views show the same cursor) ----
     // One tick of the 1/24 s animation clock.
     void updateAnimation();
-    const AnimationCursor& getAnimation() const { return animation_; }
     // The animation of a state in a y-direction: the sheets of heroes are laid out as the
     // troops', and a jump shows the idle row as the views do (-1: none, the last frame stays).
     static int animationFor(ActionState state, DirectionY y) {
@@ -230,11 +179,6 @@ public:
 protected:
     Hero() = default;
 
-    void startPath();
-    bool stepFinished() const { return stepElapsed_ > stepDuration_; }
-    // After a successful search: the target hears of it once; the walk starts from here.
-    bool pathFound();
-    void faceCellDelta(const Base::IntPoint2D& delta, bool notify);
     // At the end of a step with cells left: over a standing wall of the village, else the next step.
     void jumpOrStep(Village* wallVillage, float jumpSpeed);
 
@@ -244,63 +188,23 @@ protected:
     // when its attack animations lack the kind's frames).
     void takeSheetTiming();
 
-    uint16_t id_ = 0;
-    uint8_t level_ = 1;
-    unsigned currentHP_ = 0;
     unsigned beforePlayBackHp_ = 0;
     uint32_t exp_ = 0;
-    engine::Vec2 mapPos_;
     HeroType type_ = kHeroPavoLoSet;
-    Village* village_ = nullptr;
     HeroEntry* entry_ = nullptr;
-    SpellEntry* attachedSpell_ = nullptr;
-    IHeroObserver* observer_ = nullptr;
-    float height_ = 0;
-    UnitStateInBattle stateInBattle_ = UNIT_STATE_IN_BATTLE_NONE;
     unsigned extraDamage_ = 0;
     unsigned extraHP_ = 0;
     unsigned extraDamageResource_ = 0;
     unsigned extraDamageDefense_ = 0;
     unsigned extraDamageHero_ = 0;
-    bool fired_ = false;
     uint32_t lastUpdateTime_ = 0;
     float resumeRemainder_ = 0;
-    engine::Vec2 jumpDirection_;
-    float jumpSpeed_ = 0;
-    float jumpDistance_ = 0;
-    float jumpDuration_ = 0;
-    float jumpLift_ = 0;
-    int jumpStepCount_ = 0;
-    int jumpStepIndex_ = 0;
-    engine::Vec2 jumpStart_;
-    float jumpStartHeight_ = 0;
-    engine::Vec2 jumpEnd_;
-    float jumpEndHeight_ = 0;
     uint16_t throneId_ = 0;
-    DirectionX directionX_ = DIRECTION_X_RIGHT;
-    DirectionY directionY_ = DIRECTION_Y_DOWN;
-    ActionState actionState_ = ACTION_STATE_IDLE;
-    uint16_t spelledState_ = 0;
-    ITargetObject* target_ = nullptr;
-    std::vector<Base::IntPoint2D> path_;
-    int pathIndex_ = 0;
-    Base::IntPoint2D currentCell_;
-    float stepDuration_ = 0;
-    float stepElapsed_ = 0;
-    engine::Vec2 stepStart_;
-    engine::Vec2 stepEnd_;
-    float attackTimer_ = 0;
-    bool targetMarked_ = false;
     float standTimer_ = 0;
-    int hasteSpeedBoost_ = 0;
-    unsigned hasteDamageBoost_ = 0;
-    float retargetTimer_ = 0;
     float cdTimer_ = 0;
-    float elevationElapsed_ = 0;
     // Not in the server's records: a guarding hero fights; a deployed one is spent for the battle.
     bool battle_ = false;
     bool deployed_ = false;
-    AnimationCursor animation_;
 };
 
 }  // namespace Game

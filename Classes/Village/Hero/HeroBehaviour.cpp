@@ -11,6 +11,7 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
@@ -30,21 +31,6 @@ constexpr float kRetargetSeconds = 0.5f;
 constexpr float kStandSeconds = 1.5f;
 constexpr float kHomeSpeed = 400.0f;
 constexpr int kPatrolTries = 10;
-
-Base::IntPoint2D cellOf(engine::Vec2 p) { return transformMapPosToSmallTilePos(p); }
-
-Village* shownVillage() { return gameManagerQuestions().villageInScene(); }
-
-bool isWalking(ITargetObject* t) {
-    if (Unit* u = t->asUnit()) return u->getActionState() == ACTION_STATE_WALK;
-    if (Hero* h = t->asHero()) return h->getActionState() == ACTION_STATE_WALK;
-    return false;
-}
-
-bool standingWall(Village* v, const Base::IntPoint2D& cell) {
-    Building* b = v ? v->getBuilding(cell.x, cell.y) : nullptr;
-    return b && b->getBuildingType() == kBuildingWall && !b->isDestroyed();
-}
 
 float moveSpeed(const HeroEntry* row) { return row ? static_cast<float>(row->MoveSpeed) : 0.0f; }
 
@@ -112,7 +98,7 @@ void Hero::updateStateIdleForBattle(float dt) {
         Base::IntPoint2D goal;
         if (!patrolGoal(village_, goal)) return;
         if (!village_->findPath(this, goal, path_, true, true)) return;
-        currentCell_ = cellOf(mapPos_);
+        currentCell_ = mapCellOf(mapPos_);
     }
     if (path_.empty()) {
         caculateAttackDirection();
@@ -210,11 +196,11 @@ void Hero::attackTarget() {
     if (observer_) observer_->onPlayAttackEffect(target_);
     if (Building* b = target_->asBuilding()) {
         const float boost = attachedSpell_ ? static_cast<float>(attachedSpell_->DamageBoostPercent) : 0.0f;
-        battleRules().attackBuildingByHero(b, type_, level_, boost);
+        Battle::current().hitRules().attackBuildingByHero(b, type_, level_, boost);
     } else if (Unit* u = target_->asUnit()) {
-        battleRules().attackUnitByHero(u, type_, level_);
+        Battle::current().hitRules().attackUnitByHero(u, type_, level_);
     } else if (Hero* h = target_->asHero()) {
-        battleRules().attackHeroByHero(h, type_, level_);
+        Battle::current().hitRules().attackHeroByHero(h, type_, level_);
     }
 }
 
@@ -251,8 +237,8 @@ bool Hero::findPathForBattle() {
     Village* shown = shownVillage();
     if (!target_ || !shown) return false;
     if (getIsFlying()) {
-        Base::IntPoint2D goal = cellOf(target_->getMapPos());
-        if (Building* b = target_->asBuilding()) goal = b->getSmallTilePosSurround(cellOf(mapPos_));
+        Base::IntPoint2D goal = mapCellOf(target_->getMapPos());
+        if (Building* b = target_->asBuilding()) goal = b->getSmallTilePosSurround(mapCellOf(mapPos_));
         // A flyer whose search fails simply tries again on its next update.
         if (!shown->findPath(this, goal, path_, false, false)) return false;
     } else if (!shown->findPathForGroundUnit(this, target_, path_, shown == village_)) {
@@ -270,15 +256,6 @@ bool Hero::findPathForBuild() {
         if (!shown->findPath(this, goal, path_, false, false)) return false;
     }
     return pathFound();
-}
-
-bool Hero::pathFound() {
-    if (!targetMarked_) {
-        targetMarked_ = true;
-        onTouchFindTarget();
-    }
-    currentCell_ = cellOf(mapPos_);
-    return true;
 }
 
 void Hero::onTouchFindTarget() {
@@ -299,11 +276,6 @@ bool Hero::isTargetDestroyed() {
         return true;
     }
     return false;
-}
-
-void Hero::resetTarget() {
-    target_ = nullptr;
-    setActionState(ACTION_STATE_IDLE);
 }
 
 bool Hero::isTargetFullHP() const {
@@ -342,25 +314,6 @@ bool Hero::checkAttackTargetInRange() {
 
 // ---- walking and facing ----
 
-void Hero::startPath() {
-    pathIndex_ = 0;
-    planWalkStepsToTarget();
-    setActionState(ACTION_STATE_WALK);
-}
-
-void Hero::faceCellDelta(const Base::IntPoint2D& delta, bool notify) {
-    DirectionX x = directionX_;
-    DirectionY y = directionY_;
-    caculateDirection(delta, x, y);
-    if (x == directionX_ && y == directionY_) return;
-    if (notify) {
-        setDirection(x, y);
-    } else {
-        directionX_ = x;
-        directionY_ = y;
-    }
-}
-
 void Hero::planWalkStepsToTarget() {
     stepElapsed_ = 0;
     stepDuration_ = 0;
@@ -373,15 +326,6 @@ void Hero::planWalkStepsToTarget() {
     stepEnd_ = getMapPosOfSmallTileCenter(next);
     const float speed = moveSpeed(entry_) + static_cast<float>(hasteSpeedBoost_);
     stepDuration_ = speed > 0 ? stepStart_.distance(stepEnd_) / speed : 0;
-}
-
-void Hero::takeStep(float dt) {
-    engine::Vec2 p = stepEnd_;
-    if (stepDuration_ > 0 && !stepFinished()) {
-        p = stepStart_ + (stepEnd_ - stepStart_) * (stepElapsed_ / stepDuration_);
-    }
-    setMapPos(p);
-    stepElapsed_ += dt;
 }
 
 void Hero::jumpOrStep(Village* wallVillage, float jumpSpeed) {
@@ -399,14 +343,6 @@ void Hero::jumpOrStep(Village* wallVillage, float jumpSpeed) {
     setActionState(ACTION_STATE_JUMP);
 }
 
-void Hero::caculateAttackDirection() {
-    if (target_) caculateAttackFacing(mapPos_, target_->getMapPos(), directionX_, directionY_);
-}
-
-void Hero::planDirectionWithTarget() {
-    if (target_) faceCellDelta(cellOf(target_->getMapPos()) - cellOf(mapPos_), false);
-}
-
 bool Hero::checkAttackRange(engine::Vec2 p) const {
     int r = std::max(1, (entry_ ? entry_->AttackRange : 0) / 50);
     if ((type_ == kHeroPavoLoSet || type_ == kHeroNeBoDar) && target_) {
@@ -415,52 +351,9 @@ bool Hero::checkAttackRange(engine::Vec2 p) const {
             if (t == kUnitGoblin || t == kUnitWallBreaker || t == kUnitWizard) r *= 3;
         }
     }
-    const Base::IntPoint2D a = cellOf(mapPos_);
-    const Base::IntPoint2D b = cellOf(p);
+    const Base::IntPoint2D a = mapCellOf(mapPos_);
+    const Base::IntPoint2D b = mapCellOf(p);
     return std::abs(a.x - b.x) <= r && std::abs(a.y - b.y) <= r;
-}
-
-void Hero::caculateDistanceToHeroUnit() {
-    if (!target_ || !(target_->asUnit() || target_->asHero()) || !isWalking(target_)) return;
-    if (checkAttackRange(target_->getMapPos())) return;
-    findPathForBattle();
-    if (path_.empty()) {
-        caculateAttackDirection();
-        setActionState(ACTION_STATE_ATTACK_STANDBY);
-    } else {
-        startPath();
-    }
-}
-
-// ---- jumps ----
-
-void Hero::setJumpStartAndEnd(float speed, float startHeight, float endHeight) {
-    jumpSpeed_ = speed;
-    jumpStartHeight_ = startHeight;
-    jumpEndHeight_ = endHeight;
-    const engine::Vec2 d = jumpEnd_ - jumpStart_;
-    jumpDistance_ = d.length();
-    jumpDirection_ = jumpDistance_ < 0.02f ? engine::Vec2(1, 0) : d / jumpDistance_;
-    jumpDuration_ = speed > 0 ? jumpDistance_ / speed : 0;
-    jumpLift_ = jumpDuration_ > 0 ? (endHeight - startHeight) / jumpDuration_ + 4000.0f * jumpDuration_ : 0;
-    jumpStepCount_ = static_cast<int>(30.0f * jumpDuration_);
-    jumpStepIndex_ = 1;
-    if (observer_) {
-        observer_->onStopJumpScale();
-        observer_->onJumpScale(jumpDuration_);
-    }
-}
-
-void Hero::takeJumpStep() {
-    if (jumpStepCount_ < jumpStepIndex_) {
-        setMapPos(jumpEnd_, 0);
-        return;
-    }
-    const float f = static_cast<float>(jumpStepIndex_) / static_cast<float>(jumpStepCount_);
-    const float t = jumpDuration_;
-    setMapPos(jumpStart_ + (jumpEnd_ - jumpStart_) * f,
-              f * t * (jumpLift_ - 4000.0f * f * t) + jumpStartHeight_);
-    ++jumpStepIndex_;
 }
 
 void Hero::updateStateJump(float) {
@@ -478,36 +371,6 @@ void Hero::updateStateJump(float) {
 }
 
 // ---- home ----
-
-void Hero::updateStateForBuild(float dt) {
-    switch (actionState_) {
-        case ACTION_STATE_IDLE:
-            updateStateIdleForBuild(dt);
-            break;
-        case ACTION_STATE_WALK:
-            updateStateWalkForBuild(dt);
-            break;
-        case ACTION_STATE_STAND:
-            updateStateStand(dt);
-            break;
-        case ACTION_STATE_JUMP:
-            updateStateJump(dt);
-            break;
-        default:
-            break;
-    }
-}
-
-void Hero::updateStateIdleForBuild(float) {
-    if (!findTarget()) return;
-    stepElapsed_ = 0;
-    stepDuration_ = 0;
-    if (path_.empty()) {
-        setActionState(ACTION_STATE_STAND);
-    } else {
-        startPath();
-    }
-}
 
 void Hero::updateStateWalkForBuild(float dt) {
     if (!stepFinished()) {

@@ -3,6 +3,7 @@
 #include "Base/Coordinates.h"
 #include "DataManager/CharacterTable.h"
 #include "Projectile/HeroShot.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleDefences.h"
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/Unit/Unit.h"
@@ -95,8 +96,8 @@ void HeroNeBoDar::updateStateAttack(float dt) {
 void HeroKoTaMir::attackTarget() {
     if (!target_) return;
     // On the battle's pooled lists, side 0 (the shots of the army's side), without a row name.
-    Projectile* made = battleDefences().expendProjectile(BATTLE_SIDE_ATTACKER, kProjectileHeroKotamir, level_,
-                                                         mapPos_, kBoltHeight, "");
+    Projectile* made = Battle::current().defences().expendProjectile(
+        BATTLE_SIDE_ATTACKER, kProjectileHeroKotamir, level_, mapPos_, kBoltHeight, "");
     if (!made) {
         engine::failedCheck(kRangedSourcePath, "attackTarget", __LINE__);
         return;
@@ -239,9 +240,9 @@ void HeroDoRuVen::strike() {
 }
 
 void HeroDoRuVen::attackTarget() {
-    Projectile* made =
-        battleDefences().expendProjectile(BATTLE_SIDE_ATTACKER, kProjectileHeroDoruven, level_, mapPos_,
-                                          height_ + kHealShotLift, entry_ ? entry_->Animation : "");
+    Projectile* made = Battle::current().defences().expendProjectile(
+        BATTLE_SIDE_ATTACKER, kProjectileHeroDoruven, level_, mapPos_, height_ + kHealShotLift,
+        entry_ ? entry_->Animation : "");
     if (!made) return;
     auto* shot = static_cast<HeroDoruvenProjectile*>(made);
     shot->setIsOffence(isOffensiveHero());

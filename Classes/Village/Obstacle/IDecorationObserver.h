@@ -11,7 +11,7 @@ class IDecorationObserver {
 public:
     virtual ~IDecorationObserver() = default;
     virtual void onChangeMapPosition(const engine::Vec2& centre) {}
-    virtual void onSelect(VillageLayer* layer, int tag) {}
+    virtual void onSelect(VillageLayer* layer, int width) {}
     virtual void onUnselect() {}
     virtual void onLift(int width) {}
     virtual void onDrop() {}

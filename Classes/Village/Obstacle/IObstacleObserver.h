@@ -8,7 +8,7 @@ class VillageLayer;
 class IObstacleObserver {
 public:
     virtual ~IObstacleObserver() = default;
-    virtual void onSelect(VillageLayer* layer, int tag) {}
+    virtual void onSelect(VillageLayer* layer, int width) {}
     virtual void onUnselect() {}
     virtual void onRemove() {}
     virtual void onChangGameMode() {}

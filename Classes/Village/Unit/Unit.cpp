@@ -233,28 +233,10 @@ void Unit::setCurrentHP(unsigned hp) {
     }
 }
 
-void Unit::setMapPos(engine::Vec2 p) {
-    if (observer_) observer_->onChangeMapPos(p, height_, getIsFlying());
-    mapPos_ = p;
-}
-
-void Unit::setMapPos(engine::Vec2 p, float height) {
-    if (observer_) observer_->onChangeMapPos(p, height);
-    mapPos_ = p;
-    height_ = height;
-}
-
 void Unit::setActionState(ActionState state) {
     const ActionState previous = actionState_;
     actionState_ = state;
     if (state != previous) notifyState();
-}
-
-void Unit::notifyState() {
-    // The view's choice of animation, made whether a view is there or not.
-    animation_.loop = true;
-    animation_.start(animationFor(actionState_, directionY_), 1);
-    if (observer_) observer_->onChangeState(directionX_, directionY_, actionState_);
 }
 
 void Unit::setDirection(DirectionX x, DirectionY y) {
@@ -269,16 +251,6 @@ void Unit::setDirection(DirectionX x, DirectionY y) {
     }
 }
 
-void Unit::setDirectionX(DirectionX x) {
-    directionX_ = x;
-    notifyState();
-}
-
-void Unit::setDirectionY(DirectionY y) {
-    directionY_ = y;
-    notifyState();
-}
-
 bool Unit::isTargetDestroyed() {
     if (!target_) return true;
     if (target_->isDestroyed()) {
@@ -286,11 +258,6 @@ bool Unit::isTargetDestroyed() {
         return true;
     }
     return false;
-}
-
-void Unit::resetTarget() {
-    target_ = nullptr;
-    setActionState(ACTION_STATE_IDLE);
 }
 
 uint16_t spelledStateOf(ProjectileType type) {
@@ -335,46 +302,6 @@ float COST(const Base::IntPoint2D& a, const Base::IntPoint2D& b) {
     const float dx = static_cast<float>(a.x - b.x);
     const float dy = static_cast<float>(a.y - b.y);
     return std::sqrt(dx * dx + dy * dy);
-}
-
-void caculateDirection(const Base::IntPoint2D& delta, DirectionX& x, DirectionY& y) {
-    if (delta.x > 0) {
-        x = DIRECTION_X_RIGHT;
-        y = delta.y > 0 ? DIRECTION_Y_MIDDLE : DIRECTION_Y_DOWN;
-    } else if (delta.x == 0) {
-        if (delta.y < 0) {
-            x = DIRECTION_X_LEFT;
-            y = DIRECTION_Y_DOWN;
-        } else if (delta.y > 0) {
-            x = DIRECTION_X_RIGHT;
-            y = DIRECTION_Y_UP;
-        } else {
-            engine::log("unit or hero caculate wrong direction");
-        }
-    } else {
-        if (delta.y < 0) {
-            x = DIRECTION_X_LEFT;
-            y = DIRECTION_Y_MIDDLE;
-        } else if (delta.y == 0) {
-            x = DIRECTION_X_LEFT;
-            y = DIRECTION_Y_UP;
-        } else {
-            x = DIRECTION_X_RIGHT;
-            y = DIRECTION_Y_UP;
-        }
-    }
-}
-
-double caculateRotateAngle(engine::Vec2 a, engine::Vec2 b) {
-    const double la = std::sqrt(static_cast<double>(a.x) * a.x + static_cast<double>(a.y) * a.y);
-    const double lb = std::sqrt(static_cast<double>(b.x) * b.x + static_cast<double>(b.y) * b.y);
-    if (la == 0 || lb == 0) return 0;
-    const double cosine = (static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y) / (la * lb);
-    if (std::fabs(cosine - 1.0) < 1e-6) return 0;
-    if (std::fabs(cosine + 1.0) < 1e-6) return 180;
-    const double angle = std::acos(cosine) * 180.0 / M_PI;
-    const double cross = static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-    return cross < 0 ? 360.0 - angle : angle;
 }
 
 }  // namespace Game

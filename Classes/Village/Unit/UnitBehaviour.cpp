@@ -7,6 +7,7 @@
 #include "Base/Coordinates.h"
 #include "DataManager/CharacterTable.h"
 #include "Misc/Singleton.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
@@ -28,16 +29,6 @@ constexpr float kRetargetSeconds = 0.5f;
 constexpr float kFlyerWaitSeconds = 1.0f;
 constexpr float kHomeJumpSpeed = 400.0f;
 
-Base::IntPoint2D cellOf(engine::Vec2 p) { return transformMapPosToSmallTilePos(p); }
-
-Village* shownVillage() { return gameManagerQuestions().villageInScene(); }
-
-// A standing wall of the village on the cell.
-bool standingWall(Village* v, const Base::IntPoint2D& cell) {
-    Building* b = v ? v->getBuilding(cell.x, cell.y) : nullptr;
-    return b && b->getBuildingType() == kBuildingWall && !b->isDestroyed();
-}
-
 // Where a jumping troop may land (kind 16 counted as the jump rules count it).
 bool landable(Village* v, const Base::IntPoint2D& cell) {
     const SmallTile* t = v ? v->getSmallTile(cell.x, cell.y) : nullptr;
@@ -56,7 +47,7 @@ void Unit::updateStateForBattle(float dt) {
             if (pathfindWaitTime_ > 0) {
                 pathfindWaitTime_ -= dt;
             } else {
-                BattleWorld& world = battleWorld();
+                BattleWorld& world = Battle::current().world();
                 if (world.getupdateUnitNum() > 9) {
                     world.setupdateUnitNum(0);
                 } else {
@@ -125,8 +116,8 @@ bool Unit::findPathForBattle() {
     Village* shown = shownVillage();
     if (!target_ || !shown) return false;
     if (getIsFlying()) {
-        const Base::IntPoint2D own = cellOf(mapPos_);
-        Base::IntPoint2D goal = cellOf(target_->getMapPos());
+        const Base::IntPoint2D own = mapCellOf(mapPos_);
+        Base::IntPoint2D goal = mapCellOf(target_->getMapPos());
         if (Building* b = target_->asBuilding()) {
             goal =
                 type_ == kUnitBalloonGoblin ? b->getSmallTilePosOfCenter() : b->getSmallTilePosSurround(own);
@@ -144,22 +135,13 @@ bool Unit::findPathForBattle() {
 bool Unit::findPathForBuild() {
     Village* shown = shownVillage();
     if (!target_ || !shown) return false;
-    Base::IntPoint2D goal = cellOf(target_->getMapPos());
+    Base::IntPoint2D goal = mapCellOf(target_->getMapPos());
     if (Building* b = target_->asBuilding()) goal = b->getSmallTilePosSurround();
     if (!shown->findPath(this, goal, path_, false, false)) {
         pathfindWaitTime_ = kFlyerWaitSeconds;
         return false;
     }
     return pathFound();
-}
-
-bool Unit::pathFound() {
-    if (!targetMarked_) {
-        targetMarked_ = true;
-        onTouchFindTarget();
-    }
-    currentCell_ = cellOf(mapPos_);
-    return true;
 }
 
 void Unit::onTouchFindTarget() {
@@ -178,19 +160,6 @@ void Unit::onTouchUnitCamp() {
 
 // ---- walking ----
 
-void Unit::faceCellDelta(const Base::IntPoint2D& delta, bool notify) {
-    DirectionX x = directionX_;
-    DirectionY y = directionY_;
-    caculateDirection(delta, x, y);
-    if (x == directionX_ && y == directionY_) return;
-    if (notify) {
-        setDirection(x, y);
-    } else {
-        directionX_ = x;
-        directionY_ = y;
-    }
-}
-
 void Unit::planWalkStepsToTarget() {
     stepElapsed_ = 0;
     stepDuration_ = 0;
@@ -207,35 +176,6 @@ void Unit::planWalkStepsToTarget() {
     stepEnd_ = getMapPosOfSmallTileCenter(next);
     const float speed = static_cast<float>((entry_ ? entry_->Speed : 0) + hasteSpeedBoost_);
     stepDuration_ = speed > 0 ? stepStart_.distance(stepEnd_) / speed : 0;
-}
-
-void Unit::takeStep(float dt) {
-    engine::Vec2 p = stepEnd_;
-    if (stepDuration_ > 0 && !(stepElapsed_ > stepDuration_)) {
-        p = stepStart_ + (stepEnd_ - stepStart_) * (stepElapsed_ / stepDuration_);
-    }
-    setMapPos(p);
-    stepElapsed_ += dt;
-}
-
-// After a search: the walk starts, or with nothing to walk the unit turns to its target and
-// waits for its blow (a spell's reaction strikes at once).
-void Unit::goForTarget(bool strikeAtOnce) {
-    if (!path_.empty()) {
-        startPath();
-    } else if (strikeAtOnce) {
-        planDirectionWithTarget();
-        setActionState(ACTION_STATE_ATTACK);
-    } else {
-        caculateAttackDirection();
-        setActionState(ACTION_STATE_ATTACK_STANDBY);
-    }
-}
-
-void Unit::startPath() {
-    pathIndex_ = 0;
-    planWalkStepsToTarget();
-    setActionState(ACTION_STATE_WALK);
 }
 
 // At the end of a step with cells left: over a standing wall of `wallVillage` to the first cell
@@ -274,8 +214,8 @@ void Unit::updateStateWalkForBattle(float dt) {
         if (pathIndex_ >= static_cast<int>(path_.size())) {
             caculateAttackDirection();
             setActionState(ACTION_STATE_ATTACK_STANDBY);
-            const Base::IntPoint2D own = cellOf(mapPos_);
-            const Base::IntPoint2D aim = target_ ? cellOf(target_->getMapPos()) : Base::IntPoint2D();
+            const Base::IntPoint2D own = mapCellOf(mapPos_);
+            const Base::IntPoint2D aim = target_ ? mapCellOf(target_->getMapPos()) : Base::IntPoint2D();
             engine::log("Unit:%d(%s) move the last point:(%d,%d), target:(%d,%d)", id_, getName(), own.x,
                         own.y, aim.x, aim.y);
             return;
@@ -366,93 +306,24 @@ void Unit::attackTarget() {
     if (!target_) return;
     if (Building* b = target_->asBuilding()) {
         const float boost = attachedSpell_ ? static_cast<float>(attachedSpell_->DamageBoostPercent) : 0.0f;
-        battleRules().attackBuildingByUnit(b, type_, level_, boost);
+        Battle::current().hitRules().attackBuildingByUnit(b, type_, level_, boost);
     } else if (Unit* u = target_->asUnit()) {
-        battleRules().attackUnitByUnit(u, type_, level_);
+        Battle::current().hitRules().attackUnitByUnit(u, type_, level_);
     } else if (Hero* h = target_->asHero()) {
-        battleRules().attackHeroByUnit(h, type_, level_);
+        Battle::current().hitRules().attackHeroByUnit(h, type_, level_);
     }
-}
-
-bool Unit::isTargetWalking() const {
-    if (!target_) return false;
-    if (Unit* u = target_->asUnit()) return u->getActionState() == ACTION_STATE_WALK;
-    if (Hero* h = target_->asHero()) return h->getActionState() == ACTION_STATE_WALK;
-    return false;
 }
 
 // ---- facing ----
 
-void caculateAttackFacing(engine::Vec2 from, engine::Vec2 to, DirectionX& x, DirectionY& y) {
-    const double angle = caculateRotateAngle(engine::Vec2(1, 0), to - from);
-    if (angle >= 35 && angle <= 55) {
-        x = DIRECTION_X_RIGHT, y = DIRECTION_Y_MIDDLE;
-    } else if (angle > 55 && angle <= 135) {
-        x = DIRECTION_X_RIGHT, y = DIRECTION_Y_UP;
-    } else if (angle > 135 && angle <= 215) {
-        x = DIRECTION_X_LEFT, y = DIRECTION_Y_UP;
-    } else if (angle > 215 && angle <= 235) {
-        x = DIRECTION_X_LEFT, y = DIRECTION_Y_MIDDLE;
-    } else if (angle > 235 && angle <= 315) {
-        x = DIRECTION_X_LEFT, y = DIRECTION_Y_DOWN;
-    } else {
-        x = DIRECTION_X_RIGHT, y = DIRECTION_Y_DOWN;
-    }
-}
-
-void Unit::caculateAttackDirection() {
-    if (target_) caculateAttackFacing(mapPos_, target_->getMapPos(), directionX_, directionY_);
-}
-
-void Unit::planDirectionWithTarget() {
-    if (target_) faceCellDelta(cellOf(target_->getMapPos()) - cellOf(mapPos_), false);
-}
-
 bool Unit::checkAttackRange(engine::Vec2 p) const {
     const int r = std::max(1, (entry_ ? entry_->AttackRange : 0) / 50);
-    const Base::IntPoint2D a = cellOf(mapPos_);
-    const Base::IntPoint2D b = cellOf(p);
+    const Base::IntPoint2D a = mapCellOf(mapPos_);
+    const Base::IntPoint2D b = mapCellOf(p);
     return std::abs(a.x - b.x) <= r && std::abs(a.y - b.y) <= r;
 }
 
-void Unit::caculateDistanceToHeroUnit() {
-    if (!target_ || !(target_->asUnit() || target_->asHero()) || !isTargetWalking()) return;
-    if (checkAttackRange(target_->getMapPos())) return;
-    findPathForBattle();
-    goForTarget(false);
-}
-
 // ---- jumps ----
-
-void Unit::setJumpStartAndEnd(float speed, float startHeight, float endHeight) {
-    jumpSpeed_ = speed;
-    jumpStartHeight_ = startHeight;
-    jumpEndHeight_ = endHeight;
-    const engine::Vec2 d = jumpEnd_ - jumpStart_;
-    jumpDistance_ = d.length();
-    jumpDirection_ = jumpDistance_ < 0.02f ? engine::Vec2(1, 0) : d / jumpDistance_;
-    jumpDuration_ = speed > 0 ? jumpDistance_ / speed : 0;
-    jumpLift_ = jumpDuration_ > 0 ? (endHeight - startHeight) / jumpDuration_ + 4000.0f * jumpDuration_ : 0;
-    jumpStepCount_ = static_cast<int>(30.0f * jumpDuration_);
-    jumpStepIndex_ = 1;
-    if (observer_) {
-        observer_->onStopJumpScale();
-        observer_->onJumpScale(jumpDuration_);
-    }
-}
-
-void Unit::takeJumpStep() {
-    if (jumpStepCount_ < jumpStepIndex_) {
-        setMapPos(jumpEnd_, 0);
-        return;
-    }
-    const float f = static_cast<float>(jumpStepIndex_) / static_cast<float>(jumpStepCount_);
-    const float t = jumpDuration_;
-    const engine::Vec2 p = jumpStart_ + (jumpEnd_ - jumpStart_) * f;
-    const float h = f * t * (jumpLift_ - 4000.0f * f * t) + jumpStartHeight_;
-    setMapPos(p, h);
-    ++jumpStepIndex_;
-}
 
 void Unit::updateStateJump(float) {
     if (actionState_ != ACTION_STATE_JUMP) return;
@@ -524,36 +395,6 @@ void Unit::onSpellJumped() {
 }
 
 // ---- home ----
-
-void Unit::updateStateForBuild(float dt) {
-    switch (actionState_) {
-        case ACTION_STATE_IDLE:
-            updateStateIdleForBuild(dt);
-            break;
-        case ACTION_STATE_WALK:
-            updateStateWalkForBuild(dt);
-            break;
-        case ACTION_STATE_STAND:
-            updateStateStand(dt);
-            break;
-        case ACTION_STATE_JUMP:
-            updateStateJump(dt);
-            break;
-        default:
-            break;
-    }
-}
-
-void Unit::updateStateIdleForBuild(float) {
-    if (!findTarget()) return;
-    stepElapsed_ = 0;
-    stepDuration_ = 0;
-    if (path_.empty()) {
-        setActionState(ACTION_STATE_STAND);
-    } else {
-        startPath();
-    }
-}
 
 Unit::Walk Unit::walkStep(float dt) {
     if (!stepFinished()) {

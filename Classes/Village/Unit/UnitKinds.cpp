@@ -5,6 +5,7 @@
 
 #include "Base/Coordinates.h"
 #include "DataManager/CharacterTable.h"
+#include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleRules.h"
 #include "Village/Battle/ProjectileLaunch.h"
 #include "Village/Building/Building.h"
@@ -75,7 +76,7 @@ void homingStart(ProjectileShot& s, float speed, engine::Vec2 from, float fromZ,
 
 // A shot the battle could not make is lost, with the failed check.
 void launch(const ProjectileShot& s, int line) {
-    if (!projectileLauncher().launch(s)) engine::failedCheck(kSourcePath, "attackTarget", line);
+    if (!Battle::current().launcher().launch(s)) engine::failedCheck(kSourcePath, "attackTarget", line);
 }
 
 // A straight move of `step` map units toward `to`, never past it.
@@ -103,11 +104,11 @@ void MeleeAttackUnit::attackTarget() {
     if (!target_) return;
     const int damage = getDamageOfOneHit();
     if (Building* b = target_->asBuilding()) {
-        battleRules().damageBuilding(b, damage, 0);
+        Battle::current().hitRules().damageBuilding(b, damage, 0);
     } else if (Unit* u = target_->asUnit()) {
-        battleRules().damageUnit(u, damage);
+        Battle::current().hitRules().damageUnit(u, damage);
     } else if (Hero* h = target_->asHero()) {
-        battleRules().damageHero(h, damage);
+        Battle::current().hitRules().damageHero(h, damage);
     }
 }
 
@@ -156,7 +157,7 @@ void WallBreakerUnit::updateStateAttack(float) { attackOnTimer(false); }
 void WallBreakerUnit::attackTarget() {
     attackTimer_ = 0;
     if (Building* b = target_ ? target_->asBuilding() : nullptr)
-        battleRules().attackBuildingByUnit(b, type_, level_, 0);
+        Battle::current().hitRules().attackBuildingByUnit(b, type_, level_, 0);
     setCurrentHP(0);
     villageScene().playEffectWithCCB(transformMapPosToCCNodePos(mapPos_), "WallBreakerExplosionEffect");
 }
