@@ -336,8 +336,9 @@ TextPicture makePicture(const TextLabel& label) {
 
 }  // namespace
 
-TextPicture textPicture(TextLabel& label) {
-    auto made = std::static_pointer_cast<const LabelPicture>(label.backendPicture());
+const TextPicture& textPicture(TextLabel& label) {
+    // Read through the plain pointer: a frame of unchanged labels takes no reference to a picture.
+    const auto* made = static_cast<const LabelPicture*>(label.backendPicture().get());
     if (made && made->sameAs(label)) return made->picture;
     auto next = std::make_shared<LabelPicture>();
     next->text = label.string();
@@ -348,7 +349,7 @@ TextPicture textPicture(TextLabel& label) {
     next->vAlign = label.verticalAlignment();
     next->fill = label.fontFillColor();
     next->picture = makePicture(label);
-    TextPicture out = next->picture;
+    const TextPicture& out = next->picture;
     label.setBackendPicture(std::move(next));  // only this file sets it, always to a LabelPicture
     return out;
 }
