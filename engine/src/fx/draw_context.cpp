@@ -296,7 +296,7 @@ void DrawListContext::addTextLabel(TextLabel& label) {
     if (!picture.image) {
         // No text or no face: the item records the box that would have been drawn.
         DrawItem& item = list_.next();
-        if (item.texture.key || item.texture.image) item.texture = TextureRef{};
+        setTexture(item.texture, nullptr);
         list_.takeProgram(item, nullptr);
         item.source.assign("TextLabel:").append(label.string());
         item.node = &label;

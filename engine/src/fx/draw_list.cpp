@@ -83,7 +83,9 @@ DrawItem& drawn(DrawList& list, DrawItem& item, DrawKind kind, ShaderProgram* pr
 }
 
 void noTexture(DrawItem& item) {
-    if (item.texture.key || item.texture.image) item.texture = TextureRef{};
+    item.texture.key = 0;
+    if (item.texture.image) item.texture.image.reset();
+    item.texture.smooth = true;
 }
 }  // namespace
 
