@@ -3,20 +3,26 @@
 #include <memory>
 #include <string>
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/PlatformHooks.h"
 #include "AppDelegate/UILoadingLayer.h"
+#include "Audio/AudioManager.h"
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
+#include "GameManager/BuildManager.h"
+#include "GameManager/GuideManager.h"
+#include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
+#include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
+#include "UI/Popup/PopupWindow.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/UiResolutionSetup.h"
 #include "Widgets/WidgetServices.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -88,10 +94,7 @@ void AppDelegate::willEnterForeground() {
     if (appPause) resume();
 }
 
-bool AppDelegate::isPhoneDevice() {
-    const engine::Size f = frameSize();
-    return f.width < 1024 || f.height < 768;
-}
+bool AppDelegate::isPhoneDevice() { return isPhoneScreen(); }
 
 bool AppDelegate::isIpadDevice() {
     const engine::Size f = frameSize();
@@ -214,12 +217,36 @@ void installPlatformHooks() {
     d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
     installWidgetServices();
+    installPopupServices();
+    installHudServices();
 }
 
 void installWidgetServices() {
     WidgetServices& w = widgetServices();
     w.playButtonSound = [] { AudioManager::audioPlayEffect(kAudioEffectButtonClick); };
     w.showWarnning = [](const std::string& key) { dialogShowWarnning(key); };
+}
+
+void installPopupServices() {
+    PopupServices& p = popupServices();
+    p.showBuildingInfo = [](int mode, Building* building) {
+        if (mode == 0)
+            BuildManager::getInstance()->showBuildingInfo(building);
+        else if (mode == 3)
+            VisitManager::getInstance()->showBuildingInfo(building);
+    };
+}
+
+void installHudServices() {
+    HudServices& h = hudServices();
+    h.showNotice = [](const char* text, float seconds) {
+        if (MainScene* scene = GameManager::getInstance()->getMainScene()) scene->updateNotice(text, seconds);
+    };
+    h.sceneGameMode = [] {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        return scene ? scene->getGameMode() : 0;
+    };
+    h.removeQuestGuide = [] { GuideManager::getInstance()->removeQuestGuideFromParent(); };
 }
 
 }  // namespace Game

@@ -64,6 +64,10 @@ void installPlatformHooks();
 void installVillagePorts();
 // Gives the widgets the game's button sound and warning box (part of installPlatformHooks).
 void installWidgetServices();
+// The pop-up windows' hook: back to the bar of the HUD mode's manager.
+void installPopupServices();
+// The HUD's hooks: the scene's notice bar and game mode, the quest guide's arrow.
+void installHudServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

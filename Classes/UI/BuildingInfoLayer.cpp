@@ -1,10 +1,16 @@
 #include "UI/BuildingInfoLayer.h"
 
+#include "engine/label.h"
+
 namespace Game {
 
 bool BuildingInfoLayer::init() {
     if (!engine::Layer::init()) return false;
     setVisible(false);
+    iconNode_ = engine::Node::create();
+    addChild(iconNode_, 0);
+    caption_ = engine::TextLabel::create("", "main.ttf", 24);
+    if (caption_) addChild(caption_, 1);
     return true;
 }
 

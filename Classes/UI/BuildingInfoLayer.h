@@ -5,6 +5,10 @@
 
 #include "engine/scene.h"
 
+namespace engine {
+class TextLabel;
+}
+
 namespace Game {
 
 class Building;
@@ -29,12 +33,17 @@ public:
     // The shown mark, kept by the managers beside the bar's own visibility.
     bool getIsShow() const { return shown_; }
     void setIsShow(bool shown) { shown_ = shown; }
+    // The node holding the selected object's icon, and the caption naming it.
+    engine::Node* iconNode() const { return iconNode_; }
+    engine::TextLabel* captionLabel() const { return caption_; }
     // How often the buttons were built (for inspection).
     int createCount() const { return created_; }
 
 private:
     Building* building_ = nullptr;
     Obstacle* obstacle_ = nullptr;
+    engine::Node* iconNode_ = nullptr;
+    engine::TextLabel* caption_ = nullptr;
     bool shown_ = false;
     int created_ = 0;
 };

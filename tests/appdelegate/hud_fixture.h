@@ -1,0 +1,86 @@
+// The started game over the shipped resources for the HUD and its windows: the main scene with
+// the shipped sheets, layouts and labels, a home village from the development server's fixture,
+// what the village sends recorded on the wire side, and fingers for every control.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "Audio/AudioManager.h"
+#include "ClientVillage.h"
+#include "DataManager/GameTables.h"
+#include "DataManager/Localization.h"
+#include "UI/VillageModeLayer.h"
+#include "Village/Village.h"
+#include "VillageFixture.h"
+#include "engine/audio.h"
+#include "engine/sprite_frame.h"
+#include "engine/test/touch_injector.h"
+#include "engine/user_settings.h"
+#include "fixture.h"
+#include "support/sounds.h"
+#include "village/recording_ports.h"
+
+namespace apptest {
+
+class HudTest : public AppTest {
+protected:
+    explicit HudTest(float width = 1136, float height = 640)
+        : AppTest(hostOptions(width, height)),
+          width_(static_cast<int>(width)),
+          height_(static_cast<int>(height)) {}
+    ~HudTest() override {
+        requests.reset();
+        Game::uiLabelDestroy();
+        Game::purgeGameTables();
+    }
+
+    // The village the home HUD shows (the fixture's default unless a test changes the options
+    // before SetUp).
+    devserver::VillageFixtureOptions villageOptions;
+
+    void SetUp() override {
+        nativeInit(width_, height_);
+        ASSERT_TRUE(host.runUntil(
+            [this] { return scene() && scene()->childByTag(Game::MainScene::kLoadingTag); }, 6));
+        ASSERT_GT(Game::loadGameTables("CSV"), 0);
+        Game::uiLabelInit("UI");
+        // The sheets the loading screen loads.
+        for (const char* sheet :
+             {"UI/RGB5A1.plist", "UI/UI.plist", "UI/BattleUI.plist", "UI/GroundNode.plist", "UI/ShopUI.plist",
+              "UI/Clan.plist", "UI/UserInfo.plist", "UI/Log.plist", "EffectPicture/EffectPicture.plist",
+              "UI/build_mode.plist", "UI/animation.plist", "UI/ClanUI.plist"})
+            ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet;
+        devserver::FixtureTables tables;
+        std::string missing;
+        ASSERT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV", &missing)) << missing;
+        engine::userSettings().setBool("playCGTag", true);
+        gm()->beginLogin();
+        Game::Village* home = villages()->getHomeVillage();
+        ASSERT_NE(home, nullptr);
+        devserver::loadClientVillage(*home, devserver::buildVillage(tables, villageOptions), 1);
+        startGame();
+        ASSERT_NE(hud(), nullptr);
+        ASSERT_TRUE(connect());  // no lost-connection box over the HUD
+        requests.emplace();
+        host.advance(1.5);  // the opening zoom ends
+        clearSounds();
+    }
+
+    Game::Village* home() { return villages()->getHomeVillage(); }
+    Game::VillageModeLayer* hud() { return scene() ? scene()->getVillageModeLayer() : nullptr; }
+
+    void clearSounds() { testsupport::clearSounds(); }
+    bool played(Game::AudioEffectIndex i) const { return testsupport::played(i); }
+
+    // The requests the village sent since SetUp (or the last clear), as bytes.
+    std::optional<villagetest::RecordingRequestSink> requests;
+    engine::test::TouchInjector fingers;
+
+private:
+    int width_, height_;
+};
+
+}  // namespace apptest
