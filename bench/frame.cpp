@@ -4,11 +4,15 @@
 // with every view the build mode makes, then frames of 1/60 s: the director's step with the
 // scheduler, the actions, the player manager's tick, the game manager's and build manager's
 // update and the visit into the draw list. The GPU work that would follow is left out.
+// Every heap allocation of the process is counted, so the report says how many a frame makes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,42 @@
 #include "engine/scene.h"
 #include "engine/sprite_frame.h"
 #include "engine/test/host.h"
+
+namespace {
+std::atomic<uint64_t> allocations{0};
+void* counted(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* countedAligned(std::size_t size, std::align_val_t align) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return counted(size); }
+void* operator new[](std::size_t size) { return counted(size); }
+void* operator new(std::size_t size, std::align_val_t align) { return countedAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return countedAligned(size, align); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -79,19 +119,22 @@ struct BuildModeScene {
         host.runScene(main);
         gm->startGame();
         // The frame's draw: the visit into the draw list, which a backend would then send to the GPU.
-        host.director().setDrawPass([this](engine::Scene& running) {
-            const engine::fx::DrawList list = engine::fx::buildDrawList(running);
-            drawItems = list.size();
-        });
+        // The list is kept from frame to frame, as a backend keeps it.
+        host.director().setDrawPass(
+            [this](engine::Scene& running) { drawItems = drawing.fill(running).size(); });
         host.step(120);  // two seconds in: the first actions and animations settle
     }
     static engine::test::TestHost::Options options() {
         engine::test::TestHost::Options o;
         o.resourceRoot = VILLAGE_RESOURCES_DIR;
+        // A capture of thousands of frames' log lines would be most of the allocations counted;
+        // without a reader the game's lines are not even formatted.
+        o.keepLog = false;
         return o;
     }
 
     engine::test::TestHost host;
+    engine::fx::DrawListContext drawing;
     Game::Village* home = nullptr;
     Game::MainScene* main = nullptr;
     size_t drawItems = 0;
@@ -101,13 +144,38 @@ struct BuildModeScene {
 
 static void BM_BuildModeFrame(benchmark::State& state) {
     BuildModeScene scene;
+    constexpr size_t kWarmUp = 100;  // frames before the steady state the allocation figures cover
     std::vector<double> frames;
     frames.reserve(3000);
+    uint64_t steadyAllocations = 0, worstAllocations = 0;
+    size_t steadyFrames = 0, framesWithAllocations = 0;
     for (auto _ : state) {
+        const uint64_t before = allocations.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
         scene.host.step(1);
-        frames.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        const auto end = std::chrono::steady_clock::now();
+        const uint64_t made = allocations.load(std::memory_order_relaxed) - before;
+        if (frames.size() >= kWarmUp) {
+            ++steadyFrames;
+            steadyAllocations += made;
+            worstAllocations = std::max(worstAllocations, made);
+            framesWithAllocations += made > 0;
+        }
+        frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    state.counters["allocs_per_frame"] =
+        steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
+    state.counters["allocs_worst_frame"] = static_cast<double>(worstAllocations);
+    state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations);
+    // The warm frames alone: a first-frame cost (caches filling) is not a frame the player sees twice.
+    if (frames.size() > kWarmUp) {
+        double warmTotal = 0, warmWorst = 0;
+        for (size_t i = kWarmUp; i < frames.size(); ++i) {
+            warmTotal += frames[i];
+            warmWorst = std::max(warmWorst, frames[i]);
+        }
+        state.counters["warm_mean_us"] = warmTotal / static_cast<double>(frames.size() - kWarmUp);
+        state.counters["warm_worst_us"] = warmWorst;
     }
     double total = 0;
     for (double us : frames) total += us;

@@ -1,19 +1,23 @@
 // Path queries on walled villages: one laid out here from the shipped tables (two rings of walls)
 // and the development server's full fixture village (rings round the town hall, loose runs,
 // obstacles). Ground and flying walkers go from corner to corner, ground troops to every building
-// from the four sides. Reports the median, p99 and worst single query besides the mean.
+// from the four sides. Reports the median, p99 and worst single query besides the mean, and the
+// same searches answered by the Boost Graph Library's A* (peer_*), with the ratios of the two.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "AStarPeer.h"
 #include "Base/Coordinates.h"
 #include "Base/Random.h"
 #include "DataManager/BuildingTable.h"
+#include "DataManager/CharacterTable.h"
 #include "DataManager/GameTables.h"
 #include "Village/Building/Building.h"
 #include "Village/Obstacle/Obstacle.h"
@@ -131,6 +135,132 @@ std::vector<Query> cornerAndSideQueries(Game::Unit* ground, Game::Unit* flyer,
     return queries;
 }
 
+// The median of each query's times over the rounds, the largest of them: the heaviest query
+// without the machine's preemptions, which a single worst sample includes.
+double heaviestQuery(std::vector<std::vector<double>>& perQuery) {
+    double heaviest = 0;
+    for (std::vector<double>& times : perQuery) {
+        if (times.empty()) continue;
+        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
+                         times.end());
+        heaviest = std::max(heaviest, times[times.size() / 2]);
+    }
+    return heaviest;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// One search as the path finder gets it from a query.
+struct Search {
+    Base::IntPoint2D start;
+    Base::IntPoint2D goal;
+    uint8_t range;
+    bool flying;
+};
+
+// The searches the queries make, with the generator where a round starts: a building's attack
+// cell is drawn from it in query order.
+std::vector<Search> searchesOf(const std::vector<Query>& queries, unsigned seed) {
+    Game::setSeed(seed);
+    std::vector<Search> searches;
+    for (const Query& q : queries) {
+        const Game::CharacterEntry* row = q.walker->getEntry();
+        const auto range = static_cast<uint8_t>(std::clamp((row ? row->AttackRange : 0) / 50, 1, 255));
+        const Base::IntPoint2D goal = q.target ? q.target->getSmallTilePosSurround(q.from) : q.to;
+        searches.push_back({q.from, goal, range, q.walker->getIsFlying()});
+    }
+    return searches;
+}
+
+float costOf(const Base::IntPoint2D& start, const std::vector<Base::IntPoint2D>& backwards) {
+    float cost = 0;
+    Base::IntPoint2D at = start;
+    for (auto it = backwards.rbegin(); it != backwards.rend(); ++it) {
+        cost += (it->x == at.x || it->y == at.y) ? 1.0f : 1.4142135f;
+        at = *it;
+    }
+    return cost;
+}
+
+// The peer answers the same searches: its times, and how its answers compare with ours (the same
+// cells; the same cost by another tie order; a cheaper way on either side; found by one only).
+// The costs run from the start to the last cell of the path, the cell before the one the search
+// stopped on.
+void runPeer(benchmark::State& state, Village& v, const std::vector<Search>& searches, double oursMedian,
+             double oursHeaviest) {
+    peer::AStarPeer astar(v);
+    std::vector<double> micros;
+    std::vector<std::vector<double>> perSearch(searches.size());
+    std::vector<Base::IntPoint2D> peerPath, ourPath;
+    int samePaths = 0, tieOrder = 0, peerCheaper = 0, oursCheaper = 0, foundByOne = 0;
+    const int rounds = std::max<int>(5, static_cast<int>(std::min<int64_t>(state.iterations(), 200)));
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < searches.size(); ++i) {
+            const Search& s = searches[i];
+            float cost = 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            const bool ok = astar.find(s.start, s.goal, s.range, s.flying, peerPath, cost);
+            const auto t1 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(peerPath.data());
+            const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+            micros.push_back(us);
+            perSearch[i].push_back(us);
+            if (round > 0) continue;
+            const bool ours =
+                v.findPath_AStar(s.start, s.goal, s.range, ourPath, 0, s.flying) == Village::kFound;
+            if (ok != ours) {
+                ++foundByOne;
+            } else if (!ok || std::equal(peerPath.begin(), peerPath.end(), ourPath.begin(), ourPath.end(),
+                                         [](const auto& a, const auto& b) { return a.equals(b); })) {
+                ++samePaths;
+            } else if (const float peerCost = costOf(s.start, peerPath), ourCost = costOf(s.start, ourPath);
+                       peerCost == ourCost) {
+                ++tieOrder;
+            } else {
+                ++(peerCost < ourCost ? peerCheaper : oursCheaper);
+            }
+        }
+    }
+    const double peerMedian = median(micros);
+    const double peerHeaviest = heaviestQuery(perSearch);
+    state.counters["peer_median_us"] = peerMedian;
+    state.counters["peer_heaviest_us"] = peerHeaviest;
+    state.counters["ratio_median"] = oursMedian > 0 ? peerMedian / oursMedian : 0;
+    state.counters["ratio_heaviest"] = oursHeaviest > 0 ? peerHeaviest / oursHeaviest : 0;
+    state.counters["same_paths"] = samePaths;
+    state.counters["tie_order_paths"] = tieOrder;
+    state.counters["peer_cheaper_paths"] = peerCheaper;
+    state.counters["ours_cheaper_paths"] = oursCheaper;
+    state.counters["found_by_one"] = foundByOne;
+}
+
+bool ask(Village& v, const Query& q, std::vector<Base::IntPoint2D>& path) {
+    q.walker->setMapPos(Game::getMapPosOfSmallTileCenter(q.from));
+    if (!q.target) return v.findPath(q.walker, q.to, path, false, false);
+    Game::ITargetObject* target = q.target;
+    return v.findPathForGroundUnit(q.walker, target, path, false);
+}
+
+// The open-list sizes the searches log when they find their way ("findpath :<open> <ms>"), in
+// query order: the searches' work, compared across builds of the search like the paths.
+uint32_t openCountDigest(Village& v, const std::vector<Query>& queries, unsigned seed) {
+    Game::setSeed(seed);
+    engine::LogCapture capture;
+    std::vector<Base::IntPoint2D> path;
+    for (const Query& q : queries) ask(v, q, path);
+    uint32_t digest = 0;
+    for (const engine::LogRecord& r : capture.records()) {
+        unsigned long open = 0, ms = 0;
+        if (std::sscanf(r.text.c_str(), "findpath :%lu %lu", &open, &ms) == 2)
+            digest = digest * 1000003u + static_cast<uint32_t>(open);
+    }
+    return digest;
+}
+
 // Every round starts from the generator state the village was left in (a building's attack cell
 // is drawn from it), so every round asks the same queries and must get the same paths.
 void runQueries(benchmark::State& state, Village& v, const std::vector<Query>& queries) {
@@ -141,20 +271,13 @@ void runQueries(benchmark::State& state, Village& v, const std::vector<Query>& q
     uint32_t digest = 0;  // of the first round's paths, compared across builds of the search
     bool first = true;
     const unsigned seed = Game::getSeed();
+    state.counters["open_digest"] = openCountDigest(v, queries, seed) % 100000;
     for (auto _ : state) {
         Game::setSeed(seed);
         uint32_t round = 0;
         for (size_t i = 0; i < queries.size(); ++i) {
-            const Query& q = queries[i];
-            q.walker->setMapPos(Game::getMapPosOfSmallTileCenter(q.from));
             const auto t0 = std::chrono::steady_clock::now();
-            bool ok;
-            if (q.target) {
-                Game::ITargetObject* target = q.target;
-                ok = v.findPathForGroundUnit(q.walker, target, path, false);
-            } else {
-                ok = v.findPath(q.walker, q.to, path, false, false);
-            }
+            const bool ok = ask(v, queries[i], path);
             const auto t1 = std::chrono::steady_clock::now();
             const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
             micros.push_back(us);
@@ -168,7 +291,7 @@ void runQueries(benchmark::State& state, Village& v, const std::vector<Query>& q
         if (first) digest = round;
         if (round != digest) {
             state.SkipWithError("a rerun of the same queries gave other paths");
-            break;
+            return;
         }
         first = false;
     }
@@ -176,20 +299,14 @@ void runQueries(benchmark::State& state, Village& v, const std::vector<Query>& q
     std::sort(micros.begin(), micros.end());
     state.counters["queries"] = static_cast<double>(queries.size());
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-    state.counters["median_us"] = micros[micros.size() / 2];
+    const double oursMedian = micros[micros.size() / 2];
+    state.counters["median_us"] = oursMedian;
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["worst_us"] = micros.back();
-    // The heaviest query by its median over the rounds: the worst case without the machine's
-    // preemptions, which the single worst sample above includes.
-    double heaviest = 0;
-    for (std::vector<double>& times : perQuery) {
-        if (times.empty()) continue;
-        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
-                         times.end());
-        heaviest = std::max(heaviest, times[times.size() / 2]);
-    }
-    state.counters["heaviest_query_us"] = heaviest;
+    const double oursHeaviest = heaviestQuery(perQuery);
+    state.counters["heaviest_query_us"] = oursHeaviest;
     state.counters["buildings"] = static_cast<double>(v.buildings().size());
+    runPeer(state, v, searchesOf(queries, seed), oursMedian, oursHeaviest);
 }
 
 void BM_PathQueriesOnAWalledVillage(benchmark::State& state) {

@@ -94,30 +94,43 @@ protected:
         }
         heap[i] = e;
     }
-    // The entry that leaves first; the heap must not be empty.
+    // The entry that leaves first; the heap must not be empty. The hole at the root goes down
+    // along the least children to a leaf and the last entry rises from there: the last entry
+    // mostly belongs near the leaves, so this spares a compare with it at every level.
     uint64_t exitHeap(std::vector<uint64_t>& heap) {
         const uint64_t top = heap[0];
-        const uint64_t last = heap[--openSize_];
-        const size_t n = openSize_;
+        const size_t n = --openSize_;
+        const uint64_t last = heap[n];
+        if (n == 0) return top;
+        uint64_t* h = heap.data();
         size_t i = 0;
         for (;;) {
             const size_t c = 4 * i + 1;
-            if (c >= n) break;
-            size_t best = c;
-            if (c + 3 < n) {  // all four children: pick without branches
-                const size_t a = heap[c + 1] < heap[c] ? c + 1 : c;
-                const size_t b = heap[c + 3] < heap[c + 2] ? c + 3 : c + 2;
-                best = heap[b] < heap[a] ? b : a;
-            } else {
+            size_t best;
+            if (c + 3 <
+                n) {  // all four children: pick without branches, which would guess wrong half the time
+                const uint64_t v0 = h[c], v1 = h[c + 1], v2 = h[c + 2], v3 = h[c + 3];
+                const size_t a = c + (v1 < v0), b = c + 2 + (v3 < v2);
+                const uint64_t va = std::min(v0, v1), vb = std::min(v2, v3);
+                best = a ^ ((a ^ b) & (size_t{0} - static_cast<size_t>(vb < va)));
+            } else if (c < n) {
+                best = c;
                 for (size_t k = c + 1; k < n; ++k) {
-                    if (heap[k] < heap[best]) best = k;
+                    if (h[k] < h[best]) best = k;
                 }
+            } else {
+                break;
             }
-            if (last <= heap[best]) break;
-            heap[i] = heap[best];
+            h[i] = h[best];
             i = best;
         }
-        heap[i] = last;
+        while (i > 0) {
+            const size_t parent = (i - 1) / 4;
+            if (h[parent] <= last) break;
+            h[i] = h[parent];
+            i = parent;
+        }
+        h[i] = last;
         return top;
     }
     // After an open node's f was lowered: its new entry goes in and the old one, ranking behind
@@ -129,6 +142,7 @@ private:
     static constexpr size_t kNodes = static_cast<size_t>(kSide) * kSide;
     static constexpr uint16_t kBorder = 0xFFFF;
     static constexpr uint16_t kNone = 0xFFFF;
+    static constexpr uint64_t kNoEntry = ~uint64_t{0};  // above every entry (no f has all bits set)
     static constexpr float kWallCost = 80.0f;
     // A goal whose cells reach no more than this many enterable cells round them is walled off.
     static constexpr int kFloodBudget = 64;
@@ -209,9 +223,19 @@ private:
         nodes_[static_cast<size_t>(first)] = {0.0f, open, kNone, 0};
         uint16_t nextOrder = 1;
         openCount_ = 1;
-        intoHeap(openList_, entry(0.0f, 0, static_cast<uint16_t>(first)));
-        while (openSize_ > 0) {
-            const int n = static_cast<int>(exitHeap(openList_) & 0xFFFF);
+        // The least entry the search holds back from the heap: on an open way the next node to
+        // leave is mostly a child of the last, which then never goes through the heap. The heap
+        // and the held entry together are the open list, so the order nodes leave in is the same.
+        uint64_t held = entry(0.0f, 0, static_cast<uint16_t>(first));
+        while (held != kNoEntry || openSize_ > 0) {
+            uint64_t e;
+            if (held != kNoEntry && (openSize_ == 0 || held < openList_[0])) {
+                e = held;
+                held = kNoEntry;
+            } else {
+                e = exitHeap(openList_);
+            }
+            const int n = static_cast<int>(e & 0xFFFF);
             zPathPoint& cur = nodes_[static_cast<size_t>(n)];
             if (cur.mark == closed) continue;  // an entry left behind when its node was lowered
             cur.mark = closed;
@@ -222,6 +246,7 @@ private:
                 return n;
             }
             const int tile = (y - 1) * kGridSize + x - 1;
+            const float curG = cur.g;
 #pragma GCC unroll 8
             for (const Step& d : kNeighbours) {
                 const int p = n + d.node;
@@ -229,7 +254,7 @@ private:
                 if (m.mark > open) continue;  // closed, or the border
                 const SmallTile& t = tiles[tile + d.tile];
                 if (!kIgnoreTerrain && !Map::moveableTile(t, mode)) continue;
-                const float g = cur.g + ((d.x == 0 || d.y == 0) ? 1.0f : 1.4142135f);
+                const float g = curG + ((d.x == 0 || d.y == 0) ? 1.0f : 1.4142135f);
                 const bool isOpen = m.mark == open;
                 if (isOpen && !(g < m.g)) continue;
                 m.g = g;
@@ -237,14 +262,16 @@ private:
                 float f = g + estimate[dy * kGridSize + dx];
                 if (!kIgnoreTerrain && t.kind == SmallTile::kWall) f += kWallCost;
                 m.parent = static_cast<uint16_t>(n);
-                if (isOpen) {
-                    sortHeap(openList_, entry(f, m.order, static_cast<uint16_t>(p)));
-                } else {
+                if (!isOpen) {
                     m.mark = open;
                     m.order = nextOrder++;
                     ++openCount_;
-                    intoHeap(openList_, entry(f, m.order, static_cast<uint16_t>(p)));
                 }
+                // A lowered node's new entry goes in like a new one (sortHeap); the old one, ranking
+                // behind it, is dropped when it comes out after the node was closed.
+                uint64_t add = entry(f, m.order, static_cast<uint16_t>(p));
+                if (add < held) std::swap(add, held);
+                if (add != kNoEntry) intoHeap(openList_, add);
             }
         }
         return -1;

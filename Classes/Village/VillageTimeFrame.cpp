@@ -12,20 +12,20 @@ namespace Game {
 
 namespace {
 
-// The units of a map, taken before any of them moves.
-std::vector<Unit*> copyOf(const std::map<uint16_t, Unit*>& units) {
-    std::vector<Unit*> copy;
-    copy.reserve(units.size());
-    for (const auto& [id, u] : units) copy.push_back(u);
-    return copy;
+// The units of a map, taken before any of them moves, into a list kept from frame to frame.
+const std::vector<Unit*>& copyOf(const std::map<uint16_t, Unit*>& units, std::vector<Unit*>& into) {
+    into.clear();
+    for (const auto& [id, u] : units) into.push_back(u);
+    return into;
 }
 
 }  // namespace
 
 void updateVillageFrame(Village& village, float dt, bool withBarracks) {
-    for (Unit* u : copyOf(village.builderUnits()))
+    thread_local std::vector<Unit*> builders, farmers, units;
+    for (Unit* u : copyOf(village.builderUnits(), builders))
         if (auto* builder = dynamic_cast<BuilderUnit*>(u)) builder->updateStateForBuilder(dt);
-    for (Unit* u : copyOf(village.farmerUnits()))
+    for (Unit* u : copyOf(village.farmerUnits(), farmers))
         if (auto* farmer = dynamic_cast<FarmerUnit*>(u)) farmer->updateStateForFarmer(dt);
     VillageTimeWork& work = villageTimeWork();
     for (const auto& [id, b] : village.defenseBuildingArray()) {
@@ -39,7 +39,7 @@ void updateVillageFrame(Village& village, float dt, bool withBarracks) {
         for (const auto& [id, b] : village.nonWallBuildingArray())
             if (b->getBuildingType() == kBuildingBarrack) work.troopTrainQueue(*b);
     }
-    for (Unit* u : copyOf(village.units())) u->updateStateForBuild(dt);
+    for (Unit* u : copyOf(village.units(), units)) u->updateStateForBuild(dt);
     for (const auto& [type, hero] : village.heroes())
         if (work.heroHasView(*hero)) work.heroUpdateStateForBuild(*hero, dt);
 }

@@ -414,6 +414,7 @@ void postToEngineThread(std::function<void()> callback) {
 size_t runPendingCallbacks() {
     Pending& p = pending();
     ++p.frames;
+    if (p.queue.empty()) return 0;  // an empty deque still allocates: most frames post nothing
     std::deque<std::function<void()>> batch;
     batch.swap(p.queue);
     for (auto& callback : batch) callback();

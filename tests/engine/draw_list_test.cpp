@@ -142,3 +142,70 @@ TEST(DrawList, SixteenBitTexturesKeepTheirDepth) {
     }
     engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
 }
+
+namespace {
+
+// Everything a backend reads of an item.
+void expectSameItems(const fx::DrawList& got, const fx::DrawList& fresh) {
+    ASSERT_EQ(got.size(), fresh.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        const fx::DrawItem& a = got.items()[i];
+        const fx::DrawItem& b = fresh.items()[i];
+        SCOPED_TRACE(b.source);
+        EXPECT_EQ(a.kind, b.kind);
+        ASSERT_EQ(a.vertices.size(), b.vertices.size());
+        for (size_t v = 0; v < a.vertices.size(); ++v) {
+            EXPECT_EQ(a.vertices[v].x, b.vertices[v].x);
+            EXPECT_EQ(a.vertices[v].u, b.vertices[v].u);
+            EXPECT_EQ(a.vertices[v].a, b.vertices[v].a);
+        }
+        EXPECT_EQ(a.texture.key, b.texture.key);
+        EXPECT_EQ(a.texture.image, b.texture.image);
+        EXPECT_EQ(a.texture.smooth, b.texture.smooth);
+        EXPECT_EQ(a.program, b.program);
+        EXPECT_EQ(a.uniforms, b.uniforms);
+        EXPECT_EQ(a.blend, b.blend);
+        EXPECT_EQ(a.lineWidth, b.lineWidth);
+        EXPECT_EQ(a.rect, b.rect);
+        EXPECT_EQ(a.source, b.source);
+        EXPECT_EQ(a.node, b.node);
+    }
+}
+
+// A context kept between frames hands each item the storage of the last frame's item in its
+// place; a frame of other kinds in those places must still read like a fresh list.
+TEST(DrawList, AKeptContextRefillsLikeAFreshList) {
+    engine::test::TestHost host;
+    engine::Texture2D* tex = whiteTexture(8, 8);
+    auto* scene = engine::Scene::create();
+    auto* sprite = engine::Sprite::createWithTexture(tex);
+    sprite->setPosition(20, 20);
+    scene->addChild(sprite);
+    auto* label = engine::TextLabel::create("Gold", "main.ttf", 20);
+    scene->addChild(label, 1);
+    auto* grey = engine::Sprite::createWithTexture(tex);
+    fx::greyNode(grey, false);
+    scene->addChild(grey, 2);
+
+    fx::DrawListContext kept;
+    kept.fill(*scene);
+    expectSameItems(kept.list(), fx::buildDrawList(*scene));
+    const fx::Vertex* spriteVertices = kept.list().items()[0].vertices.data();
+    kept.fill(*scene);
+    expectSameItems(kept.list(), fx::buildDrawList(*scene));
+    EXPECT_EQ(kept.list().items()[0].vertices.data(), spriteVertices);  // the storage was reused
+
+    // Every place now holds another kind than before: a plain layer where the sprite was, the
+    // grey sprite where the label was, the label last.
+    sprite->removeFromParent();
+    scene->addChild(engine::ColorLayer::create(engine::Color4B(1, 2, 3, 4), 10, 10), -1);
+    scene->reorderChild(label, 3);
+    label->setString("Elixir");
+    kept.fill(*scene);
+    expectSameItems(kept.list(), fx::buildDrawList(*scene));
+    ASSERT_EQ(kept.list().size(), 3u);
+    EXPECT_EQ(kept.list().items()[0].texture.image, nullptr);
+    fx::restoreNode(grey);
+}
+
+}  // namespace

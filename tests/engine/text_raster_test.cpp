@@ -137,6 +137,24 @@ TEST_F(LabelPixels, AnUnchangedLabelIsMadeAndUploadedOnce) {
     EXPECT_EQ(fx::textPicturesMade(), made + 3);
 }
 
+// The copies under a stroked label are drawn alike: one picture serves them, uploaded once.
+TEST_F(LabelPixels, LabelsDrawnAlikeShareOnePicture) {
+    const uint64_t made = fx::textPicturesMade();
+    engine::TextLabel* a = label("12s", 24, {10, 10});
+    engine::TextLabel* b = label("12s", 24, {11, 10});
+    label("12s", 30, {10, 60});  // another size: a picture of its own
+    render();
+    EXPECT_EQ(fx::textPicturesMade(), made + 2);
+    EXPECT_EQ(pixels_.renderer().stats().texturesUploaded, 2);
+    a->setString("11s");
+    b->setString("11s");
+    render();
+    EXPECT_EQ(fx::textPicturesMade(), made + 3);
+    b->setFontFillColor(engine::Color3B{0, 0, 255});
+    render();
+    EXPECT_EQ(fx::textPicturesMade(), made + 4);
+}
+
 TEST_F(LabelPixels, WideFaceIsNarrowedIntoTheMetricBox) {
     // "W" is wider in the face than the metrics' half of the size: the ink stays in the box.
     engine::TextLabel* l = label("WWWWWW", 30, {10, 20});

@@ -28,6 +28,8 @@ struct TextMeasure {
 
 // Code points of UTF-8 text; an invalid byte reads as U+FFFD and counts as one character.
 std::vector<char32_t> decodeUtf8(std::string_view text);
+// The code point at byte i of non-empty text (i < size), i moved past it; decodes as decodeUtf8.
+char32_t nextUtf8(std::string_view text, size_t& i);
 void appendUtf8(std::string& out, char32_t cp);
 // Wide East Asian code points (Hangul Jamo, CJK, Hangul syllables, compatibility ideographs,
 // vertical and full-width forms, the supplementary ideographic planes).

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 namespace engine {
 
@@ -19,18 +20,17 @@ LogState& state() {
     return s;
 }
 
-// One pass into a stack buffer; a second only for a text longer than it.
-std::string vformat(const char* format, va_list args) {
-    char buffer[512];
+// A line formatted into the caller's stack buffer, or into `longer` when it does not fit.
+std::string_view vformat(char (&buffer)[512], std::string& longer, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
     va_end(copy);
     if (n <= 0) return {};
-    if (static_cast<size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<size_t>(n));
-    std::string out(static_cast<size_t>(n), '\0');
-    std::vsnprintf(out.data(), out.size() + 1, format, args);
-    return out;
+    if (static_cast<size_t>(n) < sizeof buffer) return std::string_view(buffer, static_cast<size_t>(n));
+    longer.assign(static_cast<size_t>(n), '\0');
+    std::vsnprintf(longer.data(), longer.size() + 1, format, args);
+    return longer;
 }
 
 // Nobody reads the line: skip formatting it (hot paths such as path goals log every query).
@@ -57,36 +57,46 @@ const char* levelLetter(LogLevel level) {
 
 }  // namespace
 
-void logWrite(LogLevel level, const std::string& tag, const std::string& text) {
-    LogRecord record{level, tag, text};
+namespace {
+// Standard error takes the line as it is; only sinks need a record (so a line nobody but standard
+// error hears allocates nothing).
+void write(LogLevel level, std::string_view tag, std::string_view text) {
     LogState& s = state();
     if (s.toStderr) {
         bool newline = !text.empty() && text.back() == '\n';
-        std::fprintf(stderr, "%s/%s: %s%s", levelLetter(level), tag.c_str(), text.c_str(),
-                     newline ? "" : "\n");
+        std::fprintf(stderr, "%s/%.*s: %.*s%s", levelLetter(level), static_cast<int>(tag.size()), tag.data(),
+                     static_cast<int>(text.size()), text.data(), newline ? "" : "\n");
     }
     if (s.sinks.empty()) return;
+    LogRecord record{level, std::string(tag), std::string(text)};
     // Copy: a sink may remove itself.
     auto sinks = s.sinks;
     for (auto& [id, sink] : sinks) sink(record);
 }
+}  // namespace
+
+void logWrite(LogLevel level, const std::string& tag, const std::string& text) { write(level, tag, text); }
 
 void log(const char* format, ...) {
     if (unheard()) return;
+    char buffer[512];
+    std::string longer;
     va_list args;
     va_start(args, format);
-    std::string text = vformat(format, args);
+    const std::string_view text = vformat(buffer, longer, format, args);
     va_end(args);
-    logWrite(LogLevel::Info, kLogTag, text);
+    write(LogLevel::Info, kLogTag, text);
 }
 
 void logTagged(LogLevel level, const char* tag, const char* format, ...) {
     if (unheard()) return;
+    char buffer[512];
+    std::string longer;
     va_list args;
     va_start(args, format);
-    std::string text = vformat(format, args);
+    const std::string_view text = vformat(buffer, longer, format, args);
     va_end(args);
-    logWrite(level, tag ? tag : "", text);
+    write(level, tag ? tag : "", text);
 }
 
 void failedCheck(const char* file, const char* function, int line) {

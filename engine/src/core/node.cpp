@@ -277,12 +277,18 @@ size_t Node::runningActionCount() const { return Director::instance().actions().
 void Node::visit(DrawContext& ctx) {
     if (!visible_) return;
     ctx.pushTransform(nodeToParentTransform());
-    std::vector<RefPtr<Node>> copy(children_.begin(), children_.end());
-    size_t i = 0;
-    for (; i < copy.size() && copy[i]->z_ < 0; ++i) copy[i]->visit(ctx);
+    // The children as they stand now, held for the visit (a draw may change the list), on one
+    // stack that every level shares: a frame of the same tree allocates nothing.
+    thread_local std::vector<RefPtr<Node>> held;
+    const size_t first = held.size();
+    held.insert(held.end(), children_.begin(), children_.end());
+    const size_t end = held.size();
+    size_t i = first;
+    for (; i < end && held[i]->z_ < 0; ++i) held[i].get()->visit(ctx);
     ctx.willDraw(*this);
     draw(ctx);
-    for (; i < copy.size(); ++i) copy[i]->visit(ctx);
+    for (; i < end; ++i) held[i].get()->visit(ctx);
+    held.erase(held.begin() + static_cast<std::ptrdiff_t>(first), held.end());
     ctx.popTransform();
 }
 

@@ -227,12 +227,20 @@ void Scheduler::tick(float frameDt) {
 
     // Updates: the list is sorted by priority; work registered during this tick waits.
     // A snapshot: an update registered now is inserted by priority and would shift the list.
-    std::vector<std::shared_ptr<Update>> updates = updates_;
+    // The outermost tick takes it into a list kept between frames.
+    thread_local std::vector<std::shared_ptr<Update>> kept;
+    thread_local int depth = 0;
+    std::vector<std::shared_ptr<Update>> nested;
+    std::vector<std::shared_ptr<Update>>& updates = depth == 0 ? kept : nested;
+    updates.assign(updates_.begin(), updates_.end());
+    ++depth;
     for (const std::shared_ptr<Update>& u : updates) {
         if (!u->alive || u->serial > limit || isTargetPaused(u->target)) continue;
         RefPtr<RefCounted> hold(u->target);
         u->fn(static_cast<float>(dt));
     }
+    --depth;
+    updates.clear();
 
     for (size_t i = 0; i < timers_.size(); ++i) {
         std::shared_ptr<Timer> t = timers_[i];

@@ -26,10 +26,7 @@ std::vector<DrawListContext::NodeDrawer>& drawers() {
     return d;
 }
 
-std::string className(const Node& node) {
-    std::string n = typeid(node).name();
-    return n;
-}
+const char* className(const Node& node) { return typeid(node).name(); }
 }  // namespace
 
 Blend toBlend(BlendFunc f) { return Blend{f.src, f.dst}; }
@@ -154,12 +151,15 @@ void reduceToFormatDepth(std::vector<uint8_t>& rgba, PixelFormat format) {
         default:
             return;
     }
-    for (size_t i = 0; i < rgba.size(); ++i) {
-        const int b = bits[i % 4];
-        if (b == 8) continue;
-        const int levels = (1 << b) - 1;
-        rgba[i] = static_cast<uint8_t>((rgba[i] * levels + 127) / 255 * 255 / levels);
+    // Each channel through a table of its depth: a division per byte made a sheet's picture
+    // cost milliseconds.
+    uint8_t table[4][256];
+    for (int c = 0; c < 4; ++c) {
+        const int levels = (1 << bits[c]) - 1;
+        for (int v = 0; v < 256; ++v)
+            table[c][v] = static_cast<uint8_t>(bits[c] == 8 ? v : (v * levels + 127) / 255 * 255 / levels);
     }
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = table[i % 4][rgba[i]];
 }
 }  // namespace
 
@@ -184,23 +184,46 @@ std::shared_ptr<const Image> imageOfTexture(Texture2D& texture) {
     return image;
 }
 
-TextureRef DrawListContext::textureRef(Texture2D* texture) {
-    TextureRef ref;
-    if (!texture) return ref;
+void DrawListContext::emitTargetOf(Texture2D* texture) {
+    RenderTarget* target = texture ? RenderTarget::ofTexture(texture) : nullptr;
+    if (!target || !markTargetEmitted(target)) return;
+    const uint64_t key = target->textureKey();
+    list_.beginTarget(key, static_cast<float>(target->pixelWidth()),
+                      static_cast<float>(target->pixelHeight()));
+    for (const DrawItem& item : target->draws().items()) list_.append(item);
+    list_.endTarget(key);
+}
+
+void DrawListContext::setTexture(TextureRef& ref, Texture2D* texture) {
+    if (!texture) {
+        ref.key = 0;
+        if (ref.image) ref.image.reset();
+        ref.smooth = true;
+        return;
+    }
     ref.smooth = texture->isAntiAliased();
     if (RenderTarget* target = RenderTarget::ofTexture(texture)) {
         ref.key = target->textureKey();
-        if (markTargetEmitted(target)) {
-            list_.beginTarget(ref.key, static_cast<float>(target->pixelWidth()),
-                              static_cast<float>(target->pixelHeight()));
-            for (const DrawItem& item : target->draws().items()) list_.items().push_back(item);
-            list_.endTarget(ref.key);
-        }
-        return ref;
+        if (ref.image) ref.image.reset();
+        return;
     }
     ref.key = textureKeyOf(texture);
-    ref.image = imageOfTexture(*texture);
+    const void* picture = texture->backendPicture().get();
+    if (!picture || ref.image.get() != picture) ref.image = imageOfTexture(*texture);
+}
+
+TextureRef DrawListContext::textureRef(Texture2D* texture) {
+    emitTargetOf(texture);
+    TextureRef ref;
+    setTexture(ref, texture);
     return ref;
+}
+
+const DrawList& DrawListContext::fill(Node& root) {
+    list_.clear();
+    targets_.clear();
+    root.visit(*this);
+    return list_;
 }
 
 void DrawListContext::addNodeDrawer(NodeDrawer drawer) { drawers().push_back(std::move(drawer)); }
@@ -232,7 +255,7 @@ void DrawListContext::willDraw(Node& node) {
         Color4B c(sprite->displayedColor(), sprite->displayedOpacity());
         ShaderProgram* program = programOf(*sprite);
         if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
-        addNodeQuad(node, v, textureRef(tex), u0, v0, u1, v1, c, sprite->blendFunc(), program);
+        addNodeQuad(node, v, tex, u0, v0, u1, v1, c, sprite->blendFunc(), program);
         return;
     }
     if (drawnAs == DrawnAs::Sprite) {
@@ -249,8 +272,8 @@ void DrawListContext::willDraw(Node& node) {
         Color4B c(sprite->displayedColor(), sprite->displayedOpacity());
         ShaderProgram* program = programOf(node);
         if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
-        addNodeQuad(node, Rect(sprite->offsetPosition(), r.size), textureRef(tex), u0, v0, u1, v1, c,
-                    sprite->blendFunc(), program, rotated);
+        addNodeQuad(node, Rect(sprite->offsetPosition(), r.size), tex, u0, v0, u1, v1, c, sprite->blendFunc(),
+                    program, rotated);
         return;
     }
     if (drawnAs == DrawnAs::NineSlice) {
@@ -269,74 +292,74 @@ void DrawListContext::willDraw(Node& node) {
 void DrawListContext::addTextLabel(TextLabel& label) {
     const Size size = label.contentSize();
     Rect box = transform().applyRect(Rect(0, 0, size.width, size.height));
-    const std::string source = "TextLabel:" + label.string();
-    TextPicture picture = textPicture(label);
+    const TextPicture& picture = textPicture(label);
     if (!picture.image) {
         // No text or no face: the item records the box that would have been drawn.
-        DrawItem item;
-        item.source = source;
+        DrawItem& item = list_.next();
+        setTexture(item.texture, nullptr);
+        list_.takeProgram(item, nullptr);
+        item.source.assign("TextLabel:").append(label.string());
         item.node = &label;
         item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
         item.blend = toBlend(label.blendFunc());
-        list_.items().push_back(std::move(item));
         return;
     }
-    TextureRef texture{picture.key, picture.image, true};
     const float u1 = size.width / static_cast<float>(picture.image->width);
     const float v1 = size.height / static_cast<float>(picture.image->height);
     ShaderProgram* program = programOf(label);
     if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
-    DrawItem& item = addNodeQuad(label, Rect(0, 0, size.width, size.height), texture, 0, 0, u1, v1,
-                                 vertexColour(label, label.blendFunc()), label.blendFunc(), program);
-    item.source = source;
+    DrawItem& item = placeQuad(label, Rect(0, 0, size.width, size.height), 0, 0, u1, v1,
+                               vertexColour(label, label.blendFunc()), label.blendFunc(), program, false);
+    item.texture.key = picture.key;
+    item.texture.image = picture.image;  // the label's picture of the last frame: nothing to count
+    item.texture.smooth = true;
+    item.source.assign("TextLabel:").append(label.string());
     item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
 }
 
 void DrawListContext::addBitmapLabel(BitmapLabel& label) {
-    DrawItem item;
-    item.source = "BitmapLabel:" + label.string();
+    BitmapFont* font = label.font();
+    Texture2D* tex = font ? font->texture() : nullptr;
+    const bool drawn = tex && tex->pixelsWide() > 0 && tex->pixelsHigh() > 0;
+    if (drawn) emitTargetOf(tex);
+    DrawItem& item = list_.next();
+    item.source.assign("BitmapLabel:").append(label.string());
     item.node = &label;
     const Size size = label.contentSize();
     Rect box = transform().applyRect(Rect(0, 0, size.width, size.height));
     item.rect = {box.origin.x, box.origin.y, box.size.width, box.size.height};
     item.blend = Blend::normal();  // the glyph picture has straight alpha
-    BitmapFont* font = label.font();
-    Texture2D* tex = font ? font->texture() : nullptr;
-    if (tex && tex->pixelsWide() > 0 && tex->pixelsHigh() > 0) {
-        item.texture = textureRef(tex);
-        item.program = shaders().programForKey(kProgramPositionTextureColor);
-        const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
-        const Color4B c(label.displayedColor(), label.displayedOpacity());
-        const AffineTransform& t = transform();
-        float lineTop = size.height;
-        for (const TextLine& line : label.lines()) {
-            float pen = 0;
-            if (label.alignment() == TextHAlignment::Center)
-                pen = (size.width - line.width) / 2;
-            else if (label.alignment() == TextHAlignment::Right)
-                pen = size.width - line.width;
-            for (char32_t cp : decodeUtf8(line.text)) {
-                const BitmapFont::Glyph* g = font->glyph(cp);
-                if (g && g->rect.size.width > 0 && g->rect.size.height > 0) {
-                    const float x0 = pen + g->offset.x, y1 = lineTop - g->offset.y;
-                    const float x1 = x0 + g->rect.size.width, y0 = y1 - g->rect.size.height;
-                    const float u0 = g->rect.minX() / tw, u1 = g->rect.maxX() / tw;
-                    const float v0 = g->rect.minY() / th, v1 = g->rect.maxY() / th;
-                    const Vertex bl = makeVertex(t.apply({x0, y0}), u0, v1, c);
-                    const Vertex br = makeVertex(t.apply({x1, y0}), u1, v1, c);
-                    const Vertex tl = makeVertex(t.apply({x0, y1}), u0, v0, c);
-                    const Vertex tr = makeVertex(t.apply({x1, y1}), u1, v0, c);
-                    item.vertices.insert(item.vertices.end(), {bl, br, tl, tl, br, tr});
-                }
-                pen += font->advance(cp);
+    setTexture(item.texture, drawn ? tex : nullptr);
+    list_.takeProgram(item, drawn ? shaders().programForKey(kProgramPositionTextureColor) : nullptr);
+    if (!drawn) return;
+    const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
+    const Color4B c(label.displayedColor(), label.displayedOpacity());
+    const AffineTransform& t = transform();
+    float lineTop = size.height;
+    for (const TextLine& line : label.lines()) {
+        float pen = 0;
+        if (label.alignment() == TextHAlignment::Center)
+            pen = (size.width - line.width) / 2;
+        else if (label.alignment() == TextHAlignment::Right)
+            pen = size.width - line.width;
+        for (size_t i = 0; i < line.text.size();) {
+            const char32_t cp = nextUtf8(line.text, i);
+            const BitmapFont::Glyph* g = font->glyph(cp);
+            if (g && g->rect.size.width > 0 && g->rect.size.height > 0) {
+                const float x0 = pen + g->offset.x, y1 = lineTop - g->offset.y;
+                const float x1 = x0 + g->rect.size.width, y0 = y1 - g->rect.size.height;
+                const float u0 = g->rect.minX() / tw, u1 = g->rect.maxX() / tw;
+                const float v0 = g->rect.minY() / th, v1 = g->rect.maxY() / th;
+                const Vertex bl = makeVertex(t.apply({x0, y0}), u0, v1, c);
+                const Vertex br = makeVertex(t.apply({x1, y0}), u1, v1, c);
+                const Vertex tl = makeVertex(t.apply({x0, y1}), u0, v0, c);
+                const Vertex tr = makeVertex(t.apply({x1, y1}), u1, v0, c);
+                item.vertices.insert(item.vertices.end(), {bl, br, tl, tl, br, tr});
             }
-            lineTop -= font->lineHeight();
+            pen += font->advance(cp);
         }
+        lineTop -= font->lineHeight();
     }
-    if (item.program)
-        list_.add(std::move(item));
-    else
-        list_.items().push_back(std::move(item));
 }
 
 void DrawListContext::addNineSlice(ui::NineSlice& slice) {
@@ -360,7 +383,6 @@ void DrawListContext::addNineSlice(ui::NineSlice& slice) {
     const float xs[4] = {0, l, original.width - r, original.width};    // picture columns, from the left
     const float ys[4] = {0, t, original.height - b, original.height};  // picture rows, from the top
     const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
-    const TextureRef ref = textureRef(tex);
     ShaderProgram* program = programOf(slice);
     if (!program) program = shaders().programForKey(kProgramPositionTextureColor);
     for (int i = 0; i < 9; ++i) {
@@ -368,7 +390,7 @@ void DrawListContext::addNineSlice(ui::NineSlice& slice) {
         const int col = i % 3, row = i / 3;
         if (dest.size.width <= 0 || dest.size.height <= 0 || xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row])
             continue;
-        addNodeQuad(slice, dest, ref, (source.minX() + xs[col]) / tw, (source.minY() + ys[row]) / th,
+        addNodeQuad(slice, dest, tex, (source.minX() + xs[col]) / tw, (source.minY() + ys[row]) / th,
                     (source.minX() + xs[col + 1]) / tw, (source.minY() + ys[row + 1]) / th,
                     vertexColour(slice, BlendFunc::ALPHA_PREMULTIPLIED), BlendFunc::ALPHA_PREMULTIPLIED,
                     program);
@@ -388,6 +410,22 @@ Color4B vertexColour(const RgbaNode& node, BlendFunc blend) {
 DrawItem& DrawListContext::addNodeQuad(const Node& node, const Rect& r, const TextureRef& texture, float u0,
                                        float v0, float u1, float v1, Color4B color, BlendFunc blend,
                                        ShaderProgram* program, bool rotated) {
+    DrawItem& item = placeQuad(node, r, u0, v0, u1, v1, color, blend, program, rotated);
+    item.texture = texture;
+    return item;
+}
+
+DrawItem& DrawListContext::addNodeQuad(const Node& node, const Rect& r, Texture2D* texture, float u0,
+                                       float v0, float u1, float v1, Color4B color, BlendFunc blend,
+                                       ShaderProgram* program, bool rotated) {
+    emitTargetOf(texture);
+    DrawItem& item = placeQuad(node, r, u0, v0, u1, v1, color, blend, program, rotated);
+    setTexture(item.texture, texture);
+    return item;
+}
+
+DrawItem& DrawListContext::placeQuad(const Node& node, const Rect& r, float u0, float v0, float u1, float v1,
+                                     Color4B color, BlendFunc blend, ShaderProgram* program, bool rotated) {
     const AffineTransform& t = transform();
     Vec2 bl = t.apply({r.minX(), r.minY()}), br = t.apply({r.maxX(), r.minY()});
     Vec2 tl = t.apply({r.minX(), r.maxY()}), tr = t.apply({r.maxX(), r.maxY()});
@@ -404,7 +442,7 @@ DrawItem& DrawListContext::addNodeQuad(const Node& node, const Rect& r, const Te
         q[2] = makeVertex(tl, u1, v0, color);
         q[3] = makeVertex(tr, u1, v1, color);
     }
-    return list_.addQuad(q, texture, program, toBlend(blend), className(node), &node);
+    return list_.addQuad(q, program, toBlend(blend), className(node), &node);
 }
 
 void DrawListContext::pushScissor(const Rect& world) {
@@ -415,7 +453,7 @@ void DrawListContext::popScissor() { list_.popScissor(); }
 
 DrawList buildDrawList(Node& root) {
     DrawListContext ctx;
-    root.visit(ctx);
+    ctx.fill(root);
     return std::move(ctx.list());
 }
 

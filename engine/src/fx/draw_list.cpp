@@ -11,46 +11,115 @@ uint64_t newTextureKey() {
     return next++;
 }
 
+void DrawList::clear() {
+    // The first item of this fill goes to the back, so the next fill's first item takes its storage.
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) spare_.push_back(std::move(*it));
+    items_.clear();
+}
+
+DrawItem& DrawList::next() {
+    if (spare_.empty()) return items_.emplace_back();
+    DrawItem& item = items_.emplace_back(std::move(spare_.back()));
+    spare_.pop_back();
+    item.kind = DrawKind::Triangles;
+    item.vertices.clear();
+    item.blend = Blend{};
+    item.lineWidth = 1.0f;
+    item.rect = Box{};
+    item.targetKey = 0;
+    item.clear = true;
+    item.source.clear();
+    item.node = nullptr;
+    return item;
+}
+
+void DrawList::takeProgram(DrawItem& item, ShaderProgram* program) {
+    if (item.program.get() != program) item.program = program;
+    UniformMap& to = item.uniforms;
+    if (!program) {
+        while (!to.empty()) spareUniforms_.push_back(to.extract(to.begin()));
+        return;
+    }
+    const UniformMap& from = program->uniformValues();
+    if (to.size() == from.size()) {
+        to = from;  // assignment reuses the item's entries
+        return;
+    }
+    // Another count than the item's last: its entries and spare ones are filled in again, so the
+    // entries move between items instead of being freed and made anew.
+    while (!to.empty()) spareUniforms_.push_back(to.extract(to.begin()));
+    for (const auto& [name, value] : from) {
+        if (spareUniforms_.empty()) {
+            to.emplace_hint(to.end(), name, value);
+            continue;
+        }
+        UniformMap::node_type entry = std::move(spareUniforms_.back());
+        spareUniforms_.pop_back();
+        entry.key() = name;
+        entry.mapped() = value;
+        to.insert(to.end(), std::move(entry));
+    }
+}
+
 DrawItem& DrawList::add(DrawItem item) {
-    if (item.program) item.uniforms = item.program->uniformValues();
-    items_.push_back(std::move(item));
-    return items_.back();
+    DrawItem& slot = next();
+    ShaderProgram* program = item.program.get();
+    slot = std::move(item);
+    takeProgram(slot, program);
+    return slot;
+}
+
+DrawItem& DrawList::append(const DrawItem& item) { return next() = item; }
+
+namespace {
+DrawItem& drawn(DrawList& list, DrawItem& item, DrawKind kind, ShaderProgram* program, Blend blend,
+                std::string_view source, const void* node) {
+    item.kind = kind;
+    list.takeProgram(item, program);
+    item.blend = blend;
+    item.source.assign(source);
+    item.node = node;
+    return item;
+}
+
+void noTexture(DrawItem& item) {
+    item.texture.key = 0;
+    if (item.texture.image) item.texture.image.reset();
+    item.texture.smooth = true;
+}
+}  // namespace
+
+DrawItem& DrawList::addQuad(const Vertex c[4], ShaderProgram* program, Blend blend, std::string_view source,
+                            const void* node) {
+    DrawItem& item = next();
+    item.vertices.assign({c[0], c[1], c[2], c[2], c[1], c[3]});
+    return drawn(*this, item, DrawKind::Triangles, program, blend, source, node);
 }
 
 DrawItem& DrawList::addQuad(const Vertex c[4], const TextureRef& texture, ShaderProgram* program, Blend blend,
-                            const std::string& source, const void* node) {
-    DrawItem item;
-    item.kind = DrawKind::Triangles;
-    item.vertices = {c[0], c[1], c[2], c[2], c[1], c[3]};
-    item.texture = texture;
-    item.program = program;
-    item.blend = blend;
-    item.source = source;
-    item.node = node;
-    return add(std::move(item));
+                            std::string_view source, const void* node) {
+    DrawItem& item = addQuad(c, program, blend, source, node);
+    item.texture = texture;  // the same picture as the item's last: no reference taken or dropped
+    return item;
 }
 
-DrawItem& DrawList::addPolygon(const std::vector<Vertex>& outline, ShaderProgram* program, Blend blend,
-                               const std::string& source, const void* node) {
-    DrawItem item;
-    item.kind = DrawKind::Triangles;
+DrawItem& DrawList::addPolygon(std::span<const Vertex> outline, ShaderProgram* program, Blend blend,
+                               std::string_view source, const void* node) {
+    DrawItem& item = next();
+    noTexture(item);
     // A fan from the first point; callers pass convex outlines.
     for (size_t i = 1; i + 1 < outline.size(); ++i) {
         item.vertices.push_back(outline[0]);
         item.vertices.push_back(outline[i]);
         item.vertices.push_back(outline[i + 1]);
     }
-    item.program = program;
-    item.blend = blend;
-    item.source = source;
-    item.node = node;
-    return add(std::move(item));
+    return drawn(*this, item, DrawKind::Triangles, program, blend, source, node);
 }
 
-DrawItem& DrawList::addLines(const std::vector<Vertex>& points, float width, bool closed,
-                             ShaderProgram* program, const std::string& source, const void* node) {
-    DrawItem item;
-    item.kind = DrawKind::Lines;
+DrawItem& DrawList::addLines(std::span<const Vertex> points, float width, bool closed, ShaderProgram* program,
+                             std::string_view source, const void* node) {
+    DrawItem& item = next();
+    noTexture(item);
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         item.vertices.push_back(points[i]);
         item.vertices.push_back(points[i + 1]);
@@ -59,41 +128,33 @@ DrawItem& DrawList::addLines(const std::vector<Vertex>& points, float width, boo
         item.vertices.push_back(points.back());
         item.vertices.push_back(points.front());
     }
+    drawn(*this, item, DrawKind::Lines, program, Blend{}, source, node);
     item.lineWidth = width;
-    item.program = program;
-    item.source = source;
-    item.node = node;
-    return add(std::move(item));
+    return item;
 }
 
-void DrawList::pushScissor(const Box& rect) {
-    DrawItem item;
-    item.kind = DrawKind::ScissorPush;
-    item.rect = rect;
-    items_.push_back(std::move(item));
+namespace {
+DrawItem& bare(DrawList& list, DrawKind kind) {
+    DrawItem& item = list.next();
+    noTexture(item);
+    list.takeProgram(item, nullptr);
+    item.kind = kind;
+    return item;
 }
+}  // namespace
 
-void DrawList::popScissor() {
-    DrawItem item;
-    item.kind = DrawKind::ScissorPop;
-    items_.push_back(std::move(item));
-}
+void DrawList::pushScissor(const Box& rect) { bare(*this, DrawKind::ScissorPush).rect = rect; }
+
+void DrawList::popScissor() { bare(*this, DrawKind::ScissorPop); }
 
 void DrawList::beginTarget(uint64_t targetKey, float width, float height, bool clear) {
-    DrawItem item;
-    item.kind = DrawKind::TargetBegin;
+    DrawItem& item = bare(*this, DrawKind::TargetBegin);
     item.targetKey = targetKey;
     item.rect = {0, 0, width, height};
     item.clear = clear;
-    items_.push_back(std::move(item));
 }
 
-void DrawList::endTarget(uint64_t targetKey) {
-    DrawItem item;
-    item.kind = DrawKind::TargetEnd;
-    item.targetKey = targetKey;
-    items_.push_back(std::move(item));
-}
+void DrawList::endTarget(uint64_t targetKey) { bare(*this, DrawKind::TargetEnd).targetKey = targetKey; }
 
 std::vector<const DrawItem*> DrawList::screenItems() const {
     std::vector<const DrawItem*> out;

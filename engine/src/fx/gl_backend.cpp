@@ -30,8 +30,7 @@ std::optional<Image> GlBackend::render(Node& root, Pixel background) {
         pw = static_cast<int>(std::lround(design.width));
         ph = static_cast<int>(std::lround(design.height));
     }
-    DrawList list = buildDrawList(root);
-    return renderer_.render(list, design.width, design.height, pw, ph, background);
+    return renderer_.render(drawing_.fill(root), design.width, design.height, pw, ph, background);
 }
 
 void GlBackend::install() {

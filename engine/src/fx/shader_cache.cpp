@@ -39,7 +39,7 @@ void ShaderCache::loadDefaults() {
                                            greyFragmentSource(), ProgramKind::Grey);
 }
 
-ShaderProgram* ShaderCache::programForKey(const std::string& key) {
+ShaderProgram* ShaderCache::programForKey(std::string_view key) {
     if (programs_.empty()) loadDefaults();
     auto it = programs_.find(key);
     return it == programs_.end() ? nullptr : it->second.get();

@@ -35,12 +35,13 @@ void ShapeNode::draw(DrawContext& ctx) {
     if (!dl) return;
     ShaderProgram* program = shaders().programForKey(kProgramPositionColor);
     for (const auto& s : shapes_) {
-        std::vector<Vertex> vs;
-        for (Vec2 p : s.points) vs.push_back(makeVertex(ctx.transform().apply(p), 0, 0, s.color.toColor4B()));
+        scratch_.clear();
+        for (Vec2 p : s.points)
+            scratch_.push_back(makeVertex(ctx.transform().apply(p), 0, 0, s.color.toColor4B()));
         if (s.kind == Shape::Kind::Polygon)
-            dl->list().addPolygon(vs, program, toBlend(blend_), "ShapeNode", this);
+            dl->list().addPolygon(scratch_, program, toBlend(blend_), "ShapeNode", this);
         else
-            dl->list().addLines(vs, s.width, s.closed, program, "ShapeNode", this);
+            dl->list().addLines(scratch_, s.width, s.closed, program, "ShapeNode", this);
     }
 }
 

@@ -212,6 +212,19 @@ uint64_t& picturesMade() {
     return n;
 }
 
+// The pictures made last: a label drawn like one of them (the copies under a stroked label, made
+// anew with it when its text changes) takes that picture instead of making its own.
+constexpr size_t kRecentPictures = 32;
+std::vector<std::shared_ptr<const LabelPicture>>& recentPictures() {
+    static std::vector<std::shared_ptr<const LabelPicture>> recent;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        addServiceReset([] { recentPictures().clear(); });
+    }
+    return recent;
+}
+
 struct Run {
     FT_Face face = nullptr;
     FT_UInt glyph = 0;
@@ -339,9 +352,16 @@ TextPicture makePicture(const TextLabel& label) {
 
 }  // namespace
 
-TextPicture textPicture(TextLabel& label) {
-    auto made = std::static_pointer_cast<const LabelPicture>(label.backendPicture());
+const TextPicture& textPicture(TextLabel& label) {
+    // Read through the plain pointer: a frame of unchanged labels takes no reference to a picture.
+    const auto* made = static_cast<const LabelPicture*>(label.backendPicture().get());
     if (made && made->sameAs(label)) return made->picture;
+    std::vector<std::shared_ptr<const LabelPicture>>& recent = recentPictures();
+    for (const std::shared_ptr<const LabelPicture>& r : recent) {
+        if (!r->sameAs(label)) continue;
+        label.setBackendPicture(r);
+        return r->picture;
+    }
     auto next = std::make_shared<LabelPicture>();
     next->text = label.string();
     next->font = label.fontName();
@@ -351,7 +371,9 @@ TextPicture textPicture(TextLabel& label) {
     next->vAlign = label.verticalAlignment();
     next->fill = label.fontFillColor();
     next->picture = makePicture(label);
-    TextPicture out = next->picture;
+    const TextPicture& out = next->picture;
+    if (recent.size() >= kRecentPictures) recent.erase(recent.begin());
+    recent.push_back(next);
     label.setBackendPicture(std::move(next));  // only this file sets it, always to a LabelPicture
     return out;
 }
@@ -359,6 +381,7 @@ TextPicture textPicture(TextLabel& label) {
 uint64_t textPicturesMade() { return picturesMade(); }
 
 void setFontMapFile(const std::string& file) {
+    recentPictures().clear();  // other faces may draw the same text otherwise
     FontMap& map = fontMap();
     map = FontMap();
     map.file = file;

@@ -23,7 +23,7 @@ TestHost::TestHost(Options options) : options_(std::move(options)) {
     clock_ = std::make_unique<VirtualClock>();
     setClock(clock_.get());
     Director::instance().setVirtualClock(clock_.get());
-    log_ = std::make_unique<LogCapture>();
+    if (options_.keepLog) log_ = std::make_unique<LogCapture>();
     if (!options_.echoLog) setStderrLogging(false);
 
     std::string pattern = (std::filesystem::temp_directory_path() / "village_host_XXXXXX").string();

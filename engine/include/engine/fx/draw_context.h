@@ -55,6 +55,10 @@ Color4B vertexColour(const RgbaNode& node, BlendFunc blend);
 
 class DrawListContext : public DrawContext {
 public:
+    // Visits the scene into this context's list, which takes the storage of the list it held
+    // before: a context kept from frame to frame draws a frame like the last without allocating.
+    const DrawList& fill(Node& root);
+
     DrawList& list() { return list_; }
     const DrawList& list() const { return list_; }
 
@@ -64,6 +68,11 @@ public:
 
     // A quad over `rect` of node space under the current transform.
     DrawItem& addNodeQuad(const Node& node, const Rect& rect, const TextureRef& texture, float u0, float v0,
+                          float u1, float v1, Color4B color, BlendFunc blend, ShaderProgram* program,
+                          bool rotated = false);
+    // The same with an engine texture's draw-list texture (a render target's picture emitted
+    // before the quad when it is its first use in this list).
+    DrawItem& addNodeQuad(const Node& node, const Rect& rect, Texture2D* texture, float u0, float v0,
                           float u1, float v1, Color4B color, BlendFunc blend, ShaderProgram* program,
                           bool rotated = false);
     // A text label's picture in its box (a record of the box alone when it has no picture), and
@@ -83,16 +92,23 @@ public:
     // The draw-list texture of an engine texture (its picture shared, see imageOfTexture), or
     // of a render target (its picture is emitted into the list before first use).
     TextureRef textureRef(Texture2D* texture);
+    // `ref` made the draw-list texture of `texture` in place, a picture it holds already kept as it
+    // is; a render target's picture must have been emitted (textureRef) before.
+    static void setTexture(TextureRef& ref, Texture2D* texture);
 
     // Render targets emitted into this list already (each once per list).
     bool markTargetEmitted(const void* target);
 
 private:
+    void emitTargetOf(Texture2D* texture);
+    DrawItem& placeQuad(const Node& node, const Rect& rect, float u0, float v0, float u1, float v1,
+                        Color4B color, BlendFunc blend, ShaderProgram* program, bool rotated);
+
     DrawList list_;
     std::vector<const void*> targets_;
 };
 
-// Visits the scene into a fresh draw list.
+// Visits the scene into a fresh draw list (DrawListContext::fill reuses one).
 DrawList buildDrawList(Node& root);
 
 // The draw context of a visit, when it fills a draw list (null for headless visits).

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/fx/image.h"
@@ -60,22 +62,44 @@ struct DrawItem {
     const void* node = nullptr;
 };
 
+// A list is meant to be filled again every frame: clear() keeps every item's storage (vertices,
+// uniforms, source text) for the items of the next fill, so a frame like the last one allocates
+// nothing and assigns each texture to the item that held it before.
 class DrawList {
 public:
-    void clear() { items_.clear(); }
+    DrawList() = default;
+    DrawList(const DrawList& o) : items_(o.items_) {}
+    DrawList& operator=(const DrawList& o) {
+        if (this != &o) {
+            clear();
+            for (const DrawItem& item : o.items_) next() = item;
+        }
+        return *this;
+    }
+    DrawList(DrawList&&) noexcept = default;
+    DrawList& operator=(DrawList&&) noexcept = default;
+
+    void clear();
     const std::vector<DrawItem>& items() const { return items_; }
-    std::vector<DrawItem>& items() { return items_; }
     size_t size() const { return items_.size(); }
+    // A new last item: a cleared one's storage with every field at its default except the texture
+    // and program, which the caller sets (assigning the one it held costs nothing).
+    DrawItem& next();
     DrawItem& add(DrawItem item);
+    // A copy of `item` as the new last item.
+    DrawItem& append(const DrawItem& item);
 
     // A textured (or plain, with an empty texture) quad from its four corners in the order
     // bottom-left, bottom-right, top-left, top-right.
     DrawItem& addQuad(const Vertex corners[4], const TextureRef& texture, ShaderProgram* program, Blend blend,
-                      const std::string& source = "", const void* node = nullptr);
-    DrawItem& addPolygon(const std::vector<Vertex>& outline, ShaderProgram* program, Blend blend,
-                         const std::string& source = "", const void* node = nullptr);
-    DrawItem& addLines(const std::vector<Vertex>& points, float width, bool closed, ShaderProgram* program,
-                       const std::string& source = "", const void* node = nullptr);
+                      std::string_view source = "", const void* node = nullptr);
+    // The same with the texture left for the caller to set: it holds what the recycled item held.
+    DrawItem& addQuad(const Vertex corners[4], ShaderProgram* program, Blend blend, std::string_view source,
+                      const void* node);
+    DrawItem& addPolygon(std::span<const Vertex> outline, ShaderProgram* program, Blend blend,
+                         std::string_view source = "", const void* node = nullptr);
+    DrawItem& addLines(std::span<const Vertex> points, float width, bool closed, ShaderProgram* program,
+                       std::string_view source = "", const void* node = nullptr);
     void pushScissor(const Box& rect);
     void popScissor();
     void beginTarget(uint64_t targetKey, float width, float height, bool clear = true);
@@ -84,8 +108,16 @@ public:
     // Items drawn into the screen (outside every render target), in order.
     std::vector<const DrawItem*> screenItems() const;
 
+    // The program and its uniform values onto an item drawn with it (none without one).
+    void takeProgram(DrawItem& item, ShaderProgram* program);
+
 private:
+    using UniformMap = std::map<std::string, UniformValue>;
+
     std::vector<DrawItem> items_;
+    std::vector<DrawItem> spare_;  // cleared items, the first of the last fill at the back
+    // Uniform entries an item gave up, for the next item that needs more than it holds.
+    std::vector<UniformMap::node_type> spareUniforms_;
 };
 
 // A fresh texture key for images made at run time (render targets, decoded files).

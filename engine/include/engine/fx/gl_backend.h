@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/fx/draw_context.h"
 #include "engine/fx/gl_context.h"
 #include "engine/fx/image.h"
 #include "engine/fx/renderer.h"
@@ -37,6 +38,7 @@ private:
     GlBackend() = default;
     std::unique_ptr<GlContext> context_;
     GlRenderer renderer_;
+    DrawListContext drawing_;  // the list of every frame, its storage kept for the next
     std::optional<Image> last_;
     bool installed_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/fx/shader.h"
 
@@ -15,7 +16,7 @@ inline constexpr const char* kProgramGrey = "ShaderPositionTextureGrey";
 class ShaderCache {
 public:
     // The cached program, or null; the standard keys are built on first use.
-    ShaderProgram* programForKey(const std::string& key);
+    ShaderProgram* programForKey(std::string_view key);
     void add(const std::string& key, ShaderProgram* program);
     // Rebuilds the standard programs (after a lost context); other programs are kept.
     void reloadDefaults();
@@ -24,7 +25,8 @@ public:
 
 private:
     void loadDefaults();
-    std::map<std::string, RefPtr<ShaderProgram>> programs_;
+    std::map<std::string, RefPtr<ShaderProgram>, std::less<>>
+        programs_;  // looked up without a copy of the key
 };
 
 // The process-wide shader cache.

@@ -38,6 +38,7 @@ public:
 
 private:
     std::vector<Shape> shapes_;
+    std::vector<Vertex> scratch_;  // one shape's points in world space, kept between frames
     BlendFunc blend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
 };
 

@@ -38,8 +38,8 @@ struct TextPicture {
 
 // The label's picture, made when the label's text, font, size, box, alignment or fill colour
 // changed since the last one (kept on the label). An empty picture (key 0) when the text is
-// empty or the font has no face.
-TextPicture textPicture(TextLabel& label);
+// empty or the font has no face. Valid until the label's picture is made again.
+const TextPicture& textPicture(TextLabel& label);
 
 // How many pictures were made since the start (for tests and the benchmark).
 uint64_t textPicturesMade();

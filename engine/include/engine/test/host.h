@@ -26,6 +26,7 @@ public:
         // The resource root; empty for none. Further search paths can be added through files().
         std::string resourceRoot;
         bool echoLog = false;  // also write captured lines to standard error
+        bool keepLog = true;   // false: no log capture and no log() (a benchmark of many frames)
     };
 
     TestHost();
