@@ -1,5 +1,6 @@
 #include "GameObject/MagicProjectileEffectSprite.h"
 
+#include "Widgets/WindowRegistry.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -9,10 +10,7 @@ namespace {
 // Reads the file with the class's loader making `T`; the root when it is one.
 template <class T>
 T* readEffect(const std::string& fileName) {
-    auto* registry = engine::layout::LoaderRegistry::createDefault();
-    registry->add(MagicProjectileEffectSprite::kClassName, MagicProjectileEffectSpriteLoaderOf<T>::loader());
-    engine::layout::LayoutReader reader(registry);
-    engine::Node* root = reader.read(fileName);
+    engine::Node* root = readWindow(fileName, WindowLoader<T>::loader());
     if (!root) {
         engine::log("initWithSpellEffectName: %s gives no effect", fileName.c_str());
         return nullptr;

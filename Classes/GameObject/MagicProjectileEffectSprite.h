@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "engine/layout/layout.h"
 #include "engine/node.h"
 
 namespace Game {
@@ -28,16 +27,5 @@ public:
     // The end of the timeline: children and the node itself leave, with clean-up.
     void AnimIsEndCallBack();
 };
-
-// The layout reader's loader of the class; `T` is the node it makes.
-template <class T>
-class MagicProjectileEffectSpriteLoaderOf : public engine::layout::NodeLoader {
-public:
-    static MagicProjectileEffectSpriteLoaderOf* loader() {
-        return engine::manage(new MagicProjectileEffectSpriteLoaderOf());
-    }
-    engine::Node* createNode(engine::Node*, engine::layout::LayoutReader&) override { return T::create(); }
-};
-using MagicProjectileEffectSpriteLoader = MagicProjectileEffectSpriteLoaderOf<MagicProjectileEffectSprite>;
 
 }  // namespace Game

@@ -1,14 +1,13 @@
 #include "GameObject/UiEffectSprite.h"
 
+#include "Widgets/WindowRegistry.h"
+#include "engine/layout/layout.h"
 #include "engine/log.h"
 
 namespace Game {
 
 engine::Node* UiEffectSprite::initWithLayoutEffectName(const std::string& fileName) {
-    engine::layout::LoaderRegistry* registry = engine::layout::LoaderRegistry::createDefault();
-    registry->add(kClassName, UiEffectSpriteLoader::loader());
-    engine::layout::LayoutReader reader(registry);
-    engine::Node* root = reader.read(fileName);
+    engine::Node* root = readWindow(fileName);
     if (!root) {
         engine::log("initWithLayoutEffectName: %s gives no effect", fileName.c_str());
         return nullptr;

@@ -1,6 +1,6 @@
 #include "UI/MaskLayer.h"
 
-#include "UI/WindowRegistry.h"
+#include "Widgets/WindowRegistry.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -10,5 +10,7 @@ engine::Node* MaskLayer::initMaskLayer() {
     if (!node) engine::log("initMaskLayer: MaskLayer yields no node");
     return node;
 }
+
+REGISTER_WINDOW(MaskLayer, "MaskLayer", &MaskLayer::initMaskLayer)
 
 }  // namespace Game

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
-#include "UI/WindowRegistry.h"
+#include "Widgets/WindowRegistry.h"
 #include "engine/director.h"
 #include "engine/layout/layout.h"
 #include "engine/surface.h"
@@ -99,6 +100,13 @@ TEST(Windows, EveryWindowLayoutIsRegistered) {
     EXPECT_GE(layouts, 4);
     for (const Game::WindowEntry& entry : Game::windowRegistry())
         EXPECT_TRUE(std::filesystem::exists(dir / (std::string(entry.name) + ".layout"))) << entry.name;
+}
+
+// Two registrations of one name would leave the second window unreachable.
+TEST(Windows, EveryLayoutIsRegisteredOnce) {
+    std::set<std::string> names;
+    for (const Game::WindowEntry& entry : Game::windowRegistry())
+        EXPECT_TRUE(names.insert(entry.name).second) << entry.name << " is registered twice";
 }
 
 }  // namespace

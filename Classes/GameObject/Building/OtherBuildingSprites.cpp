@@ -11,6 +11,7 @@
 #include "Village/Building/Building.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/WindowRegistry.h"
 #include "engine/actions.h"
 #include "engine/fx/particle_system.h"
 #include "engine/log.h"
@@ -336,5 +337,10 @@ bool FalseworkSprite::init(BuildingType type) {
     createAnimation("Falsework.bin");
     return true;
 }
+
+REGISTER_EFFECT(
+    MagicProjectileEffectSprite, "SpellForeWorkEffect",
+    [] { return MagicProjectileEffectSprite::initWithSpellEffectName(SpellForgeSprite::kWorkEffect); },
+    MagicProjectileEffectSprite::kTimeline)
 
 }  // namespace Game

@@ -3,9 +3,11 @@
 #include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "DataManager/MapObjectTable.h"
+#include "GameObject/MagicProjectileEffectSprite.h"
 #include "GameObject/ParticleUtil.h"
 #include "SceneManager/VillageLayer.h"
 #include "Village/AnimationTiming.h"
+#include "Widgets/WindowRegistry.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/fx/particle_system.h"
@@ -243,5 +245,15 @@ void TeslaProjectileSprite::showTeslaEffectOnTarget() {
 }
 
 void TeslaProjectileSprite::onHit() { AudioManager::audioPlayEffect(kSoundTeslaHit); }
+
+// The hit's explosion plays as the one-shot kind in the village layer; the window test opens it
+// as the plain kind.
+REGISTER_EFFECT(
+    MagicProjectileEffectSprite, "WallBreakerExplosionEffect",
+    [] {
+        return MagicProjectileEffectSprite::initWithSpellEffectName(
+            BalloonGoblinProjectileSprite::kHitLayout);
+    },
+    MagicProjectileEffectSprite::kTimeline)
 
 }  // namespace Game

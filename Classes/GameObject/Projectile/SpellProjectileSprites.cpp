@@ -1,8 +1,11 @@
 #include "GameObject/Projectile/SpellProjectileSprites.h"
 
+#include <array>
 #include <cstdio>
+#include <utility>
 
 #include "GameObject/MagicProjectileEffectSprite.h"
+#include "Widgets/WindowRegistry.h"
 
 namespace Game {
 
@@ -75,5 +78,43 @@ bool MagicProjectileSprite::initEffect(int level) {
     effectNode_ = effect;
     return true;
 }
+
+namespace {
+
+// The spells' area layouts, one per spell type and level of the spell table (levels 1 to 5),
+// registered as generated entries.
+constexpr int kSpellTypes = 4, kSpellLevels = 5, kSpellLayouts = kSpellTypes * kSpellLevels;
+
+const std::array<std::string, kSpellLayouts>& spellLayoutNames() {
+    static const std::array<std::string, kSpellLayouts> names = [] {
+        std::array<std::string, kSpellLayouts> n;
+        for (int i = 0; i < kSpellLayouts; ++i) {
+            std::string file = MagicProjectileSprite::layoutFileOf(
+                static_cast<ProjectileType>(i / kSpellLevels + 1), i % kSpellLevels + 1);
+            n[i] = file.substr(0, file.rfind('.'));
+        }
+        return n;
+    }();
+    return names;
+}
+
+template <size_t I>
+engine::Node* openSpellLayout() {
+    return MagicProjectileEffectSprite::initWithSpellEffectName(spellLayoutNames()[I] + ".ccbi");
+}
+
+template <size_t... I>
+bool registerSpellLayouts(std::index_sequence<I...>) {
+    (registerWindow(windowEntryOf<MagicProjectileEffectSprite>(nullptr, spellLayoutNames()[I].c_str(),
+                                                               WindowKind::Effect, openSpellLayout<I>,
+                                                               {MagicProjectileEffectSprite::kTimeline})),
+     ...);
+    return true;
+}
+
+[[maybe_unused]] const bool s_spellLayoutsRegistered =
+    registerSpellLayouts(std::make_index_sequence<kSpellLayouts>());
+
+}  // namespace
 
 }  // namespace Game

@@ -4,7 +4,7 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/DialogServices.h"
-#include "UI/WindowRegistry.h"
+#include "Widgets/WindowRegistry.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -31,7 +31,7 @@ MessageBoxLayer* readBox(const char* text, MESSAGE_TYPE type, const char* title,
 
 }  // namespace
 
-engine::Node* MessageBoxLayerLoader::createNode(engine::Node*, engine::layout::LayoutReader&) {
+MessageBoxLayer* MessageBoxLayer::createFromLayout() {
     auto* box = new MessageBoxLayer();
     box->initWithColor(engine::Color4B(0, 0, 0, 255));
     return engine::manage(box);
@@ -268,5 +268,8 @@ void MessageNoticeLayer::updateNoticeTTF() {
     if (x >= label_->measured().width) x = -windowWidth();
     label_->setTextureRect(Rect(x, 0, windowWidth(), label_->measured().height));
 }
+
+REGISTER_WINDOW(MessageBoxLayer, "MessageBoxLayer",
+                [] { return MessageBoxLayer::create("", MESSAGE_TYPE_CANCEL_CONFIRM); })
 
 }  // namespace Game

@@ -43,6 +43,8 @@ public:
     static MessageBoxLayer* create(const char* text, MESSAGE_TYPE type);
     // Type 3: a title and the gem price on the confirm button.
     static MessageBoxLayer* create(const char* title, const char* text, unsigned gems);
+    // The layout's root: an opaque black colour layer, filled by init.
+    static MessageBoxLayer* createFromLayout();
     // Fills a box read from "MessageBoxLayer": the text, the title and the type's buttons.
     bool init(const char* text, MESSAGE_TYPE type, const char* title, unsigned gems);
     // Members by the names of "MessageBoxLayer".
@@ -87,12 +89,6 @@ private:
     MESSAGE_TYPE type_ = MESSAGE_TYPE_CONFIRM;
     std::string text_;
     bool closed_ = false;
-};
-
-class MessageBoxLayerLoader : public engine::layout::ColorLayerLoader {
-public:
-    static MessageBoxLayerLoader* loader() { return engine::manage(new MessageBoxLayerLoader()); }
-    engine::Node* createNode(engine::Node*, engine::layout::LayoutReader&) override;
 };
 
 class MessageNoticeLayer : public engine::Layer {

@@ -3,8 +3,8 @@
 #include "AppDelegate/AudioManager.h"
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/DialogServices.h"
-#include "UI/WindowRegistry.h"
 #include "Widgets/CursorTextInput.h"
+#include "Widgets/WindowRegistry.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/ui/nine_slice.h"
@@ -143,5 +143,8 @@ void UIEditDialogueBoxLayer::onConfirm(engine::RefCounted*, engine::ui::ControlE
     }
     closeDialogue();
 }
+
+REGISTER_WINDOW(UIEditDialogueBoxLayer, "EditDialogueBoxLayer",
+                [] { return UIEditDialogueBoxLayer::initUIEditDialogueBoxLayer("TROOP_REQUEST"); })
 
 }  // namespace Game

@@ -82,14 +82,4 @@ private:
     const void* sharedLog_ = nullptr;
 };
 
-class UIEditDialogueBoxLayerLoader : public engine::layout::ColorLayerLoader {
-public:
-    static UIEditDialogueBoxLayerLoader* loader() {
-        return engine::manage(new UIEditDialogueBoxLayerLoader());
-    }
-    engine::Node* createNode(engine::Node*, engine::layout::LayoutReader&) override {
-        return UIEditDialogueBoxLayer::create();
-    }
-};
-
 }  // namespace Game

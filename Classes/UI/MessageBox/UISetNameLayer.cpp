@@ -9,8 +9,8 @@
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/MessageBox/NicknameTables.h"
-#include "UI/WindowRegistry.h"
 #include "Widgets/GrayBatchNode.h"
+#include "Widgets/WindowRegistry.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -241,5 +241,7 @@ void UISetNameLayer::registerWithTouchDispatcher() {
 bool UISetNameLayer::onTouchBegan(engine::ui::Touch*, engine::ui::TouchEvent*) { return true; }
 
 void UISetNameLayer::onTouchEnded(engine::ui::Touch*, engine::ui::TouchEvent*) {}
+
+REGISTER_WINDOW(UISetNameLayer, "SetNameLayer", &UISetNameLayer::initSetingLayer)
 
 }  // namespace Game

@@ -85,12 +85,4 @@ private:
     Building* laboratory_ = nullptr;
 };
 
-class UISetNameLayerLoader : public engine::layout::LayerLoader {
-public:
-    static UISetNameLayerLoader* loader() { return engine::manage(new UISetNameLayerLoader()); }
-    engine::Node* createNode(engine::Node*, engine::layout::LayoutReader&) override {
-        return UISetNameLayer::create();
-    }
-};
-
 }  // namespace Game
