@@ -385,7 +385,7 @@ void BuildingInfoLayer::onSelected(int tag) {
             } else if (home->checkClanCastleFull()) {
                 Village::showWarnningText(uiLabelFind("HINT_CLAN_CASTLE_FULL"));
             } else if (UIEditDialogueBoxLayer* edit =
-                           UIEditDialogueBoxLayer::initUIEditDialogueBoxLayer(uiLabelFind("TROOP_REQUEST"))) {
+                           UIEditDialogueBoxLayer::initUIEditDialogueBoxLayer("TROOP_REQUEST")) {
                 edit->setFunctionTag(TAG_EDIT_DIALOGUE_TROOP_REQUEST);
                 addWindow(edit);
             }

@@ -21,6 +21,11 @@ namespace bar_test {
 
 class BarTest : public buildmode_test::BuildModeTest {
 public:
+    void SetUp() override {
+        BuildModeTest::SetUp();
+        // The gem price box's button.
+        ASSERT_TRUE(engine::spriteFrames().addSheet("UI/Clan.plist"));
+    }
     // A free tile for the next building (tiles -22 to 21; room for every case of a test).
     Game::Building* place(Game::BuildingType type, unsigned char level = 1, Game::Village* v = nullptr) {
         const int x = -20 + (next_ % 7) * 6;
@@ -54,6 +59,7 @@ public:
         protocol::clan_record_entry clan{};
         clan.id = id;
         home->unserializeClanBase(clan);
+        home->unserializeClanTitle(1);  // a member, who may ask for troops
     }
     // The VIP record of a level with free heals left.
     void vip(uint32_t level, uint32_t freeHeals) {
@@ -102,9 +108,12 @@ public:
         host.advance(0.5);
         return bar(0);
     }
-    // A touch on the control of the row's node with that tag.
+    // A touch on the row's control with that tag.
     void press(Game::BuildingInfoLayer* b, int tag) {
-        engine::ui::Button* button = buttonOf(b, tag);
+        engine::ui::Button* button = nullptr;
+        for (engine::Node* n : b->buttons())
+            if (auto* node = dynamic_cast<Game::BarButtonNode*>(n); node && node->button()->tag() == tag)
+                button = node->button();
         ASSERT_NE(button, nullptr) << "no button " << tag;
         fingers.tapNode(button);
         host.step();
