@@ -13,12 +13,14 @@
 #include "DataManager/Localization.h"
 #include "GameManager/BuildManager.h"
 #include "GameManager/GuideManager.h"
+#include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/MessageBox/DialogServices.h"
+#include "UI/Popup/PopupWindow.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
@@ -221,6 +223,7 @@ void installPlatformHooks() {
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
     installWidgetServices();
     installBarServices();
+    installPopupServices();
 }
 
 void installWidgetServices() {
@@ -249,6 +252,22 @@ void installBarServices() {
         return hud ? hud->getModeUI(0) : nullptr;
     };
     b.freeHealEvent = [] { flurry_free_consume_heal(); };
+}
+
+void installPopupServices() {
+    PopupServices& p = popupServices();
+    p.hudMode = [] {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
+        return hud ? hud->getCurrMode() : -1;
+    };
+    p.showBuildingInfo = [](int mode, Building* building) {
+        if (mode == 0)
+            BuildManager::getInstance()->showBuildingInfo(building);
+        else if (mode == 3)
+            VisitManager::getInstance()->showBuildingInfo(building);
+    };
+    p.playEffect = [](int effect) { AudioManager::audioPlayEffect(static_cast<AudioEffectIndex>(effect)); };
 }
 
 }  // namespace Game

@@ -66,6 +66,8 @@ void installVillagePorts();
 void installWidgetServices();
 // The building button bar's hooks (UI/BuildingInfo/BarServices.h).
 void installBarServices();
+// The pop-up windows' hooks: the HUD mode, the managers' bars and the sounds.
+void installPopupServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();
