@@ -143,6 +143,7 @@ N* BuildingInfoLayer::addButton(N* node, int tag, int z) {
 }
 
 void BuildingInfoLayer::createUI(Building* building) {
+    ++created_;
     buttons_.clear();
     if (iconNode_) iconNode_->removeFromParentAndCleanup(true);
     iconNode_ = nullptr;
@@ -199,6 +200,7 @@ void BuildingInfoLayer::createUI(Building* building) {
 }
 
 void BuildingInfoLayer::createUI(Obstacle* obstacle) {
+    ++created_;
     buttons_.clear();
     if (iconNode_) iconNode_->removeFromParentAndCleanup(true);
     iconNode_ = nullptr;

@@ -63,6 +63,8 @@ public:
     const std::vector<engine::Node*>& buttons() const { return buttons_; }
     engine::Size buttonSize() const { return buttonSize_; }
     engine::Sprite* guideArrow() const { return guideArrow_.get(); }
+    // How often the row was rebuilt (for inspection).
+    int createCount() const { return created_; }
 
 private:
     // The caption's text at its place; `scaled` for a building's caption.
@@ -95,6 +97,7 @@ private:
     int heroType_ = -1;
     uint32_t healGems_ = 0;
     uint32_t refillGems_ = 0;
+    int created_ = 0;
 };
 
 }  // namespace Game

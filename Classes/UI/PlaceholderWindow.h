@@ -4,26 +4,28 @@
 
 #include <string>
 
-#include "engine/node.h"
+#include "UI/Popup/PopupWindow.h"
 
 namespace Game {
 
 class Building;
 
-class PlaceholderWindow : public engine::Node {
+class PlaceholderWindow : public PopupOwner {
 public:
     static PlaceholderWindow* create(const char* windowName, Building* building) {
         auto* owner = new PlaceholderWindow();
+        if (!owner->init()) {
+            delete owner;
+            return nullptr;
+        }
         owner->name_ = windowName;
-        owner->building_ = building;
+        owner->setBuilding(building);
         return engine::manage(owner);
     }
     const std::string& windowName() const { return name_; }
-    Building* getBuilding() const { return building_; }
 
 private:
     std::string name_;
-    Building* building_ = nullptr;
 };
 
 }  // namespace Game

@@ -352,6 +352,64 @@ TEST_F(BarPressTest, TheQuickArmyNeedsItsVipLevel) {
     EXPECT_FALSE(std::string(Game::uiLabelFind("HINT_QUICK_TRAINING")).empty());
 }
 
+// With the VIP quick army and a saved army of two barbarians the camp's function trains them; short
+// of elixir it offers the missing elixir for gems first.
+TEST_F(BarPressTest, TheQuickArmyTrainsTheSavedArmy) {
+    const Game::VIPEntry* vipRow = nullptr;
+    for (unsigned level = 1; level < 20 && !vipRow; ++level)
+        if (const Game::VIPEntry* r = Game::findVIP(level); r && r->AutoArmy) vipRow = r;
+    ASSERT_NE(vipRow, nullptr);
+    vip(vipRow->Level, 0);
+    place(Game::kBuildingBarrack);
+    place(Game::kBuildingElixirStorage);
+    home->recalcResourceCapacity();
+    Game::Building* camp = place(Game::kBuildingArmyCamp);
+    const protocol::troops_level_record_entry level{Game::kUnitBarbarian, 1};
+    home->unserializeTroopsLevel(&level, 1);
+    const protocol::troops_record_entry saved{Game::kUnitBarbarian, 1, 2};
+    home->unserializeTroopsTrainTemplate(&saved, 1);
+    const uint32_t cost = home->getTroopTrainTemplateCost(Game::kResourceElixir);
+    ASSERT_GT(cost, 0u);
+    auto ids = [this] {
+        std::vector<int> out;
+        for (const Bytes& b : sink.sent)  // the buying and the training (not the storages' sync)
+            if (const int id = b[2] | b[3] << 8; id == 0x0115 || id == 0x0109) out.push_back(id);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        uint32_t elixirAtPress, elixirAtConfirm;
+        int gems;
+        std::vector<int> sent;
+    };
+    const Case cases[] = {
+        {"enough elixir", cost, cost, 0, {0x0109, 0x0109}},
+        {"bought with gems", 0, 0, 1000, {0x0115, 0x0109, 0x0109}},
+        {"elixir enough by the confirm", 0, cost, 0, {0x0109, 0x0109}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        home->changeElixirCurrent(c.elixirAtPress);
+        home->addGem(-home->getGem() + c.gems);
+        // The barrack's queue is emptied again: the saved army is missing whole in every case.
+        Game::Building* barrack = home->getBuilding(Game::kBuildingBarrack);
+        while (barrack->getTroopTrainNumber(Game::kUnitBarbarian) > 0)
+            barrack->removeTroopTrain(Game::kUnitBarbarian);
+        BuildingInfoLayer* row = select(camp);
+        sink.sent.clear();
+        press(row, 6);
+        if (c.elixirAtPress < cost) {
+            EXPECT_NE(
+                boxText().find(Game::formatLabel("CONTENT_GEM_UPGRADE", cost, Game::uiLabelFind("ELIXIR"))),
+                std::string::npos);
+            home->changeElixirCurrent(c.elixirAtConfirm);
+            answer("confirm");
+        }
+        EXPECT_EQ(ids(), c.sent);
+        build()->unselectBuilding();
+    }
+}
+
 TEST_F(BarPressTest, ClearingAnObstacleSendsOneRequest) {
     Game::Obstacle* tree = nullptr;
     for (const auto& entry : Game::findObstacleTable())

@@ -77,20 +77,22 @@ private:
     static engine::ui::Button* makeBareButton(int controlTag);
 };
 
-template <class T>
-T* createBarNode(Building* building) {
-    T* node = new T();
-    if (!node->initWith(building)) {
-        delete node;
-        return nullptr;
-    }
-    return engine::manage(node);
-}
-
-class InfoNode : public BarButtonNode {
+// A node made for a building: null when it does not apply.
+template <class Self>
+class BarNode : public BarButtonNode {
 public:
-    static InfoNode* create(Building* building) { return createBarNode<InfoNode>(building); }
-    bool initWith(Building* building) { return initWithBuilding(building); }
+    static Self* create(Building* building) {
+        auto* node = new Self();
+        if (!node->initWithBuilding(building)) {
+            delete node;
+            return nullptr;
+        }
+        return engine::manage(node);
+    }
+};
+
+class InfoNode : public BarNode<InfoNode> {
+public:
     void onInfoSelected(engine::RefCounted* sender, engine::ui::ControlEvent event);
 
 protected:
@@ -98,10 +100,8 @@ protected:
 };
 
 // The upgrade button, or the cancel button while an upgrade runs.
-class UpgradeNode : public BarButtonNode {
+class UpgradeNode : public BarNode<UpgradeNode> {
 public:
-    static UpgradeNode* create(Building* building) { return createBarNode<UpgradeNode>(building); }
-    bool initWith(Building* building) { return initWithBuilding(building); }
     void onUpgradeSelected(engine::RefCounted* sender, engine::ui::ControlEvent event);
 
 protected:
@@ -109,10 +109,8 @@ protected:
 };
 
 // Finishing an upgrade with gems, or healing a throne's hero.
-class AccelerationNode : public BarButtonNode {
+class AccelerationNode : public BarNode<AccelerationNode> {
 public:
-    static AccelerationNode* create(Building* building) { return createBarNode<AccelerationNode>(building); }
-    bool initWith(Building* building) { return initWithBuilding(building); }
     void onAccelerate(engine::RefCounted* sender, engine::ui::ControlEvent event);
     engine::TextLabel* priceLabel() const { return price_; }
 
@@ -123,10 +121,8 @@ private:
     engine::TextLabel* price_ = nullptr;
 };
 
-class ClanRequestNode : public BarButtonNode {
+class ClanRequestNode : public BarNode<ClanRequestNode> {
 public:
-    static ClanRequestNode* create(Building* building) { return createBarNode<ClanRequestNode>(building); }
-    bool initWith(Building* building) { return initWithBuilding(building); }
     void onRequest(engine::RefCounted* sender, engine::ui::ControlEvent event);
 
 protected:
@@ -134,10 +130,8 @@ protected:
 };
 
 // The building's own function: research, brewing, the clan, training, the quick army.
-class FuncNode : public BarButtonNode {
+class FuncNode : public BarNode<FuncNode> {
 public:
-    static FuncNode* create(Building* building) { return createBarNode<FuncNode>(building); }
-    bool initWith(Building* building) { return initWithBuilding(building); }
     void onFuncSelected(engine::RefCounted* sender, engine::ui::ControlEvent event);
     // The icon of a bar kind's function; null when the kind has none.
     static const char* iconOf(int buildInfoType);
@@ -146,10 +140,8 @@ protected:
     bool addIconByType() override;
 };
 
-class XBowLoadNode : public BarButtonNode {
+class XBowLoadNode : public BarNode<XBowLoadNode> {
 public:
-    static XBowLoadNode* create(Building* building) { return createBarNode<XBowLoadNode>(building); }
-    bool initWith(Building* building) { return initWithBuilding(building); }
     void onXBowSelected(engine::RefCounted* sender, engine::ui::ControlEvent event);
     engine::TextLabel* priceLabel() const { return price_; }
 
@@ -161,10 +153,8 @@ private:
 };
 
 // The row of walls; its first press puts the turn button in place of the bar's first buttons.
-class WallSelector : public BarButtonNode {
+class WallSelector : public BarNode<WallSelector> {
 public:
-    static WallSelector* create(Building* building) { return createBarNode<WallSelector>(building); }
-    bool initWith(Building* building) { return initWithBuilding(building); }
     void onWallSelected(engine::RefCounted* sender, engine::ui::ControlEvent event);
     void onRotateWalls(engine::RefCounted* sender, engine::ui::ControlEvent event);
 
