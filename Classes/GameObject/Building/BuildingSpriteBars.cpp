@@ -4,8 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "AppDelegate/AudioManager.h"
-#include "AppDelegate/GameManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/BuildingTable.h"
@@ -23,6 +22,7 @@
 #include "Village/Hero/Hero.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
 #include "Widgets/StrokeLabel.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -183,7 +183,7 @@ void BuildingSprite::onPopResource(int percent) {
     effect_ = row ? findEffect(row->CollectResourceEffect) : nullptr;
     if (!effect_ || percent < 1) return;
     const std::string suffix = collectParticleSuffix(percent);
-    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) {
+    if (VillageLayer* layer = serviceVillageLayer()) {
         const engine::Vec2 p = position() + engine::Vec2(0, getFrameRect().size.height * 0.5f);
         for (const std::string& name : effect_->ParticleEmitter)
             layer->playParticleEffectOnSurface("particle/" + name + suffix + ".plist", p, zOrder());
