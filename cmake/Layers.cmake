@@ -25,14 +25,12 @@ set(VILLAGE_LAYER_EXCEPTIONS
     "SceneManager/VillageLayerBattleTouch.cpp AppDelegate/GameManager.h"
     "SceneManager/VillageLayerBuying.cpp AppDelegate/GameManager.h"
     "SceneManager/VillageLayerTouch.cpp AppDelegate/GameManager.h"
-    # views that still reach the village layer, the count-down label and the mode managers
+    # views that still reach the village layer and the mode managers
     "GameObject/Building/BuildingSprite.cpp GameManager/BattleManager.h"
     "GameObject/Building/BuildingSprite.cpp SceneManager/VillageLayer.h"
-    "GameObject/Building/BuildingSpriteBars.cpp SceneManager/CountDownText.h"
     "GameObject/Building/BuildingSpriteBars.cpp SceneManager/VillageLayer.h"
     "GameObject/Building/BuildingSpriteShop.cpp GameManager/BuildManager.h"
     "GameObject/Building/OtherBuildingSprites.cpp GameManager/BuildManager.h"
-    "GameObject/Building/OtherBuildingSprites.cpp SceneManager/CountDownText.h"
     "GameObject/Misc/BuildingSelectIndicator.cpp GameManager/BuildManager.h"
     "GameObject/Misc/BuildingSelectIndicator.cpp SceneManager/VillageLayer.h"
     "GameObject/Projectile/ProjectileViews.cpp SceneManager/VillageLayer.h"

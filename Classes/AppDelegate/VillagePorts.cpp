@@ -245,6 +245,11 @@ public:
                 break;
         }
     }
+    void reportBattle(uint32_t stars, uint32_t seconds, uint32_t gold, uint32_t elixir,
+                      int trophies) override {
+        flurry_battle(static_cast<int>(stars), static_cast<int>(seconds), static_cast<int>(gold),
+                      static_cast<int>(elixir), trophies);
+    }
     void reportQuestReward(uint32_t quest, uint32_t step) override {
         flurry_receive_quest_reward(static_cast<int>(quest), static_cast<int>(step));
     }

@@ -6,6 +6,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "engine/texture.h"
 
 namespace {
 
@@ -414,12 +415,128 @@ void ASprite::PaintModule(engine::Sprite* /*parent*/, engine::SpriteBatch* batch
         batch->addChild(sprite, z, module);
     }
     sprite->setContentSize(engine::Size(static_cast<float>(w), static_cast<float>(h)));
-    // Each paint sets every part of the transform, so a reused sprite keeps nothing of an
-    // earlier placement.
+    // The files are drawn as the format has always drawn them: a transform sets the parts it
+    // names and leaves the others as an earlier placement of the reused sprite set them; only
+    // the plain placement (0) clears the horizontal mirror.
     const int t = transform & 7;
     const bool rotated = (t & kTransformRotate90) != 0;
     sprite->setPosition(static_cast<float>(rotated ? x + h : x), static_cast<float>(y));
-    sprite->setFlipX((t & kTransformMirrorX) != 0);
-    sprite->setFlipY((t & kTransformMirrorY) != 0);
-    sprite->setRotation(rotated ? 90.0f : 0.0f);
+    if (t & kTransformMirrorX)
+        sprite->setFlipX(true);
+    else if (t == 0)
+        sprite->setFlipX(false);
+    if (t & kTransformMirrorY) sprite->setFlipY(true);
+    if (rotated) sprite->setRotation(90.0f);
 }
+
+namespace {
+
+constexpr unsigned kStandAloneBatchCapacity = 29;
+
+// The small screens (UI types 1 and 2) show the stand-alone sprites at half size.
+float standAloneScale(int uiType) { return uiType == 1 || uiType == 2 ? 0.5f : 1.0f; }
+
+}  // namespace
+
+engine::Rect ASprite::getframeRect(int frame) const {
+    return engine::Rect(static_cast<float>(GetFrameStartX(frame)), static_cast<float>(GetFrameStartY(frame)),
+                        static_cast<float>(GetFrameWidth(frame)), static_cast<float>(GetFrameHeight(frame)));
+}
+
+engine::Vec2 ASprite::GetFramePoint(int frame) const {
+    return engine::Vec2(static_cast<float>(-GetFrameStartX(frame)),
+                        static_cast<float>(GetFrameStartY(frame) + GetFrameHeight(frame)));
+}
+
+engine::Vec2 ASprite::GetFramePointMiddle(int frame) const {
+    const engine::Vec2 corner = GetFramePoint(frame);
+    return engine::Vec2(corner.x - static_cast<float>(GetFrameWidth(frame)) / 2,
+                        corner.y - static_cast<float>(GetFrameHeight(frame)) / 2);
+}
+
+engine::Texture2D* ASprite::sheetTexture() const {
+    engine::Texture2D* texture = engine::textures().addImage(imagePath_);
+    if (!texture) engine::log("ASprite: no sheet image %s for %s\n", imagePath_.c_str(), fileName_.c_str());
+    return texture;
+}
+
+engine::Sprite* ASprite::getModule(engine::Texture2D* sheet, int module, engine::Vec2 at) const {
+    if (!sheet || !moduleInRange(module) || d_.moduleW[module] == 0 || d_.moduleH[module] == 0)
+        return nullptr;
+    const float w = d_.moduleW[module], h = d_.moduleH[module];
+    engine::Sprite* sprite =
+        engine::Sprite::createWithTexture(sheet, engine::Rect(d_.moduleX[module], d_.moduleY[module], w, h));
+    if (!sprite) return nullptr;
+    sprite->setAnchorPoint(engine::Vec2(0, 1));
+    sprite->setPosition(at);
+    return sprite;
+}
+
+engine::Sprite* ASprite::getModule_new(engine::Texture2D* sheet, int module, engine::Vec2 at,
+                                       int uiType) const {
+    engine::Sprite* sprite = getModule(sheet, module, at);
+    if (!sprite) return nullptr;
+    sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    sprite->setScale(standAloneScale(uiType));
+    return sprite;
+}
+
+void ASprite::getFModule(engine::Node* holder, engine::Texture2D* sheet, int frame, int i,
+                         engine::Vec2 origin) const {
+    if (!holder || fmoduleIndex(frame, i) < 0) return;
+    const engine::Vec2 at(origin.x + static_cast<float>(GetFrameModuleX(frame, i)),
+                          origin.y - static_cast<float>(GetFrameModuleY(frame, i)));
+    if (engine::Sprite* sprite = getModule(sheet, GetFrameModule(frame, i), at)) holder->addChild(sprite, i);
+}
+
+void ASprite::getFModule_new(engine::Node* holder, engine::Texture2D* sheet, int frame, int i,
+                             engine::Vec2 origin, int uiType) const {
+    if (!holder || fmoduleIndex(frame, i) < 0) return;
+    const int module = GetFrameModule(frame, i);
+    const float scale = standAloneScale(uiType);
+    const float w = static_cast<float>(GetModuleWidth(module)),
+                h = static_cast<float>(GetModuleHeight(module));
+    const engine::Vec2 centre(origin.x + (static_cast<float>(GetFrameModuleX(frame, i)) + w / 2) * scale,
+                              origin.y - (static_cast<float>(GetFrameModuleY(frame, i)) + h / 2) * scale);
+    if (engine::Sprite* sprite = getModule_new(sheet, module, centre, uiType)) holder->addChild(sprite, i);
+}
+
+template <class AddModule>
+engine::Sprite* ASprite::standAlone(int frame, float scale, AddModule add) const {
+    if (!frameInRange(frame)) return nullptr;
+    engine::Texture2D* sheet = sheetTexture();
+    if (!sheet) return nullptr;
+    engine::Sprite* sprite = engine::Sprite::create();
+    if (!sprite) return nullptr;
+    sprite->setContentSize(engine::Size(static_cast<float>(GetFrameWidth(frame)) * scale,
+                                        static_cast<float>(GetFrameHeight(frame)) * scale));
+    engine::Node* holder = sprite;
+    if (GetFModules(frame) >= 2) {
+        engine::SpriteBatch* batch = engine::SpriteBatch::createWithTexture(sheet, kStandAloneBatchCapacity);
+        if (!batch) return nullptr;
+        sprite->addChild(batch);
+        holder = batch;
+    }
+    for (int i = 0; i < GetFModules(frame); ++i) add(holder, sheet, i);
+    return sprite;
+}
+
+engine::Sprite* ASprite::getSpriteFromFrame(int frame) const {
+    const engine::Vec2 origin = GetFramePoint(frame);
+    return standAlone(frame, 1.0f, [&](engine::Node* holder, engine::Texture2D* sheet, int i) {
+        getFModule(holder, sheet, frame, i, origin);
+    });
+}
+
+engine::Sprite* ASprite::getSpriteFromFrame_Middle(int frame, int uiType) const {
+    const float scale = standAloneScale(uiType);
+    const engine::Vec2 corner = GetFramePoint(frame);
+    const engine::Vec2 origin(corner.x * scale, corner.y * scale);
+    return standAlone(frame, scale, [&](engine::Node* holder, engine::Texture2D* sheet, int i) {
+        getFModule_new(holder, sheet, frame, i, origin, uiType);
+    });
+}
+
+void ASprite::initSpriteFrame() const { engine::log("initSpriteFrame\n"); }
+void ASprite::setParent(engine::Sprite*) const { engine::log("setParent\n"); }
+void ASprite::clearParent() const { engine::log("clearParent\n"); }

@@ -17,8 +17,10 @@
 #include "engine/geometry.h"
 
 namespace engine {
+class Node;
 class Sprite;
 class SpriteBatch;
+class Texture2D;
 }  // namespace engine
 
 class ASprite {
@@ -117,7 +119,39 @@ public:
     void PaintModule(engine::Sprite* parent, engine::SpriteBatch* batch, int module, int x, int y,
                      int transform, int z) const;
 
+    // Stand-alone sprites of one frame (no screen uses them): a sprite as large as the frame's
+    // rectangle holding one new sprite per module, cut from the sheet image (through a batch of
+    // capacity 29 when the frame has two modules or more). Null when the frame is out of range or
+    // the sheet image cannot be had. `getSpriteFromFrame` anchors each module at its top-left
+    // corner; `getSpriteFromFrame_Middle` at its centre, every coordinate and size halved for the
+    // UI types 1 and 2 (the small screens).
+    engine::Sprite* getSpriteFromFrame(int frame) const;
+    engine::Sprite* getSpriteFromFrame_Middle(int frame, int uiType) const;
+    // Their steps: frame module i of `frame` added to `holder`, its frame origin at `origin` (y up).
+    void getFModule(engine::Node* holder, engine::Texture2D* sheet, int frame, int i,
+                    engine::Vec2 origin) const;
+    void getFModule_new(engine::Node* holder, engine::Texture2D* sheet, int frame, int i, engine::Vec2 origin,
+                        int uiType) const;
+    // One module as a sprite with its top-left corner (`getModule`) or centre (`getModule_new`)
+    // at `at`; null for a module out of range or without size.
+    engine::Sprite* getModule(engine::Texture2D* sheet, int module, engine::Vec2 at) const;
+    engine::Sprite* getModule_new(engine::Texture2D* sheet, int module, engine::Vec2 at, int uiType) const;
+    // Where the frame's origin lies in its stand-alone sprite (y up), from its bottom-left corner
+    // and from its centre; the frame's rectangle relative to its origin, y down.
+    engine::Vec2 GetFramePoint(int frame) const;
+    engine::Vec2 GetFramePointMiddle(int frame) const;
+    engine::Rect getframeRect(int frame) const;
+    // Kept for the sheets' callers; each only logs its name.
+    void initSpriteFrame() const;
+    void setParent(engine::Sprite* parent) const;
+    void clearParent() const;
+
 private:
+    // The sheet image's texture, null (logged) when it cannot be had.
+    engine::Texture2D* sheetTexture() const;
+    // A stand-alone sprite of `frame` whose modules `add` hangs on the holder.
+    template <class AddModule>
+    engine::Sprite* standAlone(int frame, float scale, AddModule add) const;
     // Index of animation frame i of anim in the shared list, -1 when out of range.
     int aframeIndex(int anim, int i) const;
     int fmoduleIndex(int frame, int i) const;

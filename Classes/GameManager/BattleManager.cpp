@@ -146,6 +146,9 @@ Projectile* BattleManager::expendProjectile(int side, ProjectileType type, int l
                                             float height, const std::string& name) {
     return battleDefences().expendProjectile(side, type, level, position, height, name);
 }
+void BattleManager::recycleProjectile(Projectile* projectile) {
+    battleDefences().recycleProjectile(projectile);
+}
 void BattleManager::expendSpell(int side, ProjectileType type, int level, engine::Vec2 position,
                                 float height) {
     battleDefences().expendSpell(side, type, level, position, height);

@@ -116,6 +116,7 @@ public:
     Projectile* expendProjectile(int side, ProjectileType type, int level, engine::Vec2 position,
                                  float height, const std::string& name);
     void expendSpell(int side, ProjectileType type, int level, engine::Vec2 position, float height);
+    void recycleProjectile(Projectile* projectile);
     void expendProjectileAfterAnimtation(int side, ProjectileType type, int level, engine::Vec2 position,
                                          float height, ITargetObject* target);
 

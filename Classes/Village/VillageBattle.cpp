@@ -141,8 +141,12 @@ bool VillageBattle::existAliveUnit() const {
 
 void VillageBattle::endBattle() {
     Village* attacker = attacker_;
-    if (!replay_) syncEndBattle();
-    // PENDING: the battle's analytics event comes with the battle result screens.
+    if (!replay_) {
+        syncEndBattle();
+        if (deployed_)
+            villagePlatform().reportBattle(stars_, nowtime() - beginTime_, lootedGold_, lootedElixir_,
+                                           getAttackerPoint());
+    }
     battleWorld().onEndBattle();
     battleModePort().onEndBattle(stars_ > 0);
     // A replay changes nothing of the player's village, whatever placed its troops.
@@ -179,6 +183,8 @@ void VillageBattle::setAttackerLootElixir(uint32_t v) {
 
 bool VillageBattle::enterDeployment(const char* what, int type) {
     const int stage = getBattleStage();
+    // Refused rather than logged and carried on: outside a battle the attacker may be missing, and
+    // a deployment then would report a battle that is not being fought.
     if (stage == kStageIdle || !attacker_) {
         engine::log("%s: %d refused outside a battle\n", what, type);
         return false;

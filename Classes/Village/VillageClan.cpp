@@ -32,8 +32,6 @@ constexpr uint32_t kRequestWaitSeconds = 900;
 constexpr uint8_t kTopTroopLevel = 10;
 constexpr size_t kBattleLogSize = sizeof(protocol::clan_share_request::log);
 
-uint32_t troopKey(uint8_t type, uint8_t level) { return uint32_t{type} * 65536u + level; }
-
 // A text into a fixed field: cut at a character boundary to fit, zero-padded, no terminator
 // when it fills the field.
 template <size_t N>
@@ -77,15 +75,6 @@ const uint8_t* findBattleLog(const Village& v, bool attack, uint32_t id) {
     static_assert(sizeof(Village::BattleLog) == kBattleLogSize);
     const Village::BattleLog* log = attack ? v.getAttackBattleLog(id) : v.getDefenseBattleLog(id);
     return reinterpret_cast<const uint8_t*>(log);
-}
-
-// The trained troops of the army (type x 65536 + level): one taken out. The army's own
-// bookkeeping of the troop leaving lives with the army.
-bool takeArmyTroop(std::map<uint32_t, uint32_t>& troops, uint8_t type, uint8_t level) {
-    auto it = troops.find(troopKey(type, level));
-    if (it == troops.end() || it->second == 0) return false;
-    if (--it->second == 0) troops.erase(it);
-    return true;
 }
 
 }  // namespace
@@ -308,8 +297,13 @@ void Village::clanDonate(uint32_t requestEventId, uint8_t type) {
 }
 
 void Village::clanDonateConfirm(uint8_t type, uint8_t level) {
-    if (!takeArmyTroop(troops_, type, level))
+    const auto held = troops_.find(troopKey(type, level));
+    if (held == troops_.end() || held->second == 0) {
         engine::log("receive donate confirm, not exist troop:%d,%d\n", type, level);
+        return;
+    }
+    // The troop leaves as a spent one does: with the unit standing for it in the camps.
+    destroyUnit(static_cast<UnitType>(type), level);
 }
 
 void Village::clanDonateReceive(const char* donorName, uint8_t type, uint8_t level) {

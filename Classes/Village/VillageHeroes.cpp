@@ -9,6 +9,7 @@
 #include "Protocol/Heroes.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
+#include "Village/Building/BuildingKinds.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
@@ -41,6 +42,13 @@ HeroEntry* recordRow(const protocol::hero_record_entry& r) {
     return row;
 }
 
+// The throne `throneId` of `v` shows `heroType` on it (0: nobody); any other building is left alone.
+void seatOnThrone(Village& v, uint16_t throneId, int heroType) {
+    Building* b = throneId ? v.getBuilding(throneId) : nullptr;
+    if (b && b->getBuildingType() == kBuildingHeroThrone)
+        static_cast<HeroThroneBuilding*>(b)->setHeroID(heroType);
+}
+
 }  // namespace
 
 void Village::unserializeHero(const protocol::hero_record_entry* records, uint32_t count) {
@@ -61,7 +69,11 @@ void Village::unserializeHero(const protocol::hero_record_entry* records, uint32
                 continue;
             }
         }
-        hero->setThroneID(static_cast<uint16_t>(r.throneId));
+        const uint16_t throne = static_cast<uint16_t>(r.throneId);
+        if (const uint16_t left = hero->getThroneID(); left != 0 && left != throne)
+            seatOnThrone(*this, left, 0);
+        hero->setThroneID(throne);
+        seatOnThrone(*this, throne, row->Id);
         hero->setExtraDamage(r.extraDamage);
         hero->setExtraHitpoint(r.extraHP);
         hero->setExtraDamageResource(r.extraDamageResource);
@@ -133,7 +145,8 @@ void Village::guardHero(uint32_t type, uint32_t throneId) {
     }
     for (const auto& [otherType, other] : heroes_) {
         if (other->getThroneID() != throneId) continue;
-        // Off the throne: its view goes.
+        // Off the throne: its view goes. Not through destroyHero: that would mark it deployed in a
+        // battle and tell the battle's observers so.
         if (IHeroObserver* view = other->getObserver()) {
             view->onRemove();
             other->setObserver(nullptr);
@@ -141,6 +154,7 @@ void Village::guardHero(uint32_t type, uint32_t throneId) {
         other->setThroneID(0);
     }
     hero->setThroneID(static_cast<uint16_t>(throneId));
+    seatOnThrone(*this, static_cast<uint16_t>(throneId), static_cast<int>(type));
     villageScene().buildHero(hero);
     syncHeroGuard(type, throneId);
 }

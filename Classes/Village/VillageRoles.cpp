@@ -110,6 +110,10 @@ void Village::destroyHero(uint32_t type) {
 }
 
 void Village::handleHeroEndBattle() {
+    // Every hero may go out again in the next battle. The mark is cleared here rather than while
+    // the battle counts the heroes still to deploy: cleared there, a hero that fell while another
+    // was still home could be deployed a second time in the same battle.
+    for (const auto& [type, hero] : heroes_) hero->setIsDeployed(false);
     for (const Hero* fought : battleWorld().fetchOffensiveHero()) {
         Hero* own = getHero(static_cast<uint16_t>(fought->getType()));
         if (!own) {

@@ -158,11 +158,98 @@ TEST_F(AspritePaint, SpritesAreReusedAndSurplusOnesHidden) {
     EXPECT_EQ(shown(), (std::vector<Shown>{{2, 1, -1, false, false, 0, 0}}));
     EXPECT_EQ(batch->children().size(), 3u);
 
-    // One sprite per module: the last placement shows, and nothing of the earlier one stays.
+    // One sprite per module: the last placement shows; its vertical mirror stays on the sprite
+    // when a plain placement reuses it.
     sheet.PaintAFrame(nullptr, batch, 0, 2, 0, 0, 0);
     EXPECT_EQ(shown(), (std::vector<Shown>{{0, 30, 0, false, true, 0, 1}}));
     sheet.PaintAFrame(nullptr, batch, 0, 0, 0, 0, 0);
-    EXPECT_EQ(shown(), first);
+    std::vector<Shown> again = first;
+    again[0].flipY = true;
+    EXPECT_EQ(shown(), again);
+}
+
+TEST_F(AspritePaint, AReusedModuleKeepsWhatItsTransformDoesNotSet) {
+    // Frame 0 places the module mirrored both ways and rotated; frame 1 + u places it with u.
+    W w(kFlags);
+    w.addModule({0, 0, 4, 6});
+    std::vector<W::AFrame> aframes;
+    for (uint8_t u = 0; u <= 8; ++u) {
+        w.addFrame({{0, 0, 0, static_cast<uint8_t>(u == 0 ? 7 : u - 1)}});
+        aframes.push_back({u, 1, 0, 0, 0});
+    }
+    w.addAnim(aframes);
+    load(w);
+    for (int u = 0; u <= 7; ++u) {
+        SCOPED_TRACE(u);
+        batch->removeAllChildren();
+        sheet.PaintAFrame(nullptr, batch, 0, 0, 0, 0, 0);
+        sheet.PaintAFrame(nullptr, batch, 0, u + 1, 0, 0, 0);
+        // Only the plain placement clears the horizontal mirror; nothing clears the vertical
+        // mirror or the rotation.
+        EXPECT_EQ(shown(), (std::vector<Shown>{{0, u & 4 ? 6.0f : 0.0f, 0, u != 0, true, 90, 0}}));
+    }
+    // A new sprite starts unmirrored and unrotated.
+    batch->removeAllChildren();
+    sheet.PaintAFrame(nullptr, batch, 0, 1 + ASprite::kTransformMirrorY, 0, 0, 0);
+    EXPECT_EQ(shown(), (std::vector<Shown>{{0, 0, 0, false, true, 0, 0}}));
+}
+
+TEST_F(AspritePaint, AStandAloneSpriteOfAFrameHoldsItsModules) {
+    W w(kFlags);
+    w.addModule({0, 0, 20, 8});
+    w.addModule({20, 0, 6, 4});
+    w.addFrame({{0, 10, 2, 0}, {1, -3, 5, 0}}, {-3, 2, 23, 10});
+    w.addFrame({{1, 0, 0, 0}}, {0, 0, 6, 4});
+    w.addAnim({{0, 1, 0, 0, 0}});
+    EXPECT_FALSE(sheet.loadFile("spriteBin/none.bin", "spriteBin/sheet.png"));
+    load(w);
+    EXPECT_EQ(sheet.getSpriteFromFrame(0), nullptr);  // no sheet image yet
+    EXPECT_TRUE(host.log().contains("no sheet image spriteBin/sheet.png")) << host.log().joined();
+    engine::textures().addTexture("spriteBin/sheet.png", texture);
+
+    // The origin lies 3 right of the rectangle's left edge and 2 + 10 above its bottom.
+    EXPECT_EQ(sheet.GetFramePoint(0), engine::Vec2(3, 12));
+    EXPECT_EQ(sheet.GetFramePointMiddle(0), engine::Vec2(3 - 11.5f, 12 - 5));
+    EXPECT_EQ(sheet.getframeRect(0), engine::Rect(-3, 2, 23, 10));
+
+    engine::Sprite* two = sheet.getSpriteFromFrame(0);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->contentSize(), engine::Size(23, 10));
+    ASSERT_EQ(two->children().size(), 1u);
+    auto* held = dynamic_cast<engine::SpriteBatch*>(two->children()[0]);
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->children().size(), 2u);
+    EXPECT_EQ(held->children()[0]->position(), engine::Vec2(13, 10));
+    EXPECT_EQ(held->children()[1]->position(), engine::Vec2(0, 7));
+    EXPECT_EQ(held->children()[0]->anchorPoint(), engine::Vec2(0, 1));
+
+    engine::Sprite* one = sheet.getSpriteFromFrame(1);  // one module: no batch
+    ASSERT_NE(one, nullptr);
+    ASSERT_EQ(one->children().size(), 1u);
+    EXPECT_NE(dynamic_cast<engine::Sprite*>(one->children()[0]), nullptr);
+    EXPECT_EQ(one->children()[0]->position(), engine::Vec2(0, 4));
+
+    // Centred, and at half size on the small screens.
+    for (int uiType : {0, 1, 2, 3}) {
+        SCOPED_TRACE(uiType);
+        const float k = uiType == 1 || uiType == 2 ? 0.5f : 1.0f;
+        engine::Sprite* middle = sheet.getSpriteFromFrame_Middle(1, uiType);
+        ASSERT_NE(middle, nullptr);
+        EXPECT_EQ(middle->contentSize(), engine::Size(6 * k, 4 * k));
+        engine::Node* module = middle->children()[0];
+        EXPECT_EQ(module->anchorPoint(), engine::Vec2(0.5f, 0.5f));
+        EXPECT_EQ(module->position(), engine::Vec2(3 * k, 2 * k));
+        EXPECT_EQ(module->scaleX(), k);
+    }
+    EXPECT_EQ(sheet.getSpriteFromFrame(2), nullptr);
+    for (const char* name : {"initSpriteFrame", "setParent", "clearParent"})
+        EXPECT_FALSE(host.log().contains(name));
+    sheet.initSpriteFrame();
+    sheet.setParent(nullptr);
+    sheet.clearParent();
+    for (const char* name : {"initSpriteFrame", "setParent", "clearParent"})
+        EXPECT_TRUE(host.log().contains(name));
+    engine::textures().removeTextureForKey("spriteBin/sheet.png");
 }
 
 TEST_F(AspritePaint, OutOfRangeDrawsNothing) {

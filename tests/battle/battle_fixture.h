@@ -77,9 +77,11 @@ protected:
     }
     static void TearDownTestSuite() { tables_.reset(); }
 
-    static devserver::FixtureVillage fixture(uint32_t seed, const char* name) {
-        return buildVillage(*tables_, {seed, 9, name});
+    static devserver::FixtureVillage fixture(uint32_t seed, const char* name, uint32_t hall = 9) {
+        return buildVillage(*tables_, {seed, hall, name});
     }
+    // A town-hall level the shipped tables have, at random.
+    static uint32_t randomHall(std::mt19937& random) { return 1 + random() % tables_->topHallLevel(); }
     // A client village of `fixture` with `army` (type << 16 | level -> count) in its troops, and
     // with the fixture's heroes when `heroes`.
     static std::unique_ptr<Game::Village> village(const devserver::FixtureVillage& fixture, uint32_t uid,

@@ -200,6 +200,35 @@ TEST_F(HeroBattleTest, BattlesAndReplaysAreTheSameWithAndWithoutARecordingViewDe
     EXPECT_EQ(battletest::firstDifference(plainDigests, shownReplayDigests), -1);
 }
 
+TEST_F(HeroBattleTest, HeroesGoOutAgainInTheNextBattleAndBothBattlesReplayAlike) {
+    const devserver::FixtureVillage attackerFixture = fixture(2, "Chief");
+    const devserver::FixtureVillage defenderFixture = fixture(3, "Neighbour");
+    ASSERT_FALSE(attackerFixture.heroes.empty());
+    const std::vector<Game::ScriptedDeployment> script = mixedScript(attackerFixture, army_);
+    // One village fights both battles, its heroes healed in between.
+    auto attacker = village(attackerFixture, 1, &army_, true);
+    for (uint32_t seed : {0x4E30u, 0x4E31u}) {
+        SCOPED_TRACE(seed);
+        attacker->troops() = army_;
+        for (const auto& [type, h] : attacker->heroes()) h->setCurrentHP(h->getMaxHP());
+        auto defender = village(defenderFixture, 2, nullptr, true);
+        Game::BattleDigests liveDigests, replayDigests;
+        const Game::HeadlessResult live =
+            Game::runHeadlessBattle(*attacker, *defender, seed, script, 180, &liveDigests);
+        EXPECT_TRUE(live.ended) << battletest::describe(live);
+        EXPECT_EQ(heroNodes(live.tape), attackerFixture.heroes.size()) << "every hero went out";
+        for (const auto& [type, h] : attacker->heroes()) EXPECT_FALSE(h->getIsDeployed()) << type;
+
+        auto replayArmy = village(attackerFixture, 1, &army_, true);
+        auto replayDefender = village(defenderFixture, 2, nullptr, true);
+        const Game::HeadlessResult replay = Game::replayHeadlessBattle(
+            *replayArmy, *replayDefender, live.tape, live.seed, live.seconds, &replayDigests);
+        EXPECT_TRUE(battletest::sameOutcome(live, replay)) << battletest::describe(live) << "\n"
+                                                           << battletest::describe(replay);
+        EXPECT_EQ(battletest::firstDifference(liveDigests, replayDigests), -1);
+    }
+}
+
 TEST_F(HeroBattleTest, RandomBattlesWithGuardsAndHeroesReplayAlike) {
     std::mt19937 random(0x0914);
     const int cases = battletest::randomCases();

@@ -9,6 +9,7 @@
 #include "Base/Random.h"
 #include "Projectile/ProjectileRules.h"
 #include "Village/Battle/BattleRules.h"
+#include "Village/VillageBattle.h"
 #include "battle_fixture.h"
 
 namespace {
@@ -104,7 +105,28 @@ std::vector<Game::ScriptedDeployment> edgeScript(const std::map<uint32_t, uint32
     return out;
 }
 
-class ReplayTest : public battletest::FixtureBattleTest {};
+// A random battle of troops: the villages' and the battle's seeds, an army and its script.
+struct RandomBattle {
+    uint32_t villageSeed = 0, seed = 0;
+    std::map<uint32_t, uint32_t> army;
+    std::vector<Game::ScriptedDeployment> script;
+};
+
+class ReplayTest : public battletest::FixtureBattleTest {
+protected:
+    static RandomBattle draw(std::mt19937& random) {
+        RandomBattle b;
+        b.villageSeed = random();
+        b.seed = random();
+        const int kinds = 1 + static_cast<int>(random() % battletest::kTroopKinds);
+        for (int k = 0; k < kinds; ++k)
+            b.army[(1 + random() % battletest::kTroopKinds) << 16 | 1] += 1 + random() % 8;
+        for (const auto& [key, count] : b.army)
+            for (uint32_t i = 0; i < count; ++i)
+                b.script.push_back(randomDeployment(random, Game::kTapeTroop, key >> 16, key & 0xFFFF));
+        return b;
+    }
+};
 
 TEST_F(ReplayTest, AFixtureBattleReplaysFromWhatItSentAndRerunsAlike) {
     const devserver::FixtureVillage attackerFixture = fixture(2, "Chief");
@@ -189,22 +211,92 @@ TEST_F(ReplayTest, ABattleCutAtItsLimitReportsWhereItStoppedAndReplaysToThere) {
     }
 }
 
+TEST_F(ReplayTest, BattlesBetweenHallsApartKeepTheirOutcomeAndReplayAlike) {
+    struct Golden {
+        uint32_t hall, defenderHall;  // attacker minus defender: -2, 0, +3
+        uint32_t stars, progress, gold, elixir;
+        int trophies;
+        uint32_t endFrame;
+    };
+    const Golden cases[] = {
+        {7, 9, 1, 80, 178742, 158762, 11, 10799},
+        // One battle on one village: the higher hall loots and wins less of it.
+        {6, 6, 3, 100, 31544, 28296, 31, 4977},
+        {9, 6, 3, 100, 25938, 17663, 26, 4977},
+    };
+    const std::map<uint32_t, uint32_t> army = everyKind();
+    const std::vector<Game::ScriptedDeployment> script = edgeScript(army);
+    for (const Golden& g : cases) {
+        const std::string label = "halls " + std::to_string(g.hall) + "/" + std::to_string(g.defenderHall);
+        SCOPED_TRACE(label);
+        const devserver::FixtureVillage attackerFixture = fixture(2, "Chief", g.hall);
+        const devserver::FixtureVillage defenderFixture = fixture(3, "Neighbour", g.defenderHall);
+        auto attacker = village(attackerFixture, 1, &army), defender = village(defenderFixture, 2);
+        auto replayArmy = village(attackerFixture, 1, &army), replayDefender = village(defenderFixture, 2);
+        ASSERT_EQ(static_cast<uint32_t>(attacker->getTownHallLevel()), g.hall);
+        ASSERT_EQ(static_cast<uint32_t>(defender->getTownHallLevel()), g.defenderHall);
+        Game::BattleDigests liveDigests, replayDigests;
+        const Game::HeadlessResult live =
+            Game::runHeadlessBattle(*attacker, *defender, 0x5EED0413, script, 180, &liveDigests);
+        const Game::HeadlessResult replay = Game::replayHeadlessBattle(
+            *replayArmy, *replayDefender, live.tape, live.seed, live.seconds, &replayDigests);
+        EXPECT_TRUE(live.ended);
+        EXPECT_EQ((std::vector<long>{live.stars, live.progress, live.lootGold, live.lootElixir, live.trophies,
+                                     live.endFrame}),
+                  (std::vector<long>{g.stars, g.progress, g.gold, g.elixir, g.trophies, g.endFrame}));
+        EXPECT_TRUE(battletest::sameOutcome(live, replay)) << battletest::describe(live) << "\n"
+                                                           << battletest::describe(replay);
+        EXPECT_EQ(replay.trophies, live.trophies);
+        EXPECT_EQ(battletest::firstDifference(liveDigests, replayDigests), -1);
+        // A server that heads every tape with the whole battle stage: the last building still
+        // falls on the frame it fell on.
+        auto serverArmy = village(attackerFixture, 1, &army), serverDefender = village(defenderFixture, 2);
+        const Game::HeadlessResult served = Game::replayHeadlessBattle(
+            *serverArmy, *serverDefender, live.tape, live.seed, Game::VillageBattle::kBattleSeconds);
+        if (live.progress == 100) {
+            EXPECT_TRUE(battletest::sameOutcome(live, served)) << battletest::describe(served);
+        }
+    }
+}
+
 TEST_F(ReplayTest, RandomBattlesReplayAlike) {
     std::mt19937 random(0x0412);
     const int cases = battletest::randomCases();
     for (int c = 0; c < cases; ++c) {
-        const uint32_t villageSeed = random(), seed = random();
-        std::map<uint32_t, uint32_t> army;
-        const int kinds = 1 + static_cast<int>(random() % battletest::kTroopKinds);
-        for (int k = 0; k < kinds; ++k)
-            army[(1 + random() % battletest::kTroopKinds) << 16 | 1] += 1 + random() % 8;
-        std::vector<Game::ScriptedDeployment> script;
-        for (const auto& [key, count] : army)
-            for (uint32_t i = 0; i < count; ++i)
-                script.push_back(randomDeployment(random, Game::kTapeTroop, key >> 16, key & 0xFFFF));
-        expectReplayAlike(fixture(villageSeed, "Chief"), fixture(villageSeed + 1, "Neighbour"), army, script,
-                          seed,
-                          "village seed " + std::to_string(villageSeed) + ", seed " + std::to_string(seed));
+        const RandomBattle b = draw(random);
+        const uint32_t hall = randomHall(random), defenderHall = randomHall(random);
+        expectReplayAlike(fixture(b.villageSeed, "Chief", hall),
+                          fixture(b.villageSeed + 1, "Neighbour", defenderHall), b.army, b.script, b.seed,
+                          "village seed " + std::to_string(b.villageSeed) + ", seed " +
+                              std::to_string(b.seed) + ", halls " + std::to_string(hall) + "/" +
+                              std::to_string(defenderHall));
+    }
+}
+
+TEST_F(ReplayTest, ABattleWonOnAWholeSecondReplaysToItsLastFrame) {
+    // Two battles of the random sequence drawn without hall levels, whose last building falls on
+    // a whole second of the battle stage.
+    std::mt19937 random(0x0412);
+    std::vector<RandomBattle> picked;
+    for (int c = 0; c <= 813; ++c) {
+        RandomBattle b = draw(random);
+        if (c == 635 || c == 813) picked.push_back(std::move(b));
+    }
+    for (const RandomBattle& b : picked) {
+        SCOPED_TRACE(b.villageSeed);
+        const devserver::FixtureVillage attackerFixture = fixture(b.villageSeed, "Chief");
+        const devserver::FixtureVillage defenderFixture = fixture(b.villageSeed + 1, "Neighbour");
+        auto attacker = village(attackerFixture, 1, &b.army), defender = village(defenderFixture, 2);
+        auto replayArmy = village(attackerFixture, 1, &b.army), replayDefender = village(defenderFixture, 2);
+        const Game::HeadlessResult live = Game::runHeadlessBattle(*attacker, *defender, b.seed, b.script);
+        ASSERT_EQ(live.progress, 100u);
+        EXPECT_EQ(live.endFrame % 60, 0u);
+        // The length covers the end frame: the stage's seconds up to it, and the one it ends in.
+        EXPECT_EQ(live.seconds, live.endFrame / 60 + 1);
+        const Game::HeadlessResult replay =
+            Game::replayHeadlessBattle(*replayArmy, *replayDefender, live.tape, live.seed, live.seconds);
+        EXPECT_TRUE(battletest::sameOutcome(live, replay)) << battletest::describe(live) << "\n"
+                                                           << battletest::describe(replay);
     }
 }
 

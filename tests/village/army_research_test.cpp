@@ -146,6 +146,25 @@ TEST_F(ResearchTest, FinishingAResearchSwapsEveryUnitAndMovesTheCounts) {
     EXPECT_EQ(sent().back(), frame({7, 0, 0x13, 0x01, 50, 0, 1}));
 }
 
+TEST_F(ResearchTest, ADonatedTroopLeavesWithItsUnitAndAResearchDoesNotBringItBack) {
+    levels({{kUnitBarbarian, 2}});
+    army({{kUnitBarbarian, 2, 3}});
+    home.clanDonateConfirm(kUnitBarbarian, 2);
+    auto units = [&](int level) {
+        uint32_t n = 0;
+        for (const auto& [id, u] : home.units())
+            n += u->getType() == kUnitBarbarian && u->getLevel() == level;
+        return n;
+    };
+    EXPECT_EQ(count(kUnitBarbarian, 2), 2u);
+    EXPECT_EQ(units(2), 2u);
+    ASSERT_TRUE(home.researchTroopLevel(lab, kUnitBarbarian, true));
+    lab->troopResearchUpdate(2 * 3600);
+    EXPECT_EQ(count(kUnitBarbarian, 3), 2u);
+    EXPECT_EQ(units(3), 2u);
+    EXPECT_EQ(units(2), 0u);
+}
+
 TEST_F(ResearchTest, GemFinishesOfResearchSendTheirPrice) {
     levels({{kUnitBarbarian, 1}});
     ASSERT_TRUE(home.researchTroopLevel(lab, kUnitBarbarian, true));  // 1 hour: 20 gems

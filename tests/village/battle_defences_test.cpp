@@ -473,6 +473,35 @@ TEST_F(DefenceTest, ProjectilesEndingTogetherLeaveTogether) {
     EXPECT_EQ(impacts.hits.size(), 2u);
 }
 
+TEST_F(DefenceTest, ARecycledProjectileStaysUntilTheCleanUp) {
+    Game::ProjectilePool& pool = *Game::ProjectilePool::getInstance();
+    const size_t live = pool.liveCount();
+    Game::Projectile* p = battleDefences().expendProjectile(
+        Game::BATTLE_SIDE_DEFENDER, Game::kProjectileArcherTowerArrow, 1, {}, 0, "TowerArrow");
+    ASSERT_NE(p, nullptr);
+    battleDefences().recycleProjectile(p);
+    EXPECT_EQ(battleDefences().projectiles(1, Game::kProjectileArcherTowerArrow).size(), 1u);
+    EXPECT_EQ(pool.liveCount(), live + 1);
+    battleDefences().clear();
+    EXPECT_EQ(pool.liveCount(), live);
+}
+
+TEST_F(DefenceTest, TheDormantPumpkinTrapWithoutARowNeverTriggers) {
+    // No table row names the trap's type, so it has no trigger range: troops and heroes leave it
+    // as it is, whatever its state.
+    Game::PumpkinBombGroupBuilding trap;
+    EXPECT_EQ(trap.getTriggerRange(), 0);
+    troopAt(Game::kUnitGiant, {0, 0});
+    heroAt(Game::kHeroFenTor, {0, 0});
+    for (Game::BombTrapState state :
+         {Game::PumpkinBombGroupBuilding::kIdle, Game::PumpkinBombGroupBuilding::kDamage,
+          Game::PumpkinBombGroupBuilding::kExplosionFlick}) {
+        trap.setBombTrapState(state);
+        battleDefences().updatePumpkinBombGroupDefence(trap);
+        EXPECT_EQ(trap.getBombTrapState(), state);
+    }
+}
+
 TEST_F(DefenceTest, ATowerBeingUpgradedIsSilent) {
     auto* tesla = defence<Game::TeslaTowerBuilding>(Game::kBuildingTeslaTower, 0, 0);
     tesla->setUpgradeCountdown(600);

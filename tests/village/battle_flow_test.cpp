@@ -292,6 +292,37 @@ TEST_F(BattleFlowTest, TheBattleReportsItsBeginDeploymentsHitsAndEnd) {
     EXPECT_EQ(sink.sent[1], (Bytes{0x0F, 0, 0x11, 0x04, 0, 0, 0xF4, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// The battles the analytics hear of, as text.
+struct BattleReports final : Game::VillagePlatformPort {
+    BattleReports() { Game::setVillagePlatform(this); }
+    ~BattleReports() override { Game::setVillagePlatform(nullptr); }
+    void reportBattle(uint32_t stars, uint32_t seconds, uint32_t gold, uint32_t elixir,
+                      int trophies) override {
+        heard.push_back(std::to_string(stars) + " " + std::to_string(seconds) + " " + std::to_string(gold) +
+                        " " + std::to_string(elixir) + " " + std::to_string(trophies));
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(BattleFlowTest, ABattleWithADeploymentIsReportedAtItsEnd) {
+    BattleReports reports;
+    startLive();
+    rules.beginBattle();
+    rules.endBattle();  // nothing deployed: no report
+    startLive();
+    rules.beginBattle();
+    rules.setDeployed();
+    clock.advance(42);
+    rules.setAttackerStar(2);
+    rules.endBattle();
+    EXPECT_EQ(reports.heard, (std::vector<std::string>{"2 42 0 0 16"}));
+    // A replay reports nothing.
+    rules.matchEnd(&home, &defender, true, 60);
+    rules.setDeployed();
+    rules.endBattle();
+    EXPECT_EQ(reports.heard.size(), 1u);
+}
+
 TEST_F(BattleFlowTest, AReplaySendsNothingAndLeavesTheTrophies) {
     villagetest::RecordingRequestSink sink;
     home.addPoint(40);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DataManager/ShopTable.h"
+#include "Village/Building/BuildingKinds.h"
 #include "hero_fixture.h"
 
 namespace villagetest {
@@ -132,10 +133,13 @@ TEST_F(VillageHeroesTest, GuardingATakenThroneTakesTheOtherHeroOffIt) {
     const uint16_t id = throne->getId();
     const hero_record_entry records[] = {record(1, 1, 1200, id), record(2, 1, 1000)};
     home.unserializeHero(records, 2);
+    const auto& seat = static_cast<const Game::HeroThroneBuilding&>(*throne);
+    EXPECT_EQ(seat.getHeroID(), 1);
     RecordingHeroView first;
     home.getHero(1)->setObserver(&first);
 
     home.guardHero(2, id);
+    EXPECT_EQ(seat.getHeroID(), 2);
     EXPECT_EQ(home.getHero(1)->getThroneID(), 0);
     EXPECT_EQ(home.getHero(1)->getObserver(), nullptr);
     EXPECT_EQ(first.calls, std::vector<std::string>{"remove"});
@@ -151,6 +155,12 @@ TEST_F(VillageHeroesTest, GuardingATakenThroneTakesTheOtherHeroOffIt) {
     home.guardHero(3, id);
     home.guardHero(2, id);
     EXPECT_EQ(sink.sent.size(), 1u);
+    EXPECT_EQ(seat.getHeroID(), 2);
+
+    // A record that has the hero guard no throne any more leaves the throne empty.
+    const hero_record_entry off = record(2, 1, 1000);
+    home.unserializeHero(&off, 1);
+    EXPECT_EQ(seat.getHeroID(), 0);
 }
 
 TEST_F(VillageHeroesTest, CardUpgradesAreSentWithTheGemsPaid) {

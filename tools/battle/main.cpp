@@ -1,6 +1,7 @@
 // Plays a battle without views: the fixture's army on a fixture village, then its replay from the
-// tape and seed the battle reported, and prints both results.
-//   village_battle [--seed N] [--village N]
+// tape and seed the battle reported, and prints both results. `--digests` prints the battle's
+// state digest after each frame, so two builds can be compared frame for frame.
+//   village_battle [--seed N] [--village N] [--hall N] [--defender-hall N] [--digests]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,16 +41,34 @@ void print(const char* what, const Game::HeadlessResult& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint32_t seed = 1, villageSeed = 2;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    uint32_t seed = 1, villageSeed = 2, hall = 9, defenderHall = 9;
+    bool digests = false;
+    const struct {
+        const char* flag;
+        uint32_t* value;
+    } numbers[] = {{"--seed", &seed},
+                   {"--village", &villageSeed},
+                   {"--hall", &hall},
+                   {"--defender-hall", &defenderHall}};
+    for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--digests") {
+            digests = true;
+            continue;
+        }
+        uint32_t* target = nullptr;
+        for (const auto& n : numbers)
+            if (flag == n.flag) target = n.value;
         char* end = nullptr;
-        const unsigned long value = std::strtoul(argv[i + 1], &end, 10);
-        if ((flag != "--seed" && flag != "--village") || !end || *end || value > 0xFFFFFFFFul) {
-            std::fprintf(stderr, "usage: village_battle [--seed N] [--village N]\n");
+        const unsigned long value = target && i + 1 < argc ? std::strtoul(argv[i + 1], &end, 10) : 0;
+        if (!target || !end || *end || value > 0xFFFFFFFFul) {
+            std::fprintf(stderr,
+                         "usage: village_battle [--seed N] [--village N] [--hall N] [--defender-hall N] "
+                         "[--digests]\n");
             return 2;
         }
-        (flag == "--seed" ? seed : villageSeed) = static_cast<uint32_t>(value);
+        *target = static_cast<uint32_t>(value);
+        ++i;
     }
     if (!devserver::loadClientBattleTables(VILLAGE_RESOURCES_DIR)) {
         std::fprintf(stderr, "village_battle: the tables in %s/CSV cannot be read\n", VILLAGE_RESOURCES_DIR);
@@ -57,8 +76,9 @@ int main(int argc, char** argv) {
     }
     devserver::FixtureTables tables;
     if (!tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV")) return 1;
-    const devserver::FixtureVillage army = buildVillage(tables, {villageSeed, 9, "Chief"});
-    const devserver::FixtureVillage target = buildVillage(tables, {villageSeed + 1, 9, "Neighbour"});
+    const devserver::FixtureVillage army = buildVillage(tables, {villageSeed, hall, "Chief"});
+    const devserver::FixtureVillage target =
+        buildVillage(tables, {villageSeed + 1, defenderHall, "Neighbour"});
 
     // All four loaded at once: the collectors' stored values follow the clock.
     Game::Village attacker, defender, replayArmy, replayDefender;
@@ -66,15 +86,21 @@ int main(int argc, char** argv) {
     devserver::loadClientVillage(defender, target, 2);
     devserver::loadClientVillage(replayArmy, army, 1);
     devserver::loadClientVillage(replayDefender, target, 2);
-    const Game::HeadlessResult live = Game::runHeadlessBattle(attacker, defender, seed, script(attacker));
+    Game::BattleDigests liveDigests, replayDigests;
+    const Game::HeadlessResult live =
+        Game::runHeadlessBattle(attacker, defender, seed, script(attacker), 240, &liveDigests);
     print("battle", live);
 
-    const Game::HeadlessResult replay =
-        Game::replayHeadlessBattle(replayArmy, replayDefender, live.tape, live.seed, live.seconds);
+    const Game::HeadlessResult replay = Game::replayHeadlessBattle(replayArmy, replayDefender, live.tape,
+                                                                   live.seed, live.seconds, &replayDigests);
     print("replay", replay);
+    if (digests)
+        for (size_t i = 0; i < liveDigests.size(); ++i)
+            std::printf("frame %zu %016llx\n", i + 1, static_cast<unsigned long long>(liveDigests[i]));
     const bool same = replay.stars == live.stars && replay.progress == live.progress &&
                       replay.lootGold == live.lootGold && replay.lootElixir == live.lootElixir &&
-                      replay.destroyed == live.destroyed && replay.endFrame == live.endFrame;
+                      replay.destroyed == live.destroyed && replay.endFrame == live.endFrame &&
+                      replayDigests == liveDigests;
     std::printf("replay: %s\n", same ? "the same" : "differs");
     return same ? 0 : 1;
 }

@@ -2,11 +2,11 @@
 
 #include "Base/FailedCheck.h"
 #include "DataManager/CharacterTable.h"
+#include "DataManager/CountDownText.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/MagicProjectileEffectSprite.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/ParticleUtil.h"
-#include "SceneManager/CountDownText.h"
 #include "Village/Building/Building.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"

@@ -430,6 +430,13 @@ void BattleDefences::updateTeslaTowerDefence(TeslaTowerBuilding& tower) {
     tower.defend(t);
 }
 
+void BattleDefences::updatePumpkinBombGroupDefence(PumpkinBombGroupBuilding& trap) {
+    const int range = trap.getTriggerRange();
+    if (range <= 0 || trap.getIsDamage() || trap.getIsTriggered()) return;
+    if (firstInRange(trap, squared(static_cast<float>(range))))
+        trap.setBombTrapState(PumpkinBombGroupBuilding::kTriggered);
+}
+
 void BattleDefences::updateXBow(XBowBuilding& xbow) {
     // With no bullet left the x-bow does nothing at all, not even drop its target.
     if (!xbow.canFireBullet()) return;

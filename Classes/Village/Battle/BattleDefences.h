@@ -23,6 +23,7 @@ class AirDefenseBuilding;
 class MortarBuilding;
 class XBowBuilding;
 class TeslaTowerBuilding;
+class PumpkinBombGroupBuilding;
 class IProjectileObserver;
 class ITargetObject;
 class Projectile;
@@ -98,6 +99,12 @@ public:
     void updateMortar(MortarBuilding& mortar);
     void updateXBow(XBowBuilding& xbow);
     void updateTeslaTowerDefence(TeslaTowerBuilding& tower);
+    // The dormant pumpkin trap's trigger step (the defence tick has no such trap to call it on):
+    // neither damaged nor triggered, it triggers when an alive troop, then an alive hero, is
+    // within its trigger range.
+    void updatePumpkinBombGroupDefence(PumpkinBombGroupBuilding& trap);
+    // A projectile done with: nothing yet, its pool slot comes back in the clean-up.
+    void recycleProjectile(Projectile* projectile) { (void)projectile; }
 
 private:
     // The defender's towers (every type with a targeting step) and its cannons, in id order, as

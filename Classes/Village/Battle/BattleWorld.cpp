@@ -118,6 +118,8 @@ int BattleWorld::getUnitTypeNumExpended() const {
     return n;
 }
 
+// Counts only: the heroes' deployed marks are cleared when the battle ends
+// (Village::handleHeroEndBattle), so no hero goes out twice in one battle.
 bool BattleWorld::isAttackerVillageAllHeroesExpended(const Village* home) const {
     size_t canFight = 0;
     if (home) {

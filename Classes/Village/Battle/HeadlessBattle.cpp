@@ -70,6 +70,16 @@ uint64_t battleDigest(const Village& defender) {
     return d.value();
 }
 
+// The length that heads the tape of a battle that ended in master tick `ticks`: a replay's
+// count-down ends it in the frame step of the tick its last second completes, so the length must
+// reach past the end. A battle its own seconds ended (time out, no attacker left) ended in that
+// very step; one ended later in its tick (the last building falling on a whole second) needs the
+// next second, or its replay stops one step short of the end.
+uint32_t replaySeconds(uint64_t ticks, bool endedByTheSeconds) {
+    constexpr uint64_t kTicks = BattleClock::kTicksPerSecond;
+    return static_cast<uint32_t>(endedByTheSeconds ? (ticks + kTicks - 1) / kTicks : ticks / kTicks + 1);
+}
+
 // The deployments a live battle reports, kept as its tape; nothing goes anywhere else.
 class TapeRecorder final : public RequestSink {
 public:
@@ -103,7 +113,9 @@ public:
     void updateBattleFrame() override {
         recordDigest();
         queueScriptedDeployments(script_, next_, steps_++);
+        inFrameStep_ = true;
         battleWorld().updateBattleFrame(clock);
+        inFrameStep_ = false;
     }
     void updateOffenceUnitState(float dt) override { battleWorld().updateOffenceUnitState(dt); }
     void updateDefenceBuildingState(float dt) override { battleWorld().updateDefenceBuildingState(dt); }
@@ -128,8 +140,7 @@ public:
     // The outcome as it stands; read before the rules forget the battle.
     void recordEnd() {
         takeBattleOutcome(result);
-        result.seconds = static_cast<uint32_t>((clock.ticks() + BattleClock::kTicksPerSecond - 1) /
-                                               BattleClock::kTicksPerSecond);
+        result.seconds = replaySeconds(clock.ticks(), inFrameStep_);
         result.ended = true;
     }
 
@@ -143,6 +154,7 @@ private:
     BattleDigests* digests_;
     size_t next_ = 0;
     uint32_t steps_ = 0;
+    bool inFrameStep_ = false;  // the battle's seconds are counted in the frame step
 };
 
 // Installs the headless battle's ports, the attacker as the home village and the defender as the
@@ -228,6 +240,7 @@ void takeBattleOutcome(HeadlessResult& result) {
     result.progress = rules.getAttackerProgress();
     result.lootGold = rules.getAttackerLootGold();
     result.lootElixir = rules.getAttackerLootElixir();
+    result.trophies = rules.getAttackerPoint();
     result.endFrame = battleWorld().getBattleFrameCount();
 }
 

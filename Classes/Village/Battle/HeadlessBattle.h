@@ -42,6 +42,7 @@ struct HeadlessResult {
     uint32_t progress = 0;
     uint32_t lootGold = 0;
     uint32_t lootElixir = 0;
+    int trophies = 0;                 // the attacker's trophy result as the end reports it
     std::vector<uint16_t> destroyed;  // building ids in the order they fell
     uint32_t endFrame = 0;            // the battle's frame count at its end
     uint32_t seconds = 0;             // whole battle seconds: the length that heads its tape

@@ -504,7 +504,8 @@ void TeslaTowerBuilding::updateStateForBattle(float dt) {
 
 // ---- the dormant pumpkin trap ----
 
-int PumpkinBombGroupBuilding::getTriggerRange() const { return getEntry()->TriggerRadius; }
+// No table row names the trap's type: without one it has no range.
+int PumpkinBombGroupBuilding::getTriggerRange() const { return getEntry() ? getEntry()->TriggerRadius : 0; }
 
 void PumpkinBombGroupBuilding::updateStateForBattle(float dt) {
     const BombTrapState state = getBombTrapState();

@@ -79,6 +79,16 @@ public:
         (void)name;
         (void)value;
     }
+    // Analytics: a battle the player deployed in ended with these stars, battle-stage seconds,
+    // loot and trophy result.
+    virtual void reportBattle(uint32_t stars, uint32_t seconds, uint32_t gold, uint32_t elixir,
+                              int trophies) {
+        (void)stars;
+        (void)seconds;
+        (void)gold;
+        (void)elixir;
+        (void)trophies;
+    }
     // The Java side: a notification `seconds` from now, and cancelling every one of them.
     virtual void registerLocalNotification(int seconds, const std::string& text) {
         (void)seconds;
