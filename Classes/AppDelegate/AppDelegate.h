@@ -64,6 +64,8 @@ void installPlatformHooks();
 void installVillagePorts();
 // Gives the widgets the game's button sound and warning box (part of installPlatformHooks).
 void installWidgetServices();
+// The building button bar's hooks (UI/BuildingInfo/BarServices.h).
+void installBarServices();
 // The pop-up windows' hook: back to the bar of the HUD mode's manager.
 void installPopupServices();
 // The HUD's hooks: the scene's notice bar and game mode, the quest guide's arrow.

@@ -185,11 +185,12 @@ TEST_F(HomeHudTest, ComingBackHomeRefreshesTheResourcesAndTrophies) {
     hud()->changeMode(3);
     EXPECT_FALSE(h->isVisible());
     home()->record().point = 1234;
-    h->getBuildingInfoLayer()->iconNode()->addChild(engine::Node::create());
+    h->getBuildingInfoLayer()->createUI(home()->getBuilding(Game::kBuildingTownHall));
+    ASSERT_FALSE(h->getBuildingInfoLayer()->getIconNode()->children().empty());
     hud()->changeMode(0);
     EXPECT_TRUE(h->isVisible());
     EXPECT_EQ(h->pointLabel()->string(), "1234");
-    EXPECT_TRUE(h->getBuildingInfoLayer()->iconNode()->children().empty());
+    EXPECT_TRUE(h->getBuildingInfoLayer()->getIconNode()->children().empty());
     EXPECT_EQ(h->resourceBar()->goldLabel()->string(),
               std::string(::convertDigital(
                   static_cast<int>(std::min(home()->getGoldCurrent(), home()->getGoldCapacity())))));

@@ -30,6 +30,7 @@
 #include "Village/VillageGrid.h"
 #include "Village/VillageManager.h"
 #include "engine/audio.h"
+#include "engine/label.h"
 #include "engine/sprite_frame.h"
 #include "engine/test/host.h"
 #include "engine/test/touch_injector.h"
@@ -121,6 +122,12 @@ public:
     }
     Game::BuildingInfoLayer* bar(int mode) const {
         return scene->getVillageModeLayer()->getModeInfoBar(mode);
+    }
+    // The mode's bar is up: its caption shows (hiding takes the caption down at once, the row
+    // slides away after it).
+    bool barUp(int mode) const {
+        Game::BuildingInfoLayer* b = bar(mode);
+        return b && b->getBuildInfoLabel() && b->getBuildInfoLabel()->isVisible();
     }
 
     // ---- fingers ----

@@ -555,8 +555,8 @@ void BuildUILayer::setGiftCodeNumber() {
 
 void BuildUILayer::visitInit() {
     if (infoBar_) {
-        if (engine::Node* icon = infoBar_->iconNode()) icon->removeAllChildrenWithCleanup(true);
-        setOutlined(infoBar_->captionLabel(), "");
+        if (engine::Node* icon = infoBar_->getIconNode()) icon->removeAllChildrenWithCleanup(true);
+        setOutlined(infoBar_->getBuildInfoLabel(), "");
     }
     if (!village_) return;
     updateUserGold(static_cast<int>(village_->getGoldCurrent()), 0);
