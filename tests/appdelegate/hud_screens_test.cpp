@@ -132,34 +132,36 @@ TEST_P(HudScreens, TheAttacksWhileAwayList) {
     // Right of the caption, on the button's own green.
     const fx::Pixel button = under(image, confirm, engine::Vec2(45, 0));
     EXPECT_GT(button.g, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
-    // A barrack of the login village selected: its caption and its row of buttons under it.
-    TEST_P(HudScreens, TheHomeHudWithABarracksBar) {
-        Game::Building* barrack = nullptr;
-        for (const auto& [id, b] : home()->buildings())
-            if (b->getType() == Game::kBuildingBarrack && !b->isConstructBuilding() &&
-                b->getUpgradeCountdown() == 0)
-                barrack = b;
-        ASSERT_NE(barrack, nullptr);
-        Game::BuildManager::getInstance()->selectBuilding(barrack);
-        host.advance(0.5);
-        Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
-        ASSERT_NE(bar, nullptr);
-        ASSERT_FALSE(bar->buttons().empty());
-        const fx::Image image = shot("home_hud_barrack_bar");
-        // The information button's icon is drawn in its blue.
-        auto* info = dynamic_cast<Game::BarButtonNode*>(bar->buttons()[0]);
-        ASSERT_NE(info, nullptr);
-        auto icons = engine::test::findAllOf<engine::Sprite>(info->button()->currentBackground());
-        ASSERT_FALSE(icons.empty());
-        const fx::Pixel icon = under(image, icons[0]);
-        EXPECT_GT(icon.b, icon.r + 60) << int(icon.r) << "," << int(icon.g) << "," << int(icon.b);
-    }
+}
 
-    INSTANTIATE_TEST_SUITE_P(
-        Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),
-        [](const ::testing::TestParamInfo<ScreenSize>& info) {
-            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-        });
+// A barrack of the login village selected: its caption and its row of buttons under it.
+TEST_P(HudScreens, TheHomeHudWithABarracksBar) {
+    Game::Building* barrack = nullptr;
+    for (const auto& [id, b] : home()->buildings())
+        if (b->getType() == Game::kBuildingBarrack && !b->isConstructBuilding() &&
+            b->getUpgradeCountdown() == 0)
+            barrack = b;
+    ASSERT_NE(barrack, nullptr);
+    Game::BuildManager::getInstance()->selectBuilding(barrack);
+    host.advance(0.5);
+    Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->buttons().empty());
+    const fx::Image image = shot("home_hud_barrack_bar");
+    // The information button's icon is drawn in its blue.
+    auto* info = dynamic_cast<Game::BarButtonNode*>(bar->buttons()[0]);
+    ASSERT_NE(info, nullptr);
+    auto icons = engine::test::findAllOf<engine::Sprite>(info->button()->currentBackground());
+    ASSERT_FALSE(icons.empty());
+    const fx::Pixel icon = under(image, icons[0]);
+    EXPECT_GT(icon.b, icon.r + 60) << int(icon.r) << "," << int(icon.g) << "," << int(icon.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace apptest
