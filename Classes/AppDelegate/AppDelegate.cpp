@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "AppDelegate/AnalyticsEvents.h"
 #include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/PlatformHooks.h"
@@ -10,10 +11,17 @@
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
+#include "GameManager/BuildManager.h"
+#include "GameManager/GuideManager.h"
+#include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
+#include "UI/BuildingInfo/BarServices.h"
+#include "UI/BuildingInfoLayer.h"
 #include "UI/MessageBox/DialogServices.h"
+#include "UI/Popup/PopupWindow.h"
+#include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
@@ -214,12 +222,52 @@ void installPlatformHooks() {
     d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
     installWidgetServices();
+    installBarServices();
+    installPopupServices();
 }
 
 void installWidgetServices() {
     WidgetServices& w = widgetServices();
     w.playButtonSound = [] { AudioManager::audioPlayEffect(kAudioEffectButtonClick); };
     w.showWarnning = [](const std::string& key) { dialogShowWarnning(key); };
+}
+
+void installBarServices() {
+    BarServices& b = barServices();
+    b.selectWallsInARow = [] { BuildManager::getInstance()->selectWallsInARow(); };
+    b.rotateWallsInARow = [] { BuildManager::getInstance()->rotateWallsInARow(); };
+    b.showBuildingInfo = [](Building* building) { BuildManager::getInstance()->showBuildingInfo(building); };
+    b.registerGuideObserver = [](IGameUIObject* o) { GuideManager::getInstance()->registerGuideObserver(o); };
+    b.unregisterGuideObserver = [](IGameUIObject* o) {
+        // The guide is gone at the end of a session; a bar released later has nothing to leave.
+        if (GuideManager::hasInstance()) GuideManager::getInstance()->unregisterGuideObserver(o);
+    };
+    b.changeGuidePosition = [](int position) { GuideManager::getInstance()->changeGuidePosition(position); };
+    b.addQuestGuide = [](int position, engine::Node* node) {
+        GuideManager::getInstance()->addQuestGuideWithGuidePosType(position, node);
+    };
+    b.homeBar = []() -> BuildingInfoLayer* {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
+        return hud ? hud->getModeUI(0) : nullptr;
+    };
+    b.freeHealEvent = [] { flurry_free_consume_heal(); };
+}
+
+void installPopupServices() {
+    PopupServices& p = popupServices();
+    p.hudMode = [] {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
+        return hud ? hud->getCurrMode() : -1;
+    };
+    p.showBuildingInfo = [](int mode, Building* building) {
+        if (mode == 0)
+            BuildManager::getInstance()->showBuildingInfo(building);
+        else if (mode == 3)
+            VisitManager::getInstance()->showBuildingInfo(building);
+    };
+    p.playEffect = [](int effect) { AudioManager::audioPlayEffect(static_cast<AudioEffectIndex>(effect)); };
 }
 
 }  // namespace Game

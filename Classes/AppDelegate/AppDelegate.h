@@ -64,6 +64,10 @@ void installPlatformHooks();
 void installVillagePorts();
 // Gives the widgets the game's button sound and warning box (part of installPlatformHooks).
 void installWidgetServices();
+// The building button bar's hooks (UI/BuildingInfo/BarServices.h).
+void installBarServices();
+// The pop-up windows' hooks: the HUD mode, the managers' bars and the sounds.
+void installPopupServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

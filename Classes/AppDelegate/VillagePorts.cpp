@@ -319,9 +319,8 @@ public:
         MainScene* scene = mainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
         if (auto* build = hud ? dynamic_cast<BuildUILayer*>(hud->getCurUILayer()) : nullptr)
-            build->removeChildByTag(kBuildWindowTag, true);
+            build->removeChildByTag(BuildingInfoLayer::kBuildWindowTag, true);
     }
-    static constexpr int kBuildWindowTag = 4028;
     static BuildingInfoLayer* infoBar() {
         MainScene* scene = mainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;

@@ -8,22 +8,11 @@
 
 #include "Base/Common/SingletonManager.h"
 #include "Base/ObserverList.h"
+#include "UI/Guide/IGameUIObject.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
 
 namespace Game {
-
-// The places a quest can point at, 1 to 30 in the order of quest_step_array; -1 is none.
-using GameGuidePositionType = int;
-constexpr GameGuidePositionType kNoGuidePosition = -1;
-
-// A UI object that can show a place: when it owns the place's node it hands it to
-// GuideManager::addQuestGuideWithGuidePosType.
-class IGameUIObject {
-public:
-    virtual ~IGameUIObject() = default;
-    virtual void showGameGuideWithGuidePositionType(GameGuidePositionType type) = 0;
-};
 
 class GuideManager : public Base::Singleton<GuideManager> {
 public:

@@ -37,15 +37,20 @@ engine::Node* readWindow(std::string_view name, engine::layout::NodeLoader* load
                     name.data());
         return nullptr;
     }
+    if (!loader && entry->loader) loader = entry->loader();
+    return readLayoutWith(entry->name, entry->className, loader);
+}
+
+engine::Node* readLayoutWith(std::string_view file, const char* className, engine::layout::NodeLoader* loader,
+                             engine::RefCounted* owner) {
     auto* registry = engine::layout::LoaderRegistry::createDefault();
-    if (entry->className && (loader || entry->loader))
-        registry->add(entry->className, loader ? loader : entry->loader());
+    if (className && loader) registry->add(className, loader);
     engine::layout::LayoutReader reader(registry);
     if (s_probe) {
         reader.setMemberBinder(s_probe);
         reader.setResolver(s_probe);
     }
-    return reader.read(entry->name);
+    return reader.read(std::string(file), owner);
 }
 
 bool WindowProbe::bindMember(engine::RefCounted*, std::string_view name, engine::Node*) {

@@ -57,6 +57,10 @@ void registerWindow(WindowEntry entry);
 // effect files' ".ccbi" does): null (logged) when the name is not registered or the file yields
 // nothing. `loader`, when given, makes the entry's class instead of its own loader (a subclass).
 engine::Node* readWindow(std::string_view name, engine::layout::NodeLoader* loader = nullptr);
+// Reads a layout file with `loader` registered under `className` (none: null) in a fresh loader
+// library, `owner` being the file's owner; the probe hears what the window leaves unhandled.
+engine::Node* readLayoutWith(std::string_view file, const char* className, engine::layout::NodeLoader* loader,
+                             engine::RefCounted* owner = nullptr);
 
 // Hears every member and callback name that a window read through readWindow left unhandled
 // (the window test installs one; null: none).

@@ -46,6 +46,14 @@ const std::map<std::string, std::string> kFormats = {
     {"HINT_RECEIVE_RECEIVE_CARD", "i"},
     {"TITLE_GEM_UPGRADE", "s"},
     {"CONTENT_GEM_UPGRADE", "is"},
+    {"SELECT_BUILD_INFO", "si"},
+    {"SELECT_OBSTACLE_INFO", "s"},
+    {"CONFIRM_CANCEL_UPGRADE_BUILDING", "s"},
+    {"VIP_HEAL_CONFIRM", "s"},
+    {"CONFIRM_GEM_HERO_HEAL", "s"},
+    {"CONFIRM_GEM_FINISH_UPGRADE_BUILDING", "s"},
+    {"CONFIRM_GEM_FINISH_UPLOAD_XBOW", "s"},
+    {"VIP_HEAL", "ii"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -180,6 +188,30 @@ const std::vector<std::string> kCommerceKeys = {
     "CONTENT_GEM_UPGRADE",
 };
 
+// The building button bar: captions, buttons, dialogs and prompts, and the quick army's prompts.
+const std::vector<std::string> kBarKeys = {
+    "SELECT_BUILD_INFO",
+    "SELECT_OBSTACLE_INFO",
+    "CONFIRM_CANCEL_UPGRADE_BUILDING",
+    "VIP_HEAL_CONFIRM",
+    "TITLE_HERO_HEAL",
+    "CONFIRM_GEM_HERO_HEAL",
+    "TITLE_GEM_FINISH",
+    "CONFIRM_GEM_FINISH_UPGRADE_BUILDING",
+    "CONFIRM_GEM_FINISH_UPLOAD_XBOW",
+    "DONATION_CD",
+    "HINT_NO_CLAN",
+    "HINT_CLAN_CASTLE_FULL",
+    "HINT_BUY_RES_BUILD_TROOP_TEMPLATE",
+    "VIP_AUTO_ARMY",
+    "VIP_HEAL",
+    "ACCELERATE",
+    "HEAL_NOW",
+    "CLEAR",
+    "HINT_QUICK_TRAINING",
+    "WARNNING_UNAVAILABLE_TROOP_TRAIN_TEMPLATE",
+};
+
 class ShippedLabels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -201,6 +233,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kVillageKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kCommerceKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kBarKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -226,7 +259,8 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size()));
+    EXPECT_EQ(checked,
+              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

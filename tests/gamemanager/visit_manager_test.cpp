@@ -49,13 +49,13 @@ TEST_F(VisitManagerTest, TheBarHidesOnlyWhenShownOpenedByTheManagerAndNoObstacle
         visit()->selectBuilding(hall);
         Game::BuildingInfoLayer* info = bar(3);
         ASSERT_NE(info, nullptr);
-        EXPECT_TRUE(info->isVisible());
+        EXPECT_TRUE(barUp(3));
         EXPECT_EQ(info->getBuilding(), hall);
         EXPECT_TRUE(visit()->getShowBuildingInfoNode());
         c.before(*this);
         visit()->unselectBuilding();
         EXPECT_EQ(visit()->getSelectedBuilding(), nullptr);
-        EXPECT_EQ(!info->isVisible(), c.hidden);
+        EXPECT_EQ(!barUp(3), c.hidden);
         info->showBuildInfoUI();
     }
     EXPECT_EQ(bar(0), nullptr);  // the home bar is not on screen in a visit
@@ -67,10 +67,10 @@ TEST_F(VisitManagerTest, InTheGuideOnlyTheGuidesBuildingOpens) {
     guide->setInGuideState(true);
     guide->setBuildingId(other->getId());
     visit()->selectBuilding(hall);  // the town hall has no special case here
-    EXPECT_FALSE(bar(3)->isVisible());
+    EXPECT_FALSE(barUp(3));
     EXPECT_EQ(visit()->getSelectedBuilding(), hall);
     visit()->selectBuilding(other);
-    EXPECT_TRUE(bar(3)->isVisible());
+    EXPECT_TRUE(barUp(3));
     EXPECT_EQ(bar(3)->getBuilding(), other);
     visit()->selectObstale(tree);  // nothing of an obstacle opens during the guide
     EXPECT_EQ(bar(3)->getObstacle(), nullptr);
@@ -95,11 +95,11 @@ TEST_F(BuildModeTest, InTheGuideTheHomeTownHallWaitsForTheNarrator) {
     guide->setInGuideState(true);
     guide->setBuildingId(homeHall->getId());
     build()->selectBuilding(homeHall);
-    EXPECT_FALSE(bar(0)->isVisible());
+    EXPECT_FALSE(barUp(0));
     EXPECT_EQ(narrator.shopSelected, 0);
     narrator.stopped = true;
     build()->showBuildingInfo(homeHall);
-    EXPECT_TRUE(bar(0)->isVisible());
+    EXPECT_TRUE(barUp(0));
     EXPECT_EQ(narrator.shopSelected, 1);
     guide->setGuideObserver(nullptr);
     guide->setInGuideState(false);

@@ -30,6 +30,7 @@
 #include "Village/VillageGrid.h"
 #include "Village/VillageManager.h"
 #include "engine/audio.h"
+#include "engine/label.h"
 #include "engine/sprite_frame.h"
 #include "engine/test/host.h"
 #include "engine/test/touch_injector.h"
@@ -119,6 +120,12 @@ public:
         return dynamic_cast<Game::BuildingSprite*>(b->getBuildingObserver());
     }
     Game::BuildingInfoLayer* bar(int mode) const { return scene->getVillageModeLayer()->getModeUI(mode); }
+    // The mode's bar is up: its caption shows (hiding takes the caption down at once, the row
+    // slides away after it).
+    bool barUp(int mode) const {
+        Game::BuildingInfoLayer* b = bar(mode);
+        return b && b->getBuildInfoLabel() && b->getBuildInfoLabel()->isVisible();
+    }
 
     // ---- fingers ----
     // The window point over a map position, and over the middle of a tile.

@@ -27,8 +27,8 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-// Opens the window of `entry` on the fixture's scene and checks its bindings (and, for an effect,
-// that every timeline it names runs to its end).
+// Opens the window of `entry` on the fixture's scene and checks its bindings and that every
+// timeline it names (a window's or an effect's) runs to its end.
 void openAndCheck(ui_test::UiFixture& f, const Game::WindowEntry& entry) {
     ProbeScope scope;
     engine::Node* window = entry.open();
@@ -38,7 +38,7 @@ void openAndCheck(ui_test::UiFixture& f, const Game::WindowEntry& entry) {
     EXPECT_EQ(joined(entry.unbound(window)), "");
     EXPECT_EQ(joined(scope.probe.unboundMembers), "");
     EXPECT_EQ(joined(scope.probe.unresolvedCallbacks), "");
-    if (entry.kind == Game::WindowKind::Effect) {
+    if (!entry.timelines.empty() || entry.kind == Game::WindowKind::Effect) {
         engine::layout::TimelinePlayer* player = engine::layout::timelines(window);
         ASSERT_NE(player, nullptr);
         for (const char* name : entry.timelines) {
@@ -66,25 +66,27 @@ TEST(Windows, EveryRegisteredWindowOpensAtEveryDesignSize) {
     }
 }
 
-// The check an effect entry gets: every timeline it names exists and completes.
-TEST(Windows, AnEffectEntryRunsEveryTimeline) {
+// The check an entry naming timelines gets, a window's as an effect's: every one exists and completes.
+TEST(Windows, AnEntryRunsEveryTimelineItNames) {
     ui_test::UiFixture f;
-    Game::WindowEntry effect{
-        "TestEffect",
-        Game::WindowKind::Effect,
-        nullptr,
-        nullptr,
-        [] {
-            engine::layout::LayoutReader reader(engine::layout::LoaderRegistry::createDefault());
-            return reader.readFromText(
-                "<layout><node><sprite name=\"glow\" bind=\"none\"/></node>"
-                "<timeline name=\"Open\" length=\"0.5\"><track node=\"glow\" property=\"scale\">"
-                "<key t=\"0\" value=\"0.2\"/><key t=\"0.5\" value=\"1\"/></track></timeline>"
-                "<timeline name=\"Close\" length=\"0.25\"/></layout>");
-        },
-        [](engine::Node*) { return std::vector<std::string>{}; },
-        {"Open", "Close"}};
-    openAndCheck(f, effect);
+    for (Game::WindowKind kind : {Game::WindowKind::Effect, Game::WindowKind::Window}) {
+        Game::WindowEntry entry{
+            "TestEffect",
+            kind,
+            nullptr,
+            nullptr,
+            [] {
+                engine::layout::LayoutReader reader(engine::layout::LoaderRegistry::createDefault());
+                return reader.readFromText(
+                    "<layout><node><sprite name=\"glow\" bind=\"none\"/></node>"
+                    "<timeline name=\"Open\" length=\"0.5\"><track node=\"glow\" property=\"scale\">"
+                    "<key t=\"0\" value=\"0.2\"/><key t=\"0.5\" value=\"1\"/></track></timeline>"
+                    "<timeline name=\"Close\" length=\"0.25\"/></layout>");
+            },
+            [](engine::Node*) { return std::vector<std::string>{}; },
+            {"Open", "Close"}};
+        openAndCheck(f, entry);
+    }
 }
 
 TEST(Windows, EveryWindowLayoutIsRegistered) {

@@ -52,6 +52,9 @@ public:
         return s_instance_;
     }
 
+    // Whether an instance exists now (asking makes none).
+    static bool hasInstance() { return s_instance_ != nullptr; }
+
     // The release for a full restart: unInit() and drop the accessor's reference. The registry
     // keeps its own, so the old object stays alive; the next getInstance() makes a fresh one.
     static void releaseInstance() {

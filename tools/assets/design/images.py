@@ -159,6 +159,24 @@ BUILDING_GROUND_FRAMES = (
      for w in range(1, 6)]
 )
 
+# The building button bar: the square back of every button and the buttons' icons (the gem,
+# gold and elixir icons are shared with other screens).
+BUTTON_BAR_FRAMES = [
+    ("button_info.png", 88, 88, (70, 96, 128)),
+    ("icon_info.png", 44, 44, (90, 170, 240)),
+    ("icon_upgrade.png", 44, 44, (110, 210, 80)),
+    ("icon_cancel_upgrade.png", 44, 44, (220, 70, 60)),
+    ("icon_request.png", 44, 44, (240, 190, 70)),
+    ("icon_laboratory.png", 44, 44, (120, 200, 220)),
+    ("spell_train.png", 44, 44, (200, 110, 230)),
+    ("icon_clan.png", 44, 44, (230, 150, 60)),
+    ("icon_train.png", 44, 44, (220, 120, 50)),
+    ("icon_quick_train.png", 44, 44, (250, 220, 80)),
+    ("icon_xbow_upload.png", 44, 44, (170, 120, 220)),
+    ("icon_wall_horizontal.png", 48, 24, (150, 150, 160)),
+    ("icon_wall_turn.png", 24, 48, (150, 150, 160)),
+]
+
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
@@ -192,7 +210,7 @@ SHEETS = {
         # The tutorial hand (its fingertip at the top left) and the ring under the fingertip.
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
-    ]),
+    ] + BUTTON_BAR_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,18 +20,42 @@
 
 namespace engine::layout {
 
+namespace detail {
+// A source file as the failed-check line of a binding names it: relative to the repository
+// (found from this header's own place) and without its extension, "Classes/UI/X/UIXLayer".
+inline std::string bindingSourcePath(const char* file) {
+    std::string path = file ? file : "";
+    std::string self = std::source_location::current().file_name();
+    const std::string tail = "engine/include/engine/layout/bindings.h";
+    if (self.size() >= tail.size() && self.compare(self.size() - tail.size(), tail.size(), tail) == 0) {
+        std::string root = self.substr(0, self.size() - tail.size());
+        if (!root.empty() && path.compare(0, root.size(), root) == 0) path.erase(0, root.size());
+    }
+    size_t slash = path.rfind('/'), dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
+    return path;
+}
+}  // namespace detail
+
 template <class W>
 class Bindings {
 public:
     using Handler = void (W::*)(RefCounted* sender, ui::ControlEvent event);
 
-    // A named node into a counted member of its kind (a node of another kind stores null).
+    // A named node into a counted member of its kind. A node of another kind stores null and
+    // logs the failed check at the table's row (`where`: the window's source file and line).
     template <class T>
-    Bindings& member(const char* name, RefPtr<T> W::*field) {
+    Bindings& member(const char* name, RefPtr<T> W::*field,
+                     std::source_location where = std::source_location::current()) {
+        auto file = std::make_shared<const std::string>(detail::bindingSourcePath(where.file_name()));
+        int line = static_cast<int>(where.line());
         members_.push_back(Member{
             name,
-            [field, name](W& w, Node* node) { return bindAs(w.*field, node, "layout bindings", name, 0); },
+            [field, file, line](W& w, Node* node) {
+                return bindAs(w.*field, node, file->c_str(), "bindMember", line);
+            },
             [field](const W& w) { return static_cast<bool>(w.*field); },
+            [field](const W& w) -> Node* { return (w.*field).get(); },
         });
         return *this;
     }
@@ -61,6 +87,17 @@ public:
             if (!m.held(w)) out.emplace_back(m.name);
         return out;
     }
+    // Every member node the window holds now, in the table's order.
+    template <class Fn>
+    void forEachBound(const W& w, Fn&& fn) const {
+        for (const Member& m : members_)
+            if (Node* n = m.node(w)) fn(n);
+    }
+    std::vector<std::string> memberNames() const {
+        std::vector<std::string> out;
+        for (const Member& m : members_) out.emplace_back(m.name);
+        return out;
+    }
     std::vector<std::string> controlNames() const {
         std::vector<std::string> out;
         for (const Control& c : controls_) out.emplace_back(c.name);
@@ -72,6 +109,7 @@ private:
         const char* name;
         std::function<bool(W&, Node*)> bind;
         std::function<bool(const W&)> held;
+        std::function<Node*(const W&)> node;
     };
     struct Control {
         const char* name;

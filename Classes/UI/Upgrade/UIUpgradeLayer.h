@@ -1,0 +1,18 @@
+// The upgrade window of a building, picked by its type.
+#pragma once
+
+#include "UI/PlaceholderWindow.h"
+
+namespace Game {
+
+class Building;
+
+// PENDING: the window comes with its own screens; until then its owner holds the building.
+class UIUpgradeLayer {
+public:
+    static engine::Node* create(Building* building) {
+        return PlaceholderWindow::create("UIUpgradeLayer", building);
+    }
+};
+
+}  // namespace Game
