@@ -54,6 +54,12 @@ const std::map<std::string, std::string> kFormats = {
     {"CONFIRM_GEM_FINISH_UPGRADE_BUILDING", "s"},
     {"CONFIRM_GEM_FINISH_UPLOAD_XBOW", "s"},
     {"VIP_HEAL", "ii"},
+    {"GOLD_COLLECTOR_UPDATE_TITLE", "i"},
+    {"UPDATE_DAY", "i"},
+    {"UPDATE_HOUR", "i"},
+    {"UPDATE_MINUTE", "i"},
+    {"UPDATE_SECOND", "i"},
+    {"UPDATE_CONTENT", "i"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -189,6 +195,41 @@ const std::vector<std::string> kCommerceKeys = {
 };
 
 // The building button bar: captions, buttons, dialogs and prompts, and the quick army's prompts.
+// The upgrade windows.
+const std::vector<std::string> kUpgradeKeys = {
+    "GOLD_COLLECTOR_UPDATE_TITLE",
+    "GOLD_COLLECTOR_UPDATE_TIME_SIGN",
+    "UPDATE_NO_TIME",
+    "UPDATE_DAY",
+    "UPDATE_HOUR",
+    "UPDATE_MINUTE",
+    "UPDATE_SECOND",
+    "UPDATE_NOTICE",
+    "UPDATE_CONTENT",
+    "SUN_COLLECTOR_FIRST_TAG",
+    "SUN_COLLECTOR_SECOND_TAG",
+    "SUN_COLLECTOR_THIRD_TAG",
+    "SUN_COLLECTOR_EVERY_HOUR",
+    "TROOPCAPACITY",
+    "SPELLCAPACITY",
+    "TOWER_INFO_HIT_FIRST_TAG",
+    "BULLETCOUNT",
+    "RANGE_TOWER_INFO_TAG",
+    "DAMAGE_TOWER_INFO_TAG",
+    "DAMAGE_TOWER_GROUP",
+    "DAMAGE_TOWER_SINGLE",
+    "TARGET_TOWER_INFO_TAG",
+    "TARGET_TOWER_GROUND_AND_AIR",
+    "TARGET_TOWER_GROUND",
+    "TARGET_TOWER_AIR",
+    "PREFERECE_TOWER_INFO_TAG",
+    "PREFERECE_TOWER_VALUE",
+    "UNLOCK_ARM",
+    "UNLOCK_SPELL",
+    "UNLOCK_BUILDING",
+    "NEW_TEIM_LABEL",
+};
+
 const std::vector<std::string> kBarKeys = {
     "SELECT_BUILD_INFO",
     "SELECT_OBSTACLE_INFO",
@@ -234,6 +275,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kVillageKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kCommerceKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBarKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kUpgradeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -259,8 +301,8 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked,
-              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size()));
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
+                            kBarKeys.size() + kUpgradeKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

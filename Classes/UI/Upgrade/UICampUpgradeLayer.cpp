@@ -1,0 +1,30 @@
+#include "UI/Upgrade/UpgradeWindows.h"
+
+namespace Game {
+
+const engine::layout::Bindings<UICampUpgradeLayer>& UICampUpgradeLayer::bindings() {
+    static const auto table = upgradeBindings(
+        {"baseSprite", "titleLabel", "sun_collect_node", "firstIconSprite", "firstTagLabelTTF",
+         "firstUpdateSprite", "firstSprite", "firstValueLabelTTF", "secondTagLabelTTF", "secondUpdateSprite",
+         "secondSprite", "secondValueLabelTTF", "updateTimeSignLabelTTF", "updateTimeLabelTTF",
+         "updateControlButton", "updateBtnBg", "disableUpdateNotice", "disableUpdateContent"});
+    return table;
+}
+
+const UpgradeWindowSpec& UICampUpgradeLayer::upgradeSpec() {
+    static const UpgradeWindowSpec spec{
+        .contents = {{{},
+                      {{0, RowStyle::Plus, "TROOPCAPACITY", UpgradeColumn::HousingSpace, nullptr},
+                       {1, RowStyle::Plus, "SUN_COLLECTOR_THIRD_TAG", UpgradeColumn::HitPoints, nullptr}}}},
+        .limitContentFont = false,  // the layout's font stays on the limit's content
+    };
+    return spec;
+}
+
+UICampUpgradeLayerNode* UICampUpgradeLayer::initUICampUpgradeLayer(Building* building) {
+    return openUpgrade<UICampUpgradeLayerNode>(building, kLayoutFile);
+}
+
+REGISTER_WINDOW(UICampUpgradeLayer, "CampUpgradeLayer", &UICampUpgradeLayer::openUnowned)
+
+}  // namespace Game
