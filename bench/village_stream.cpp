@@ -12,7 +12,7 @@
 #include "DataManager/MapObjectTable.h"
 #include "LoopbackPeer.h"
 #include "Misc/Singleton.h"
-#include "NetManager/MessageParser.h"
+#include "Session/MessageParser.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"

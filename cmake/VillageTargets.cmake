@@ -48,3 +48,14 @@ function(village_test name)
   gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "LP_NUM_THREADS=0"
                        DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# village_layer_refusal(NAME name LABEL label FILE fixture AS folder EXPECT regex): a ctest that
+# runs the layer check on one fixture file as a file of Classes/<folder> and passes when the
+# check refuses it with a message matching EXPECT.
+function(village_layer_refusal)
+  cmake_parse_arguments(ARG "" "NAME;LABEL;FILE;AS;EXPECT" "" ${ARGN})
+  add_test(NAME ${ARG_NAME}
+           COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DFILES=${ARG_FILE} -DAS=${ARG_AS}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/LayerCheck.cmake)
+  set_tests_properties(${ARG_NAME} PROPERTIES LABELS ${ARG_LABEL} PASS_REGULAR_EXPRESSION "${ARG_EXPECT}")
+endfunction()

@@ -20,7 +20,7 @@
 #include "GameManager/BuildManager.h"
 #include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
-#include "NetManager/MessageParser.h"
+#include "Session/MessageParser.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "AppDelegate/AnalyticsEvents.h"
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/PlatformHooks.h"
 #include "AppDelegate/UILoadingLayer.h"
+#include "Audio/AudioManager.h"
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
@@ -19,12 +19,14 @@
 #include "SceneManager/MainScene.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/Popup/PopupWindow.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/UiResolutionSetup.h"
 #include "Widgets/WidgetServices.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -96,10 +98,7 @@ void AppDelegate::willEnterForeground() {
     if (appPause) resume();
 }
 
-bool AppDelegate::isPhoneDevice() {
-    const engine::Size f = frameSize();
-    return f.width < 1024 || f.height < 768;
-}
+bool AppDelegate::isPhoneDevice() { return isPhoneScreen(); }
 
 bool AppDelegate::isIpadDevice() {
     const engine::Size f = frameSize();
@@ -224,6 +223,7 @@ void installPlatformHooks() {
     installWidgetServices();
     installBarServices();
     installPopupServices();
+    installHudServices();
 }
 
 void installWidgetServices() {
@@ -249,18 +249,14 @@ void installBarServices() {
     b.homeBar = []() -> BuildingInfoLayer* {
         MainScene* scene = GameManager::getInstance()->getMainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
-        return hud ? hud->getModeUI(0) : nullptr;
+        UIBaseLayer* home = hud ? hud->getModeUI(0) : nullptr;
+        return home ? home->getBuildingInfoLayer() : nullptr;
     };
     b.freeHealEvent = [] { flurry_free_consume_heal(); };
 }
 
 void installPopupServices() {
     PopupServices& p = popupServices();
-    p.hudMode = [] {
-        MainScene* scene = GameManager::getInstance()->getMainScene();
-        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
-        return hud ? hud->getCurrMode() : -1;
-    };
     p.showBuildingInfo = [](int mode, Building* building) {
         if (mode == 0)
             BuildManager::getInstance()->showBuildingInfo(building);
@@ -268,6 +264,18 @@ void installPopupServices() {
             VisitManager::getInstance()->showBuildingInfo(building);
     };
     p.playEffect = [](int effect) { AudioManager::audioPlayEffect(static_cast<AudioEffectIndex>(effect)); };
+}
+
+void installHudServices() {
+    HudServices& h = hudServices();
+    h.showNotice = [](const char* text, float seconds) {
+        if (MainScene* scene = GameManager::getInstance()->getMainScene()) scene->updateNotice(text, seconds);
+    };
+    h.sceneGameMode = [] {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        return scene ? scene->getGameMode() : 0;
+    };
+    h.removeQuestGuide = [] { GuideManager::getInstance()->removeQuestGuideFromParent(); };
 }
 
 }  // namespace Game

@@ -68,6 +68,8 @@ void installWidgetServices();
 void installBarServices();
 // The pop-up windows' hooks: the HUD mode, the managers' bars and the sounds.
 void installPopupServices();
+// The HUD's hooks: the scene's notice bar and game mode, the quest guide's arrow.
+void installHudServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "AppDelegate/AppDelegate.h"
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/JFunction.h"
 #include "AppDelegate/ProductManager.h"
 #include "AppDelegate/UILoadingLayer.h"
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/Localization.h"
@@ -32,6 +32,8 @@
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
+#include "Widgets/PopYesOrNoLayer.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -58,6 +60,7 @@ GameManager::GameManager() {
     isLogoPlay = false;
     lostRearmEnabled = false;
     init();
+    installGameServices();
     engine::log("GameManager init");
 }
 
@@ -403,5 +406,27 @@ bool GameManager::matchCost(bool) {
     Village::showPrompt(uiLabelFind("HINT_NEED_TROOP"));
     return false;
 }
+
+void installGameServices() {
+    GameServices& s = gameServices();
+    s.hudMode = [] {
+        MainScene* main = GameManager::getInstance()->getMainScene();
+        VillageModeLayer* hud = main ? main->getVillageModeLayer() : nullptr;
+        return hud ? hud->getCurrMode() : -1;
+    };
+    s.villageInScene = [] { return GameManager::getInstance()->getVillageInScene(); };
+    s.villageLayer = [] { return GameManager::getInstance()->getVillageLayer(); };
+    s.mainScene = [] { return GameManager::getInstance()->getMainScene(); };
+    s.buildPopLayer = []() -> PopYesOrNoLayer* {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        return scene ? scene->getBuildPopLayer() : nullptr;
+    };
+    s.setIntoLeisure = [](bool on) { GameManager::getInstance()->setisintoLeisure(on); };
+    s.deviceId = [] { return GameManager::getUUID(); };
+}
+
+namespace {
+[[maybe_unused]] const bool s_gameServicesInstalled = (installGameServices(), true);
+}  // namespace
 
 }  // namespace Game

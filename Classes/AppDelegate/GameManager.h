@@ -183,4 +183,9 @@ private:
     int musicMode_ = -1;
 };
 
+// Gives the windows and views the game manager's questions and the main scene (GameServices).
+// They are installed at start wherever the game manager is linked (its questions were always
+// there to ask) and again by every game manager made, so a test that cleared them gets them back.
+void installGameServices();
+
 }  // namespace Game

@@ -38,6 +38,7 @@ public:
     void showInsideFlag();
     void showLoginButton();
     void AndroidLogin(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    // Empty by design: the application sets the resolution before the loading layer exists.
     void setLoadingResolution() {}
     void setApplicationResolution() {}
 

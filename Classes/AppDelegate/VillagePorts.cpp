@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "AppDelegate/AnalyticsEvents.h"
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/JFunction.h"
+#include "Audio/AudioManager.h"
 #include "GameManager/BuildManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
@@ -324,7 +324,7 @@ public:
     static BuildingInfoLayer* infoBar() {
         MainScene* scene = mainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
-        return hud ? hud->getModeUI(hud->getCurrMode()) : nullptr;
+        return hud ? hud->getModeInfoBar(hud->getCurrMode()) : nullptr;
     }
     void playEffectWithCCB(engine::Vec2 scenePoint, const std::string& layoutFile) override {
         if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())

@@ -1,8 +1,8 @@
 #include "GameManager/BattleManager.h"
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
 #include "Base/Random.h"

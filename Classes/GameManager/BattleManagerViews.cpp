@@ -1,7 +1,7 @@
 // The battle mode's scene side: the views of the projectiles, the defender's cannons turning with
 // their models, and what a deployment plays and shows.
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/FailedCheck.h"
 #include "GameManager/BattleManager.h"
 #include "GameObject/Building/DefenceBuildingSprites.h"

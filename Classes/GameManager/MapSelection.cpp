@@ -16,7 +16,7 @@ namespace Game {
 
 BuildingInfoLayer* MapSelection::bar() const {
     VillageModeLayer* hud = scene_ ? scene_->getVillageModeLayer() : nullptr;
-    return hud ? hud->getModeUI(rules_.hudMode) : nullptr;
+    return hud ? hud->getModeInfoBar(rules_.hudMode) : nullptr;
 }
 
 void MapSelection::selectBuilding(Building* building) {

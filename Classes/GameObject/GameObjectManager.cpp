@@ -1,7 +1,5 @@
 #include "GameObject/GameObjectManager.h"
 
-#include "AppDelegate/AppDelegate.h"
-#include "AppDelegate/GameManager.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "GameObject/Building/BuildingSprite.h"
@@ -18,6 +16,8 @@
 #include "Misc/Singleton.h"
 #include "Village/CosmeticRandom.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
+#include "Widgets/UiResolutionSetup.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
@@ -112,7 +112,7 @@ int GameObjectManager::buildingBarTypeFor(bool homeInScene) {
 
 UnitProcessBarLayer* GameObjectManager::createBuildingBar(engine::Size) {
     Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage();
-    const bool homeInScene = home && GameManager::getInstance()->getVillageInScene() == home;
+    const bool homeInScene = home && serviceVillageInScene() == home;
     return UnitProcessBarLayer::create(static_cast<BarType>(buildingBarTypeFor(homeInScene)));
 }
 
@@ -123,13 +123,13 @@ constexpr const char* kCaptionFont = "main.ttf";
 
 engine::TextLabel* GameObjectManager::createBuildingLevel(int level) {
     const std::string text = formatLabelCut(kCaptionBuffer, "BUILDING_LEVEL", level);
-    return engine::TextLabel::create(text, kCaptionFont, AppDelegate::isPhoneDevice() ? 18 : 22);
+    return engine::TextLabel::create(text, kCaptionFont, isPhoneScreen() ? 18 : 22);
 }
 
 engine::TextLabel* GameObjectManager::createBuildingName(BuildingType type, int level) {
     const BuildingEntry* row = findBuilding(type, static_cast<uint8_t>(level));
     const std::string name = cutToBuffer(row ? row->getName() : "", kCaptionBuffer);
-    return engine::TextLabel::create(name, kCaptionFont, AppDelegate::isPhoneDevice() ? 16 : 21);
+    return engine::TextLabel::create(name, kCaptionFont, isPhoneScreen() ? 16 : 21);
 }
 
 }  // namespace Game

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "DataManager/Localization.h"
 #include "GameManager/BattleManager.h"

@@ -11,9 +11,9 @@
 #include "GameObject/Misc/BuildingSelectIndicator.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
-#include "UI/PopYesOrNoLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/EmptyFinder.h"
+#include "Widgets/PopYesOrNoLayer.h"
 #include "engine/director.h"
 
 namespace Game {

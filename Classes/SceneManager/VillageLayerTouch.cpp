@@ -3,8 +3,8 @@
 // touch and the placement of a building being bought; in visit mode taps that select for reading.
 #include <cmath>
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/BuildingTable.h"

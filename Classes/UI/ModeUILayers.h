@@ -1,5 +1,6 @@
 // The HUDs of battle, replay and visit mode.
-// PENDING: their panels come with the battle, replay and visit screens.
+// PENDING: their panels come with the battle, replay and visit HUDs; until then they are bare
+// layers (the visit HUD with its building bar) and the battle HUD's operations only log.
 #pragma once
 
 #include "UI/BuildingInfoLayer.h"
@@ -11,21 +12,31 @@ class PVPUILayer : public UIBaseLayer {
 public:
     ENGINE_CREATE_FUNC(PVPUILayer)
     int getMode() const override { return 1; }
-    // PENDING: the end button's surrender text and the troop board's tips come with the battle
-    // HUD; until then they only log.
     void setSurrenderText();
     void removeTroopTipsLabel();
+
+    // What the HUD root passes on in a battle.
+    virtual void onBattleWaitingCountdown(int /*seconds*/) {}
+    virtual void onBattleCountdown(int /*seconds*/) {}
+    virtual void setGoalPercentage(int /*percent*/) {}
+    virtual void updateUnitCountInTroopBoard(int /*type*/, int /*level*/, int /*count*/) {}
+    virtual void updateHeroCountInTroopBoard(int /*heroType*/) {}
+    virtual void updateClanCountInTroopBoard() {}
+    virtual void updateBattleBegin() {}
+    virtual void updateBattleEnd() {}
 };
 
-class PlaybackUILayer : public UIBaseLayer {
+class UIReplayLayer : public UIBaseLayer {
 public:
-    ENGINE_CREATE_FUNC(PlaybackUILayer)
+    ENGINE_CREATE_FUNC(UIReplayLayer)
+    static UIReplayLayer* initUIReplayLayer() { return create(); }
     int getMode() const override { return 2; }
 };
 
-class VisitUILayer : public UIBaseLayer {
+class UIVisitLayer : public UIBaseLayer {
 public:
-    ENGINE_CREATE_FUNC(VisitUILayer)
+    ENGINE_CREATE_FUNC(UIVisitLayer)
+    static UIVisitLayer* initUIVisitLayer() { return create(); }
     bool init() override {
         if (!UIBaseLayer::init()) return false;
         infoBar_ = BuildingInfoLayer::create();

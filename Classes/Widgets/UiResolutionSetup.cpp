@@ -56,6 +56,11 @@ WindowSizes windowSizes() {
                        director.visibleSize(), director.visibleOrigin()};
 }
 
+bool isPhoneScreen() {
+    const engine::Size f = engine::Director::instance().surface().frameSize();
+    return f.width < 1024 || f.height < 768;
+}
+
 }  // namespace Game
 
 unsigned availableMemory() { return 0; }

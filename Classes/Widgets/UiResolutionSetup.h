@@ -13,6 +13,8 @@ public:
 namespace Game {
 // The window sizes of the engine's view and director, for the screen helpers of Base.
 WindowSizes windowSizes();
+// A phone's screen: a frame narrower than 1024 or lower than 768.
+bool isPhoneScreen();
 }  // namespace Game
 
 // Free memory as the platform reports it: not available here, always 0.

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <optional>
 
-#include "AppDelegate/AudioManager.h"
 #include "Asprite/AspriteManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "ClientVillage.h"
 #include "DataManager/GameTables.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "DataManager/CountDownText.h"
 #include "DataManager/Localization.h"
-#include "SceneManager/CountDownText.h"
 #include "engine/log.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AppDelegate/AudioManager.h"
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
+#include "Audio/AudioManager.h"
 #include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
 #include "GameManager/GameResourceManager.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate/AnalyticsEvents.h"
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/UILoadingLayer.h"
 #include "Asprite/AspriteManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/Localization.h"
@@ -17,12 +17,12 @@
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
-#include "UI/PopYesOrNoLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Building/IBuildingObserver.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
+#include "Widgets/PopYesOrNoLayer.h"
 #include "engine/audio.h"
 #include "engine/test/touch_injector.h"
 #include "engine/test/tree.h"
@@ -112,8 +112,10 @@ TEST_F(GameManagerTest, StartGameBuildsTheSceneInOrder) {
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->zOrder(), 2);
     EXPECT_EQ(hud->getCurrMode(), 0);
-    ASSERT_EQ(home()->observers().size(), 1u);
-    EXPECT_EQ(home()->observers()[0], hud);
+    // The home HUD observes the village itself from its making; the HUD root joins at the start.
+    ASSERT_EQ(home()->observers().size(), 2u);
+    EXPECT_EQ(home()->observers()[0], dynamic_cast<Game::BuildUILayer*>(hud->getModeUI(0)));
+    EXPECT_EQ(home()->observers()[1], hud);
     auto* pop = scene()->childByTag(MainScene::kBuildPopTag);
     ASSERT_NE(dynamic_cast<Game::PopYesOrNoLayer*>(pop), nullptr);
     EXPECT_EQ(pop->zOrder(), 1);

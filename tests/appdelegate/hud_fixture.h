@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "AppDelegate/AudioManager.h"
+#include "Audio/AudioManager.h"
 #include "ClientVillage.h"
 #include "DataManager/GameTables.h"
 #include "DataManager/Localization.h"
@@ -20,13 +20,17 @@
 #include "engine/test/touch_injector.h"
 #include "engine/user_settings.h"
 #include "fixture.h"
+#include "support/sounds.h"
 #include "village/recording_ports.h"
 
 namespace apptest {
 
 class HudTest : public AppTest {
 protected:
-    explicit HudTest(float width = 1136, float height = 640) : AppTest(hostOptions(width, height)) {}
+    explicit HudTest(float width = 1136, float height = 640)
+        : AppTest(hostOptions(width, height)),
+          width_(static_cast<int>(width)),
+          height_(static_cast<int>(height)) {}
     ~HudTest() override {
         requests.reset();
         Game::uiLabelDestroy();
@@ -38,12 +42,16 @@ protected:
     devserver::VillageFixtureOptions villageOptions;
 
     void SetUp() override {
-        launchToLoading();
-        if (HasFatalFailure()) return;
+        nativeInit(width_, height_);
+        ASSERT_TRUE(host.runUntil(
+            [this] { return scene() && scene()->childByTag(Game::MainScene::kLoadingTag); }, 6));
         ASSERT_GT(Game::loadGameTables("CSV"), 0);
         Game::uiLabelInit("UI");
-        for (const char* sheet : {"UI/UI.plist", "UI/GroundNode.plist", "EffectPicture/EffectPicture.plist",
-                                  "UI/build_mode.plist", "UI/BattleUI.plist"})
+        // The sheets the loading screen loads.
+        for (const char* sheet :
+             {"UI/RGB5A1.plist", "UI/UI.plist", "UI/BattleUI.plist", "UI/GroundNode.plist", "UI/ShopUI.plist",
+              "UI/Clan.plist", "UI/UserInfo.plist", "UI/Log.plist", "EffectPicture/EffectPicture.plist",
+              "UI/build_mode.plist", "UI/animation.plist", "UI/ClanUI.plist"})
             ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet;
         devserver::FixtureTables tables;
         std::string missing;
@@ -64,21 +72,15 @@ protected:
     Game::Village* home() { return villages()->getHomeVillage(); }
     Game::VillageModeLayer* hud() { return scene() ? scene()->getVillageModeLayer() : nullptr; }
 
-    void clearSounds() {
-        Game::AudioManager::getInstance()->reset();
-        engine::audio().clearOperations();
-    }
-    // Asked for since the last clear (still waiting for the audio tick, or played by it).
-    bool played(Game::AudioEffectIndex i) const {
-        if (Game::AudioManager::getInstance()->isRequested(i)) return true;
-        for (const engine::AudioOperation& op : engine::audio().operations())
-            if (op.op == "playEffect" && op.path == Game::audioEffectFiles[i]) return true;
-        return false;
-    }
+    void clearSounds() { testsupport::clearSounds(); }
+    bool played(Game::AudioEffectIndex i) const { return testsupport::played(i); }
 
     // The requests the village sent since SetUp (or the last clear), as bytes.
     std::optional<villagetest::RecordingRequestSink> requests;
     engine::test::TouchInjector fingers;
+
+private:
+    int width_, height_;
 };
 
 }  // namespace apptest

@@ -95,6 +95,22 @@ TEST_F(PopupHudTest, BothClosePathsReopenTheHomeBarOnTheWindowsBuilding) {
     }
 }
 
+TEST_F(PopupHudTest, InAVisitTheWindowReturnsToTheVisitHudsBar) {
+    hud()->changeMode(3);
+    engine::RefPtr<Game::PopupOwner> owner = openOnHud();
+    UIHudProbeLayer* w = windowOf(owner.get());
+    ASSERT_NE(w, nullptr);
+    Game::BuildingInfoLayer* visitBar = hud()->getModeInfoBar(3);
+    ASSERT_NE(visitBar, nullptr);
+    Game::BuildingInfoLayer* homeBar = hud()->getModeUI(0)->getBuildingInfoLayer();
+    const int homeBuilt = homeBar->createCount();
+    fingers.tapNode(w->closeButton());
+    EXPECT_EQ(owner->parent(), nullptr);
+    EXPECT_EQ(visitBar->getBuilding(), hall);
+    EXPECT_EQ(homeBar->createCount(), homeBuilt) << "the home bar stays as it was";
+    hud()->changeMode(0);
+}
+
 TEST_F(PopupHudTest, TheWindowSwallowsTheMapsTouchesAtHome) {
     engine::RefPtr<Game::PopupOwner> owner = openOnHud();
     UIHudProbeLayer* w = windowOf(owner.get());

@@ -2,7 +2,7 @@
 // manager's login flag; the game package's token is only logged.
 #include <gtest/gtest.h>
 
-#include "AppDelegate/AudioManager.h"
+#include "Audio/AudioManager.h"
 #include "Village/Village.h"
 #include "fixture.h"
 #include "platform/java.h"

@@ -72,7 +72,7 @@ TEST_F(VisitModeTest, AVisitedTownHallIsSelectedForReadingAndNothingOfTheVisitSt
     fingers.tap(layer->convertToWorldSpace(Game::transformMapPosToCCNodePos(hall->getMapPos())));
     Game::VisitManager* visit = Game::VisitManager::getInstance();
     EXPECT_EQ(visit->getSelectedBuilding(), hall);
-    Game::BuildingInfoLayer* bar = scene()->getVillageModeLayer()->getModeUI(3);
+    Game::BuildingInfoLayer* bar = scene()->getVillageModeLayer()->getModeInfoBar(3);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->getIsShow());
     EXPECT_EQ(bar->getBuilding(), hall);
@@ -82,7 +82,7 @@ TEST_F(VisitModeTest, AVisitedTownHallIsSelectedForReadingAndNothingOfTheVisitSt
     ASSERT_EQ(scene()->getGameMode(), 0);
     EXPECT_EQ(villages()->getPlayerVillage(), nullptr);
     EXPECT_EQ(visit->getSelectedBuilding(), nullptr);
-    EXPECT_EQ(scene()->getVillageModeLayer()->getModeUI(3), nullptr);
+    EXPECT_EQ(scene()->getVillageModeLayer()->getModeInfoBar(3), nullptr);
     for (engine::Node* child : layer->getOverGroundNode()->children()) {
         if (auto* view = dynamic_cast<Game::BuildingSprite*>(child)) {
             Game::Building* b = home()->getBuilding(static_cast<uint16_t>(view->getBuildingId()));

@@ -167,6 +167,26 @@ const std::vector<std::string> kFrames = {
     "build_no.png",
     "train_fulltag.png",
     "smoke_ring.png",
+    // The home HUD.
+    "process_big.png",
+    "process_exp.png",
+    "boyIcon.png",
+    "girlIcon.png",
+    "icon_builder.png",
+    "icon_hint_red.png",
+    "icon_colorpacks.png",
+    "vip_icon_back.png",
+    "vip_gold.png",
+    "process_mini_2.png",
+    "icon_cup.png",
+    "icon_shield_no.png",
+    "icon_quest_newbie.png",
+    "icon-pray.png",
+    "icon_attack.png",
+    "icon_shop.png",
+    "button_add.png",
+    "process_gold.png",
+    "process_elixir.png",
 };
 
 // Images opened by file.

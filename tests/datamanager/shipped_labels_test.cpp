@@ -253,6 +253,12 @@ const std::vector<std::string> kBarKeys = {
     "WARNNING_UNAVAILABLE_TROOP_TRAIN_TEMPLATE",
 };
 
+// The home HUD's captions (its timers use the foundation's DAY_HOUR ... SECOND).
+const std::vector<std::string> kHudKeys = {
+    "PRAY",
+    "QUEST",
+};
+
 class ShippedLabels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -276,6 +282,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kCommerceKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBarKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kUpgradeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -302,7 +309,7 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
         }
     }
     EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
-                            kBarKeys.size() + kUpgradeKeys.size()));
+                            kBarKeys.size() + kUpgradeKeys.size() + kHudKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

@@ -3,8 +3,8 @@
 // lifting and dropping, and destruction.
 #include <gtest/gtest.h>
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
+#include "Audio/AudioManager.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "GameObject/Building/BuildingKinds.h"

@@ -5,9 +5,9 @@
 
 #include "Asprite/AnimSprite.h"
 #include "DataManager/CharacterTable.h"
+#include "DataManager/CountDownText.h"
 #include "GameObject/UiEffectSprite.h"
 #include "Protocol/Army.h"
-#include "SceneManager/CountDownText.h"
 #include "Village/Unit/Unit.h"
 #include "engine/fx/particle_system.h"
 #include "gameobject/home_views_fixture.h"

@@ -3,8 +3,8 @@
 // managers attach them.
 #pragma once
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
+#include "Audio/AudioManager.h"
 #include "DataManager/Localization.h"
 #include "GameObject/Building/OtherBuildingSprites.h"
 #include "GameObject/Misc/ResourceIconSprite.h"

@@ -4,8 +4,8 @@
 // mortar shells' shared animation and their own smoke trails, and the spell layouts by level.
 #include <gtest/gtest.h>
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
+#include "Audio/AudioManager.h"
 #include "DataManager/MapObjectTable.h"
 #include "GameObject/GameObjectManager.h"
 #include "GameObject/Projectile/HeroProjectileSprites.h"

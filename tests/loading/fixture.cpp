@@ -13,7 +13,7 @@
 #include "GameManager/GuideManager.h"
 #include "GameManager/VisitManager.h"
 #include "NetManager/MessageDispatch.h"
-#include "NetManager/MessageParser.h"
+#include "Session/MessageParser.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"

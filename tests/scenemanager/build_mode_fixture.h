@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "AppDelegate/AudioManager.h"
 #include "AppDelegate/GameManager.h"
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/GameTables.h"
@@ -35,6 +35,7 @@
 #include "engine/test/host.h"
 #include "engine/test/touch_injector.h"
 #include "support/game_state.h"
+#include "support/sounds.h"
 
 namespace buildmode_test {
 
@@ -119,7 +120,9 @@ public:
     static Game::BuildingSprite* viewOf(Game::Building* b) {
         return dynamic_cast<Game::BuildingSprite*>(b->getBuildingObserver());
     }
-    Game::BuildingInfoLayer* bar(int mode) const { return scene->getVillageModeLayer()->getModeUI(mode); }
+    Game::BuildingInfoLayer* bar(int mode) const {
+        return scene->getVillageModeLayer()->getModeInfoBar(mode);
+    }
     // The mode's bar is up: its caption shows (hiding takes the caption down at once, the row
     // slides away after it).
     bool barUp(int mode) const {
@@ -143,17 +146,8 @@ public:
     }
 
     // ---- sounds ----
-    void clearSounds() {
-        Game::AudioManager::getInstance()->reset();
-        engine::audio().clearOperations();
-    }
-    // Asked for since the last clear (still waiting for the audio tick, or played by it).
-    bool played(Game::AudioEffectIndex i) const {
-        if (Game::AudioManager::getInstance()->isRequested(i)) return true;
-        for (const engine::AudioOperation& op : engine::audio().operations())
-            if (op.op == "playEffect" && op.path == Game::audioEffectFiles[i]) return true;
-        return false;
-    }
+    void clearSounds() { testsupport::clearSounds(); }
+    bool played(Game::AudioEffectIndex i) const { return testsupport::played(i); }
 
     engine::test::TestHost host;
     testsupport::GameReset game;  // after the host: the game goes while the host stands

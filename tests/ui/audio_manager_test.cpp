@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppDelegate/AudioManager.h"
+#include "Audio/AudioManager.h"
 #include "DataManager/Setting.h"
 #include "engine/audio.h"
 #include "engine/test/host.h"

@@ -9,7 +9,7 @@
 
 #include "../engine/asset_fixtures.h"
 #include "AppDelegate/AppDelegate.h"
-#include "AppDelegate/AudioManager.h"
+#include "Audio/AudioManager.h"
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "engine/audio.h"

@@ -8,6 +8,7 @@
 #include "Village/VillageManager.h"
 #include "engine/log.h"
 #include "recording_ports.h"
+#include "support/scoped_port.h"
 
 namespace {
 
@@ -96,9 +97,10 @@ TEST_F(VillagePorts, RequestOperationsFillTheirRoles) {
 
 TEST_F(VillagePorts, NullSinkSendsNothingAndNoSinkSaysWhatWasDropped) {
     Game::NullRequestSink replay;
-    Game::setRequestSink(&replay);
-    home.setFinishPlayCG();
-    Game::setRequestSink(nullptr);
+    {
+        test_support::ScopedPort<Game::RequestSink> replaying(Game::setRequestSink, &replay);
+        home.setFinishPlayCG();
+    }
 
     Game::Village other;
     engine::LogCapture log;

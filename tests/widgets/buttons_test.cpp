@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "AppDelegate/AppDelegate.h"
-#include "AppDelegate/AudioManager.h"
+#include "Audio/AudioManager.h"
 #include "Widgets/ControlButtons.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"

@@ -1,7 +1,6 @@
 #include "GameObject/Building/BuildingSprite.h"
 
-#include "AppDelegate/AudioManager.h"
-#include "AppDelegate/GameManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/BuildingTable.h"
@@ -16,10 +15,9 @@
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/ParticleUtil.h"
 #include "Misc/Singleton.h"
-#include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
-#include "UI/VillageModeLayer.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
 #include "Widgets/GrayBatchNode.h"
 #include "Widgets/StrokeLabel.h"
 #include "engine/actions.h"
@@ -39,13 +37,6 @@ constexpr AudioEffectIndex kSoundBuildingDestroyed = 39;  // "building_destroyed
 
 // Types below 20 that show the range ring: 9, 10, 12, 13, 14, 15, 17, 18, 19.
 constexpr unsigned kRangeRingKinds = 0xef600;
-
-// The mode the HUD root reports; -1 without one.
-int hudMode() {
-    MainScene* main = GameManager::getInstance()->getMainScene();
-    VillageModeLayer* hud = main ? main->getVillageModeLayer() : nullptr;
-    return hud ? hud->getCurrMode() : -1;
-}
 
 void showCaption(engine::TextLabel* label, const std::string& text) {
     label->setString(text);
@@ -215,7 +206,7 @@ void BuildingSprite::onChangeLevel(int level, int previous) {
     BuildingEntry* row = findBuilding(static_cast<uint32_t>(type_), static_cast<uint8_t>(level));
     effect_ = row ? findEffect(row->BuildingFinishEffect) : nullptr;
     if (effect_)
-        if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
+        if (VillageLayer* layer = serviceVillageLayer())
             for (const std::string& name : effect_->ParticleEmitter)
                 layer->playParticleEffectOnSurface("particle/" + name + ".plist", position(), zOrder());
     // Stored with or without a finish effect: the table row of the view follows its level.
@@ -317,8 +308,8 @@ void BuildingSprite::setGunSightAnimation() {
 }
 
 void BuildingSprite::onTouchFindTarget() {
-    if (GameManager::getInstance()->getVillageInScene() == homeVillage) return;
-    if (hudMode() == 3 || gunSightShown_) return;
+    if (serviceVillageInScene() == homeVillage) return;
+    if (serviceHudMode() == 3 || gunSightShown_) return;
     engine::Sprite* sight = engine::Sprite::createWithFrameName("aim_1.png");
     setGunSightAnimation();
     engine::Animation* a = engine::animations().byName(kGunSightAnimation);
@@ -353,8 +344,7 @@ void BuildingSprite::onBuildingDestroyed() {
         effect_ = row ? findEffect(row->DestroyEffect) : nullptr;
         // A row without a destroy effect skips only the explosion: the view still goes.
         if (effect_)
-            if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
-                layer->playExplosionEffect(position());
+            if (VillageLayer* layer = serviceVillageLayer()) layer->playExplosionEffect(position());
         scheduleOnce(
             "clearBuildingSprite", [this](float dt) { clearBuildingSprite(dt); }, kClearDelay);
     }
@@ -371,7 +361,7 @@ void BuildingSprite::scaleBuildingSprite(float) {
 
 void BuildingSprite::clearBuildingSprite(float) {
     unschedule("clearBuildingSprite");
-    Village* inScene = GameManager::getInstance()->getVillageInScene();
+    Village* inScene = serviceVillageInScene();
     if (inScene && inScene == Misc::Singleton<VillageManager>::Instance()->getOpponentVillage())
         BattleManager::getInstance()->loadBuildingRelicSprite(transformCCNodePosToMapPos(position()), type_,
                                                               level_);
@@ -426,7 +416,7 @@ void BuildingSprite::placeLabels() {
 
 void BuildingSprite::onSelect(VillageLayer* layer, int width) {
     selected_ = true;
-    if (hudMode() == 0) buildingSelectIndictorStartFadeIn(this, width);
+    if (serviceHudMode() == 0) buildingSelectIndictorStartFadeIn(this, width);
     GrayBatchNode* batch = getBatchNode();
     if (!batch) return;
     batch->runAction(

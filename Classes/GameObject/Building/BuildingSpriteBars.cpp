@@ -4,25 +4,25 @@
 #include <cmath>
 #include <string>
 
-#include "AppDelegate/AudioManager.h"
-#include "AppDelegate/GameManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
+#include "DataManager/CountDownText.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/MapObjectTable.h"
 #include "GameObject/Building/FadeOutInExchangeAction.h"
 #include "GameObject/Building/OtherBuildingSprites.h"
 #include "GameObject/Misc/ResourceIconSprite.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
-#include "SceneManager/CountDownText.h"
 #include "SceneManager/VillageLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
 #include "Widgets/StrokeLabel.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -183,7 +183,7 @@ void BuildingSprite::onPopResource(int percent) {
     effect_ = row ? findEffect(row->CollectResourceEffect) : nullptr;
     if (!effect_ || percent < 1) return;
     const std::string suffix = collectParticleSuffix(percent);
-    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) {
+    if (VillageLayer* layer = serviceVillageLayer()) {
         const engine::Vec2 p = position() + engine::Vec2(0, getFrameRect().size.height * 0.5f);
         for (const std::string& name : effect_->ParticleEmitter)
             layer->playParticleEffectOnSurface("particle/" + name + suffix + ".plist", p, zOrder());

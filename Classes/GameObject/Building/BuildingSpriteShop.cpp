@@ -1,19 +1,18 @@
 // The confirm and cancel buttons of a building being bought, in the main scene's build pop-up
 // layer, and the gem offer when the village is short of the building's resource.
-#include "AppDelegate/AudioManager.h"
-#include "AppDelegate/GameManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
-#include "SceneManager/MainScene.h"
-#include "UI/PopYesOrNoLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
 #include "Widgets/GrayBatchNode.h"
+#include "Widgets/PopYesOrNoLayer.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/sprite_frame.h"
@@ -30,10 +29,7 @@ constexpr uint8_t kGuideCancelOpacity = 128;
 constexpr size_t kResourceWordBuffer = 20;
 constexpr size_t kTitleBuffer = 512;
 
-PopYesOrNoLayer* buildPopLayer() {
-    MainScene* scene = GameManager::getInstance()->getMainScene();
-    return scene ? scene->getBuildPopLayer() : nullptr;
-}
+PopYesOrNoLayer* buildPopLayer() { return serviceBuildPopLayer(); }
 
 // While a guide step asks for a building, the purchase cannot be cancelled.
 bool guideAsksForBuilding() {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "AppDelegate/GameManager.h"
 #include "Asprite/AnimSprite.h"
 #include "Asprite/GameEnginePlayer.h"
 #include "Base/FailedCheck.h"
@@ -16,6 +15,7 @@
 #include "Village/CosmeticRandom.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
 #include "engine/director.h"
 #include "engine/fx/particle_system.h"
 #include "engine/log.h"
@@ -31,7 +31,7 @@ constexpr const char* kTurnKey = "playCannonRotationAnimation";
 engine::Scheduler& scheduler() { return engine::Director::instance().scheduler(); }
 
 Village* opponentInScene() {
-    Village* inScene = GameManager::getInstance()->getVillageInScene();
+    Village* inScene = serviceVillageInScene();
     Village* opponent = Misc::Singleton<VillageManager>::Instance()->getOpponentVillage();
     return inScene && inScene == opponent ? opponent : nullptr;
 }

@@ -1,16 +1,16 @@
 #include "GameObject/Building/OtherBuildingSprites.h"
 
-#include "AppDelegate/GameManager.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/CharacterTable.h"
+#include "DataManager/CountDownText.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/MagicProjectileEffectSprite.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/ParticleUtil.h"
-#include "SceneManager/CountDownText.h"
 #include "Village/Building/Building.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
 #include "Widgets/WindowRegistry.h"
 #include "engine/actions.h"
 #include "engine/fx/particle_system.h"
@@ -142,7 +142,7 @@ bool BarrackSprite::init() {
     fullTag_ = nullptr;
     // Only a view of the home village hears its training: another village's barrack would
     // answer the home barracks' events by id.
-    Village* inScene = GameManager::getInstance()->getVillageInScene();
+    Village* inScene = serviceVillageInScene();
     if (homeVillage && (!inScene || inScene == homeVillage)) {
         homeVillage->registerVillageObserver(this);
         registeredWith_ = homeVillage;

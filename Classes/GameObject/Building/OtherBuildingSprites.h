@@ -133,6 +133,7 @@ public:
     static constexpr int kZSmoke = 10;
     static LaboratorySprite* create(int level);
     void runaction();
+    // PENDING: the extra smoke ring; runaction's rings run from creation meanwhile.
     void addSmoke_Ring() {}
     void onChangeBuildingAnimationWithState(BuildingState state) override;
     engine::Sprite* getSmokeRing() const { return smoke_; }

@@ -1,10 +1,10 @@
 #include "GameObject/Obstacle/ObstacleSprite.h"
 
-#include "AppDelegate/AppDelegate.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/MapObjectTable.h"
 #include "Widgets/GrayBatchNode.h"
 #include "Widgets/StrokeLabel.h"
+#include "Widgets/UiResolutionSetup.h"
 #include "engine/actions.h"
 
 namespace Game {
@@ -47,7 +47,7 @@ void ObstacleSprite::onSelect(VillageLayer*, int) {
         {engine::ScaleBy::create(kBounceUp, kBounceBy), engine::ScaleTo::create(kBounceDown, 1)}));
     getObstacleEntry();  // checked; its name is not shown, the caption stays empty
     if (!caption_) {
-        caption_ = engine::TextLabel::create("", "main.ttf", AppDelegate::isPhoneDevice() ? 18 : 22);
+        caption_ = engine::TextLabel::create("", "main.ttf", isPhoneScreen() ? 18 : 22);
         if (caption_) {
             caption_->setColor(engine::Color3B::WHITE);
             caption_->setPosition(engine::Vec2(contentSize().width / 2, kCaptionY));

@@ -1,12 +1,12 @@
 #include "GameObject/Projectile/ProjectileViews.h"
 
-#include "AppDelegate/AudioManager.h"
-#include "AppDelegate/GameManager.h"
+#include "Audio/AudioManager.h"
 #include "DataManager/MapObjectTable.h"
 #include "GameObject/MagicProjectileEffectSprite.h"
 #include "GameObject/ParticleUtil.h"
 #include "SceneManager/VillageLayer.h"
 #include "Village/AnimationTiming.h"
+#include "Widgets/GameServices.h"
 #include "Widgets/WindowRegistry.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -20,7 +20,7 @@ constexpr AudioEffectIndex kSoundRocketHit = 3;
 constexpr AudioEffectIndex kSoundTeslaHit = 104;
 constexpr float kPulseScale = 1.4f, kPulseTime = 0.08f;
 
-VillageLayer* villageLayer() { return GameManager::getInstance()->getVillageLayer(); }
+VillageLayer* villageLayer() { return serviceVillageLayer(); }
 
 // Turned by the model: degrees of its radians, and shown from then on.
 void turnAndShow(ProjectileSprite* view, float degrees) {

@@ -1,8 +1,8 @@
 #include "GameObject/Unit/UnitSprite.h"
 
-#include "AppDelegate/AudioManager.h"
 #include "Asprite/AnimSprite.h"
 #include "Asprite/GameEnginePlayerManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/CharacterTable.h"

@@ -1,6 +1,6 @@
 #include "UI/MessageBox/MessageBoxLayer.h"
 
-#include "AppDelegate/AudioManager.h"
+#include "Audio/AudioManager.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/DialogServices.h"

@@ -1,6 +1,6 @@
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
 
-#include "AppDelegate/AudioManager.h"
+#include "Audio/AudioManager.h"
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "Widgets/CursorTextInput.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppDelegate/AudioManager.h"
+#include "Audio/AudioManager.h"
 #include "Base/TextConvert.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "UI/MessageBox/DialogServices.h"
+#include "Widgets/GameServices.h"
 #include "Widgets/StrokeLabel.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -20,7 +21,7 @@ PopupServices& popupServices() {
 
 int popupHudMode() {
     const auto& f = popupServices().hudMode;
-    return f ? f() : -1;
+    return f ? f() : serviceHudMode();
 }
 
 bool PopupWindowBase::init() {

@@ -45,11 +45,11 @@ namespace Game {
 
 class Building;
 
-// What a pop-up asks above itself; the application fills it at start. An unset hook does
-// nothing (the HUD mode then reads as -1: no mode, nothing claimed, no bar reopened).
-// PENDING: moves onto the application's window services when those exist.
+// What a pop-up asks above itself beyond the game services; the application fills it at start.
+// An unset hook does nothing; an unset HUD mode is the game services' (-1 without a HUD: nothing
+// claimed, no bar reopened).
 struct PopupServices {
-    std::function<int()> hudMode;                                        // the HUD root's current mode
+    std::function<int()> hudMode;                                        // tests: a mode of their own
     std::function<void(int mode, Building* building)> showBuildingInfo;  // 0 build, 3 visit manager
     std::function<void(int effect)> playEffect;                          // a sound effect by index
 };

@@ -14,10 +14,10 @@
 #include <engine/ui/control.h>
 #include <engine/ui/nine_slice.h>
 
-#include "AppDelegate/GameManager.h"
 #include "DataManager/Localization.h"
 #include "DataManager/XMLParser.h"
 #include "UI/MessageBox/DialogServices.h"
+#include "Widgets/GameServices.h"
 
 namespace Game {
 
@@ -128,7 +128,7 @@ bool loadServerStateConfig(const char* dir, const char* file) {
 const std::string& serverNoticeText() { return noticeText(); }
 
 bool ServerNoticeLayer::checkServerState() {
-    const char* id = GameManager::getUUID();
+    const char* id = serviceDeviceId();
     return checkServerState(id ? id : "");
 }
 

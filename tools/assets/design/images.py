@@ -200,6 +200,30 @@ BUTTON_BAR_FRAMES = [
     ("icon_wall_turn.png", 24, 48, (150, 150, 160)),
 ]
 
+# The home HUD, laid out for a 768 high screen: the player panel's bars and buttons, the badges,
+# the resource bar's fills, the attack and shop buttons.
+HOME_HUD_FRAMES = [
+    ("process_big.png", 200, 34, (40, 36, 32, 220)),
+    ("process_exp.png", 190, 24, (90, 200, 255)),
+    ("boyIcon.png", 28, 28, (80, 140, 240), "disc"),
+    ("girlIcon.png", 28, 28, (240, 110, 170), "disc"),
+    ("icon_builder.png", 96, 64, (150, 110, 60)),
+    ("icon_hint_red.png", 32, 32, (220, 40, 40), "disc"),
+    ("icon_colorpacks.png", 72, 72, (230, 120, 200)),
+    ("vip_icon_back.png", 108, 85, (120, 60, 160)),
+    ("vip_gold.png", 64, 40, (250, 210, 60)),
+    ("process_mini_2.png", 180, 30, (40, 36, 32, 220)),
+    ("icon_cup.png", 40, 40, (250, 200, 40), "disc"),
+    ("icon_shield_no.png", 40, 40, (150, 150, 160), "disc"),
+    ("icon_quest_newbie.png", 80, 80, (230, 190, 90)),
+    ("icon-pray.png", 80, 80, (200, 220, 250)),
+    ("icon_attack.png", 150, 150, (210, 70, 50), "disc"),
+    ("icon_shop.png", 150, 150, (240, 190, 50), "disc"),
+    ("button_add.png", 36, 36, (90, 190, 70), "disc"),
+    ("process_gold.png", 170, 22, (240, 200, 40)),
+    ("process_elixir.png", 170, 22, (210, 60, 200)),
+]
+
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
@@ -251,7 +275,7 @@ SHEETS = {
     "UI/UserInfo.plist": ("UserInfo.png", [
         # The notice bar's back, stretched four times across.
         ("name_back.png", 240, 40, (40, 40, 48, 200)),
-    ]),
+    ] + HOME_HUD_FRAMES),
     "UI/Log.plist": ("Log.png", [
         ("placeholder_log.png", 16, 16, (112, 112, 160)),
     ]),

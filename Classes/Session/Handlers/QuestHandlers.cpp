@@ -1,9 +1,9 @@
 // Handlers of quests and rewards: the quest list and its claims, the login rewards, reward codes
 // and the prayer board, and the first-purchase reward.
 #include "NetManager/Frame.h"
-#include "NetManager/Handlers/Handlers.h"
-#include "NetManager/Handlers/RecordArrays.h"
 #include "Protocol/Quests.h"
+#include "Session/Handlers/Handlers.h"
+#include "Session/Handlers/RecordArrays.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 

@@ -6,8 +6,8 @@
 
 #include "DataManager/Localization.h"
 #include "NetManager/Frame.h"
-#include "NetManager/Handlers/Handlers.h"
 #include "Protocol/Clan.h"
+#include "Session/Handlers/Handlers.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "engine/log.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "NetManager/MessageParser.h"
 #include "Protocol/Wire.h"
+#include "Session/MessageParser.h"
 
 namespace Game {
 

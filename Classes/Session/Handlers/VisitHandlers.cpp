@@ -1,11 +1,11 @@
 // Handlers of a visit to another player's village.
 #include "AppDelegate/GameManager.h"
 #include "NetManager/Frame.h"
-#include "NetManager/Handlers/Handlers.h"
 #include "Protocol/Army.h"
 #include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
 #include "Protocol/Visit.h"
+#include "Session/Handlers/Handlers.h"
 #include "Village/VillageManager.h"
 
 namespace Game {

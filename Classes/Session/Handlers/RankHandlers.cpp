@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "NetManager/Frame.h"
-#include "NetManager/Handlers/Handlers.h"
 #include "Protocol/Ranks.h"
+#include "Session/Handlers/Handlers.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "engine/log.h"

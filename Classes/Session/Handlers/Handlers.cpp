@@ -1,4 +1,4 @@
-#include "NetManager/Handlers/Handlers.h"
+#include "Session/Handlers/Handlers.h"
 
 #include "AppDelegate/GameManager.h"
 #include "AppDelegate/UILoadingLayer.h"

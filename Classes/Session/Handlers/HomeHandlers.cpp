@@ -5,10 +5,10 @@
 #include "AppDelegate/GameManager.h"
 #include "DataManager/Localization.h"
 #include "NetManager/Frame.h"
-#include "NetManager/Handlers/Handlers.h"
 #include "Protocol/Army.h"
 #include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
+#include "Session/Handlers/Handlers.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 

@@ -1,4 +1,4 @@
-#include "SceneManager/CountDownText.h"
+#include "DataManager/CountDownText.h"
 
 #include <cstring>
 #include <string>

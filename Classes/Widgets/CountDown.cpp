@@ -1,4 +1,4 @@
-#include "Base/CountDown.h"
+#include "Widgets/CountDown.h"
 
 #include <cstdint>
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "NetManager/Frame.h"
-#include "NetManager/Handlers/Handlers.h"
 #include "Protocol/Army.h"
 #include "Protocol/Heroes.h"
 #include "Protocol/Home.h"
+#include "Session/Handlers/Handlers.h"
 #include "Village/Village.h"
 #include "engine/log.h"
 

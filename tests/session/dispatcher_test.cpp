@@ -6,7 +6,7 @@
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
-#include "NetManager/MessageParser.h"
+#include "Session/MessageParser.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "Village/Village.h"
 #include "engine/files.h"

@@ -13,9 +13,9 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "NetManager/Frame.h"
-#include "NetManager/Handlers/Handlers.h"
 #include "NetManager/NetManager.h"
 #include "Protocol/Login.h"
+#include "Session/Handlers/Handlers.h"
 #include "Village/Village.h"
 
 namespace Game {

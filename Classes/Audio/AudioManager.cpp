@@ -1,4 +1,4 @@
-#include "AppDelegate/AudioManager.h"
+#include "Audio/AudioManager.h"
 
 #include "DataManager/Setting.h"
 #include "engine/audio.h"
@@ -7,7 +7,7 @@
 namespace Game {
 
 const char* const audioEffectFiles[kAudioEffectCount] = {
-#include "AppDelegate/AudioFiles.inc"
+#include "Audio/AudioFiles.inc"
 };
 
 const char* const audioMusicFiles[kAudioMusicCount] = {

@@ -1,14 +1,14 @@
 // The dispatcher: the table gathered from the areas' rows, the length check and the hand-over.
 // The handlers live in Handlers/, one file per area.
-#include "NetManager/MessageParser.h"
+#include "Session/MessageParser.h"
 
 #include <algorithm>
 
 #include <engine/log.h>
 
 #include "NetManager/Frame.h"
-#include "NetManager/Handlers/Handlers.h"
 #include "NetManager/MessageDispatch.h"
+#include "Session/Handlers/Handlers.h"
 
 namespace Game {
 

@@ -1,0 +1,17 @@
+#include "UI/Resource/AddButton.h"
+
+namespace Game {
+
+AddButton* AddButton::create() { return engine::createManaged<AddButton>(); }
+
+bool AddButton::init() {
+    if (!engine::ui::Menu::init()) return false;
+    item_ = engine::ui::MenuItemImage::create(kFrame, kFrame);
+    if (!item_) return false;
+    setPosition(engine::Vec2(0, 0));
+    item_->setPosition(engine::Vec2(0, 0));
+    addChild(item_);
+    return true;
+}
+
+}  // namespace Game

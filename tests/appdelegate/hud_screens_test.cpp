@@ -1,0 +1,105 @@
+// The HUD screens drawn for real through the GLES 2 backend over the HUD fixture, at a phone's
+// and a tablet's size. With VILLAGE_SCREENSHOT_DIR set (scripts/screenshots) each screen is also
+// written there as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GameManager/BuildManager.h"
+#include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildingInfo/BarButtonNodes.h"
+#include "UI/BuildingInfoLayer.h"
+#include "Village/Building/Building.h"
+#include "engine/fx/gl_backend.h"
+#include "engine/fx/image.h"
+#include "engine/test/tree.h"
+#include "engine/ui/control.h"
+#include "hud_fixture.h"
+
+namespace apptest {
+namespace {
+
+namespace fx = engine::fx;
+
+struct ScreenSize {
+    int width, height;
+};
+
+class HudScreens : public HudTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    HudScreens() : HudTest(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)) {
+        backend = fx::GlBackend::create();  // before any texture is made
+    }
+    // The scene drawn now; written as `name`_WxH.png when screenshots are asked for.
+    fx::Image shot(const std::string& name) {
+        EXPECT_NE(backend, nullptr);
+        if (!backend) return {};
+        auto image = backend->render(*scene());
+        EXPECT_TRUE(image.has_value());
+        if (!image) return {};
+        if (const char* dir = std::getenv("VILLAGE_SCREENSHOT_DIR")) {
+            std::filesystem::create_directories(dir);
+            const std::string file = std::string(dir) + "/" + name + "_" + std::to_string(GetParam().width) +
+                                     "x" + std::to_string(GetParam().height) + ".png";
+            EXPECT_TRUE(fx::writePng(file, *image)) << file;
+        }
+        return *image;
+    }
+    // The pixel under a node's centre (y down in the image).
+    static fx::Pixel under(const fx::Image& image, engine::Node* node) {
+        engine::Vec2 c = engine::test::TouchInjector::worldCentre(node);
+        return image.at(static_cast<int>(c.x), image.height - 1 - static_cast<int>(c.y));
+    }
+
+    std::unique_ptr<fx::GlBackend> backend;
+};
+
+TEST_P(HudScreens, TheHomeHud) {
+    auto* home = dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0));
+    ASSERT_NE(home, nullptr);
+    host.step();
+    const fx::Image image = shot("home_hud");
+    ASSERT_EQ(image.width, GetParam().width);
+    ASSERT_EQ(image.height, GetParam().height);
+    // The attack and shop buttons are drawn in their own colours at the bottom corners.
+    const fx::Pixel attack = under(image, home->attackButton());
+    EXPECT_GT(attack.r, attack.g + 60) << int(attack.r) << "," << int(attack.g) << "," << int(attack.b);
+    const fx::Pixel shop = under(image, home->shopButton());
+    EXPECT_GT(shop.r, shop.b + 60) << int(shop.r) << "," << int(shop.g) << "," << int(shop.b);
+    EXPECT_GT(shop.g, shop.b + 60);
+}
+
+// A barrack of the login village selected: its caption and its row of buttons under it.
+TEST_P(HudScreens, TheHomeHudWithABarracksBar) {
+    Game::Building* barrack = nullptr;
+    for (const auto& [id, b] : home()->buildings())
+        if (b->getType() == Game::kBuildingBarrack && !b->isConstructBuilding() &&
+            b->getUpgradeCountdown() == 0)
+            barrack = b;
+    ASSERT_NE(barrack, nullptr);
+    Game::BuildManager::getInstance()->selectBuilding(barrack);
+    host.advance(0.5);
+    Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->buttons().empty());
+    const fx::Image image = shot("home_hud_barrack_bar");
+    // The information button's icon is drawn in its blue.
+    auto* info = dynamic_cast<Game::BarButtonNode*>(bar->buttons()[0]);
+    ASSERT_NE(info, nullptr);
+    auto icons = engine::test::findAllOf<engine::Sprite>(info->button()->currentBackground());
+    ASSERT_FALSE(icons.empty());
+    const fx::Pixel icon = under(image, icons[0]);
+    EXPECT_GT(icon.b, icon.r + 60) << int(icon.r) << "," << int(icon.g) << "," << int(icon.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace apptest
