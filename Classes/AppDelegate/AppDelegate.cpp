@@ -263,7 +263,6 @@ void installPopupServices() {
         else if (mode == 3)
             VisitManager::getInstance()->showBuildingInfo(building);
     };
-    p.playEffect = [](int effect) { AudioManager::audioPlayEffect(static_cast<AudioEffectIndex>(effect)); };
 }
 
 void installHudServices() {

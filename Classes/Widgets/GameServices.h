@@ -1,7 +1,8 @@
 // What the windows and views ask above themselves: the game manager's questions (the HUD mode,
 // the village in the scene, the village layer, the device id) and the main scene with its
-// build-confirm bubble. The application fills the hooks at start (installGameServices); a hook that is not
-// set answers as a game manager without a scene does (no mode, no village, no layer).
+// build-confirm bubble. The game manager fills the hooks (installGameServices: at start and
+// whenever one is made); a hook that is not set answers as a game manager without a scene does
+// (no mode, no village, no layer).
 #pragma once
 
 #include <functional>

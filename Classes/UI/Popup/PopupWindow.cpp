@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Audio/AudioManager.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "Widgets/GameServices.h"
 #include "Widgets/StrokeLabel.h"
@@ -99,7 +100,10 @@ void PopupWindowBase::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEv
 }
 
 void PopupWindowBase::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
-    if (const auto& play = popupServices().playEffect) play(kCloseEffect);
+    if (const auto& play = popupServices().playEffect)
+        play(kCloseEffect);
+    else
+        AudioManager::audioPlayEffect(kCloseEffect);
     closeToBar();
 }
 

@@ -19,6 +19,7 @@
 //       if (owner) owner->setBuilding(b);
 //       return openIn(owner, "FooLayer.ccbi", [](UIFooLayer& w) { w.setStaticLabels(); });
 //   }
+//   REGISTER_WINDOW(UIFooLayer, "FooLayer", [] { return UIFooLayer::initUIFooLayer(nullptr); })
 #pragma once
 
 #include <functional>
@@ -51,7 +52,7 @@ class Building;
 struct PopupServices {
     std::function<int()> hudMode;                                        // tests: a mode of their own
     std::function<void(int mode, Building* building)> showBuildingInfo;  // 0 build, 3 visit manager
-    std::function<void(int effect)> playEffect;                          // a sound effect by index
+    std::function<void(int effect)> playEffect;                          // tests: unset, the audio manager
 };
 PopupServices& popupServices();
 int popupHudMode();

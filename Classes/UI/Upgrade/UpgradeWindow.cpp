@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Audio/AudioManager.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "DataManager/LabelFormat.h"
@@ -482,7 +483,10 @@ void C::setGameGuideArrowPosWithNode(engine::ui::Button*) {
 // ---- the upgrade ----
 
 void C::playClick() {
-    if (const auto& play = popupServices().playEffect) play(kClickEffect);
+    if (const auto& play = popupServices().playEffect)
+        play(kClickEffect);
+    else
+        AudioManager::audioPlayEffect(kClickEffect);
 }
 
 bool C::closeBlocked() const { return !spec().spellForge && Village::getGemDialogShowed(); }
