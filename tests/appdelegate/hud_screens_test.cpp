@@ -12,6 +12,7 @@
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/Upgrade/UpgradeWindow.h"
 #include "Village/Building/Building.h"
 #include "engine/fx/gl_backend.h"
 #include "engine/fx/image.h"
@@ -93,6 +94,45 @@ TEST_P(HudScreens, TheHomeHudWithABarracksBar) {
     ASSERT_FALSE(icons.empty());
     const fx::Pixel icon = under(image, icons[0]);
     EXPECT_GT(icon.b, icon.r + 60) << int(icon.r) << "," << int(icon.g) << "," << int(icon.b);
+}
+
+// The upgrade windows of the town hall and of a cannon, opened by touch from their bars.
+TEST_P(HudScreens, TheUpgradeWindowsOfTheTownHallAndACannon) {
+    struct Case {
+        Game::BuildingType type;
+        const char* name;
+    };
+    for (const Case& c : {Case{Game::kBuildingTownHall, "upgrade_town_hall"},
+                          Case{Game::kBuildingCannon, "upgrade_cannon"}}) {
+        SCOPED_TRACE(c.name);
+        Game::Building* building = nullptr;
+        for (const auto& [id, b] : home()->buildings())
+            if (b->getType() == c.type && !b->isConstructBuilding() && b->getUpgradeCountdown() == 0 &&
+                b->getLevel() < b->getTopLevel())
+                building = b;
+        ASSERT_NE(building, nullptr);
+        Game::BuildManager::getInstance()->selectBuilding(building);
+        host.advance(0.5);
+        Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
+        ASSERT_NE(bar, nullptr);
+        for (engine::Node* n : bar->buttons())
+            if (auto* node = dynamic_cast<Game::BarButtonNode*>(n); node && node->button()->tag() == 2)
+                fingers.tapNode(node->button());
+        host.step();
+        engine::Node* owner = hud()->getCurUILayer()->childByTag(Game::BuildingInfoLayer::kBuildWindowTag);
+        ASSERT_NE(owner, nullptr);
+        auto* window = dynamic_cast<Game::UpgradeWindowCore*>(owner->children()[0]);
+        ASSERT_NE(window, nullptr);
+        const fx::Image image = shot(c.name);
+        // The upgrade button in its blue, left of the cost.
+        engine::ui::Button* b = window->updateButton();
+        const engine::Vec2 left = b->convertToWorldSpace(engine::Vec2(10, b->contentSize().height / 2));
+        const fx::Pixel button =
+            image.at(static_cast<int>(left.x), image.height - 1 - static_cast<int>(left.y));
+        EXPECT_GT(button.b, button.r + 60) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+        owner->removeFromParent();
+        host.step();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

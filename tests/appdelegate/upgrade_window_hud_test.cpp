@@ -344,6 +344,30 @@ TEST_F(UpgradeWindowHudTest, OnlyTheCollectorAndSpellForgeWindowsClaimTouchesAwa
     }
 }
 
+TEST_F(UpgradeWindowHudTest, NoWindowWithoutTheRowsToCompareAndAnEmptyNodeForOtherKinds) {
+    Game::Building* cannon = idle(Game::kBuildingCannon);
+    ASSERT_NE(cannon, nullptr);
+    // The next level's row gone from the table: nothing is opened.
+    Game::BuildingEntry* next =
+        Game::findBuilding(cannon->getType(), static_cast<uint8_t>(cannon->getLevel() + 1));
+    const uint8_t level = next->Level;
+    const uint8_t type = next->TID;
+    next->TID = 0;  // the lookup keys on the row's type and level
+    next->Level = 0;
+    ASSERT_EQ(Game::findBuilding(cannon->getType(), static_cast<uint8_t>(cannon->getLevel() + 1)), nullptr);
+    EXPECT_EQ(Game::UIUpgradeLayer::create(cannon), nullptr);
+    next->TID = type;
+    next->Level = level;
+    for (const auto& [id, b] : home()->buildings())
+        if (b->getType() == Game::kBuildingHeroThrone) {
+            engine::RefPtr<engine::Node> n(Game::UIUpgradeLayer::create(b));
+            ASSERT_TRUE(n);
+            EXPECT_TRUE(n->children().empty());
+            EXPECT_EQ(dynamic_cast<Game::PopupOwner*>(n.get()), nullptr);
+            break;
+        }
+}
+
 // ---- content ----
 
 // Fixture rows: the current, next and top rows of a building written with the values a case gives.

@@ -108,13 +108,14 @@ def element(window, name, w, h):
         i = D.DESCRIPTION.index(name)
         y = below_rows - 6 - 24 * (i // 2)
         text = window.get("texts", {}).get(name, "")
-        return label(name, ROW_X - 40 + (i % 2) * 150, y, 15, "0,0.5", text)
+        # Drawn without an outline: dark on the panel.
+        return label(name, ROW_X - 40 + (i % 2) * 150, y, 15, "0,0.5", text).replace("/>", ' color="70,50,30"/>')
     if name == "unlockBarrackLabelTTF":
         return label(name, ROW_X + 60, below_rows + 6, 16)
     if name == "unlockBarrackSprite":
         return sprite(name, D.UNLOCK_CELL, ROW_X + 60, below_rows - 50)
     if name == "contentTitle":
-        return label(name, w / 2, 238, 18)
+        return label(name, w / 2, 252, 18)
     if name == "scrollView":
         return ('<scroll-view name="scrollView" view-size="%s" direction="horizontal" clip="true" '
                 'position="%s"/>' % (pos(w - 80, 90), pos(40, 140)))

@@ -11,14 +11,14 @@ const engine::layout::Bindings<UIBarrackUpgradeLayer>& UIBarrackUpgradeLayer::bi
     return table;
 }
 
-const UpgradeWindowSpec& UIBarrackUpgradeLayer::upgradeSpec() {
-    static const UpgradeWindowSpec spec{{
+const UpgradeWindowKind& UIBarrackUpgradeLayer::upgradeKind() {
+    static const UpgradeWindowKind kind{{
         {{},
          {{0, RowStyle::Plus, "SUN_COLLECTOR_THIRD_TAG", UpgradeColumn::HitPoints, nullptr}},
          PictureDress::Plain,
          UpgradeExtra::UnlockArms},
     }};
-    return spec;
+    return kind;
 }
 
 UIBarrackUpgradeLayerNode* UIBarrackUpgradeLayer::initUIBarrackUpgradeLayer(Building* building) {

@@ -3,21 +3,17 @@
 namespace Game {
 
 const engine::layout::Bindings<UIClanUpgradeLayer>& UIClanUpgradeLayer::bindings() {
-    static const auto table = upgradeBindings(
-        {"baseSprite", "titleLabel", "sun_collect_node", "firstIconSprite", "firstTagLabelTTF",
-         "firstUpdateSprite", "firstSprite", "firstValueLabelTTF", "secondTagLabelTTF", "secondUpdateSprite",
-         "secondSprite", "secondValueLabelTTF", "updateTimeSignLabelTTF", "updateTimeLabelTTF",
-         "updateControlButton", "updateBtnBg", "disableUpdateNotice", "disableUpdateContent"});
+    static const auto table = upgradeBindings(UICampUpgradeLayer::memberNames());
     return table;
 }
 
-const UpgradeWindowSpec& UIClanUpgradeLayer::upgradeSpec() {
-    static const UpgradeWindowSpec spec{{
-        {{},
-         {{0, RowStyle::Plus, "TROOPCAPACITY", UpgradeColumn::HousingSpace, nullptr},
-          {1, RowStyle::Plus, "SUN_COLLECTOR_THIRD_TAG", UpgradeColumn::HitPoints, nullptr}}},
-    }};
-    return spec;
+const UpgradeWindowKind& UIClanUpgradeLayer::upgradeKind() {
+    static const UpgradeWindowKind kind = [] {
+        UpgradeWindowKind camp = UICampUpgradeLayer::upgradeKind();
+        camp.limitContentFont = true;
+        return camp;
+    }();
+    return kind;
 }
 
 UIClanUpgradeLayerNode* UIClanUpgradeLayer::initUIClanUpgradeLayer(Building* building) {

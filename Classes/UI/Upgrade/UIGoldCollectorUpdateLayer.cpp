@@ -14,8 +14,8 @@ const engine::layout::Bindings<UIGoldCollectorUpdateLayer>& UIGoldCollectorUpdat
     return table;
 }
 
-const UpgradeWindowSpec& UIGoldCollectorUpdateLayer::upgradeSpec() {
-    static const UpgradeWindowSpec spec{
+const UpgradeWindowKind& UIGoldCollectorUpdateLayer::upgradeKind() {
+    static const UpgradeWindowKind kind{
         .contents =
             {
                 {{kBuildingElixirCollector},
@@ -46,7 +46,7 @@ const UpgradeWindowSpec& UIGoldCollectorUpdateLayer::upgradeSpec() {
             },
         .everyMode = true,
     };
-    return spec;
+    return kind;
 }
 
 UIGoldCollectorUpdateNode* UIGoldCollectorUpdateLayer::initUIGoldCollectorUpdateLayer(Building* building) {

@@ -26,8 +26,8 @@ const engine::layout::Bindings<UISpellFactoryUpgradeLayer>& UISpellFactoryUpgrad
     return table;
 }
 
-const UpgradeWindowSpec& UISpellFactoryUpgradeLayer::upgradeSpec() {
-    static const UpgradeWindowSpec spec{
+const UpgradeWindowKind& UISpellFactoryUpgradeLayer::upgradeKind() {
+    static const UpgradeWindowKind kind{
         .contents = {{{},
                       {{0, RowStyle::Plus, "SPELLCAPACITY", UpgradeColumn::HousingSpace, nullptr},
                        {1, RowStyle::Plus, "SUN_COLLECTOR_THIRD_TAG", UpgradeColumn::HitPoints, nullptr}},
@@ -36,7 +36,7 @@ const UpgradeWindowSpec& UISpellFactoryUpgradeLayer::upgradeSpec() {
         .everyMode = true,
         .spellForge = true,
     };
-    return spec;
+    return kind;
 }
 
 UISpellFactoryUpgradeLayerNode* UISpellFactoryUpgradeLayer::initUISpellFactoryUpgradeLayer(

@@ -39,8 +39,8 @@ const engine::layout::Bindings<UITowerUpgradeLayer>& UITowerUpgradeLayer::bindin
     return table;
 }
 
-const UpgradeWindowSpec& UITowerUpgradeLayer::upgradeSpec() {
-    static const UpgradeWindowSpec spec{{
+const UpgradeWindowKind& UITowerUpgradeLayer::upgradeKind() {
+    static const UpgradeWindowKind kind{{
         {{kBuildingXBow},
          {{0, RowStyle::Plus, "TOWER_INFO_HIT_FIRST_TAG", UpgradeColumn::Damage, nullptr},
           {1, RowStyle::Plus, "SUN_COLLECTOR_THIRD_TAG", UpgradeColumn::HitPoints, nullptr},
@@ -54,7 +54,7 @@ const UpgradeWindowSpec& UITowerUpgradeLayer::upgradeSpec() {
          PictureDress::NoUnitOnTop,
          UpgradeExtra::Description},
     }};
-    return spec;
+    return kind;
 }
 
 UITowerUpgradeLayerNode* UITowerUpgradeLayer::initUITowerInfoLayer(Building* building) {

@@ -29,9 +29,9 @@ const engine::layout::Bindings<UITownHallUpgradeLayer>& UITownHallUpgradeLayer::
     return table;
 }
 
-const UpgradeWindowSpec& UITownHallUpgradeLayer::upgradeSpec() {
+const UpgradeWindowKind& UITownHallUpgradeLayer::upgradeKind() {
     // The storage rows show the next level's capacity over the bars as the table gives them.
-    static const UpgradeWindowSpec spec{
+    static const UpgradeWindowKind kind{
         .contents =
             {{{},
               {{0, RowStyle::NextOnly, "SUN_COLLECTOR_FIRST_TAG", UpgradeColumn::MaxStoredGold, nullptr},
@@ -41,7 +41,7 @@ const UpgradeWindowSpec& UITownHallUpgradeLayer::upgradeSpec() {
               UpgradeExtra::UnlockBuildings}},
         .limitNotice = false,
     };
-    return spec;
+    return kind;
 }
 
 UITownHallUpgradeLayerNode* UITownHallUpgradeLayer::initUITownHallUpgradeLayer(Building* building) {

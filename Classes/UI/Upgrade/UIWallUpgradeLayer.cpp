@@ -11,11 +11,11 @@ const engine::layout::Bindings<UIWallUpgradeLayer>& UIWallUpgradeLayer::bindings
     return table;
 }
 
-const UpgradeWindowSpec& UIWallUpgradeLayer::upgradeSpec() {
-    static const UpgradeWindowSpec spec{{
+const UpgradeWindowKind& UIWallUpgradeLayer::upgradeKind() {
+    static const UpgradeWindowKind kind{{
         {{}, {{0, RowStyle::Plus, "SUN_COLLECTOR_THIRD_TAG", UpgradeColumn::HitPoints, nullptr}}},
     }};
-    return spec;
+    return kind;
 }
 
 UIWallUpgradeLayerNode* UIWallUpgradeLayer::initUIWallUpgradeLayer(Building* building) {

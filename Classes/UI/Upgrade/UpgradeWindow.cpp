@@ -151,7 +151,7 @@ uint32_t upgradeColumnValue(const BuildingEntry& row, UpgradeColumn column) {
     return 0;
 }
 
-const UpgradeContent* UpgradeWindowSpec::contentFor(BuildingType type) const {
+const UpgradeContent* UpgradeWindowKind::contentFor(BuildingType type) const {
     for (const UpgradeContent& c : contents)
         if (c.types.empty() || std::find(c.types.begin(), c.types.end(), type) != c.types.end()) return &c;
     return nullptr;
@@ -177,7 +177,7 @@ void C::fillIn() {
     Building* building = window().ownerBuilding();
     std::optional<UpgradeRows> rows = upgradeRowsOf(building);
     if (!rows) return;
-    const UpgradeContent* content = spec().contentFor(building->getBuildingType());
+    const UpgradeContent* content = kind().contentFor(building->getBuildingType());
     if (!content) {
         engine::log("%s: no content for building type %d", window().name().c_str(),
                     building->getBuildingType());
@@ -218,7 +218,7 @@ void C::setStaticContent(const UpgradeRows& rows, const UpgradeContent& content)
                                    static_cast<int>(rows.current->Level) + 1));
         dressPicture(rows, content.picture);
     }
-    for (const UpgradeRowSpec& r : content.rows)
+    for (const UpgradeRow& r : content.rows)
         if (r.caption) PopupWindowBase::setText(rowNodes(r.row).caption, uiLabelFind(r.caption));
     PopupWindowBase::setText(updateTimeSignLabelTTF_.get(), uiLabelFind("GOLD_COLLECTOR_UPDATE_TIME_SIGN"));
 }
@@ -255,7 +255,7 @@ void C::dressPicture(const UpgradeRows& rows, PictureDress dress) {
     if (baseSprite_ && dress != PictureDress::HalfBatch) baseSprite_->setScale(base);
 }
 
-void C::fillRow(const UpgradeRowSpec& r, const UpgradeRows& rows) {
+void C::fillRow(const UpgradeRow& r, const UpgradeRows& rows) {
     RowNodes n = rowNodes(r.row);
     if (r.style == RowStyle::Hidden) {
         for (engine::Node* node :
@@ -297,7 +297,7 @@ void C::fillRow(const UpgradeRowSpec& r, const UpgradeRows& rows) {
 }
 
 void C::setChangedContent(const UpgradeRows& rows, const UpgradeContent& content) {
-    for (const UpgradeRowSpec& r : content.rows) fillRow(r, rows);
+    for (const UpgradeRow& r : content.rows) fillRow(r, rows);
     setOutlined(updateTimeLabelTTF_.get(), upgradeTimeText(*rows.next));
     if (updateControlButton_) setIconAndWordOfUpdateButton(updateControlButton_.get(), *rows.next);
 }
@@ -321,7 +321,7 @@ void C::setIconAndWordOfUpdateButton(engine::ui::Button* button, const BuildingE
         cost->setHorizontalAlignment(engine::TextHAlignment::Right);
         cost->setPosition(Vec2(size.width - (iconWidth + 12), size.height * 0.5f));
         bool shortOf = false;
-        if (!spec().spellForge && homeVillage) {
+        if (!kind().spellForge && homeVillage) {
             if (next.BuildResource == kGold) shortOf = next.get_Build_Cost() > homeVillage->getGoldCurrent();
             if (next.BuildResource == kElixir)
                 shortOf = next.get_Build_Cost() > homeVillage->getElixirCurrent();
@@ -333,14 +333,14 @@ void C::setIconAndWordOfUpdateButton(engine::ui::Button* button, const BuildingE
     costIcon_ = icon;
     costLabel_ = cost;
     Building* building = window().ownerBuilding();
-    if (!spec().limitNotice || !building || !homeVillage) return;
+    if (!kind().limitNotice || !building || !homeVillage) return;
     if (!homeVillage->isCanUpdateBuildingAboutHallLevel(building)) {
         button->setEnabled(false);
         if (icon) engine::fx::greyNode(icon, false);
         setOutlined(disableUpdateNotice_.get(), uiLabelFind("UPDATE_NOTICE"));
         const std::string content = formatLabelCut(PopupWindowBase::kTextBuffer, "UPDATE_CONTENT",
                                                    static_cast<int>(next.TownHallLevel));
-        if (spec().limitContentFont)
+        if (kind().limitContentFont)
             setOutlined(disableUpdateContent_.get(), content);
         else if (disableUpdateContent_) {
             disableUpdateContent_->setString(content);
@@ -489,7 +489,7 @@ void C::playClick() {
         AudioManager::audioPlayEffect(kClickEffect);
 }
 
-bool C::closeBlocked() const { return !spec().spellForge && Village::getGemDialogShowed(); }
+bool C::closeBlocked() const { return !kind().spellForge && Village::getGemDialogShowed(); }
 
 void C::closeToHomeBar() {
     PopupWindowBase& w = window();
@@ -500,8 +500,6 @@ void C::closeToHomeBar() {
     if (const auto& show = popupServices().showBuildingInfo) show(0, w.ownerBuilding());
     owner->removeFromParentAndCleanup(true);
 }
-
-void C::upgradeSucceeded() { closeToHomeBar(); }
 
 void C::onUpdate(engine::RefCounted* sender, engine::ui::ControlEvent) {
     playClick();
@@ -515,7 +513,7 @@ void C::onUpdate(engine::RefCounted* sender, engine::ui::ControlEvent) {
         return;
     }
     if (home->upgradeBuilding(building)) {
-        upgradeSucceeded();
+        closeToHomeBar();
         return;
     }
     const int64_t missing = home->getUpdateNeedResNumber(building);
@@ -539,7 +537,7 @@ void C::onUpdate(engine::RefCounted* sender, engine::ui::ControlEvent) {
 void C::gemFinishUpgradeBuildingCallback(engine::RefCounted* target, engine::RefCounted* button, void* data) {
     auto* self = dynamic_cast<UpgradeWindowCore*>(target);
     if (!self) return;
-    if (self->spec().spellForge) self->playClick();
+    if (self->kind().spellForge) self->playClick();
     Building* building = self->window().ownerBuilding();
     auto* pressed = dynamic_cast<engine::Node*>(button);
     if (pressed && pressed->tag() == 1) {
@@ -549,7 +547,7 @@ void C::gemFinishUpgradeBuildingCallback(engine::RefCounted* target, engine::Ref
         const int64_t missing = home->getUpdateNeedResNumber(building);
         if (missing > 0)
             home->buyTreasureNumbers(rows->current->BuildResource, static_cast<uint32_t>(missing));
-        if (home->upgradeBuilding(building)) self->upgradeSucceeded();
+        if (home->upgradeBuilding(building)) self->closeToHomeBar();
         return;
     }
     if (!pressed && !data) self->closeToHomeBar();

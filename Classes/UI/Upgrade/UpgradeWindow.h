@@ -1,7 +1,7 @@
 // What the eight upgrade windows share: the header with the next level's picture, the comparison
 // rows, the build time, the cost on the upgrade button with the town hall's limit, and the upgrade
 // with its two dialogs (finish the cheapest job when no builder is idle, buy a missing amount for
-// gems). A window differs only by its UpgradeWindowSpec: which members its layout binds, which
+// gems). A window differs only by its UpgradeWindowKind: which members its layout binds, which
 // rows it compares for which building types, how the picture is dressed and its extras.
 #pragma once
 
@@ -60,7 +60,7 @@ enum class RowStyle : uint8_t {
 };
 
 // One compared row: 0 first, 1 second, 2 third.
-struct UpgradeRowSpec {
+struct UpgradeRow {
     int row;
     RowStyle style;
     const char* caption = nullptr;  // the tag label's key
@@ -84,12 +84,12 @@ enum class UpgradeExtra : uint8_t { None, Description, UnlockArms, UnlockSpells,
 // The content for some building types of a window.
 struct UpgradeContent {
     std::vector<BuildingType> types;  // empty: every type the window opens for
-    std::vector<UpgradeRowSpec> rows;
+    std::vector<UpgradeRow> rows;
     PictureDress picture = PictureDress::Plain;
     UpgradeExtra extra = UpgradeExtra::None;
 };
 
-struct UpgradeWindowSpec {
+struct UpgradeWindowKind {
     std::vector<UpgradeContent> contents;  // the first one naming the building's type is used
     bool everyMode = false;                // claims touches in every HUD mode, not only at home
     bool spellForge = false;               // no panel, white cost, click in the gem answer, closes regardless
@@ -155,7 +155,7 @@ public:
 
 protected:
     virtual PopupWindowBase& window() = 0;
-    virtual const UpgradeWindowSpec& spec() const = 0;
+    virtual const UpgradeWindowKind& kind() const = 0;
 
     // The fill-ins, in the order the open function runs them.
     void fillIn();
@@ -196,10 +196,9 @@ protected:
     engine::RefPtr<engine::ui::ScrollView> scrollView_;
 
 private:
-    void fillRow(const UpgradeRowSpec& spec, const UpgradeRows& rows);
+    void fillRow(const UpgradeRow& row, const UpgradeRows& rows);
     void dressPicture(const UpgradeRows& rows, PictureDress dress);
     void setUnlockIcons(const char* key, const std::vector<std::string>& frames);
-    void upgradeSucceeded();
 
     engine::TextLabel* costLabel_ = nullptr;
     engine::Sprite* costIcon_ = nullptr;
@@ -215,7 +214,7 @@ struct FieldKind<engine::RefPtr<T> UpgradeWindowCore::*> {
 
 // A window class W of the family: PopupWindow<W> with the shared members and flow.
 //   class UIFooUpgradeLayer : public UpgradeWindow<UIFooUpgradeLayer> {
-//       static const UpgradeWindowSpec& upgradeSpec();        // the window's content
+//       static const UpgradeWindowKind& upgradeKind();        // the window's content
 //       static const Bindings<W>& bindings();                 // upgradeBindings({names...})
 //   };
 template <class W>
@@ -236,9 +235,9 @@ public:
     void onUpdate(engine::RefCounted* sender, engine::ui::ControlEvent event) {
         UpgradeWindowCore::onUpdate(sender, event);
     }
-    bool claimsTouchInMode(int mode) const override { return W::upgradeSpec().everyMode || mode == 0; }
+    bool claimsTouchInMode(int mode) const override { return W::upgradeKind().everyMode || mode == 0; }
     void onLoaded(engine::Node* node, engine::layout::NodeLoader* loader) override {
-        if (node == this && W::upgradeSpec().spellForge) return;  // the layout's background as it is
+        if (node == this && W::upgradeKind().spellForge) return;  // the layout's background as it is
         PopupWindowBase::onLoaded(node, loader);
     }
 
@@ -260,7 +259,7 @@ public:
 
 protected:
     PopupWindowBase& window() override { return *this; }
-    const UpgradeWindowSpec& spec() const override { return W::upgradeSpec(); }
+    const UpgradeWindowKind& kind() const override { return W::upgradeKind(); }
     void lowerControls() override {
         PopupWindow<W>::lowerControls();
         if (scrollView_) scrollView_->setTouchPriority(kScrollPriority);
@@ -270,6 +269,10 @@ protected:
     static engine::layout::Bindings<W> upgradeBindings(
         std::initializer_list<const char*> names,
         std::source_location where = std::source_location::current()) {
+        return upgradeBindings(std::vector<const char*>(names), where);
+    }
+    static engine::layout::Bindings<W> upgradeBindings(
+        const std::vector<const char*>& names, std::source_location where = std::source_location::current()) {
         engine::layout::Bindings<W> table = PopupWindow<W>::popupBindings(where);
         for (const char* name : names) {
             const Field* field = fieldNamed(name);

@@ -17,7 +17,7 @@ public:
     static constexpr const char* kLayoutFile = "TownHallUpgradeLayer.ccbi";
     ENGINE_CREATE_FUNC(UITownHallUpgradeLayer)
     static const engine::layout::Bindings<UITownHallUpgradeLayer>& bindings();
-    static const UpgradeWindowSpec& upgradeSpec();
+    static const UpgradeWindowKind& upgradeKind();
     static UITownHallUpgradeLayerNode* initUITownHallUpgradeLayer(Building* building);
 };
 
@@ -32,7 +32,7 @@ public:
     static constexpr const char* kLayoutFile = "WallUpgradeLayer.ccbi";
     ENGINE_CREATE_FUNC(UIWallUpgradeLayer)
     static const engine::layout::Bindings<UIWallUpgradeLayer>& bindings();
-    static const UpgradeWindowSpec& upgradeSpec();
+    static const UpgradeWindowKind& upgradeKind();
     static UIWallUpgradeLayerNode* initUIWallUpgradeLayer(Building* building);
 };
 
@@ -47,7 +47,7 @@ public:
     static constexpr const char* kLayoutFile = "SunCollectorUpdateLayer.ccbi";
     ENGINE_CREATE_FUNC(UIGoldCollectorUpdateLayer)
     static const engine::layout::Bindings<UIGoldCollectorUpdateLayer>& bindings();
-    static const UpgradeWindowSpec& upgradeSpec();
+    static const UpgradeWindowKind& upgradeKind();
     static UIGoldCollectorUpdateNode* initUIGoldCollectorUpdateLayer(Building* building);
 };
 
@@ -62,7 +62,7 @@ public:
     static constexpr const char* kLayoutFile = "BarrackUpgrade.ccbi";
     ENGINE_CREATE_FUNC(UIBarrackUpgradeLayer)
     static const engine::layout::Bindings<UIBarrackUpgradeLayer>& bindings();
-    static const UpgradeWindowSpec& upgradeSpec();
+    static const UpgradeWindowKind& upgradeKind();
     static UIBarrackUpgradeLayerNode* initUIBarrackUpgradeLayer(Building* building);
 };
 
@@ -77,7 +77,7 @@ public:
     static constexpr const char* kLayoutFile = "TowerUpdateLayer.ccbi";
     ENGINE_CREATE_FUNC(UITowerUpgradeLayer)
     static const engine::layout::Bindings<UITowerUpgradeLayer>& bindings();
-    static const UpgradeWindowSpec& upgradeSpec();
+    static const UpgradeWindowKind& upgradeKind();
     static UITowerUpgradeLayerNode* initUITowerInfoLayer(Building* building);
 };
 
@@ -88,11 +88,13 @@ public:
 
 class UICampUpgradeLayer : public UpgradeWindow<UICampUpgradeLayer> {
 public:
+    // Also the clan castle's: the same rows in a layout of the same members.
+    static const std::vector<const char*>& memberNames();
     static constexpr const char* kClassName = "UICampUpgradeLayer";
     static constexpr const char* kLayoutFile = "CampUpgradeLayer.ccbi";
     ENGINE_CREATE_FUNC(UICampUpgradeLayer)
     static const engine::layout::Bindings<UICampUpgradeLayer>& bindings();
-    static const UpgradeWindowSpec& upgradeSpec();
+    static const UpgradeWindowKind& upgradeKind();
     static UICampUpgradeLayerNode* initUICampUpgradeLayer(Building* building);
 };
 
@@ -107,7 +109,7 @@ public:
     static constexpr const char* kLayoutFile = "ClanUpgradeLayer.ccbi";
     ENGINE_CREATE_FUNC(UIClanUpgradeLayer)
     static const engine::layout::Bindings<UIClanUpgradeLayer>& bindings();
-    static const UpgradeWindowSpec& upgradeSpec();
+    static const UpgradeWindowKind& upgradeKind();
     static UIClanUpgradeLayerNode* initUIClanUpgradeLayer(Building* building);
 };
 
@@ -122,7 +124,7 @@ public:
     static constexpr const char* kLayoutFile = "SpellFactoryUpgradeLayer.ccbi";
     ENGINE_CREATE_FUNC(UISpellFactoryUpgradeLayer)
     static const engine::layout::Bindings<UISpellFactoryUpgradeLayer>& bindings();
-    static const UpgradeWindowSpec& upgradeSpec();
+    static const UpgradeWindowKind& upgradeKind();
     static UISpellFactoryUpgradeLayerNode* initUISpellFactoryUpgradeLayer(Building* building);
 };
 
