@@ -15,9 +15,13 @@
 #include <string>
 
 #include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/GameManager.h"
 #include "AppDelegate/NativeEntries.h"
 #include "AppDelegate/UILoadingLayer.h"
 #include "DataManager/BuildingTable.h"
+#include "Misc/Singleton.h"
+#include "NetManager/NetManager.h"
+#include "SceneManager/MainScene.h"
 #include "Village/Building/Building.h"
 #include "Village/Building/IBuildingObserver.h"
 #include "Village/Village.h"
@@ -37,6 +41,8 @@ namespace {
 // A year of frames at 60 a second still fits in a long.
 constexpr double kMaxSeconds = 365.0 * 24 * 3600;
 constexpr long kMaxFrames = static_cast<long>(kMaxSeconds) * 60;
+// How long one fast frame waits in real time for an awaited reply.
+constexpr int kReplyWaitMillis = 20;
 
 // The game cannot show its loading screen: without it the window would stay black for ever.
 bool startFailed() { return !Game::UILoadingLayer::missingFile().empty(); }
@@ -108,12 +114,31 @@ bool parseSize(const char* text, int& width, int& height) {
     return true;
 }
 
+// A request out whose reply the game waits for: the loading's login and file check, the enter-game
+// stream, a search or a replay.
+bool awaitingReply() {
+    Game::GameManager* game = Game::GameManager::getInstance();
+    if (game->isAwaitingReply()) return true;
+    Game::MainScene* scene = game->getMainScene();
+    auto* loading = scene
+                        ? dynamic_cast<Game::UILoadingLayer*>(scene->childByTag(Game::MainScene::kLoadingTag))
+                        : nullptr;
+    return loading && loading->isAwaitingReply();
+}
+
 void runVirtual(long frames) {
     engine::Director& director = engine::Director::instance();
     engine::VirtualClock clock(engine::SystemClock().wallMillis());
     engine::setClock(&clock);
     director.setVirtualClock(&clock);
-    for (long i = 0; i < frames && !startFailed(); ++i) director.step();
+    Game::NetManager* net = Misc::Singleton<Game::NetManager>::Instance();
+    for (long i = 0; i < frames && !startFailed(); ++i) {
+        // The fast clock must not outrun the server: while a reply is awaited each frame waits a
+        // while for it in real time (a server that never answers still meets the reply's
+        // deadline, counted in frames).
+        if (awaitingReply()) net->waitReadable(kReplyWaitMillis);
+        director.step();
+    }
     director.setVirtualClock(nullptr);
     engine::setClock(nullptr);
 }
@@ -194,6 +219,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "village: the resources folder %s is missing or empty\n", resources.c_str());
         return 1;
     }
+    // The resolver joins names to the root: a relative root would be taken against the wrong folder.
+    resources = std::filesystem::absolute(resources, error).lexically_normal().string();
     engine::files().setResourceRoot(resources);
     if (!writable.empty()) engine::files().setWritablePath(writable);
 

@@ -7,9 +7,6 @@
 
 #include <engine/ref.h>
 
-#include "DataManager/BuildingTable.h"
-#include "DataManager/CharacterTable.h"
-#include "DataManager/MapObjectTable.h"
 #include "Village/SpriteDelegates.h"
 #include "villages.h"
 
@@ -37,16 +34,7 @@ public:
 };
 
 void setUp() {
-    static const bool done = [] {
-        fuzzvillages::useTempDirectory("stream_fuzz_", VILLAGE_RESOURCES_DIR);
-        Game::loadBuildingTable("CSV");
-        Game::loadHallLevelTable("CSV");
-        Game::loadObstacleTable("CSV");
-        Game::loadHeroTable("CSV");
-        Game::loadCharacterTable("CSV");
-        Game::loadSpellTable("CSV");
-        return true;
-    }();
+    static const bool done = (fuzzvillages::useVillageTables("stream_fuzz_"), true);
     (void)done;
 }
 

@@ -16,6 +16,9 @@
 #include <engine/log.h>
 
 #include "AppDelegate/GameManager.h"
+#include "DataManager/BuildingTable.h"
+#include "DataManager/CharacterTable.h"
+#include "DataManager/MapObjectTable.h"
 #include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
 #include "GameManager/VisitManager.h"
@@ -68,6 +71,18 @@ inline void useTempDirectory(const char* prefix, const char* resources = nullptr
         std::error_code ec;
         std::filesystem::remove_all(g_tempDir, ec);
     });
+}
+
+// The tables a village stream needs, read once from the shipped resources (the directory of
+// the process's own as the writable path).
+inline void useVillageTables(const char* prefix) {
+    useTempDirectory(prefix, VILLAGE_RESOURCES_DIR);
+    Game::loadBuildingTable("CSV");
+    Game::loadHallLevelTable("CSV");
+    Game::loadObstacleTable("CSV");
+    Game::loadHeroTable("CSV");
+    Game::loadCharacterTable("CSV");
+    Game::loadSpellTable("CSV");
 }
 
 // One frame through the dispatcher from an exact-size heap copy, so a read past it is caught.

@@ -66,7 +66,7 @@ void installVillagePorts();
 void installWidgetServices();
 // The building button bar's hooks (UI/BuildingInfo/BarServices.h).
 void installBarServices();
-// The pop-up windows' hooks: the HUD mode and the managers' bars.
+// The pop-up windows' hook: back to the bar of the HUD mode's manager.
 void installPopupServices();
 // The HUD's hooks: the scene's notice bar and game mode, the quest guide's arrow.
 void installHudServices();

@@ -81,6 +81,8 @@ bool GameManager::init() {
     isLeisure = false;
     lastHomeUpdate = lastBattleUpdate = nowtime();
     lostNotified = false;
+    enterGameWait = false;
+    replyWait = false;
     lastTouchTime = nowtime();
     lostRearmTime = 0;
     director().scheduler().schedule(
@@ -159,7 +161,27 @@ void GameManager::beginLogin() {
     msg.zero = 0;
     msg.version = protocol::kEnterGameVersion;
     n->send(msg);
+    // A stream that never ends, stalls or is cut must not leave the loading at 100 % for ever.
+    enterGameWait = true;
+    director().scheduler().scheduleOnce(
+        this, "enterGameDeadline", [this](float) { enterGameDeadline(); },
+        static_cast<float>(n->getLoginDeadlineMillis()) / 1000.0f);
     JFunction::setJPushAlias(n->getUserId());
+}
+
+void GameManager::endLogin(unsigned) {
+    loginDone = true;
+    enterGameWait = false;
+    director().scheduler().unschedule(this, "enterGameDeadline");
+}
+
+void GameManager::enterGameDeadline() {
+    if (!enterGameWait || loginDone) return;
+    enterGameWait = false;
+    engine::log("enter game timeout\n");
+    if (lostNotified) return;
+    lostNotified = true;
+    showFatalDialog("WARNNING_UNREACHABLE_SERVER");
 }
 
 void GameManager::waitForStartGame(float) {
@@ -272,6 +294,12 @@ void GameManager::updateState(float dt) {
 
     AudioManager::getInstance()->update(dt);
 
+    // Lost while the enter-game stream runs: no mode manager yet, the same dialog.
+    if (!modeManager && enterGameWait && mainScene && !n->active() && !lostNotified) {
+        enterGameWait = false;
+        lostNotified = true;
+        showFatalDialog("WARNNING_LOST_SERVER");
+    }
     if (modeManager) {
         if (mainScene && !n->active() && !lostNotified) {
             lostNotified = true;

@@ -60,7 +60,7 @@ public:
     void logoPlayCallBack(engine::Node* node);
     void endLoading() { loadingDone = true; }
     void beginLogin();
-    void endLogin(unsigned) { loginDone = true; }
+    void endLogin(unsigned);
     void waitForStartGame(float dt);
     void startGame();
     void updateState(float dt);
@@ -118,6 +118,8 @@ public:
     bool getLoginDone() const { return loginDone; }
     bool getLoadingDone() const { return loadingDone; }
     bool getMatchInProgress() const { return matchInProgress; }
+    // A request is out whose reply the game waits for: the enter-game stream, a search, a replay.
+    bool isAwaitingReply() const { return enterGameWait || replyWait; }
     bool getVisitInProgress() const { return visitInProgress; }
     uint32_t getVisitUserId() const { return visitUserId; }
     uint32_t getPlaybackArg(int i) const {
@@ -143,7 +145,13 @@ private:
     // The loading layer at tag 10 of the main scene; a layer that cannot be made is logged.
     void addLoadingLayer();
     void showFatalDialog(const char* key);
+    // The enter-game stream that has not ended by the login's deadline.
+    void enterGameDeadline();
     void showHome();
+    // A battle search or a replay request whose reply has not come by the login's deadline:
+    // the replay's error prompt, and the player is home again.
+    void armReplyDeadline(bool search);
+    void replyDeadline(bool search);
     void loadVillageViews(Village* village, GameModeSpecificManager* factory, bool units, bool builders,
                           bool farmers);
     void scheduleStep(Step callback, const char* name, float delay);
@@ -177,6 +185,8 @@ private:
     uint32_t lastHomeUpdate = 0;
     uint32_t lastBattleUpdate = 0;
     bool lostNotified = false;
+    bool enterGameWait = false;  // the enter-game request is out, its stream has not ended
+    bool replyWait = false;      // a search or a replay request is out, unanswered
     uint32_t lastTouchTime = 0;
     uint32_t lostRearmTime = 0;
     bool lostRearmEnabled = false;

@@ -8,6 +8,7 @@
 #include "GameManager/BuildManager.h"
 #include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
+#include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/Transition/UITransitionLayer.h"
@@ -17,6 +18,7 @@
 #include "Village/VillageBattle.h"
 #include "Village/VillageManager.h"
 #include "engine/director.h"
+#include "engine/log.h"
 
 namespace Game {
 
@@ -126,6 +128,33 @@ void GameManager::matchOpponentBeginCallback(float) {
     if (Village* home = villages()->getHomeVillage()) home->matchOpponent();
     battle()->matchBegin();
     if (mainScene) mainScene->setVillageLayerInitialization(villageLayer);
+    armReplyDeadline(true);
+}
+
+void GameManager::armReplyDeadline(bool search) {
+    const float seconds =
+        static_cast<float>(Misc::Singleton<NetManager>::Instance()->getLoginDeadlineMillis()) / 1000.0f;
+    replyWait = true;
+    engine::Director::instance().scheduler().scheduleOnce(
+        this, "replyDeadline", [this, search](float) { replyDeadline(search); }, seconds);
+}
+
+void GameManager::replyDeadline(bool search) {
+    replyWait = false;
+    if (!matchInProgress) return;
+    engine::log(search ? "battle search timeout\n" : "replay request timeout\n");
+    if (!search) {
+        playbackResponseError();
+        return;
+    }
+    // The search had put the home village's views away; its villages go, so a late reply
+    // finds none to fill.
+    matchInProgress = false;
+    deleteReplayVillages();
+    if (villageLayer) villageLayer->onGameModeChangeEnd();
+    showHome();
+    cloudOpen(&GameManager::onEnterBuildCallback, "onEnterBuildCallback", 2.0f);
+    Village::showPrompt(uiLabelFind("HINT_PLAYBACK_NOT_FOUND"));
 }
 
 void GameManager::revengeBegin() {
@@ -138,6 +167,8 @@ void GameManager::revengeBegin() {
 }
 
 void GameManager::matchResponseEnd() {
+    engine::Director::instance().scheduler().unschedule(this, "replyDeadline");
+    replyWait = false;
     Village* opponent = villages()->getOpponentVillage();
     BattleManager* manager = BattleManager::getInstance();
     if (mainScene) mainScene->startBattleSchedule();
@@ -208,9 +239,12 @@ void GameManager::playbackBegin(uint32_t a, uint32_t b, uint32_t c) {
 void GameManager::playbackBeginCallback(float) {
     if (Village* home = villages()->getHomeVillage())
         home->playbackBattle(playbackArg1, playbackArg2, playbackArg3);
+    armReplyDeadline(false);
 }
 
 void GameManager::playbackResponseEnd() {
+    engine::Director::instance().scheduler().unschedule(this, "replyDeadline");
+    replyWait = false;
     if (Village* home = villages()->getHomeVillage()) home->saveHeroHitPointBefortPlayBack();
     Village* attacker = villages()->getChallengerVillage();
     Village* defender = villages()->getOpponentVillage();
@@ -238,6 +272,8 @@ void GameManager::playbackResponseEnd() {
 }
 
 void GameManager::playbackResponseError() {
+    engine::Director::instance().scheduler().unschedule(this, "replyDeadline");
+    replyWait = false;
     matchInProgress = false;
     deleteReplayVillages();
     cloudOpen(&GameManager::onEnterBuildCallback, "onEnterBuildCallback", 2.0f);

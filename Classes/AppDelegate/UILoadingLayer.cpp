@@ -310,14 +310,34 @@ bool UILoadingLayer::runStep(uint32_t step) {
             }
             break;
         case 30: {
-            const char* id = GameManager::getUUID();
-            std::string uuid = id ? id : "";
-            loadServerStateConfig("conf", "server_state.xml");
-            if (!ServerNoticeLayer::checkServerState(uuid)) {
-                paused_ = true;
-                if (ServerNoticeLayer* notice = ServerNoticeLayer::create()) addChild(notice, 0xffff);
+            if (!loginWait_) {
+                const char* id = GameManager::getUUID();
+                std::string uuid = id ? id : "";
+                loadServerStateConfig("conf", "server_state.xml");
+                bool waited = false;
+                if (!ServerNoticeLayer::checkServerState(uuid)) {
+                    paused_ = true;
+                    if (ServerNoticeLayer* notice = ServerNoticeLayer::create()) addChild(notice, 0xffff);
+                    // Paused, the step is not run again: the login is waited for here.
+                    waited = true;
+                }
+                const bool started =
+                    waited ? n->loginLoginServer(uuid.c_str()) : n->startLoginLoginServer(uuid.c_str());
+                if (!started) {
+                    paused_ = true;
+                    fatal("WARNNING_UNREACHABLE_SERVER");
+                } else if (!waited) {
+                    // The frames go on while the reply is awaited: the step runs again each frame.
+                    loginWait_ = true;
+                    return false;
+                }
+                showInsideFlag();
+                break;
             }
-            if (!n->loginLoginServer(uuid.c_str())) {
+            const NetManager::LoginWait w = n->pollLoginReply();
+            if (w == NetManager::LoginWait::Pending) return false;
+            loginWait_ = false;
+            if (w == NetManager::LoginWait::Failed) {
                 paused_ = true;
                 fatal("WARNNING_UNREACHABLE_SERVER");
             }
@@ -349,7 +369,10 @@ bool UILoadingLayer::runStep(uint32_t step) {
             paused_ = true;
             n->setContentRecordSource(contentRows);
             if (!n->updateContent()) {
-                fatal("HINT_NEED_DOWNLOAD_NEW_VERSION");
+                // The shard closed (or sent a broken frame) before the file check: no version
+                // was compared, the server is what cannot be reached.
+                engine::log("shard connection lost before the file check\n");
+                fatal("WARNNING_UNREACHABLE_SERVER");
             } else {
                 // A shard that stays silent, or whose connection was disabled, must not hold the
                 // loading for ever: the reply gets the login reply's deadline.

@@ -8,6 +8,7 @@
 
 #include <engine/files.h>
 #include <engine/log.h>
+#include <engine/xml_text.h>
 
 namespace Game {
 
@@ -34,6 +35,8 @@ bool XMLParser::parse(std::string_view text, const char* where) {
     text_.assign(text.begin(), text.end());
     text_.push_back('\0');
     try {
+        if (!engine::xmlDepthWithin({text_.data(), text_.size()}))
+            throw rapidxml::parse_error("elements nested too deep", text_.data());
         doc_->parse<0>(text_.data());
     } catch (const rapidxml::parse_error& e) {
         long at = e.where<char>() ? static_cast<long>(e.where<char>() - text_.data()) : -1;

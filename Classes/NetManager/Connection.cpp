@@ -80,7 +80,9 @@ void Connection::disable() {
 }
 
 char* Connection::receive() {
-    if (!active_) return nullptr;
+    // Disabled (a failed send, a lost peer): nothing more is read, yet the complete frames
+    // already received still come out; they may be the server's last words.
+    if (!active_) return recvBuffer_.new_object();
     if (char* frame = recvBuffer_.new_object()) return frame;
     if (recvBuffer_.broken()) {
         engine::log("Connection error:illegal frame length, fd:%d\n", fd_);

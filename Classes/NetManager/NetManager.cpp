@@ -86,7 +86,10 @@ NetManager::NetManager() = default;
 
 NetManager::~NetManager() { destroyConnection(); }
 
-void NetManager::destroyConnection() { connection.reset(); }
+void NetManager::destroyConnection() {
+    connection.reset();
+    loginPending_ = false;
+}
 
 bool NetManager::init(char const* dir) {
     brokenConfig_ = nullptr;
@@ -113,9 +116,14 @@ bool NetManager::initLoginTable(char const* dir, char const* file) {
             in_addr a{};
             if (inet_pton(AF_INET, text, &a) == 1) ip = a.s_addr;
         }
-        const int number = parser.nodeValueInt(n, "port");
-        if (number < 1 || number > 65535) {
-            engine::log("login port out of range:%d, entry skipped\n", number);
+        // Read whole and in range: a number past `int` must not wrap into a valid port.
+        const char* written = parser.nodeValueString(n, "port");
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long number = written ? std::strtoul(written, &end, 10) : 0;
+        if (!written || end == written || *end != '\0' || errno == ERANGE || written[0] == '-' ||
+            number < 1 || number > 65535) {
+            engine::log("login port out of range:%s, entry skipped\n", written ? written : "");
             continue;
         }
         uint16_t port = htons(static_cast<uint16_t>(number));
@@ -173,7 +181,7 @@ void NetManager::destroyLoginTable() {
 
 std::string NetManager::getUUID() const { return std::string(uuid, strnlen(uuid, sizeof uuid)); }
 
-bool NetManager::loginLoginServer(char const* id) {
+bool NetManager::startLoginLoginServer(char const* id) {
     destroyConnection();
     if (!loginServers.empty()) {
         // Kept: the clock is corrected by the login reply, so the parity may differ afterwards.
@@ -197,60 +205,77 @@ bool NetManager::loginLoginServer(char const* id) {
     std::memcpy(request.uuid, uuid, sizeof uuid);
     request.platform = protocol::kPlatform;
     send(request);
-    return waitLoginReply();
+    // One overall deadline: a peer that trickles bytes cannot hold the loading for ever.
+    loginDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(loginDeadlineMs_);
+    loginPending_ = true;
+    return true;
 }
 
+bool NetManager::loginLoginServer(char const* id) { return startLoginLoginServer(id) && waitLoginReply(); }
+
 bool NetManager::waitLoginReply() {
-    // One overall deadline: a peer that trickles bytes cannot hold the loading for ever.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(loginDeadlineMs_);
     for (;;) {
-        if (!usable()) {
-            engine::log("login receive failure\n");
-            return false;
-        }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                          std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            engine::log("login timeout\n");
-            return false;
-        }
-        pollfd p{connection->fd(), POLLIN, 0};
-        int r = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (r < 0) {
-            if (interrupted()) continue;
-            engine::log("select operate failure:%d,%s, fd:%d\n", errno, strerror(errno), connection->fd());
-            return false;
-        }
-        if (r == 0) {
-            engine::log("login timeout\n");
-            return false;
-        }
-        ReceivedFrame frame(connection->receive());
-        if (!usable()) {
-            engine::log("login receive failure\n");
-            return false;
-        }
-        if (!frame) continue;
-        uint16_t len = frameLength(frame);
-        FrameReader reader(frame.get(), len);
-        uint16_t id = reader.id();
-        if (id == protocol::MSG_ERROR) return false;
-        if (id != protocol::MSG_LOGIN_REPLY) {
-            engine::log("receive error msg:%d\n", id);
-            return false;
-        }
-        protocol::login_reply reply{};
-        if (!reader.record(reply)) {
-            engine::log("short login reply:%u\n", static_cast<unsigned>(len));
-            return false;
-        }
-        userId = reply.userId;
-        shard = reply.shard;
-        shard.domain[sizeof shard.domain - 1] = 0;
-        std::memset(serverVersion, 0, sizeof serverVersion);
-        std::memcpy(serverVersion, reply.version, sizeof serverVersion - 1);
-        return userId != 0;
+        const LoginWait w = readLoginReply(true);
+        if (w == LoginWait::Pending) continue;
+        loginPending_ = false;
+        return w == LoginWait::Done;
     }
+}
+
+NetManager::LoginWait NetManager::pollLoginReply() {
+    const LoginWait w = readLoginReply(false);
+    if (w != LoginWait::Pending) loginPending_ = false;
+    return w;
+}
+
+NetManager::LoginWait NetManager::readLoginReply(bool block) {
+    if (!usable()) {
+        engine::log("login receive failure\n");
+        return LoginWait::Failed;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(loginDeadline_ -
+                                                                      std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+        engine::log("login timeout\n");
+        return LoginWait::Failed;
+    }
+    pollfd p{connection->fd(), POLLIN, 0};
+    int r = ::poll(&p, 1, block ? static_cast<int>(left.count()) : 0);
+    if (r < 0) {
+        if (interrupted()) return LoginWait::Pending;
+        engine::log("select operate failure:%d,%s, fd:%d\n", errno, strerror(errno), connection->fd());
+        return LoginWait::Failed;
+    }
+    if (r == 0) {
+        if (!block) return LoginWait::Pending;
+        engine::log("login timeout\n");
+        return LoginWait::Failed;
+    }
+    ReceivedFrame frame(connection->receive());
+    if (!usable()) {
+        engine::log("login receive failure\n");
+        return LoginWait::Failed;
+    }
+    if (!frame) return LoginWait::Pending;
+    uint16_t len = frameLength(frame);
+    FrameReader reader(frame.get(), len);
+    uint16_t id = reader.id();
+    if (id == protocol::MSG_ERROR) return LoginWait::Failed;
+    if (id != protocol::MSG_LOGIN_REPLY) {
+        engine::log("receive error msg:%d\n", id);
+        return LoginWait::Failed;
+    }
+    protocol::login_reply reply{};
+    if (!reader.record(reply)) {
+        engine::log("short login reply:%u\n", static_cast<unsigned>(len));
+        return LoginWait::Failed;
+    }
+    userId = reply.userId;
+    shard = reply.shard;
+    shard.domain[sizeof shard.domain - 1] = 0;
+    std::memset(serverVersion, 0, sizeof serverVersion);
+    std::memcpy(serverVersion, reply.version, sizeof serverVersion - 1);
+    return userId != 0 ? LoginWait::Done : LoginWait::Failed;
 }
 
 bool NetManager::loginShardServer() {
@@ -408,7 +433,22 @@ void NetManager::update() {
     msgReceive();
 }
 
+void NetManager::drainReceived() {
+    // A handler may destroy the connection: look it up again before every frame.
+    while (connection) {
+        ReceivedFrame frame(connection->receive());
+        if (!frame) break;
+        dispatchMessage(reinterpret_cast<const uint8_t*>(frame.get()), frameLength(frame));
+    }
+}
+
 void NetManager::msgReceive() {
+    // The login reply is read by the login's own wait, not dispatched.
+    if (loginPending_) return;
+    if (connection && !connection->isActive()) {
+        drainReceived();
+        return;
+    }
     if (!usable()) return;
     pollfd p{connection->fd(), POLLIN | POLLOUT, 0};
     int r = ::poll(&p, 1, 0);
@@ -424,8 +464,20 @@ void NetManager::msgReceive() {
             if (!frame) break;
             dispatchMessage(reinterpret_cast<const uint8_t*>(frame.get()), frameLength(frame));
         }
+        // Disabled on the way (a send from a handler failed, the peer closed): what was read stays.
+        if (connection && !connection->isActive()) drainReceived();
     }
     if (usable() && (p.revents & POLLOUT)) connection->sendout();
+}
+
+bool NetManager::waitReadable(int millis) {
+    if (!usable()) return false;
+    pollfd p{connection->fd(), POLLIN, 0};
+    for (;;) {
+        const int r = ::poll(&p, 1, millis);
+        if (r < 0 && interrupted()) continue;
+        return r > 0;
+    }
 }
 
 bool NetManager::active() const { return connection != nullptr && connection->isActive(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,7 +43,13 @@ public:
     bool initVersionTable(char const* dir, char const* file);
     void destroyLoginTable();
 
-    bool loginLoginServer(char const* uuid);
+    bool loginLoginServer(char const* uuid);  // connects, sends and waits for the reply
+    // The same in two halves, so that the frames go on while the reply is awaited: the start
+    // connects and sends the request (false: no connection); the poll reads without waiting and
+    // answers Pending until the reply or the login's deadline.
+    enum class LoginWait { Pending, Done, Failed };
+    bool startLoginLoginServer(char const* uuid);
+    LoginWait pollLoginReply();
     bool loginShardServer();
     bool hasNewVersion() const;
     static unsigned int getVersion(char const* text);
@@ -77,6 +84,9 @@ public:
     void update();
     void msgReceive();
     bool active() const;
+    // Waits up to `millis` of real time for the connection to have something to read (false: none
+    // came, or there is no usable connection). A host on a virtual clock waits so for a reply.
+    bool waitReadable(int millis);
     void shutdown();
 
     void setUserId(unsigned int channel, unsigned int uid);
@@ -110,9 +120,12 @@ public:
 
 private:
     bool usable() const { return connection != nullptr && connection->usable(); }
+    // Dispatches the complete frames a disabled connection still holds.
+    void drainReceived();
     void destroyConnection();
     void sendArray(const void* head, size_t headSize, const void* entries, size_t entriesSize);
     bool waitLoginReply();
+    LoginWait readLoginReply(bool block);
 
     unsigned int userId = 0;
     unsigned int channelUserId = 0;
@@ -129,6 +142,8 @@ private:
     bool heartbeatStamped_ = false;
     unsigned int lastHeartbeat_ = 0;
     unsigned int loginDeadlineMs_ = 30000;
+    std::chrono::steady_clock::time_point loginDeadline_{};
+    bool loginPending_ = false;  // a login request is out, its reply not yet read
     unsigned int connectTimeout_ = 10;
     const char* brokenConfig_ = nullptr;
     ContentRecordSource contentSource_;

@@ -142,12 +142,16 @@ N* BuildingInfoLayer::addButton(N* node, int tag, int z) {
     return node;
 }
 
-void BuildingInfoLayer::createUI(Building* building) {
+void BuildingInfoLayer::clearRow() {
     ++created_;
     buttons_.clear();
     if (iconNode_) iconNode_->removeFromParentAndCleanup(true);
     iconNode_ = nullptr;
     guideArrow_ = nullptr;
+}
+
+void BuildingInfoLayer::createUI(Building* building) {
+    clearRow();
     building_ = building;
     obstacle_ = nullptr;
     if (!building) return;
@@ -200,11 +204,7 @@ void BuildingInfoLayer::createUI(Building* building) {
 }
 
 void BuildingInfoLayer::createUI(Obstacle* obstacle) {
-    ++created_;
-    buttons_.clear();
-    if (iconNode_) iconNode_->removeFromParentAndCleanup(true);
-    iconNode_ = nullptr;
-    guideArrow_ = nullptr;
+    clearRow();
     obstacle_ = obstacle;
     building_ = nullptr;
     if (!obstacle || hudMode() != kHudBuild) return;

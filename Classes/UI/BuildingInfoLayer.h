@@ -67,6 +67,8 @@ public:
     int createCount() const { return created_; }
 
 private:
+    // The old row and its icon node go (a rebuild of either kind starts here).
+    void clearRow();
     // The caption's text at its place; `scaled` for a building's caption.
     void showCaption(const std::string& text, int z, bool scaled);
     void makeIconNode();

@@ -39,11 +39,8 @@ public:
     static constexpr int kFound = 0;
     static constexpr int kNoPath = 3;
 
-    AStar() : nodes_(kNodes) {
-        for (size_t i = 0; i < kNodes; ++i) nodes_[i].mark = onBorder(i) ? kBorder : 0;
-        openList_.resize(8 * kNodes);  // a lowered node is pushed again, at most once per step
-        flood_.reserve(kFloodBudget + kNodes / 8);
-    }
+    // A copy of the fresh grid made once: a village is made for every visit, replay and battle.
+    AStar() : nodes_(freshNodes()) { flood_.reserve(kFloodBudget + kNodes / 8); }
 
     // 0 with `out` filled (from the cell before the one where the search stopped back to the
     // first step), or 3 with `out` untouched. A start or goal off the grid finds nothing.
@@ -69,6 +66,15 @@ public:
 
 protected:
     ~AStar() = default;
+
+    static const std::vector<zPathPoint>& freshNodes() {
+        static const std::vector<zPathPoint> fresh = [] {
+            std::vector<zPathPoint> n(kNodes);
+            for (size_t i = 0; i < kNodes; ++i) n[i].mark = onBorder(i) ? kBorder : 0;
+            return n;
+        }();
+        return fresh;
+    }
 
     // Open-list entries are f's bits (never negative, so they order as the floats do), then the
     // opening order, then the node: one integer compare ranks two entries.
@@ -196,6 +202,9 @@ private:
         const uint16_t open = stamp_, closed = static_cast<uint16_t>(stamp_ + 1);
         const float* estimate = tenTimesEstimate();
         const unsigned span = 2u * range;
+        // Made at the first search: most villages (a visit's, a replay's) never search.
+        if (openList_.empty())
+            openList_.resize(8 * kNodes);  // a lowered node is pushed again, at most once per step
         openSize_ = 0;
         nodes_[static_cast<size_t>(first)] = {0.0f, open, kNone, 0};
         uint16_t nextOrder = 1;

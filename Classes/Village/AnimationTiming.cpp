@@ -133,8 +133,12 @@ const SheetTiming* AnimationTiming::strikeTiming(const std::string& name, const 
     if (!frames.strikesOnFrames()) return timing;
     for (int anim : attackAnims) {
         for (int reduction = 0; timing && reduction <= maxReduction; ++reduction) {
+            // One frame the sheet cannot reach drops the timing: the rest are not asked.
             for (int frame : {frames.fire, frames.rearm, frames.windUp}) {
-                if (frame >= 0 && ticksUntilFrame(*timing, anim, frame, reduction) < 0) timing = nullptr;
+                if (frame >= 0 && ticksUntilFrame(*timing, anim, frame, reduction) < 0) {
+                    timing = nullptr;
+                    break;
+                }
             }
         }
     }

@@ -524,6 +524,9 @@ public:
     // The records of the stream; every village role takes the same ones.
     void unserializeUserBase(const protocol::user_record_entry& user);
     void unserializeBuilding(const protocol::building_record_entry* records, uint32_t count);
+    // At the end of a village's stream: the "not fully loaded" dialog when no town hall came,
+    // also when no buildings frame was read at all (once: the buildings' reading may have shown it).
+    void reportMissingTownHall();
     void unserializeObstacle(const protocol::obstacle_record_entry* records, uint32_t count);
     void unserializeBuildingConstruct(const protocol::building_construct_record_entry* records,
                                       uint32_t count);
@@ -899,6 +902,7 @@ private:
     uint32_t activityFlag_ = 0;
     int townHallLevel_ = 0;
     uint32_t playbackBattleTime_ = 0;
+    bool missingTownHallShown_ = false;
     std::vector<protocol::user_tape_node_record_entry> tape_;
     unsigned secondsUpdated_ = 0;
     bool loginEnded_ = false;

@@ -148,6 +148,7 @@ void Village::clean() {
     clanCastle_ = nullptr;
     tape_.clear();
     playbackBattleTime_ = 0;
+    missingTownHallShown_ = false;
     revenge_ = 0;
     observers_.clear();
 }

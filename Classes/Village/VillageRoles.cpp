@@ -2,6 +2,7 @@
 // heroes a battle takes out of the army and gives back, the heroes' hit points around a replay,
 // a replay's tape and the views let go before the scene is rebuilt.
 #include <algorithm>
+#include <cmath>
 
 #include "DataManager/Localization.h"
 #include "Misc/Singleton.h"
@@ -15,6 +16,8 @@
 #include "Village/Ports/VillageScenePort.h"
 #include "Village/Unit/Unit.h"
 #include "Village/Village.h"
+#include "Village/VillageBattle.h"
+#include "Village/VillageGrid.h"
 #include "Village/VillageManager.h"
 #include "engine/log.h"
 
@@ -25,6 +28,12 @@ namespace {
 constexpr uint32_t kRevengeStarts = 0;
 constexpr uint32_t kRevengeShielded = 11;
 constexpr uint32_t kRevengeOnline = 12;
+
+// The map's extent in map units: the grid's cells are 50 units wide.
+constexpr float kMapLow = kGridMin * 50.0f;
+constexpr float kMapHigh = (kGridMax + 1) * 50.0f;
+
+bool onMap(float v) { return std::isfinite(v) && v >= kMapLow && v < kMapHigh; }
 
 }  // namespace
 
@@ -56,8 +65,23 @@ void Village::revengeUserConfirm(uint32_t, uint32_t, uint32_t result) {
 
 void Village::unserializeBattleTapeNode(const protocol::user_tape_node_record_entry* nodes, uint32_t count,
                                         uint32_t seconds) {
+    // A replay lasts at most its waiting and battle stages.
+    constexpr uint32_t kLongest = VillageBattle::kWaitingSeconds + VillageBattle::kBattleSeconds;
+    if (seconds > kLongest) {
+        engine::log("replay length %u s clamped to %u s\n", seconds, kLongest);
+        seconds = kLongest;
+    }
     playbackBattleTime_ = seconds;
-    tape_.assign(nodes, nodes + (nodes ? count : 0));
+    tape_.clear();
+    for (uint32_t i = 0; nodes && i < count; ++i) {
+        const protocol::user_tape_node_record_entry& n = nodes[i];
+        if (!onMap(n.x) || !onMap(n.y)) {
+            engine::log("tape node at frame %u dropped: position (%g, %g) is off the map\n", n.frame,
+                        static_cast<double>(n.x), static_cast<double>(n.y));
+            continue;
+        }
+        tape_.push_back(n);
+    }
     // The player stops at the first node of a later frame, so a node out of order would be lost.
     std::stable_sort(tape_.begin(), tape_.end(),
                      [](const protocol::user_tape_node_record_entry& a,

@@ -103,13 +103,20 @@ void Village::unserializeBuilding(const protocol::building_record_entry* records
                     b->getType(), b->getTilePos().x, b->getTilePos().y);
     }
     if (!townHall_) {
-        showDialog(uiLabelFind("WARNNING_DATA_LOAD_ERROR"));
+        reportMissingTownHall();
     } else {
         setTownHallLevel(townHall_->getLevel());
     }
     reorderBuilding();
     engine::log("village:%d,%s unserialize building:%lu\n", getUID(), getName(),
                 static_cast<unsigned long>(buildings_.size()));
+}
+
+void Village::reportMissingTownHall() {
+    if (townHall_ || missingTownHallShown_) return;
+    missingTownHallShown_ = true;
+    engine::log("village:%d has no town hall: not fully loaded\n", getUID());
+    showDialog(uiLabelFind("WARNNING_DATA_LOAD_ERROR"));
 }
 
 void Village::unserializeObstacle(const protocol::obstacle_record_entry* records, uint32_t count) {

@@ -4,6 +4,7 @@
 #include <rapidxml.hpp>
 
 #include "engine/log.h"
+#include "engine/xml_text.h"
 #include "platform/java.h"
 #include "platform/java_classes.h"
 
@@ -82,6 +83,8 @@ bool SimulatedJava::loadSettings(const std::string& xmlText) {
     std::string text = xmlText;  // rapidxml parses in place
     rapidxml::xml_document<> doc;
     try {
+        if (!engine::xmlDepthWithin({text.data(), text.size()}))
+            throw rapidxml::parse_error("elements nested too deep", text.data());
         doc.parse<0>(text.data());
     } catch (const rapidxml::parse_error& e) {
         engine::logTagged(engine::LogLevel::Error, kTag, "development settings: %s", e.what());

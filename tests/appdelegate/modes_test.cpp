@@ -268,6 +268,36 @@ TEST_F(ModesTest, ReplayErrorReturnsHomeWithAPrompt) {
     EXPECT_FALSE(clouds()->isClosed());
 }
 
+// A search or a replay request the server never answers ends at the login's deadline with the
+// replay's error prompt, the player's village back in the scene.
+TEST_F(ModesTest, AnUnansweredSearchOrReplayReturnsHomeAtTheDeadline) {
+    struct Case {
+        const char* log;
+        void (*begin)(Game::GameManager*);
+    };
+    const Case cases[] = {
+        {"battle search timeout", +[](Game::GameManager* g) { g->matchOpponentBegin(); }},
+        {"replay request timeout", +[](Game::GameManager* g) { g->playbackBegin(1, 2, 3); }}};
+    net()->setLoginDeadlineMillis(2000);
+    for (const Case& c : cases) {
+        c.begin(gm());
+        host.advance(2.5);
+        EXPECT_TRUE(gm()->getMatchInProgress()) << c.log;
+        EXPECT_FALSE(host.log().contains(c.log));
+        host.advance(2.0);
+        EXPECT_TRUE(host.log().contains(c.log)) << c.log;
+        EXPECT_FALSE(gm()->getMatchInProgress());
+        EXPECT_EQ(villages()->getOpponentVillage(), nullptr);
+        EXPECT_EQ(gm()->getVillageInScene(), home());
+        EXPECT_EQ(gm()->getGameModeSpecificManager(), Game::BuildManager::getInstance());
+        const auto lines = apptest::shownPrompts(scene());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().text, Game::uiLabelFind("HINT_PLAYBACK_NOT_FOUND"));
+        host.advance(3.0);  // the clouds open
+    }
+    net()->setLoginDeadlineMillis(30000);
+}
+
 TEST_F(ModesTest, VisitRequestBlocksOtherSwitches) {
     gm()->visitBegin(77);
     EXPECT_TRUE(gm()->getVisitInProgress());

@@ -58,6 +58,16 @@ TEST(XMLParser, MissingAndMalformedFilesFailWithALogLine) {
     EXPECT_TRUE(host.log().contains("xml parse error:"));
     EXPECT_EQ(p.rootNode(), nullptr);
 
+    // Nested past the bound: refused before the recursive parse, like a malformed file.
+    {
+        std::ofstream deep(host.writableDir() + "deep.xml");
+        for (int i = 0; i < 100000; ++i) deep << "<a>";
+        for (int i = 0; i < 100000; ++i) deep << "</a>";
+    }
+    EXPECT_FALSE(p.open("deep.xml"));
+    EXPECT_TRUE(host.log().contains("xml parse error:elements nested too deep")) << host.log().joined();
+    EXPECT_EQ(p.rootNode(), nullptr);
+
     std::ofstream(host.writableDir() + "empty.xml") << "";
     EXPECT_TRUE(p.open("empty.xml"));
     EXPECT_EQ(p.rootNode(), nullptr);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "asset_fixtures.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/user_settings.h"
+#include "engine/xml_text.h"
 
 namespace {
 
@@ -94,6 +96,44 @@ TEST_F(UserSettingsTest, WrongRootIsBrokenToo) {
     dir.write("user_settings.xml", "<other/>");
     EXPECT_FALSE(engine::userSettings().has("x"));
     EXPECT_TRUE(engine::userSettings().loadedBrokenFile());
+}
+
+std::string nested(int depth) {
+    std::string text = "<user-settings>";
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    return text + "</user-settings>";
+}
+
+// A file nested past the bound is refused before the recursive parse could overflow the stack.
+TEST_F(UserSettingsTest, ADeeplyNestedFileReadsAsEmpty) {
+    dir.write("user_settings.xml", nested(100000));
+    EXPECT_EQ(engine::userSettings().getInt("a", 9), 9);
+    EXPECT_TRUE(engine::userSettings().loadedBrokenFile());
+    EXPECT_TRUE(log.contains("elements nested too deep")) << log.joined();
+}
+
+TEST(XmlDepth, CountsOnlyOpenElements) {
+    struct Case {
+        std::string text;
+        int limit;
+        bool within;
+    };
+    const Case cases[] = {
+        {nested(2), 3, true},
+        {nested(3), 3, false},
+        {"<a><b/><b/><b/></a>", 1, true},                              // self-closed
+        {"<a><!-- <b><b> --><![CDATA[<b><b>]]></a>", 1, true},         // comment and CDATA
+        {"<?xml version=\"1.0\"?><a x=\"<b>\" y='/>'></a>", 1, true},  // declaration, quotes
+        {"<a><b></b><b></b></a>", 2, true},
+        {"<a><b><c>", 2, false},                    // unclosed counts too
+        {std::string("<a>\0<b><c>", 10), 1, true},  // past a NUL nothing is read
+        // A quote is a value's only after a name and '=': in a name it hides nothing.
+        {"<u<e-'s<a><a><a>", 2, false},
+        {"<u='x<a><a><a>", 2, false},
+        {"<a x=\"/>\"><a x=\"/>\"><a x=\"/>\">", 2, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::xmlDepthWithin(c.text, c.limit), c.within) << c.text;
 }
 
 TEST_F(UserSettingsTest, AFailedFlushKeepsTheValuesInMemory) {

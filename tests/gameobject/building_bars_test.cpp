@@ -134,7 +134,7 @@ TEST_F(BuildingBars, EachRisingNumberLeavesAtTheEndOfItsOwnRun) {
     auto* text = dynamic_cast<engine::BitmapLabel*>(second);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->string(), "80");
-    EXPECT_EQ(text->color(), engine::Color3B(100, 230, 255));
+    EXPECT_EQ(text->color(), (engine::Color3B{100, 230, 255}));
     second->retain();
     host.advance(1.6);  // the first ran 2.6 s
     EXPECT_EQ(first->parent(), nullptr);

@@ -66,6 +66,9 @@ public:
         // lasting `underAttackSeconds` (later connections are answered).
         enum class Content { Answer, Silent, Disable, UnderAttack } content = Content::Answer;
         uint32_t underAttackSeconds = 0;
+        // The shard's first connection is closed at once, or sent a zero length word; or the
+        // shard closes on the enter-game request.
+        enum class Cut { None, Close, ZeroLength, AtEnterGame } cut = Cut::None;
     };
 
     explicit Servers(Options o) : options_(std::move(o)) {
@@ -139,6 +142,8 @@ private:
 
     void serveShardPeer(devserver::Peer peer, bool first) {
         using Content = Options::Content;
+        if (first && options_.cut == Options::Cut::Close) return;
+        if (first && options_.cut == Options::Cut::ZeroLength) peer.sendRaw({0, 0, 0, 0});
         while (!stop_) {
             auto f = peer.readFrame(50);
             if (!f) {
@@ -171,6 +176,7 @@ private:
                     peer.send(0x0B51, Payload().u32(0).u32(options_.channelUid).zeros(64).u32(0));
                     break;
                 case 0x0020: {
+                    if (options_.cut == Options::Cut::AtEnterGame) return;
                     if (!options_.answerEnterGame) break;
                     protocol::user_record_entry r{};
                     std::strcpy(r.name, "Chief");
@@ -391,6 +397,26 @@ TEST_F(LoadingFlow, UnreachableLoginServerPausesWithItsDialog) {
     EXPECT_EQ(loading()->getStep(), 31u);  // step 30 ran, the counter moved past it
 }
 
+// A login server that takes the connection and never answers: the frames go on while its reply
+// is awaited, and the login's deadline ends the wait with the dialog.
+TEST_F(LoadingFlow, ASilentLoginServerDoesNotStopTheFrames) {
+    net()->setLoginDeadlineMillis(1500);
+    devserver::Listener silent;
+    ASSERT_TRUE(silent.open());
+    pointAtLogin(silent.port());
+    launch();
+    ASSERT_TRUE(stepUntil([this] { return loading() && loading()->getStep() == 30; })) << logText();
+    int frames = 0;
+    ASSERT_TRUE(stepUntil([&] {
+        ++frames;
+        return boxShown("WARNNING_UNREACHABLE_SERVER");
+    })) << logText();
+    EXPECT_GT(frames, 20) << "the wait for the reply stopped the frames";
+    EXPECT_TRUE(logged("login timeout"));
+    ASSERT_NO_FATAL_FAILURE(expectPausedAfter(30, "WARNNING_UNREACHABLE_SERVER"));
+    net()->setLoginDeadlineMillis(30000);
+}
+
 TEST_F(LoadingFlow, UnreachableShardPausesWithItsDialog) {
     Servers servers({.shardReachable = false});
     pointAtLogin(servers.loginPort());
@@ -481,6 +507,28 @@ TEST_F(LoadingFlow, TheCounterStopsAt101AfterShowing100) {
     EXPECT_FALSE(gm()->getLoginDone());
 }
 
+// The enter-game stream has the login's deadline; a connection lost before the game starts
+// reaches the lost-server dialog. Neither leaves the loading at 100 % for ever.
+TEST_F(LoadingFlow, AnEnterGameStreamThatNeverEndsTimesOut) {
+    net()->setLoginDeadlineMillis(2000);
+    Servers servers({.answerEnterGame = false});
+    pointAtLogin(servers.loginPort());
+    launch();
+    ASSERT_TRUE(stepUntil([this] { return boxShown("WARNNING_UNREACHABLE_SERVER"); })) << logText();
+    EXPECT_TRUE(logged("enter game timeout"));
+    EXPECT_FALSE(gm()->getLoginDone());
+    net()->setLoginDeadlineMillis(30000);
+}
+
+TEST_F(LoadingFlow, AConnectionLostInTheEnterGameStreamShowsTheDialog) {
+    Servers servers({.cut = Servers::Options::Cut::AtEnterGame});
+    pointAtLogin(servers.loginPort());
+    launch();
+    ASSERT_TRUE(stepUntil([this] { return boxShown("WARNNING_LOST_SERVER"); })) << logText();
+    EXPECT_FALSE(gm()->getLoginDone());
+    EXPECT_FALSE(logged("enter game timeout"));
+}
+
 TEST_F(LoadingFlow, AVideoHoldsStep38) {
     Servers servers({});
     pointAtLogin(servers.loginPort());
@@ -568,6 +616,27 @@ TEST_P(ContentDeadline, EndsTheWaitWithTheUnreachableDialog) {
 INSTANTIATE_TEST_SUITE_P(Shard, ContentDeadline,
                          testing::Values(Servers::Options::Content::Silent,
                                          Servers::Options::Content::Disable));
+
+// A shard that goes before the file check offers no download: it is the server that cannot be
+// reached, whether the cut is seen by the check itself or by the content deadline.
+class ShardCut : public LoadingFlow, public testing::WithParamInterface<Servers::Options::Cut> {
+protected:
+    ~ShardCut() override { net()->setLoginDeadlineMillis(30000); }
+};
+
+TEST_P(ShardCut, ShowsTheUnreachableDialog) {
+    net()->setLoginDeadlineMillis(2000);
+    Servers servers({.cut = GetParam()});
+    pointAtLogin(servers.loginPort());
+    launch();
+    ASSERT_TRUE(stepUntil([this] { return boxShown("WARNNING_UNREACHABLE_SERVER"); })) << logText();
+    EXPECT_FALSE(boxShown("HINT_NEED_DOWNLOAD_NEW_VERSION"));
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_TRUE(loading()->isPaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, ShardCut,
+                         testing::Values(Servers::Options::Cut::Close, Servers::Options::Cut::ZeroLength));
 
 // Broken files stop the loading with a dialog that says what is wrong, never an empty box or a
 // misleading one (a download offer, servers not found).

@@ -165,6 +165,32 @@ TEST(Connection, TwoFramesInOneReadComeOutAsTwoFrames) {
     EXPECT_FALSE(log.contains("Connection lost"));
 }
 
+// A failed send disables the connection; the frames already read still come out (an error
+// 0x0010 or a relogin order the server sent before it closed), the partial one does not.
+TEST(Connection, ADisabledConnectionStillGivesTheFramesItHolds) {
+    engine::LogCapture log;
+    Pair p;
+    Game::Connection c(p.client);
+    Bytes three = wireFrame(0x0101, {1, 2, 3});
+    Bytes second = wireFrame(0x0010, {6, 0, 0, 0, 0});
+    three.insert(three.end(), second.begin(), second.end());
+    const Bytes partial = wireFrame(0x0202, {4, 5});
+    three.insert(three.end(), partial.begin(), partial.end() - 1);
+    p.write(three);
+    auto f1 = take(c.receive());
+    ASSERT_TRUE(f1);
+    ::close(p.peer);
+    p.peer = -1;
+    Bytes r = plainFrame(0x0011, {1, 2, 3, 4});
+    c.sendMsg(reinterpret_cast<protocol::nullmsg*>(r.data()), static_cast<unsigned>(r.size()));
+    ASSERT_FALSE(c.isActive()) << log.joined();
+    auto f2 = take(c.receive());
+    ASSERT_TRUE(f2);
+    EXPECT_EQ(asBytes(f2.get()), plainFrame(0x0010, {6, 0, 0, 0, 0}));
+    EXPECT_EQ(c.receive(), nullptr);
+    EXPECT_EQ(c.receive(), nullptr);
+}
+
 TEST(Connection, AFrameSplitByteByByteComesOutOnceComplete) {
     Pair p;
     Game::Connection c(p.client);

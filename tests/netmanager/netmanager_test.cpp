@@ -238,6 +238,12 @@ TEST_F(NetFixture, Configuration) {
         {"<root><login ip=\"127.0.0.2\" port=\"75237\"/><login ip=\"127.0.0.2\" port=\"0\"/>"
          "<login ip=\"127.0.0.2\" port=\"-1\"/><login ip=\"127.0.0.1\" port=\"9701\"/></root>",
          true, "login port out of range:75237, entry skipped\n"},
+        // Past 32 bits (it wrapped to 9771 once) and trailing garbage: refused, logged as written.
+        {"<root><login ip=\"127.0.0.2\" port=\"4294977067\"/><login ip=\"127.0.0.2\" port=\"9771x\"/>"
+         "<login ip=\"127.0.0.1\" port=\"9701\"/></root>",
+         true, "login port out of range:4294977067, entry skipped\n"},
+        {"<root><login ip=\"127.0.0.2\" port=\"9771x\"/><login ip=\"127.0.0.1\" port=\"9701\"/></root>", true,
+         "login port out of range:9771x, entry skipped\n"},
     };
     for (const Case& c : cases) {
         host.log().clear();

@@ -279,6 +279,22 @@ TEST_F(Dispatcher, EndOfStreamEndsTheLogin) {
     EXPECT_TRUE(gm()->getLoginDone());
 }
 
+// A buildings frame the dispatcher refused leaves no town hall: the end of the stream says the
+// village is not fully loaded. A second end after the login is ignored: its time would be taken
+// again as the start times' base and finish every running upgrade on the client.
+TEST_F(Dispatcher, TheEndOfStreamChecksTheTownHallAndComesOnce) {
+    Game::Village* home = makeHome();
+    dispatch(0x0024, Payload().u16(3).zeros(2));  // three buildings announced, none sent: dropped
+    dispatch(0x00FF, Payload().u32(123456));
+    EXPECT_TRUE(gm()->getLoginDone());
+    EXPECT_TRUE(home->buildings().empty());
+    const std::string box = std::string("message box: ") + Game::uiLabelFind("WARNNING_DATA_LOAD_ERROR");
+    EXPECT_EQ(logCount(box), 1u) << logText();
+    dispatch(0x00FF, Payload().u32(999999));
+    EXPECT_TRUE(logged("end of stream after the login ended: ignored"));
+    EXPECT_EQ(logCount(box), 1u);
+}
+
 TEST_F(Dispatcher, PromptsOfGemsAndClanAnswers) {
     dispatch(0x0129, Payload().u32(0));
     EXPECT_FALSE(logged("prompt:"));

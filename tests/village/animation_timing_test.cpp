@@ -92,4 +92,19 @@ TEST(AnimationTiming, FrameTimesCountAsTheCursorSteps) {
     EXPECT_EQ(ticks, AnimationTiming::passTicks(sheet, 0));
 }
 
+// A sheet too short for the attack's frames (a corrupt file) gives no timing, and the attack
+// interval takes over: the frames after the first it cannot reach are not looked at.
+TEST(AnimationTiming, AShortSheetGivesNoStrikeTiming) {
+    AnimationTiming& timing = AnimationTiming::instance();
+    timing.setSheet("Archer_04.bin", SheetTiming(Times{{1}}));
+    Game::AttackFrames frames;
+    frames.fire = 3;
+    frames.rearm = 5;
+    frames.windUp = 2;
+    EXPECT_EQ(AnimationTiming::strikeTiming("Archer_04.bin", frames, {0, 0, 0}, 2, "troop", 2), nullptr);
+    timing.setSheet("Archer_04.bin", SheetTiming(Times{{3, 3, 3, 3, 3, 3}}));
+    EXPECT_NE(AnimationTiming::strikeTiming("Archer_04.bin", frames, {0, 0, 0}, 0, "troop", 2), nullptr);
+    timing.clear();
+}
+
 }  // namespace

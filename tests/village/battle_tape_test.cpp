@@ -3,6 +3,7 @@
 // drop one by one; bad tape nodes do nothing; the guards take their cells at the battle's start.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,30 @@ TEST_F(TapeTest, AReplayPlaysItsTapeByFrameAndSendsNothing) {
     EXPECT_EQ(home.troops().at(1 << 16 | 1), 3u);
     EXPECT_EQ(home.getPoint(), 40);
     EXPECT_EQ(own->getCurrentHP(), 500u);
+}
+
+// A hostile tape: positions that are not numbers, infinite or off the map are dropped at load
+// (placing them would convert them to cells), and its length is clamped to the two stages.
+TEST_F(TapeTest, ATapeDropsNodesOffTheMapAndClampsItsLength) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<TapeNode> tape = {
+        node(0, 1, Game::kUnitBarbarian, 1, nan, 100),   node(0, 1, Game::kUnitBarbarian, 1, 100, inf),
+        node(0, 2, Game::kHeroPavoLoSet, 1, -inf, 100),  node(0, 1, Game::kUnitBarbarian, 1, 3.0e38f, 100),
+        node(0, 1, Game::kUnitBarbarian, 1, 100, -2201), node(0, 1, Game::kUnitBarbarian, 1, 2200, 100),
+        node(1, 1, Game::kUnitBarbarian, 1, -2200, 2199)};
+    challenger.unserializeBattleTapeNode(tape.data(), static_cast<uint32_t>(tape.size()), 0xFFFFFFFFu);
+    ASSERT_EQ(challenger.battleTape().size(), 1u);
+    EXPECT_EQ(challenger.battleTape()[0].frame, 1u);
+    EXPECT_EQ(challenger.getPlaybackBattleTime(), 210u);
+
+    mode.clock.start(&mode);
+    Game::startBattle({&challenger, &defender, &home, nullptr, true, 1, challenger.getPlaybackBattleTime()},
+                      nullptr);
+    EXPECT_EQ(battle()->getCountDown(), 210u);
+    runToFrame(3);
+    EXPECT_EQ(units(Game::kUnitBarbarian), 1u);
+    EXPECT_TRUE(sink.sent.empty());
 }
 
 // Where the guards' views were made.

@@ -199,11 +199,11 @@ void BuildingSprite::showResourceNumber(unsigned amount) {
         engine::BitmapLabel::create(formatText("%d", static_cast<int>(amount)), "Numbers.fnt");
     if (!label) return;
     label->setScale(2);
-    engine::Color3B colour(255, 0, 0);
+    engine::Color3B colour{255, 0, 0};
     if (type_ == kBuildingGoldCollector)
-        colour = engine::Color3B(255, 255, 100);
+        colour = engine::Color3B{255, 255, 100};
     else if (type_ == kBuildingElixirCollector)
-        colour = engine::Color3B(100, 230, 255);
+        colour = engine::Color3B{100, 230, 255};
     label->setColor(colour);
     label->setPosition(engine::Vec2(contentSize().width * 0.5f, 150));
     addChild(label, kZOverlay);

@@ -11,6 +11,7 @@
 #include "Session/Handlers/Handlers.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "engine/log.h"
 
 namespace Game {
 
@@ -47,7 +48,16 @@ void onSpellsTrain(FrameReader&) {
 
 void onEndOfStream(FrameReader& f) {
     uint32_t serverTime = f.get(&protocol::end_of_stream::serverTime);
-    if (Village* v = home()) v->convertElapseTime(serverTime);
+    // Once the login has ended the start times are count-downs already: converting them again
+    // would finish every running upgrade on the client alone.
+    if (game()->getLoginDone()) {
+        engine::log("end of stream after the login ended: ignored\n");
+        return;
+    }
+    if (Village* v = home()) {
+        v->reportMissingTownHall();
+        v->convertElapseTime(serverTime);
+    }
     game()->endLogin(serverTime);
 }
 

@@ -148,6 +148,10 @@ bool ServerNoticeLayer::checkServerState(const std::string& deviceId) {
         return true;
     }
     engine::log("serverState: %s", body.text.c_str());
+    return readServerStateReply(body.text);
+}
+
+bool readServerStateReply(const std::string& text) {
     noticeText().clear();
 
     // A reply that is not an object with a "data" object holding a string "status" is a
@@ -160,7 +164,7 @@ bool ServerNoticeLayer::checkServerState(const std::string& deviceId) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     bool parsed = false;
     try {
-        parsed = reader->parse(body.text.data(), body.text.data() + body.text.size(), &root, &errors);
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
     } catch (const std::exception&) {
         parsed = false;
     }

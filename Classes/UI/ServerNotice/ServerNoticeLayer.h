@@ -32,6 +32,10 @@ struct ServerStateConfig {
 bool loadServerStateConfig(const char* dir, const char* file);
 ServerStateConfig& serverStateConfig();
 
+// The reply's body read: false only for an object whose "data" holds a "status" other than "1"
+// (servers closed); a broken reply keeps the player in. Takes the notice text it carries.
+bool readServerStateReply(const std::string& text);
+
 // The operator's notice text taken from the last successful exchange.
 const std::string& serverNoticeText();
 

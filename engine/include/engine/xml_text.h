@@ -15,6 +15,15 @@ std::string xmlEscape(std::string_view text);
 // finite numbers are present.
 std::optional<std::vector<float>> parseFloatList(std::string_view text, size_t count);
 
+// Deepest element nesting a reader accepts: the XML parser recurses once per level, and a file
+// nested deeper than this (a corrupt or hostile one) would overflow the stack.
+inline constexpr int kXmlDepthLimit = 256;
+
+// False when `text` (up to its first NUL) nests elements deeper than `limit`. A cheap scan
+// before parsing that reads tags as the parser does (comments, CDATA, declarations, attribute
+// values); where the parser would fail it stops, as no deeper level can follow.
+bool xmlDepthWithin(std::string_view text, int limit = kXmlDepthLimit);
+
 // "true"/"false" (also "1"/"0", "yes"/"no"); nullopt otherwise.
 std::optional<bool> parseBoolText(std::string_view text);
 

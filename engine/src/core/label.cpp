@@ -203,6 +203,8 @@ BitmapFont* BitmapFont::load(const std::string& fntFile) {
     };
     try {
         rapidxml::xml_document<> doc;
+        if (!engine::xmlDepthWithin({text.data(), text.size()}))
+            throw rapidxml::parse_error("elements nested too deep", text.data());
         doc.parse<rapidxml::parse_default>(text.data());
         read(doc.first_node("bitmap-font"));
     } catch (const rapidxml::parse_error& e) {

@@ -4,6 +4,8 @@
 
 #include <rapidxml.hpp>
 
+#include "engine/xml_text.h"
+
 namespace engine {
 
 namespace {
@@ -98,6 +100,8 @@ std::optional<PlistValue> parsePlist(const std::string& text, std::string& error
     buffer.push_back('\0');
     try {
         rapidxml::xml_document<> doc;
+        if (!engine::xmlDepthWithin({buffer.data(), buffer.size()}))
+            throw rapidxml::parse_error("elements nested too deep", buffer.data());
         doc.parse<rapidxml::parse_default>(buffer.data());
         const Node* root = doc.first_node("plist");
         if (!root) {

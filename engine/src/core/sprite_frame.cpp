@@ -157,6 +157,8 @@ bool readSheet(const std::string& text, SheetSpec& sheet, std::string& error) {
     buffer.push_back('\0');
     try {
         rapidxml::xml_document<> doc;
+        if (!engine::xmlDepthWithin({buffer.data(), buffer.size()}))
+            throw rapidxml::parse_error("elements nested too deep", buffer.data());
         doc.parse<rapidxml::parse_default>(buffer.data());
         if (auto* atlas = doc.first_node("atlas")) return readAtlasSheet(atlas, sheet, error);
     } catch (const rapidxml::parse_error& e) {

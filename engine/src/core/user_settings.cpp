@@ -54,6 +54,8 @@ void UserSettings::load() {
     std::map<std::string, Entry> read;
     try {
         rapidxml::xml_document<> doc;
+        if (!engine::xmlDepthWithin({text.data(), text.size()}))
+            throw rapidxml::parse_error("elements nested too deep", text.data());
         doc.parse<rapidxml::parse_default>(text.data());
         rapidxml::xml_node<>* root = doc.first_node("user-settings");
         if (!root) {

@@ -12,6 +12,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/xml_text.h"
 
 namespace engine::fx {
 
@@ -147,6 +148,8 @@ std::optional<ParticleConfig> parseParticleConfig(const std::string& xml, std::s
     std::map<std::string, Value> values;
     try {
         rapidxml::xml_document<> doc;
+        if (!engine::xmlDepthWithin({text.data(), text.size()}))
+            throw rapidxml::parse_error("elements nested too deep", text.data());
         doc.parse<0>(text.data());
         rapidxml::xml_node<>* root = doc.first_node("plist");
         rapidxml::xml_node<>* dict = root ? root->first_node("dict") : doc.first_node("dict");

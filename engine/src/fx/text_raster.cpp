@@ -19,6 +19,7 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/services.h"
+#include "engine/xml_text.h"
 
 namespace engine::fx {
 
@@ -135,6 +136,8 @@ void readFontMap(FontMap& map) {
     text.push_back('\0');
     try {
         rapidxml::xml_document<> doc;
+        if (!engine::xmlDepthWithin({text.data(), text.size()}))
+            throw rapidxml::parse_error("elements nested too deep", text.data());
         doc.parse<rapidxml::parse_default>(text.data());
         auto* root = doc.first_node("fonts");
         if (!root) {

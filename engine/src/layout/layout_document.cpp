@@ -2,6 +2,8 @@
 
 #include <rapidxml.hpp>
 
+#include "engine/xml_text.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -146,6 +148,8 @@ std::optional<Document> parseDocument(const std::string& text, std::string& erro
     buffer.push_back('\0');
     rapidxml::xml_document<char> xml;
     try {
+        if (!engine::xmlDepthWithin({buffer.data(), buffer.size()}))
+            throw rapidxml::parse_error("elements nested too deep", buffer.data());
         xml.parse<0>(buffer.data());
     } catch (const rapidxml::parse_error& e) {
         error = std::string("syntax error: ") + e.what();
