@@ -27,6 +27,8 @@
 #include "Village/Ports/VillageScenePort.h"
 #include "Village/Ports/VillageUIPort.h"
 #include "Village/Unit/Unit.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
 #include "engine/user_settings.h"
 
 namespace Game {
@@ -71,11 +73,20 @@ public:
         if (MainScene* scene = mainScene()) scene->showPromptAction(text.c_str(), PromptType::GoldStack);
     }
     void showFightCollect(const std::vector<FightSummaryRow>& fights) override {
+        auto initDialogs = [] {
+            if (Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage())
+                home->showInitDialog();
+        };
         MainScene* scene = mainScene();
         UIFightCollectLayer* layer = scene ? UIFightCollectLayer::create() : nullptr;
-        if (!layer) return;
+        if (!layer) {
+            // The start-of-game dialogs come all the same.
+            initDialogs();
+            return;
+        }
         for (const FightSummaryRow& f : fights)
             layer->addFighting(f.attacker.c_str(), f.level, f.trophies, f.time);
+        layer->setClosed(initDialogs);
         scene->addChild(layer, 65535);
     }
     void showNeedGemDialog(engine::RefCounted* target, DialogCallback callback, void* data, uint32_t gems,

@@ -67,6 +67,14 @@ struct account_state {
 };
 static_assert(sizeof(account_state) == 84);
 
+// 0x001D ->, asked every few seconds while the home village is under attack.
+struct under_attack_poll {
+    nullmsg head;       // 0
+    uint32_t uid;       // 4: the user id
+    uint32_t reserved;  // 8: zero
+};
+static_assert(sizeof(under_attack_poll) == 12);
+
 // 0x0020 ->, sent at the end of loading; the server answers with the home village's stream.
 struct enter_game_request {
     nullmsg head;      // 0

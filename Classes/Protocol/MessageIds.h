@@ -13,6 +13,7 @@ enum MessageId : uint16_t {
     MSG_HEARTBEAT = 0x0011,        // -> heartbeat
     MSG_SERVER_TIME = 0x0013,      // <- server_time
     MSG_LOGIN_REPLY = 0x0016,      // <- login_reply (login server)
+    MSG_ATTACK_POLL = 0x001D,      // -> under_attack_poll
     MSG_RELOGIN_ORDER = 0x001E,    // <- relogin_order
     MSG_LOGIN_REQUEST = 0x001F,    // -> login_request (login server)
     MSG_ENTER_GAME = 0x0020,       // -> enter_game_request

@@ -33,6 +33,7 @@ namespace Game {
 enum class WindowKind {
     Window,  // a dialog or layer: members bound, callbacks resolved
     Effect,  // an effect or animation layout: its timelines are checked as well
+    Code,    // a window built in code: no layout file, opened and checked like the others
 };
 
 struct WindowEntry {
@@ -134,6 +135,9 @@ struct WindowRegistration {
 
 // Registers window class W under its layout's base name, opened by OPEN.
 #define REGISTER_WINDOW(W, NAME, OPEN) VILLAGE_WINDOW_REGISTRATION(W, NAME, ::Game::WindowKind::Window, OPEN)
+// Registers window class W, built in code without a layout, under NAME, opened by OPEN.
+#define REGISTER_CODE_WINDOW(W, NAME, OPEN) \
+    VILLAGE_WINDOW_REGISTRATION(W, NAME, ::Game::WindowKind::Code, OPEN)
 // Registers an effect layout whose root is of class W, opened by OPEN, with the timelines it holds.
 #define REGISTER_EFFECT(W, NAME, OPEN, ...) \
     VILLAGE_WINDOW_REGISTRATION(W, NAME, ::Game::WindowKind::Effect, OPEN, __VA_ARGS__)

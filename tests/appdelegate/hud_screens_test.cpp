@@ -3,17 +3,24 @@
 // written there as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "Base/TimeUtil.h"
 #include "GameManager/BuildManager.h"
+#include "SceneManager/MainScene.h"
+#include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/FightCollect/UIFightCollectLayer.h"
+#include "UI/Transition/UITransitionLayer.h"
 #include "UI/Upgrade/UpgradeWindow.h"
 #include "Village/Building/Building.h"
+#include "Village/Ports/VillageUIPort.h"
 #include "engine/fx/gl_backend.h"
 #include "engine/fx/image.h"
 #include "engine/test/tree.h"
@@ -49,10 +56,12 @@ protected:
         }
         return *image;
     }
-    // The pixel under a node's centre (y down in the image).
-    static fx::Pixel under(const fx::Image& image, engine::Node* node) {
-        engine::Vec2 c = engine::test::TouchInjector::worldCentre(node);
-        return image.at(static_cast<int>(c.x), image.height - 1 - static_cast<int>(c.y));
+    // The pixel at a world point (y down in the image), and under a node's centre.
+    static fx::Pixel at(const fx::Image& image, engine::Vec2 p) {
+        return image.at(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y));
+    }
+    static fx::Pixel under(const fx::Image& image, engine::Node* node, engine::Vec2 offset = {}) {
+        return at(image, engine::test::TouchInjector::worldCentre(node) + offset);
     }
 
     std::unique_ptr<fx::GlBackend> backend;
@@ -133,6 +142,59 @@ TEST_P(HudScreens, TheUpgradeWindowsOfTheTownHallAndACannon) {
         owner->removeFromParent();
         host.step();
     }
+}
+
+// The clouds closed over the village for a search, the runner on them: nothing of the village shows.
+TEST_P(HudScreens, TheClosedCloudsWithTheSearch) {
+    ASSERT_TRUE(engine::spriteFrames().addSheet("UI/animation.plist"));
+    auto* clouds = Game::UITransitionLayer::create();
+    ASSERT_NE(clouds, nullptr);
+    scene()->addChild(clouds, Game::MainScene::kTopZ, Game::MainScene::kTransitionTag);
+    clouds->closeCloud();
+    host.advance(1.0);
+    clouds->playSearchAnimation();
+    host.advance(0.3);
+    const fx::Image image = shot("search_clouds");
+    ASSERT_EQ(image.width, GetParam().width);
+    for (auto [x, y] :
+         {std::pair{2, 2}, std::pair{image.width / 2, 40}, std::pair{image.width - 3, image.height - 3},
+          std::pair{image.width / 2 - 30, image.height / 2 + 120}}) {
+        const fx::Pixel p = image.at(x, y);
+        EXPECT_GT(std::min({p.r, p.g, p.b}), 230) << x << "," << y;
+    }
+}
+
+// The under-attack notice (the dispatcher adds it over the loading screen; drawn here on top of
+// the started game).
+TEST_P(HudScreens, TheUnderAttackNotice) {
+    auto* notice = Game::UIAttackedLayer::create();
+    ASSERT_NE(notice, nullptr);
+    notice->setFightTime(125);
+    scene()->addChild(notice, Game::MainScene::kTopZ, Game::MainScene::kAttackedTag);
+    host.step();
+    const fx::Image image = shot("under_attack");
+    // The panel's lower left, clear of the lines and the picture.
+    const fx::Pixel panel = under(image, notice->children().front(), engine::Vec2(-300, -200));
+    EXPECT_GT(panel.r, 200);
+    EXPECT_GT(panel.g, 190);
+}
+
+// The attacks suffered while away, as the home village's summary shows them.
+TEST_P(HudScreens, TheAttacksWhileAwayList) {
+    const uint32_t now = Game::nowtime();
+    Game::villageUI().showFightCollect({{"Raider", 7, -12, now - 90},
+                                        {"Pillager", 9, 5, now - 4000},
+                                        {"Looter", 11, -3, now - 90000},
+                                        {"Prowler", 4, -2, now - 20}});
+    auto lists = engine::test::findAllOf<Game::UIFightCollectLayer>(scene());
+    ASSERT_EQ(lists.size(), 1u);
+    host.step();
+    const fx::Image image = shot("attacks_while_away");
+    auto* confirm = lists[0]->children().front()->childByTag(Game::UIFightCollectLayer::kConfirmTag);
+    ASSERT_NE(confirm, nullptr);
+    // Right of the caption, on the button's own green.
+    const fx::Pixel button = under(image, confirm, engine::Vec2(45, 0));
+    EXPECT_GT(button.g, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

@@ -167,6 +167,9 @@ const std::vector<std::string> kFrames = {
     "build_no.png",
     "train_fulltag.png",
     "smoke_ring.png",
+    // The cloud transition (the running character's frames are checked by its own test).
+    "cloud_left.png",
+    "cloud_right.png",
     // The home HUD.
     "process_big.png",
     "process_exp.png",
@@ -197,6 +200,8 @@ const std::vector<std::string> kFiles = {
     "tips_back.png",
     "tovel_logo.png",
     "bubble.png",
+    "attacked_role.png",
+    "attacked_form.png",
     "main_background_half.png",
     "UI/GroundNode.png",
     "EffectPicture/EffectPicture.png",

@@ -60,6 +60,8 @@ const std::map<std::string, std::string> kFormats = {
     {"UPDATE_MINUTE", "i"},
     {"UPDATE_SECOND", "i"},
     {"UPDATE_CONTENT", "i"},
+    {"MINUTE_TIME", "ii"},
+    {"SECOND_TIME", "i"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -231,27 +233,22 @@ const std::vector<std::string> kUpgradeKeys = {
 };
 
 const std::vector<std::string> kBarKeys = {
-    "SELECT_BUILD_INFO",
-    "SELECT_OBSTACLE_INFO",
-    "CONFIRM_CANCEL_UPGRADE_BUILDING",
-    "VIP_HEAL_CONFIRM",
-    "TITLE_HERO_HEAL",
-    "CONFIRM_GEM_HERO_HEAL",
-    "TITLE_GEM_FINISH",
-    "CONFIRM_GEM_FINISH_UPGRADE_BUILDING",
-    "CONFIRM_GEM_FINISH_UPLOAD_XBOW",
-    "DONATION_CD",
-    "HINT_NO_CLAN",
-    "HINT_CLAN_CASTLE_FULL",
-    "HINT_BUY_RES_BUILD_TROOP_TEMPLATE",
-    "VIP_AUTO_ARMY",
-    "VIP_HEAL",
-    "ACCELERATE",
-    "HEAL_NOW",
-    "CLEAR",
-    "HINT_QUICK_TRAINING",
-    "WARNNING_UNAVAILABLE_TROOP_TRAIN_TEMPLATE",
-};
+    "SELECT_BUILD_INFO", "SELECT_OBSTACLE_INFO", "CONFIRM_CANCEL_UPGRADE_BUILDING", "VIP_HEAL_CONFIRM",
+    "TITLE_HERO_HEAL", "CONFIRM_GEM_HERO_HEAL", "TITLE_GEM_FINISH", "CONFIRM_GEM_FINISH_UPGRADE_BUILDING",
+    "CONFIRM_GEM_FINISH_UPLOAD_XBOW", "DONATION_CD", "HINT_NO_CLAN", "HINT_CLAN_CASTLE_FULL",
+    "HINT_BUY_RES_BUILD_TROOP_TEMPLATE", "VIP_AUTO_ARMY", "VIP_HEAL", "ACCELERATE", "HEAL_NOW", "CLEAR",
+    "HINT_QUICK_TRAINING", "WARNNING_UNAVAILABLE_TROOP_TRAIN_TEMPLATE",
+    // The under-attack notice and the attacks-while-away list.
+    const std::vector<std::string> kNoticeKeys = {
+        "ATTACKED_WARN",
+        "ATTACKED_TEXT_1",
+        "ATTACKED_TEXT_2",
+        "ATTACKED_WAIT_TIME",
+        "MINUTE_TIME",
+        "SECOND_TIME",
+        "FIGHT_COLLECT_TITLE",
+        "FIGHT_COLLECT_TEXT",
+    };
 
 // The home HUD's captions (its timers use the foundation's DAY_HOUR ... SECOND).
 const std::vector<std::string> kHudKeys = {
@@ -282,6 +279,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kCommerceKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBarKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kUpgradeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
@@ -309,7 +307,7 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
         }
     }
     EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
-                            kBarKeys.size() + kUpgradeKeys.size() + kHudKeys.size()));
+                            kBarKeys.size() + kUpgradeKeys.size() + kNoticeKeys.size() + kHudKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

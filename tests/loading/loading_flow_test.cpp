@@ -19,6 +19,7 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
+#include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/MessageBox/UISetNameLayer.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
@@ -63,7 +64,8 @@ public:
         bool answerEnterGame = true;
         // What the shard does with the first content request: answers it, stays silent, sends a
         // frame whose length word disables the connection, or reports an attack on the village
-        // lasting `underAttackSeconds` (later connections are answered).
+        // lasting `underAttackSeconds` (later connections are answered; the notice's polls are
+        // only recorded).
         enum class Content { Answer, Silent, Disable, UnderAttack } content = Content::Answer;
         uint32_t underAttackSeconds = 0;
         // The shard's first connection is closed at once, or sent a zero length word; or the
@@ -567,14 +569,17 @@ TEST_F(LoadingFlow, TheConfirmOfAFatalDialogStartsTheLoadingAgain) {
     EXPECT_FALSE(loading()->isPaused());
 }
 
-TEST_F(LoadingFlow, AnAttackOnTheVillageHoldsTheLoadingForItsSecondsThenItGoesOnTo100) {
-    Servers servers({.content = Servers::Options::Content::UnderAttack, .underAttackSeconds = 3});
+TEST_F(LoadingFlow, AnAttackOnTheVillageHoldsTheLoadingBehindTheNoticeThenItGoesOnTo100) {
+    Servers servers({.content = Servers::Options::Content::UnderAttack, .underAttackSeconds = 5});
     pointAtLogin(servers.loginPort());
     launch();
-    ASSERT_TRUE(stepUntil([this] { return logged("village under attack, 3 seconds left"); })) << logText();
+    ASSERT_TRUE(stepUntil([this] { return logged("village under attack, 5 seconds left"); })) << logText();
     Game::UILoadingLayer* held = loading();
     ASSERT_NE(held, nullptr);
     EXPECT_TRUE(held->isPaused());
+    EXPECT_NE(
+        dynamic_cast<Game::UIAttackedLayer*>(gm()->getMainScene()->childByTag(Game::MainScene::kAttackedTag)),
+        nullptr);
     host.step(150);
     EXPECT_EQ(loading(), held);
     EXPECT_TRUE(held->isPaused());
@@ -583,6 +588,9 @@ TEST_F(LoadingFlow, AnAttackOnTheVillageHoldsTheLoadingForItsSecondsThenItGoesOn
     EXPECT_TRUE(logged("village:4242,Chief end login"));
     EXPECT_FALSE(logged("RELOGIN"));
     EXPECT_FALSE(logged("content update timeout"));
+    // One poll, 3 s into the 5 s of the attack.
+    const std::vector<uint16_t> ids = servers.shardIds();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x001D), 1);
 }
 
 // A shard that takes the content request and then stays silent, or disables the connection with
@@ -733,6 +741,43 @@ TEST_F(LoadingFlow, TheDevelopmentServerStartsTheGameAndReplacesChangedFiles) {
     ASSERT_NE(shield, nullptr);
     EXPECT_EQ(shield->Diamonds, 777u);
     EXPECT_TRUE(logged("Chief end login"));
+}
+
+TEST_F(LoadingFlow, UnderAttackOnTheDevelopmentServerTheNoticeWaitsThenLoadingStartsAgain) {
+    devserver::DevServerOptions options;
+    options.homeVillage = true;
+    options.underAttackSeconds = 4;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    options.log = [&](const std::string& line) {
+        std::lock_guard<std::mutex> l(mutex);
+        lines.push_back(line);
+    };
+    devserver::DevServer server(options);
+    ASSERT_TRUE(server.start());
+    std::atomic<bool> stop{false};
+    std::thread thread([&] { server.run(stop); });
+    pointAtLogin(server.loginPort());
+    launch();
+    Game::MainScene* held = nullptr;
+    const bool noticed = stepUntil([&] {
+        Game::MainScene* scene = gm()->getMainScene();
+        if (scene && dynamic_cast<Game::UIAttackedLayer*>(scene->childByTag(Game::MainScene::kAttackedTag)))
+            held = scene;
+        return held != nullptr;
+    });
+    const bool restarted = noticed && stepUntil([&] { return started(); });
+    stop = true;
+    thread.join();
+    ASSERT_TRUE(noticed) << logText();
+    EXPECT_TRUE(restarted) << logText();
+    EXPECT_NE(gm()->getMainScene(), held);
+    EXPECT_TRUE(logged("the attack is over, loading again"));
+    EXPECT_TRUE(logged("Chief end login"));
+    std::lock_guard<std::mutex> l(mutex);
+    // One poll, 3 s into the 4 s, from the first login's user.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "shard: under-attack poll from user 10001"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "shard: village under attack for 4 s"), 1);
 }
 
 // ---- the first screens after login ----

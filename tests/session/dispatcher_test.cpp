@@ -7,6 +7,7 @@
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
 #include "Session/MessageParser.h"
+#include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "Village/Village.h"
 #include "engine/files.h"
@@ -218,19 +219,44 @@ TEST_F(Dispatcher, ReloginOrderOnlyForOne) {
     EXPECT_TRUE(logged("RELOGIN"));
 }
 
-TEST_F(Dispatcher, UnderAttackPausesTheLoadingUntilItsSecondsEnd) {
+TEST_F(Dispatcher, UnderAttackShowsTheNoticeUntilItsSecondsEnd) {
     Game::UILoadingLayer* loading = addLoadingLayer();
     ASSERT_NE(loading, nullptr);
     Game::MainScene* before = gm()->getMainScene();
     dispatch(0x0021, Payload().zeros(72).u32(3).u32(5));
     EXPECT_TRUE(loading->isPaused());
-    host.advance(4.5);
+    auto* notice = dynamic_cast<Game::UIAttackedLayer*>(before->childByTag(Game::MainScene::kAttackedTag));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->zOrder(), 1);
+    EXPECT_EQ(notice->fightTime(), 5u);
+    host.advance(4.0);
     EXPECT_EQ(gm()->getMainScene(), before);
     EXPECT_TRUE(loading->isPaused());
-    host.advance(1.0);
+    host.advance(1.5);
     // The wait is over: loading starts again on a new main scene, without a relogin.
     EXPECT_NE(gm()->getMainScene(), before);
     EXPECT_FALSE(logged("RELOGIN"));
+}
+
+TEST_F(Dispatcher, AnAttackWithNoSecondsLeftLoadsAgainAtOnce) {
+    addLoadingLayer();
+    Game::MainScene* before = gm()->getMainScene();
+    dispatch(0x0021, Payload().zeros(72).u32(3).u32(0));
+    EXPECT_EQ(before->childByTag(Game::MainScene::kAttackedTag), nullptr);
+    host.step();
+    EXPECT_NE(gm()->getMainScene(), before);
+}
+
+TEST_F(Dispatcher, AReloginDuringTheNoticeCancelsIt) {
+    addLoadingLayer();
+    dispatch(0x0021, Payload().zeros(72).u32(3).u32(3));
+    ASSERT_NE(gm()->getMainScene()->childByTag(Game::MainScene::kAttackedTag), nullptr);
+    gm()->relogin();
+    Game::MainScene* relogged = gm()->getMainScene();
+    host.advance(5.0);
+    EXPECT_EQ(gm()->getMainScene(), relogged);
+    EXPECT_EQ(relogged->childByTag(Game::MainScene::kAttackedTag), nullptr);
+    EXPECT_FALSE(logged("the attack is over"));
 }
 
 TEST_F(Dispatcher, BanShowsTheRemainingTime) {
@@ -613,6 +639,44 @@ TEST_F(Dispatcher, TheNetworkManagerHandsFramesToTheDispatcher) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(gm()->getLoginDone());
+}
+
+}  // namespace
+
+namespace {
+
+// The notice's polls on the wire: 12 bytes, the first 3 whole seconds of the clock after the
+// notice came, then every 3 s, none once the attack is over.
+TEST_F(Dispatcher, TheUnderAttackNoticePollsEveryThreeSeconds) {
+    ASSERT_TRUE(connect());
+    addLoadingLayer()->setPaused(true);
+    dispatch(0x0021, Payload().zeros(72).u32(3).u32(8));
+    ASSERT_NE(gm()->getMainScene()->childByTag(Game::MainScene::kAttackedTag), nullptr);
+    const uint32_t uid = net()->getUserId();
+    const Bytes poll = {
+        12, 0, 0x1D, 0, uint8_t(uid), uint8_t(uid >> 8), uint8_t(uid >> 16), uint8_t(uid >> 24), 0, 0, 0, 0};
+    // Steps frame by frame for at most `seconds`; the frames read meanwhile and the seconds it took.
+    auto stepFor = [&](double seconds, bool untilPoll) {
+        std::vector<Bytes> polls;
+        double took = 0;
+        for (; took < seconds && !(untilPoll && !polls.empty()); took += 1.0 / 60) {
+            host.step();
+            while (auto f = shard.readRequest(1))
+                if (devserver::FrameView{&*f}.id() == 0x001D) polls.push_back(*f);
+        }
+        return std::make_pair(polls, took);
+    };
+    EXPECT_TRUE(stepFor(1.0, false).first.empty());
+    auto [first, waited] = stepFor(2.1, true);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0], poll);
+    EXPECT_TRUE(stepFor(2.0, false).first.empty());
+    auto [second, next] = stepFor(1.1, true);
+    ASSERT_EQ(second.size(), 1u) << "after " << 2.0 + next << " s";
+    EXPECT_EQ(second[0], poll);
+    // The attack ends 8 s after the notice came, before a third poll: none after it.
+    EXPECT_TRUE(stepFor(6.0, false).first.empty());
+    EXPECT_TRUE(logged("the attack is over"));
 }
 
 }  // namespace

@@ -100,8 +100,10 @@ TEST(Windows, EveryWindowLayoutIsRegistered) {
         EXPECT_NE(entry, nullptr) << "layouts/" << name << ".layout: no window registers it";
     }
     EXPECT_GE(layouts, 4);
-    for (const Game::WindowEntry& entry : Game::windowRegistry())
+    for (const Game::WindowEntry& entry : Game::windowRegistry()) {
+        if (entry.kind == Game::WindowKind::Code) continue;
         EXPECT_TRUE(std::filesystem::exists(dir / (std::string(entry.name) + ".layout"))) << entry.name;
+    }
 }
 
 // Two registrations of one name would leave the second window unreachable.

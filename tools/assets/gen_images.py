@@ -8,6 +8,7 @@ The output is deterministic: the same design gives the same bytes.
 """
 
 import os
+import math
 import struct
 import sys
 import zlib
@@ -84,6 +85,11 @@ class Canvas:
                     inside = r <= 1
                 elif shape == "ring":
                     inside = 0.7 <= r <= 1
+                elif shape in ("cloud_l", "cloud_r"):
+                    # A cloud bank whose inner side (right for the left bank) is scalloped.
+                    inner = col if shape == "cloud_l" else w - 1 - col
+                    bulge = abs(math.sin(math.pi * row / (h / 5.0)))
+                    inside = inner < w * (0.82 + 0.18 * bulge)
                 elif shape == "hand":
                     # A pointing finger down the left, the palm below it.
                     inside = (col < w * 0.35 and row < h * 0.6) or (row >= h * 0.45 and col < w * 0.9)

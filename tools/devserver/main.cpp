@@ -1,8 +1,10 @@
 // The development server: village_devserver [--login-port N] [--shard-port N] [--version V]
-// [--conf DIR] [--content DIR] [--new-player] [--seed N] [--hall N] [--tables DIR]. Ports 0 (the
-// default) are chosen by the system; the chosen ports are printed. The files of the content
-// directory replace the client's data files that differ. The home village is the fixture's full
-// village of hall N (9) built with seed N (1) from the tables of DIR, or the new player's.
+// [--conf DIR] [--content DIR] [--new-player] [--seed N] [--hall N] [--tables DIR]
+// [--under-attack S]. Ports 0 (the default) are chosen by the system; the chosen ports are
+// printed. The files of the content directory replace the client's data files that differ. The home village
+// is the fixture's full village of hall N (9) built with seed N (1) from the tables of DIR, or the new
+// player's. With
+// --under-attack the first login finds the village under attack for S seconds.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,11 +50,13 @@ int main(int argc, char** argv) {
             options.village.hallLevel = static_cast<uint32_t>(std::strtoul(value(), nullptr, 10));
         else if (a == "--tables")
             options.tablesDir = value();
+        else if (a == "--under-attack")
+            options.underAttackSeconds = static_cast<uint32_t>(std::strtoul(value(), nullptr, 10));
         else {
             std::fprintf(
                 stderr,
                 "usage: %s [--login-port N] [--shard-port N] [--version V] [--conf DIR] [--content DIR]"
-                " [--new-player] [--seed N] [--hall N] [--tables DIR]\n",
+                " [--new-player] [--seed N] [--hall N] [--tables DIR] [--under-attack S]\n",
                 argv[0]);
             return 2;
         }

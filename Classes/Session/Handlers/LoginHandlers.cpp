@@ -15,7 +15,9 @@
 #include "NetManager/Frame.h"
 #include "NetManager/NetManager.h"
 #include "Protocol/Login.h"
+#include "SceneManager/MainScene.h"
 #include "Session/Handlers/Handlers.h"
+#include "UI/Attacked/UIAttackedLayer.h"
 #include "Village/Village.h"
 
 namespace Game {
@@ -39,12 +41,23 @@ void onAccountState(FrameReader& f) {
     uint32_t seconds = f.get(&protocol::account_state::seconds);
     if (state == 3) {
         if (UILoadingLayer* loading = loadingLayer()) loading->setPaused(true);
-        // PENDING: the under-attack notice comes with the defence feature; until then the wait ends
-        // here after its seconds, as the notice's count-down will (a relogin cancels it).
         engine::log("village under attack, %u seconds left\n", seconds);
+        // Nothing left to wait for: a notice at 0 would never count down to its end.
+        if (seconds == 0) {
+            game()->endFightWaiting();
+            return;
+        }
+        MainScene* scene = mainScene();
+        UIAttackedLayer* notice = scene ? UIAttackedLayer::create() : nullptr;
+        if (!notice) return;
+        notice->setFightTime(seconds);
+        // Only for the scene it stands on: a relogin meanwhile has begun loading already.
         GameManager* gm = game();
-        engine::Director::instance().scheduler().scheduleOnce(
-            gm, "endFightWaiting", [gm](float) { gm->endFightWaiting(); }, static_cast<float>(seconds));
+        notice->setTimeOver([gm, scene] {
+            if (gm->getMainScene() == scene) gm->endFightWaiting();
+        });
+        scene->removeChildByTag(MainScene::kAttackedTag, true);
+        scene->addChild(notice, 1, MainScene::kAttackedTag);
     } else if (state == 9) {
         std::string text = formatTextCut(1024, uiLabelFind("WARNNING_ACCT_FORBIDDEN"), banTimeText(seconds));
         showTerminateBox(text);

@@ -199,6 +199,14 @@ BUTTON_BAR_FRAMES = [
     ("icon_wall_horizontal.png", 48, 24, (150, 150, 160)),
     ("icon_wall_turn.png", 24, 48, (150, 150, 160)),
 ]
+# The cloud transition: two banks shown at twice their size (700 x 800 covers a 768 high window
+# from either side), and the ten frames of the character running over them during a search.
+CLOUD_FRAMES = [
+    ("cloud_left.png", 350, 400, (244, 246, 252), "cloud_l"),
+    ("cloud_right.png", 350, 400, (244, 246, 252), "cloud_r"),
+]
+RUNNER_FRAMES = [("animation_tamir_korvel%d.png" % i, 40, 48, (200 + 5 * i, 120 + 8 * i, 60), "disc")
+                 for i in range(1, 11)]
 
 # The home HUD, laid out for a 768 high screen: the player panel's bars and buttons, the badges,
 # the resource bar's fills, the attack and shop buttons.
@@ -292,7 +300,7 @@ SHEETS = {
     ] + BUILDING_GROUND_FRAMES),
     "UI/animation.plist": ("animation.png", [
         ("placeholder_animation.png", 16, 16, (200, 120, 200)),
-    ]),
+    ] + CLOUD_FRAMES + RUNNER_FRAMES),
     "UI/ClanUI.plist": ("ClanUI.png", [
         ("placeholder_clan_ui.png", 16, 16, (160, 120, 80)),
     ]),
@@ -305,6 +313,10 @@ IMAGES = [
     ("progress_back.png", 560, 28, (40, 36, 32)),
     ("progress_fore.png", 552, 20, (236, 184, 40)),
     ("tovel_logo.png", 256, 144, (232, 232, 232)),
+    # The under-attack notice's and the attacks-while-away list's pictures, in a 684 x 520 panel:
+    # the defender at the right, the list's form at the left.
+    ("attacked_role.png", 200, 300, (196, 88, 64)),
+    ("attacked_form.png", 400, 360, (214, 198, 160)),
     # The quest-guide arrow, opened by file.
     ("arrows.png", 40, 56, (248, 208, 40)),
     ("bubble.png", 48, 48, (120, 200, 236, 200)),  # a decoration's placeholder

@@ -2,6 +2,7 @@
 
 #include "CommerceAnswers.h"
 #include "Protocol/BattleLog.h"
+#include "Protocol/Login.h"
 #include "ServerRecords.h"
 
 #include "Base/GameTypes.h"
@@ -315,6 +316,14 @@ void DevServer::handle(Client& c, const Bytes& frame) {
     } else {
         switch (id) {
             case 0x0BA0: {
+                if (options_.underAttackSeconds != 0 && !underAttackSent_) {
+                    underAttackSent_ = true;
+                    reply(c, 0x0021, accountState(3, options_.underAttackSeconds));
+                    std::snprintf(line, sizeof line, "shard: village under attack for %u s",
+                                  options_.underAttackSeconds);
+                    say(line);
+                    return;
+                }
                 const unsigned n = v.u16(4);
                 unsigned replaced = 0;
                 for (unsigned i = 0;
@@ -339,6 +348,11 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                 reply(c, 0x0BA2, {});
                 return;
             }
+            case protocol::MSG_ATTACK_POLL:
+                if (frame.size() < sizeof(protocol::under_attack_poll)) break;
+                std::snprintf(line, sizeof line, "shard: under-attack poll from user %u", v.u32(4));
+                say(line);
+                return;
             case 0x0B50:
                 if (frame.size() < 76) break;
                 reply(c, 0x0B51, tokenLoginReply(0, options_.channelUid, 0));

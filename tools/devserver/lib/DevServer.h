@@ -4,6 +4,8 @@
 //   login: 0x001F -> 0x0016 (user id, shard 127.0.0.1:<shard port>, newest version)
 //   shard: 0x0BA0 -> [0x0BA1 per file of the content directory that differs,] 0x0BA2; 0x0B50 -> 0x0B51
 //   (result 0, channel uid, flag 0);
+//          with an attack under way the first 0x0BA0 -> 0x0021 (state 3, its seconds); 0x001D polls
+//          are logged;
 //          0x0020 -> 0x0013 (server time), [the home village's stream from the village fixture,]
 //          0x00FF (server time); construction requests (0x0103-0x010E) are logged, a line each;
 //          0x0400 (search) -> an opponent from the village fixture (0x0401-0x0406, 0x040F);
@@ -48,6 +50,9 @@ struct DevServerOptions {
     // A data directory whose files replace the client's (0x0BA1) when their digests differ;
     // empty: nothing is replaced.
     std::string contentDir;
+    // Answers the first content request with the account state 3 (the village under attack) and
+    // these seconds instead of the content; 0: never. The notice's polls (0x001D) are logged.
+    uint32_t underAttackSeconds = 0;
     std::function<uint32_t()> serverTime;         // default: time(nullptr)
     std::function<void(const std::string&)> log;  // default: standard error
 };
@@ -126,6 +131,7 @@ private:
     std::vector<ServerBattleLog> logs_;
     uint32_t nextLogId_ = 100;
     bool fixtureLogsMade_ = false;
+    bool underAttackSent_ = false;
 };
 
 }  // namespace devserver

@@ -89,6 +89,8 @@ Bytes heroList(const std::vector<HeroRecord>& records) {
 
 Bytes endOfStream(uint32_t serverTime) { return Payload().u32(serverTime); }
 
+Bytes accountState(uint32_t state, uint32_t seconds) { return Payload().zeros(72).u32(state).u32(seconds); }
+
 Bytes tokenLoginReply(uint32_t result, uint32_t uid, uint32_t relogin) {
     return Payload().u32(result).u32(uid).zeros(64).u32(relogin);
 }

@@ -128,6 +128,8 @@ std::string heroRequestLine(const Bytes& frame);
 
 // 0x00FF: the end of the home village's stream.
 Bytes endOfStream(uint32_t serverTime);
+// 0x0021: 72 unread bytes, the account state (3 under attack, 9 banned) and its seconds.
+Bytes accountState(uint32_t state, uint32_t seconds);
 // 0x0B51 (and 0x0B31, 0x0B61): result, channel user id, 64 unread bytes, relogin flag.
 Bytes tokenLoginReply(uint32_t result, uint32_t uid, uint32_t relogin);
 // 0x0BA1: one replacement data file: name, size, bytes.
