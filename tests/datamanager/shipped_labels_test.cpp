@@ -196,7 +196,6 @@ const std::vector<std::string> kCommerceKeys = {
     "CONTENT_GEM_UPGRADE",
 };
 
-// The building button bar: captions, buttons, dialogs and prompts, and the quick army's prompts.
 // The upgrade windows.
 const std::vector<std::string> kUpgradeKeys = {
     "GOLD_COLLECTOR_UPDATE_TITLE",
@@ -232,23 +231,35 @@ const std::vector<std::string> kUpgradeKeys = {
     "NEW_TEIM_LABEL",
 };
 
+// The building button bar: captions, buttons, dialogs and prompts, and the quick army's prompts.
 const std::vector<std::string> kBarKeys = {
-    "SELECT_BUILD_INFO", "SELECT_OBSTACLE_INFO", "CONFIRM_CANCEL_UPGRADE_BUILDING", "VIP_HEAL_CONFIRM",
-    "TITLE_HERO_HEAL", "CONFIRM_GEM_HERO_HEAL", "TITLE_GEM_FINISH", "CONFIRM_GEM_FINISH_UPGRADE_BUILDING",
-    "CONFIRM_GEM_FINISH_UPLOAD_XBOW", "DONATION_CD", "HINT_NO_CLAN", "HINT_CLAN_CASTLE_FULL",
-    "HINT_BUY_RES_BUILD_TROOP_TEMPLATE", "VIP_AUTO_ARMY", "VIP_HEAL", "ACCELERATE", "HEAL_NOW", "CLEAR",
-    "HINT_QUICK_TRAINING", "WARNNING_UNAVAILABLE_TROOP_TRAIN_TEMPLATE",
-    // The under-attack notice and the attacks-while-away list.
-    const std::vector<std::string> kNoticeKeys = {
-        "ATTACKED_WARN",
-        "ATTACKED_TEXT_1",
-        "ATTACKED_TEXT_2",
-        "ATTACKED_WAIT_TIME",
-        "MINUTE_TIME",
-        "SECOND_TIME",
-        "FIGHT_COLLECT_TITLE",
-        "FIGHT_COLLECT_TEXT",
-    };
+    "SELECT_BUILD_INFO",
+    "SELECT_OBSTACLE_INFO",
+    "CONFIRM_CANCEL_UPGRADE_BUILDING",
+    "VIP_HEAL_CONFIRM",
+    "TITLE_HERO_HEAL",
+    "CONFIRM_GEM_HERO_HEAL",
+    "TITLE_GEM_FINISH",
+    "CONFIRM_GEM_FINISH_UPGRADE_BUILDING",
+    "CONFIRM_GEM_FINISH_UPLOAD_XBOW",
+    "DONATION_CD",
+    "HINT_NO_CLAN",
+    "HINT_CLAN_CASTLE_FULL",
+    "HINT_BUY_RES_BUILD_TROOP_TEMPLATE",
+    "VIP_AUTO_ARMY",
+    "VIP_HEAL",
+    "ACCELERATE",
+    "HEAL_NOW",
+    "CLEAR",
+    "HINT_QUICK_TRAINING",
+    "WARNNING_UNAVAILABLE_TROOP_TRAIN_TEMPLATE",
+};
+
+// The under-attack notice and the attacks-while-away list.
+const std::vector<std::string> kNoticeKeys = {
+    "ATTACKED_WARN", "ATTACKED_TEXT_1", "ATTACKED_TEXT_2",     "ATTACKED_WAIT_TIME",
+    "MINUTE_TIME",   "SECOND_TIME",     "FIGHT_COLLECT_TITLE", "FIGHT_COLLECT_TEXT",
+};
 
 // The home HUD's captions (its timers use the foundation's DAY_HOUR ... SECOND).
 const std::vector<std::string> kHudKeys = {
