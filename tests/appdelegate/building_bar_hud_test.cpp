@@ -8,6 +8,7 @@
 #include "UI/BuildingInfoLayer.h"
 #include "UI/PlaceholderWindow.h"
 #include "UI/Training/TrainFrameLayer.h"
+#include "UI/Upgrade/UpgradeWindows.h"
 #include "Village/Building/Building.h"
 #include "engine/test/tree.h"
 #include "engine/ui/control.h"
@@ -58,7 +59,8 @@ TEST_F(BuildingBarHudTest, ABarracksButtonsOpenTheirWindowsOnTheHomeHud) {
         int tag;
         const char* window;
     };
-    for (const Case& c : {Case{1, "UIInfoLayer"}, Case{2, "UIUpgradeLayer"}, Case{6, "TrainFrameLayer"}}) {
+    for (const Case& c :
+         {Case{1, "UIInfoLayer"}, Case{2, "UIBarrackUpgradeLayer"}, Case{6, "TrainFrameLayer"}}) {
         SCOPED_TRACE(c.tag);
         Game::BuildManager::getInstance()->showBuildingInfo(barrack);
         host.advance(0.5);
@@ -70,6 +72,8 @@ TEST_F(BuildingBarHudTest, ABarracksButtonsOpenTheirWindowsOnTheHomeHud) {
         if (auto* owner = dynamic_cast<Game::PlaceholderWindow*>(w)) {
             EXPECT_EQ(owner->windowName(), c.window);
             EXPECT_EQ(owner->getBuilding(), barrack);
+        } else if (auto* upgrade = dynamic_cast<Game::UIBarrackUpgradeLayerNode*>(w)) {
+            EXPECT_EQ(upgrade->getBuilding(), barrack);
         } else {
             auto* train = dynamic_cast<Game::TrainFrameLayer*>(w);
             ASSERT_NE(train, nullptr) << c.window;

@@ -18,6 +18,7 @@
 #include "UI/BuildingInfoLayer.h"
 #include "UI/FightCollect/UIFightCollectLayer.h"
 #include "UI/Transition/UITransitionLayer.h"
+#include "UI/Upgrade/UpgradeWindow.h"
 #include "Village/Building/Building.h"
 #include "Village/Ports/VillageUIPort.h"
 #include "engine/fx/gl_backend.h"
@@ -81,6 +82,68 @@ TEST_P(HudScreens, TheHomeHud) {
     EXPECT_GT(shop.g, shop.b + 60);
 }
 
+// A barrack of the login village selected: its caption and its row of buttons under it.
+TEST_P(HudScreens, TheHomeHudWithABarracksBar) {
+    Game::Building* barrack = nullptr;
+    for (const auto& [id, b] : home()->buildings())
+        if (b->getType() == Game::kBuildingBarrack && !b->isConstructBuilding() &&
+            b->getUpgradeCountdown() == 0)
+            barrack = b;
+    ASSERT_NE(barrack, nullptr);
+    Game::BuildManager::getInstance()->selectBuilding(barrack);
+    host.advance(0.5);
+    Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->buttons().empty());
+    const fx::Image image = shot("home_hud_barrack_bar");
+    // The information button's icon is drawn in its blue.
+    auto* info = dynamic_cast<Game::BarButtonNode*>(bar->buttons()[0]);
+    ASSERT_NE(info, nullptr);
+    auto icons = engine::test::findAllOf<engine::Sprite>(info->button()->currentBackground());
+    ASSERT_FALSE(icons.empty());
+    const fx::Pixel icon = under(image, icons[0]);
+    EXPECT_GT(icon.b, icon.r + 60) << int(icon.r) << "," << int(icon.g) << "," << int(icon.b);
+}
+
+// The upgrade windows of the town hall and of a cannon, opened by touch from their bars.
+TEST_P(HudScreens, TheUpgradeWindowsOfTheTownHallAndACannon) {
+    struct Case {
+        Game::BuildingType type;
+        const char* name;
+    };
+    for (const Case& c : {Case{Game::kBuildingTownHall, "upgrade_town_hall"},
+                          Case{Game::kBuildingCannon, "upgrade_cannon"}}) {
+        SCOPED_TRACE(c.name);
+        Game::Building* building = nullptr;
+        for (const auto& [id, b] : home()->buildings())
+            if (b->getType() == c.type && !b->isConstructBuilding() && b->getUpgradeCountdown() == 0 &&
+                b->getLevel() < b->getTopLevel())
+                building = b;
+        ASSERT_NE(building, nullptr);
+        Game::BuildManager::getInstance()->selectBuilding(building);
+        host.advance(0.5);
+        Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
+        ASSERT_NE(bar, nullptr);
+        for (engine::Node* n : bar->buttons())
+            if (auto* node = dynamic_cast<Game::BarButtonNode*>(n); node && node->button()->tag() == 2)
+                fingers.tapNode(node->button());
+        host.step();
+        engine::Node* owner = hud()->getCurUILayer()->childByTag(Game::BuildingInfoLayer::kBuildWindowTag);
+        ASSERT_NE(owner, nullptr);
+        auto* window = dynamic_cast<Game::UpgradeWindowCore*>(owner->children()[0]);
+        ASSERT_NE(window, nullptr);
+        const fx::Image image = shot(c.name);
+        // The upgrade button in its blue, left of the cost.
+        engine::ui::Button* b = window->updateButton();
+        const engine::Vec2 left = b->convertToWorldSpace(engine::Vec2(10, b->contentSize().height / 2));
+        const fx::Pixel button =
+            image.at(static_cast<int>(left.x), image.height - 1 - static_cast<int>(left.y));
+        EXPECT_GT(button.b, button.r + 60) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+        owner->removeFromParent();
+        host.step();
+    }
+}
+
 // The clouds closed over the village for a search, the runner on them: nothing of the village shows.
 TEST_P(HudScreens, TheClosedCloudsWithTheSearch) {
     ASSERT_TRUE(engine::spriteFrames().addSheet("UI/animation.plist"));
@@ -132,29 +195,6 @@ TEST_P(HudScreens, TheAttacksWhileAwayList) {
     // Right of the caption, on the button's own green.
     const fx::Pixel button = under(image, confirm, engine::Vec2(45, 0));
     EXPECT_GT(button.g, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
-}
-
-// A barrack of the login village selected: its caption and its row of buttons under it.
-TEST_P(HudScreens, TheHomeHudWithABarracksBar) {
-    Game::Building* barrack = nullptr;
-    for (const auto& [id, b] : home()->buildings())
-        if (b->getType() == Game::kBuildingBarrack && !b->isConstructBuilding() &&
-            b->getUpgradeCountdown() == 0)
-            barrack = b;
-    ASSERT_NE(barrack, nullptr);
-    Game::BuildManager::getInstance()->selectBuilding(barrack);
-    host.advance(0.5);
-    Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_FALSE(bar->buttons().empty());
-    const fx::Image image = shot("home_hud_barrack_bar");
-    // The information button's icon is drawn in its blue.
-    auto* info = dynamic_cast<Game::BarButtonNode*>(bar->buttons()[0]);
-    ASSERT_NE(info, nullptr);
-    auto icons = engine::test::findAllOf<engine::Sprite>(info->button()->currentBackground());
-    ASSERT_FALSE(icons.empty());
-    const fx::Pixel icon = under(image, icons[0]);
-    EXPECT_GT(icon.b, icon.r + 60) << int(icon.r) << "," << int(icon.g) << "," << int(icon.b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

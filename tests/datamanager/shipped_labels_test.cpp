@@ -46,8 +46,6 @@ const std::map<std::string, std::string> kFormats = {
     {"HINT_RECEIVE_RECEIVE_CARD", "i"},
     {"TITLE_GEM_UPGRADE", "s"},
     {"CONTENT_GEM_UPGRADE", "is"},
-    {"MINUTE_TIME", "ii"},
-    {"SECOND_TIME", "i"},
     {"SELECT_BUILD_INFO", "si"},
     {"SELECT_OBSTACLE_INFO", "s"},
     {"CONFIRM_CANCEL_UPGRADE_BUILDING", "s"},
@@ -56,6 +54,14 @@ const std::map<std::string, std::string> kFormats = {
     {"CONFIRM_GEM_FINISH_UPGRADE_BUILDING", "s"},
     {"CONFIRM_GEM_FINISH_UPLOAD_XBOW", "s"},
     {"VIP_HEAL", "ii"},
+    {"GOLD_COLLECTOR_UPDATE_TITLE", "i"},
+    {"UPDATE_DAY", "i"},
+    {"UPDATE_HOUR", "i"},
+    {"UPDATE_MINUTE", "i"},
+    {"UPDATE_SECOND", "i"},
+    {"UPDATE_CONTENT", "i"},
+    {"MINUTE_TIME", "ii"},
+    {"SECOND_TIME", "i"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -190,10 +196,39 @@ const std::vector<std::string> kCommerceKeys = {
     "CONTENT_GEM_UPGRADE",
 };
 
-// The under-attack notice and the attacks-while-away list.
-const std::vector<std::string> kNoticeKeys = {
-    "ATTACKED_WARN", "ATTACKED_TEXT_1", "ATTACKED_TEXT_2",     "ATTACKED_WAIT_TIME",
-    "MINUTE_TIME",   "SECOND_TIME",     "FIGHT_COLLECT_TITLE", "FIGHT_COLLECT_TEXT",
+// The upgrade windows.
+const std::vector<std::string> kUpgradeKeys = {
+    "GOLD_COLLECTOR_UPDATE_TITLE",
+    "GOLD_COLLECTOR_UPDATE_TIME_SIGN",
+    "UPDATE_NO_TIME",
+    "UPDATE_DAY",
+    "UPDATE_HOUR",
+    "UPDATE_MINUTE",
+    "UPDATE_SECOND",
+    "UPDATE_NOTICE",
+    "UPDATE_CONTENT",
+    "SUN_COLLECTOR_FIRST_TAG",
+    "SUN_COLLECTOR_SECOND_TAG",
+    "SUN_COLLECTOR_THIRD_TAG",
+    "SUN_COLLECTOR_EVERY_HOUR",
+    "TROOPCAPACITY",
+    "SPELLCAPACITY",
+    "TOWER_INFO_HIT_FIRST_TAG",
+    "BULLETCOUNT",
+    "RANGE_TOWER_INFO_TAG",
+    "DAMAGE_TOWER_INFO_TAG",
+    "DAMAGE_TOWER_GROUP",
+    "DAMAGE_TOWER_SINGLE",
+    "TARGET_TOWER_INFO_TAG",
+    "TARGET_TOWER_GROUND_AND_AIR",
+    "TARGET_TOWER_GROUND",
+    "TARGET_TOWER_AIR",
+    "PREFERECE_TOWER_INFO_TAG",
+    "PREFERECE_TOWER_VALUE",
+    "UNLOCK_ARM",
+    "UNLOCK_SPELL",
+    "UNLOCK_BUILDING",
+    "NEW_TEIM_LABEL",
 };
 
 // The building button bar: captions, buttons, dialogs and prompts, and the quick army's prompts.
@@ -218,6 +253,12 @@ const std::vector<std::string> kBarKeys = {
     "CLEAR",
     "HINT_QUICK_TRAINING",
     "WARNNING_UNAVAILABLE_TROOP_TRAIN_TEMPLATE",
+};
+
+// The under-attack notice and the attacks-while-away list.
+const std::vector<std::string> kNoticeKeys = {
+    "ATTACKED_WARN", "ATTACKED_TEXT_1", "ATTACKED_TEXT_2",     "ATTACKED_WAIT_TIME",
+    "MINUTE_TIME",   "SECOND_TIME",     "FIGHT_COLLECT_TITLE", "FIGHT_COLLECT_TEXT",
 };
 
 // The home HUD's captions (its timers use the foundation's DAY_HOUR ... SECOND).
@@ -247,8 +288,9 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kVillageKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kCommerceKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
-        for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBarKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kUpgradeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
@@ -276,7 +318,7 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
         }
     }
     EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
-                            kNoticeKeys.size() + kBarKeys.size() + kHudKeys.size()));
+                            kBarKeys.size() + kUpgradeKeys.size() + kNoticeKeys.size() + kHudKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

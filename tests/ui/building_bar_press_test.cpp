@@ -14,6 +14,7 @@
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
 #include "UI/PlaceholderWindow.h"
 #include "UI/Training/TrainFrameLayer.h"
+#include "UI/Upgrade/UpgradeWindows.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Widgets/CursorTextInput.h"
 #include "engine/label.h"
@@ -78,6 +79,7 @@ public:
         host.step();
     }
     std::string windowName() const {
+        if (dynamic_cast<Game::UIBarrackUpgradeLayerNode*>(window())) return "UIBarrackUpgradeLayer";
         auto* owner = dynamic_cast<Game::PlaceholderWindow*>(window());
         return owner ? owner->windowName() : std::string();
     }
@@ -100,7 +102,7 @@ TEST_F(BarPressTest, TheWindowButtonsOpenTheirWindowOnTheHudOneAtATime) {
     };
     const Case cases[] = {
         {"information", Game::kBuildingBarrack, 1, "UIInfoLayer", {6}},
-        {"upgrade", Game::kBuildingBarrack, 2, "UIUpgradeLayer", {10}},
+        {"upgrade", Game::kBuildingBarrack, 2, "UIBarrackUpgradeLayer", {10}},
         {"laboratory", Game::kBuildingLaboratory, 6, "UILaboratoryFuncLayer", {}},
         {"spell forge", Game::kBuildingSpellForge, 6, "UISpellFuncLayer", {}},
         {"clan castle in a clan", Game::kBuildingClanCastle, 6, "UIClanLayer", {17}},
@@ -114,7 +116,7 @@ TEST_F(BarPressTest, TheWindowButtonsOpenTheirWindowOnTheHudOneAtATime) {
         press(row, c.tag);
         ASSERT_NE(window(), nullptr);
         EXPECT_EQ(windowName(), c.window);
-        EXPECT_EQ(dynamic_cast<Game::PlaceholderWindow*>(window())->getBuilding(), b);
+        EXPECT_EQ(dynamic_cast<Game::PopupOwner*>(window())->getBuilding(), b);
         EXPECT_EQ(window()->zOrder(), 2);
         EXPECT_EQ(guidePositions, c.guide);
         EXPECT_TRUE(played(Game::kAudioEffectButtonClick));

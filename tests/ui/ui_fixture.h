@@ -56,12 +56,20 @@ struct UiFixture {
             const char* name;
             float w, h;
         };
-        for (const F& f : {F{"info_background9.png", 80, 160}, F{"button_chat_agree.png", 120, 48},
-                           F{"button_chat_reject.png", 120, 48}, F{"button_clan_create.png", 160, 56},
-                           F{"button_close.png", 40, 40}, F{"icon_gem.png", 30, 30},
-                           F{"name_back.png", 50, 40}, F{"arrows.png", 40, 40},
-                           F{"dialogue_frame9sprite.png", 60, 60}, F{"dialogue_confirm.png", 150, 60},
-                           F{"input_chat.png", 60, 30}, F{"button_normal.png", 56, 56}})
+        for (const F& f :
+             {F{"info_background9.png", 80, 160}, F{"button_chat_agree.png", 120, 48},
+              F{"button_chat_reject.png", 120, 48}, F{"button_clan_create.png", 160, 56},
+              F{"button_close.png", 40, 40}, F{"icon_gem.png", 30, 30}, F{"name_back.png", 50, 40},
+              F{"arrows.png", 40, 40}, F{"dialogue_frame9sprite.png", 60, 60},
+              F{"dialogue_confirm.png", 150, 60}, F{"input_chat.png", 60, 30}, F{"button_normal.png", 56, 56},
+              // The upgrade windows' rows, ground, notice and unlock cell.
+              F{"upgrade_row_back.png", 100, 20}, F{"upgrade_bar_now.png", 100, 10},
+              F{"upgrade_bar_next.png", 100, 10}, F{"upgrade_base.png", 100, 50},
+              F{"upgrade_notice_back.png", 100, 30}, F{"camp_info_hitpoint.png", 30, 30},
+              F{"icon_gold_capacity.png", 30, 30}, F{"icon_gold_produce_speed.png", 30, 30},
+              F{"icon_elixir_capacity.png", 30, 30}, F{"icon_troop_capacity.png", 30, 30},
+              F{"icon_spell_capacity.png", 30, 30}, F{"icon_damage.png", 30, 30},
+              F{"icon_bullet.png", 30, 30}, F{"unlock_bg.png", 90, 90}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

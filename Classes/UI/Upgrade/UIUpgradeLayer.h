@@ -1,18 +1,19 @@
 // The upgrade window of a building, picked by its type.
 #pragma once
 
-#include "UI/PlaceholderWindow.h"
+namespace engine {
+class Node;
+}
 
 namespace Game {
 
 class Building;
 
-// PENDING: the window comes with its own screens; until then its owner holds the building.
 class UIUpgradeLayer {
 public:
-    static engine::Node* create(Building* building) {
-        return PlaceholderWindow::create("UIUpgradeLayer", building);
-    }
+    // The window's owner node for the caller to add; a new empty node for a type without an
+    // upgrade window; null (logged) when the building's rows are missing.
+    static engine::Node* create(Building* building);
 };
 
 }  // namespace Game

@@ -69,6 +69,29 @@ MAP_BAR_FRAMES = [
     ("process_donate_color.png", 92, 12, (240, 160, 40)),
 ]
 # Troop icons (the "IconExportName" of the troops table), shown by a training bar.
+# The upgrade windows: the compared rows (back, current and next bars, icons), the ground under
+# the next level's picture, the town hall's limit notice, the cost icon and the unlock list's
+# cell and badge.
+UPGRADE_WINDOW_FRAMES = [
+    ("upgrade_row_back.png", 300, 40, (214, 198, 160)),
+    ("upgrade_bar_now.png", 260, 14, (236, 184, 40)),
+    ("upgrade_bar_next.png", 260, 14, (110, 210, 80)),
+    ("upgrade_base.png", 200, 110, (120, 168, 80), "diamond"),
+    ("upgrade_notice_back.png", 300, 60, (60, 40, 32, 220)),
+    ("sunshine_icon.png", 30, 30, (240, 200, 40), "disc"),
+    ("camp_info_hitpoint.png", 32, 32, (220, 60, 60), "disc"),
+    ("icon_gold_capacity.png", 32, 32, (240, 200, 40)),
+    ("icon_gold_produce_speed.png", 32, 32, (250, 226, 120)),
+    ("icon_elixir_capacity.png", 32, 32, (210, 60, 200)),
+    ("icon_elixir_produce_speed.png", 32, 32, (230, 140, 230)),
+    ("icon_troop_capacity.png", 32, 32, (200, 120, 60)),
+    ("icon_spell_capacity.png", 32, 32, (120, 100, 230)),
+    ("icon_damage.png", 32, 32, (230, 90, 40), "diamond"),
+    ("icon_bullet.png", 32, 32, (150, 150, 160), "disc"),
+    ("unlock_bg.png", 96, 96, (236, 222, 184)),
+    ("number_bg.png", 44, 22, (60, 40, 32)),
+]
+
 TROOP_ICON_FRAMES = [
     ("icon_%s.png" % key, 40, 40, colour)
     for key, colour in (("barbarian", (230, 140, 40)), ("archer", (240, 120, 180)), ("goblin", (70, 180, 60)),
@@ -159,14 +182,6 @@ BUILDING_GROUND_FRAMES = (
      for w in range(1, 6)]
 )
 
-# The cloud transition: two banks shown at twice their size (700 x 800 covers a 768 high window
-# from either side), and the ten frames of the character running over them during a search.
-CLOUD_FRAMES = [
-    ("cloud_left.png", 350, 400, (244, 246, 252), "cloud_l"),
-    ("cloud_right.png", 350, 400, (244, 246, 252), "cloud_r"),
-]
-RUNNER_FRAMES = [("animation_tamir_korvel%d.png" % i, 40, 48, (200 + 5 * i, 120 + 8 * i, 60), "disc")
-                 for i in range(1, 11)]
 # The building button bar: the square back of every button and the buttons' icons (the gem,
 # gold and elixir icons are shared with other screens).
 BUTTON_BAR_FRAMES = [
@@ -184,6 +199,14 @@ BUTTON_BAR_FRAMES = [
     ("icon_wall_horizontal.png", 48, 24, (150, 150, 160)),
     ("icon_wall_turn.png", 24, 48, (150, 150, 160)),
 ]
+# The cloud transition: two banks shown at twice their size (700 x 800 covers a 768 high window
+# from either side), and the ten frames of the character running over them during a search.
+CLOUD_FRAMES = [
+    ("cloud_left.png", 350, 400, (244, 246, 252), "cloud_l"),
+    ("cloud_right.png", 350, 400, (244, 246, 252), "cloud_r"),
+]
+RUNNER_FRAMES = [("animation_tamir_korvel%d.png" % i, 40, 48, (200 + 5 * i, 120 + 8 * i, 60), "disc")
+                 for i in range(1, 11)]
 
 # The home HUD, laid out for a 768 high screen: the player panel's bars and buttons, the badges,
 # the resource bar's fills, the attack and shop buttons.
@@ -242,7 +265,7 @@ SHEETS = {
         # The tutorial hand (its fingertip at the top left) and the ring under the fingertip.
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
-    ] + BUTTON_BAR_FRAMES),
+    ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +

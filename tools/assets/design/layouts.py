@@ -1,0 +1,99 @@
+"""The windows whose layouts gen_layouts.py writes: per layout its root class, the panel's size,
+the members its class binds (in the order the class checks them; the kind follows from the name)
+and what dresses them. Positions follow from the member's name and the panel (see gen_layouts.py).
+"""
+
+# The rows a window compares; each row is a background (some windows), an icon, a caption, the
+# next level's bar, the current bar and the value text.
+def row(prefix, background=None):
+    names = []
+    if background == "front":
+        names.append(prefix + "BgSprite")
+    names += [prefix + "IconSprite", prefix + "TagLabelTTF", prefix + "UpdateSprite"]
+    if background == "back":
+        names.append(prefix + "BackSprite")
+    names += [prefix + "Sprite", prefix + "ValueLabelTTF"]
+    return names
+
+
+HEADER = ["backgroundSprite", "titleLabel", "sun_collect_node", "baseSprite"]
+HEADER_BASE_FIRST = ["backgroundSprite", "baseSprite", "titleLabel", "sun_collect_node"]
+FOOTER = ["closeButton", "updateTimeSignLabelTTF", "updateTimeLabelTTF", "updateControlButton"]
+LIMIT = ["updateBtnBg", "disableUpdateNotice", "disableUpdateContent"]
+UNLOCK = ["unlockBarrackLabelTTF", "unlockBarrackSprite"]
+SECOND_NO_ICON = ["secondTagLabelTTF", "secondUpdateSprite", "secondSprite", "secondValueLabelTTF"]
+DESCRIPTION = ["rangeLabelTTF", "rangeValueLabelTTF", "damageLabelTTF", "damageValueLabelTTF",
+               "targetLabelTTF", "targetValueLabelTTF", "preferenceLabelTTF", "preferenceValueLabelTTF"]
+
+HITPOINT_ICON = "camp_info_hitpoint.png"
+
+# Layout base name -> window. "icons": the frame each row's icon shows in the layout (the code
+# changes some); "own_panel": the background is drawn by the layout (the class adds no panel).
+UPGRADE_WINDOWS = {
+    "BarrackUpgrade": {
+        "class": "UIBarrackUpgradeLayer",
+        "panel": (640, 420),
+        "members": HEADER_BASE_FIRST + row("first") + FOOTER + UNLOCK + LIMIT,
+        "icons": {"first": HITPOINT_ICON},
+    },
+    "CampUpgradeLayer": {
+        "class": "UICampUpgradeLayer",
+        "panel": (640, 420),
+        "members": HEADER_BASE_FIRST + row("first") + SECOND_NO_ICON + FOOTER + LIMIT,
+        "icons": {"first": "icon_troop_capacity.png"},
+    },
+    "ClanUpgradeLayer": {
+        "class": "UIClanUpgradeLayer",
+        "panel": (640, 420),
+        "members": HEADER_BASE_FIRST + row("first") + SECOND_NO_ICON + FOOTER + LIMIT,
+        "icons": {"first": "icon_troop_capacity.png"},
+    },
+    "SpellFactoryUpgradeLayer": {
+        "class": "UISpellFactoryUpgradeLayer",
+        "panel": (640, 420),
+        "members": HEADER + row("first") + SECOND_NO_ICON + FOOTER + UNLOCK + LIMIT,
+        "icons": {"first": "icon_spell_capacity.png"},
+        "own_panel": True,
+    },
+    "WallUpgradeLayer": {
+        "class": "UIWallUpgradeLayer",
+        "panel": (640, 380),
+        "members": HEADER + row("first") + FOOTER + LIMIT,
+        "icons": {"first": HITPOINT_ICON},
+    },
+    "SunCollectorUpdateLayer": {
+        "class": "UIGoldCollectorUpdateLayer",
+        "panel": (640, 440),
+        "members": HEADER + row("first", "front") + row("second", "front") + row("third", "front") +
+        FOOTER + LIMIT,
+        "icons": {"first": "icon_gold_capacity.png", "second": "icon_gold_produce_speed.png",
+                  "third": HITPOINT_ICON},
+    },
+    "TowerUpdateLayer": {
+        "class": "UITowerUpgradeLayer",
+        "panel": (640, 500),
+        "members": HEADER_BASE_FIRST + row("first") + row("second") + [
+            "thirdIconSprite", "thirdTagLabelTTF", "thirdUpdateSprite", "thirdBackSprite", "thirdSprite",
+            "thirdValueLabelTTF", "closeButton"] + DESCRIPTION + FOOTER[1:] + LIMIT,
+        "icons": {"first": "icon_damage.png", "second": HITPOINT_ICON, "third": "icon_bullet.png"},
+        "texts": {"targetValueLabelTTF": "-"},
+    },
+    "TownHallUpgradeLayer": {
+        "class": "UITownHallUpgradeLayer",
+        "panel": (640, 540),
+        "members": HEADER + row("first") + row("second") + row("third") + FOOTER +
+        ["contentTitle", "scrollView"],
+        "icons": {"first": "icon_gold_capacity.png", "second": "icon_elixir_capacity.png",
+                  "third": HITPOINT_ICON},
+    },
+}
+
+# Frames the layouts draw with (the sheets' design holds them).
+ROW_BACK = "upgrade_row_back.png"
+BAR_NOW = "upgrade_bar_now.png"
+BAR_NEXT = "upgrade_bar_next.png"
+BASE = "upgrade_base.png"
+NOTICE_BACK = "upgrade_notice_back.png"
+UPGRADE_BUTTON = "dialogue_confirm.png"
+CLOSE_BUTTON = "button_close.png"
+UNLOCK_CELL = "unlock_bg.png"
