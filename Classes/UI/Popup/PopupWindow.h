@@ -23,7 +23,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 
 #include "Base/ObserverList.h"
@@ -159,7 +158,7 @@ public:
     // The rows every window's table starts with: "backgroundSprite" (any node), "closeButton"
     // and "onClose". Called from the window's own bindings() so a failed check names its file.
     static engine::layout::Bindings<W> popupBindings(
-        std::source_location where = std::source_location::current()) {
+        engine::layout::SourceWhere where = engine::layout::SourceWhere::current()) {
         engine::layout::Bindings<W> table;
         table.member("backgroundSprite",
                      static_cast<engine::RefPtr<engine::Node> W::*>(&W::backgroundSprite_), where);

@@ -326,7 +326,7 @@ void C::setIconAndWordOfUpdateButton(engine::ui::Button* button, const BuildingE
             if (next.BuildResource == kElixir)
                 shortOf = next.get_Build_Cost() > homeVillage->getElixirCurrent();
         }
-        cost->setColor(shortOf ? engine::Color3B(255, 0, 0) : engine::Color3B(255, 255, 255));
+        cost->setColor(shortOf ? engine::Color3B{255, 0, 0} : engine::Color3B{255, 255, 255});
         Base::addStroke(cost, engine::Color3B::BLACK);
         button->addChild(cost);
     }

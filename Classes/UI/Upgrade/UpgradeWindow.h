@@ -7,7 +7,6 @@
 
 #include <initializer_list>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <variant>
 #include <vector>
@@ -268,11 +267,12 @@ protected:
     // The window's table: the pattern's rows, the named members in order, "onUpdate".
     static engine::layout::Bindings<W> upgradeBindings(
         std::initializer_list<const char*> names,
-        std::source_location where = std::source_location::current()) {
+        engine::layout::SourceWhere where = engine::layout::SourceWhere::current()) {
         return upgradeBindings(std::vector<const char*>(names), where);
     }
     static engine::layout::Bindings<W> upgradeBindings(
-        const std::vector<const char*>& names, std::source_location where = std::source_location::current()) {
+        const std::vector<const char*>& names,
+        engine::layout::SourceWhere where = engine::layout::SourceWhere::current()) {
         engine::layout::Bindings<W> table = PopupWindow<W>::popupBindings(where);
         for (const char* name : names) {
             const Field* field = fieldNamed(name);

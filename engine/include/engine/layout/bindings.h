@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +19,28 @@
 
 namespace engine::layout {
 
+// Where a binding row was written, taken at the caller as std::source_location would be (Debian
+// 12's clang has no std::source_location with libstdc++; both compilers have these builtins).
+class SourceWhere {
+public:
+    static constexpr SourceWhere current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        return SourceWhere(file, line);
+    }
+    constexpr const char* file_name() const { return file_; }
+    constexpr unsigned line() const { return static_cast<unsigned>(line_); }
+
+private:
+    constexpr SourceWhere(const char* file, int line) : file_(file), line_(line) {}
+    const char* file_;
+    int line_;
+};
+
 namespace detail {
 // A source file as the failed-check line of a binding names it: relative to the repository
 // (found from this header's own place) and without its extension, "Classes/UI/X/UIXLayer".
 inline std::string bindingSourcePath(const char* file) {
     std::string path = file ? file : "";
-    std::string self = std::source_location::current().file_name();
+    std::string self = __FILE__;
     const std::string tail = "engine/include/engine/layout/bindings.h";
     if (self.size() >= tail.size() && self.compare(self.size() - tail.size(), tail.size(), tail) == 0) {
         std::string root = self.substr(0, self.size() - tail.size());
@@ -45,8 +60,7 @@ public:
     // A named node into a counted member of its kind. A node of another kind stores null and
     // logs the failed check at the table's row (`where`: the window's source file and line).
     template <class T>
-    Bindings& member(const char* name, RefPtr<T> W::*field,
-                     std::source_location where = std::source_location::current()) {
+    Bindings& member(const char* name, RefPtr<T> W::*field, SourceWhere where = SourceWhere::current()) {
         auto file = std::make_shared<const std::string>(detail::bindingSourcePath(where.file_name()));
         int line = static_cast<int>(where.line());
         members_.push_back(Member{
