@@ -190,6 +190,22 @@ const std::vector<std::string> kFrames = {
     "button_add.png",
     "process_gold.png",
     "process_elixir.png",
+    // The home HUD's side panels, the quest glow and the clan badges' ends.
+    "backlight.png",
+    "icon_triangle_left.png",
+    "icon_triangle_right.png",
+    "button_side_pop.png",
+    "right_pop_back.png",
+    "button_mail.png",
+    "button_league.png",
+    "button_setting.png",
+    "chat_top_back.png",
+    "button_clan_info.png",
+    "button_chat_send.png",
+    "chat_tab.png",
+    "button_clan_search.png",
+    "1.png",
+    "40.png",
 };
 
 // Images opened by file.

@@ -265,6 +265,10 @@ const std::vector<std::string> kNoticeKeys = {
 const std::vector<std::string> kHudKeys = {
     "PRAY",
     "QUEST",
+    // The shield confirm of the attack button and the clan chat panel.
+    "WARNNING_UNDER_SHIELD",
+    "HINT_CLAN_EDIT_FIELD",
+    "NO_CLAN_HINT",
 };
 
 class ShippedLabels : public ::testing::Test {

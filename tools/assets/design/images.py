@@ -233,6 +233,27 @@ HOME_HUD_FRAMES = [
 ]
 
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
+# The home HUD's side panels, the quest button's glow and the chat panel's header and buttons.
+SIDE_PANEL_FRAMES = [
+    ("backlight.png", 100, 100, (255, 236, 140, 210), "disc"),
+    ("icon_triangle_left.png", 22, 30, (250, 250, 250), "tri_l"),
+    ("icon_triangle_right.png", 22, 30, (250, 250, 250), "tri_r"),
+    ("button_side_pop.png", 44, 88, (64, 64, 76)),
+    ("right_pop_back.png", 120, 330, (40, 40, 48, 230)),
+    ("button_mail.png", 84, 84, (90, 150, 220)),
+    ("button_league.png", 84, 84, (220, 170, 60)),
+    ("button_setting.png", 84, 84, (150, 150, 160)),
+    # A scale-9 header: insets x 25, y 85, 12 x 20.
+    ("chat_top_back.png", 64, 128, (86, 66, 44)),
+    ("button_clan_info.png", 56, 56, (90, 170, 240), "disc"),
+    ("button_chat_send.png", 64, 48, (88, 176, 64)),
+    ("chat_tab.png", 110, 28, (110, 96, 80)),
+    ("button_clan_search.png", 200, 60, (232, 176, 48)),
+]
+# The 40 clan badges, "1.png" to "40.png", each its own colour.
+CLAN_LOGO_FRAMES = [("%d.png" % i, 64, 64, ((37 * i) % 200 + 40, (71 * i) % 200 + 40, (113 * i) % 200 + 40), "disc")
+                    for i in range(1, 41)]
+
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
         ("placeholder_rgb5a1.png", 16, 16, (128, 128, 128)),
@@ -279,11 +300,11 @@ SHEETS = {
     "UI/Clan.plist": ("Clan.png", [
         # The gem icon sits inside its right end.
         ("button_clan_create.png", 160, 56, (88, 176, 64)),
-    ]),
+    ] + CLAN_LOGO_FRAMES),
     "UI/UserInfo.plist": ("UserInfo.png", [
         # The notice bar's back, stretched four times across.
         ("name_back.png", 240, 40, (40, 40, 48, 200)),
-    ] + HOME_HUD_FRAMES),
+    ] + HOME_HUD_FRAMES + SIDE_PANEL_FRAMES),
     "UI/Log.plist": ("Log.png", [
         ("placeholder_log.png", 16, 16, (112, 112, 160)),
     ]),
