@@ -211,8 +211,9 @@ void UILeftPopOutLayer::onLoaded(engine::Node*, engine::layout::NodeLoader*) {
 }
 
 void UILeftPopOutLayer::onEnter() {
-    engine::ColorLayer::onEnter();
+    // Registered before its controls enter, so at the same priority they are served first.
     engine::ui::touches().addTargeted(this, kTouchPriority, true);
+    engine::ColorLayer::onEnter();
     for (engine::ui::Button* b :
          {popButton_.get(), infoButton_.get(), sendButton_.get(), castleButton_.get()})
         if (b) b->setTouchPriority(kTouchPriority);
