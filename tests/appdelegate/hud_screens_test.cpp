@@ -5,15 +5,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Base/TimeUtil.h"
 #include "GameManager/BuildManager.h"
 #include "SceneManager/MainScene.h"
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/UILeftPopOutLayer.h"
+#include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/FightCollect/UIFightCollectLayer.h"
@@ -142,6 +147,49 @@ TEST_P(HudScreens, TheUpgradeWindowsOfTheTownHallAndACannon) {
         owner->removeFromParent();
         host.step();
     }
+}
+
+// The home HUD with the clan chat panel open over a history, the right panel open beside.
+TEST_P(HudScreens, TheHomeHudWithTheChatPanelOpen) {
+    auto* home_ = dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0));
+    ASSERT_NE(home_, nullptr);
+    protocol::clan_record_entry& clan = home()->clanRecord();
+    clan.id = 77;
+    clan.symbol = 5;
+    std::strncpy(clan.name, "Oak Hill", sizeof clan.name);
+    home()->setClanTitle(2);
+    Game::UILeftPopOutLayer* chat = home_->leftPanel();
+    ASSERT_NE(chat, nullptr);
+    fingers.tapNode(chat->popButton());
+    fingers.tapNode(home_->rightPanel()->popButton());
+    host.advance(0.2);
+    std::vector<protocol::clan_history_record_entry> history;
+    const std::pair<uint8_t, const char*> lines[] = {{3, "Good raid last night!"},
+                                                     {15, "Archers please"},
+                                                     {3, "On my way"},
+                                                     {13, ""},
+                                                     {7, "Let me in"},
+                                                     {3, "Welcome!"}};
+    uint32_t uid = 10;
+    for (auto [type, text] : lines) {
+        protocol::clan_history_record_entry r{};
+        r.type = type;
+        r.uid = ++uid;
+        std::strncpy(r.name, type == 7 ? "Newcomer" : "Rook", sizeof r.name);
+        std::strncpy(reinterpret_cast<char*>(r.body), text, 40);
+        history.push_back(r);
+    }
+    home()->notifyClanEventHistory(history.data(), static_cast<uint32_t>(history.size()));
+    home_->onMailUpdate(2);
+    host.step();
+    const fx::Image image = shot("home_hud_chat_panel");
+    // The panel's dark body at the left, left of the pop button.
+    const fx::Pixel body = at(image, engine::Vec2(340, 200));
+    EXPECT_LT(std::max({body.r, body.g, body.b}), 60)
+        << int(body.r) << "," << int(body.g) << "," << int(body.b);
+    // The send button in its green.
+    const fx::Pixel send = under(image, chat->sendButton());
+    EXPECT_GT(send.g, send.r + 40) << int(send.r) << "," << int(send.g) << "," << int(send.b);
 }
 
 // The clouds closed over the village for a search, the runner on them: nothing of the village shows.

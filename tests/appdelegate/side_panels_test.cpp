@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameManager/GuideManager.h"
 #include "Protocol/Clan.h"
 #include "Protocol/MessageIds.h"
 #include "UI/BuildMode/BuildUILayer.h"
@@ -105,6 +106,11 @@ TEST_F(SidePanelsTest, TheChatPanelSlidesInOnceForTwoQuickPresses) {
     EXPECT_EQ(p->clanName()->string(), "Oak Hill");
     EXPECT_TRUE(p->clanLogoSprite()->isVisible());
     EXPECT_TRUE(host.log().contains("LeftPopOutLayer activated tag is 0"));
+    tap(p->infoButton());
+    auto owners = engine::test::findAllOf<Game::PlaceholderWindow>(homeHud());
+    ASSERT_EQ(owners.size(), 1u);
+    EXPECT_EQ(owners[0]->windowName(), "UIClanLayer");
+    owners[0]->removeFromParent();
 
     tap(p->popButton());
     host.advance(0.15);
@@ -361,6 +367,23 @@ TEST_F(SidePanelsTest, TheOpenStripSwallowsTapsOnlyOnTheHomeVillage) {
     const int reached = tapStrip();
     Game::gameServices().villageInScene = saved;
     EXPECT_EQ(reached, 1) << "open, another village";
+}
+
+// The quest guide's places on the home HUD and its panels.
+TEST_F(SidePanelsTest, TheQuestGuidePointsAtTheHudsPlaces) {
+    Game::GuideManager* guide = Game::GuideManager::getInstance();
+    struct Case {
+        int place;
+        engine::Node* node;
+    };
+    for (const Case& c :
+         {Case{1, homeHud()->shopGroup()}, Case{8, homeHud()->attackGroup()}, Case{18, left()->popButton()},
+          Case{20, right()->popButton()}, Case{21, right()->mailButton()}}) {
+        SCOPED_TRACE(c.place);
+        guide->notifyShowQuestGuideWithPosType(c.place);
+        ASSERT_NE(guide->arrow(), nullptr);
+        EXPECT_EQ(guide->arrow()->parent(), c.node);
+    }
 }
 
 }  // namespace
