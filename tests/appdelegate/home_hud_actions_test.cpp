@@ -15,12 +15,15 @@
 #include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/HudServices.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
+#include "UI/Pray/UIPrayLayer.h"
 #include "UI/Quest/UINewbieQuestLayer.h"
 #include "UI/Quest/UIQuestLayer.h"
 #include "UI/Resource/AddButton.h"
 #include "UI/Resource/UserResourceLayer.h"
 #include "UI/Shop/ShopLayer.h"
+#include "UI/VIP/VIPLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Ports/VillageScenePort.h"
@@ -230,6 +233,40 @@ TEST_F(HomeHudActionsTest, TheShieldAndBuilderButtonsOpenTheShopAtTheirGoods) {
     clearSounds();
     h->onAddShield(nullptr);
     EXPECT_TRUE(played(Game::kAudioEffectButtonClick));
+    EXPECT_TRUE(shops().empty());
+}
+
+TEST_F(HomeHudActionsTest, TheVipActivityQuestAndPrayButtonsOpenTheirWindows) {
+    BuildUILayer* h = homeHud();
+    setNewbie(0, 0);
+    tap(h->vipButton());
+    auto vips = engine::test::findAllOf<Game::VIPLayer>(h);
+    ASSERT_EQ(vips.size(), 1u);
+    EXPECT_EQ(vips[0]->zOrder(), BuildUILayer::kWindowZ);
+    for (Game::UIActivityCenter* c : engine::test::findAllOf<Game::UIActivityCenter>(h))
+        c->removeFromParent();
+    tap(h->activityButton());
+    EXPECT_EQ(engine::test::findAllOf<Game::UIActivityCenter>(h).size(), 1u);
+    tap(h->questButton());
+    EXPECT_NE(dynamic_cast<Game::UIQuestLayer*>(h->childByTag(BuildUILayer::kListWindowTag)), nullptr);
+    h->childByTag(BuildUILayer::kListWindowTag)->removeFromParent();
+    // The pray button is never on screen; its callback still opens the board.
+    h->onOpenPray(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    auto* pray = dynamic_cast<Game::UIPrayLayer*>(h->childByTag(BuildUILayer::kListWindowTag));
+    ASSERT_NE(pray, nullptr);
+    EXPECT_EQ(pray->zOrder(), BuildUILayer::kWindowZ);
+    pray->removeFromParent();
+
+    // While a bought building is being placed the quest, pray and shield buttons only click.
+    auto saved = Game::hudServices().checkGameInBuildAddState;
+    Game::hudServices().checkGameInBuildAddState = [] { return true; };
+    clearSounds();
+    h->onOpenQuest(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    h->onOpenPray(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    h->onAddShield(nullptr);
+    Game::hudServices().checkGameInBuildAddState = saved;
+    EXPECT_TRUE(played(Game::kAudioEffectButtonClick));
+    EXPECT_EQ(h->childByTag(BuildUILayer::kListWindowTag), nullptr);
     EXPECT_TRUE(shops().empty());
 }
 

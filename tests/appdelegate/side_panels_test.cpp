@@ -205,11 +205,15 @@ TEST_F(SidePanelsTest, ALiveLineWhileClosedShowsTheBadgeUntilThePanelOpens) {
     tap(p->popButton());
     EXPECT_FALSE(p->badge()->isVisible());
     EXPECT_EQ(p->badgeLabel()->string(), "");
+    for (Game::UILeftPopCellNode* c : cells()) EXPECT_EQ(c->timeUpdates(), 1);
     // Open, a join request for a rank-1 member adds nothing and shows no badge.
     auto join = record(7, 9);
     home()->notifyClanEvent(join);
     EXPECT_FALSE(p->badge()->isVisible());
     EXPECT_EQ(cells().size(), 2u);
+    host.advance(0.15);
+    tap(p->popButton());  // closing closes the cells' option bubbles
+    for (Game::UILeftPopCellNode* c : cells()) EXPECT_EQ(c->optionCloses(), 1);
 }
 
 TEST_F(SidePanelsTest, ATroopRequestUpdateReachesEveryCellOfItsUser) {
