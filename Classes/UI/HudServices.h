@@ -28,5 +28,7 @@ struct HudServices {
     std::function<UIBaseLayer*()> homeHud;
 };
 HudServices& hudServices();
+// Whether a bought building is being placed (the buttons that open windows wait for it).
+bool hudPlacingBuilding();
 
 }  // namespace Game

@@ -209,7 +209,6 @@ private:
     void showQuestBadge(int count, bool emptyWhenNone);
     void buildSidePanels();
     void connectButtons();
-    bool placingBuilding() const;
     void setQuestCaption(const std::string& text);
     void openNewbieQuest(protocol::quest_record_entry& quest, int mode);
     void openShopScroll(int buildingClass);

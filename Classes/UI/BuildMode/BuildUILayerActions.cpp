@@ -99,11 +99,6 @@ void BuildUILayer::connectButtons() {
         shieldAdd_->item()->setCallback([this](engine::RefCounted* sender) { onAddShield(sender); });
 }
 
-bool BuildUILayer::placingBuilding() const {
-    const auto& placing = hudServices().checkGameInBuildAddState;
-    return placing && placing();
-}
-
 // ---- attack ----
 
 void BuildUILayer::onAttackOpen(engine::RefCounted*, engine::ui::ControlEvent) {
@@ -188,7 +183,7 @@ void BuildUILayer::openShopScroll(int buildingClass) {
 
 void BuildUILayer::onAddShield(engine::RefCounted*) {
     click();
-    if (GameGuideManager::getInstance()->checkIsInGuideState() || placingBuilding()) return;
+    if (GameGuideManager::getInstance()->checkIsInGuideState() || hudPlacingBuilding()) return;
     openShopScroll(kBuildingClassWorker);
 }
 
@@ -214,7 +209,7 @@ void BuildUILayer::onShowLoginRewardUI() {
 
 void BuildUILayer::onOpenPray(engine::RefCounted*, engine::ui::ControlEvent) {
     click();
-    if (placingBuilding()) return;
+    if (hudPlacingBuilding()) return;
     if (UIPrayLayer* pray = UIPrayLayer::initUIPrayLayer()) addChild(pray, kWindowZ, kListWindowTag);
 }
 
@@ -233,7 +228,7 @@ void BuildUILayer::openNewbieQuest(protocol::quest_record_entry& quest, int mode
 
 void BuildUILayer::onOpenQuest(engine::RefCounted*, engine::ui::ControlEvent) {
     click();
-    if (placingBuilding() || !village_) return;
+    if (hudPlacingBuilding() || !village_) return;
     if (protocol::quest_record_entry* quest = village_->getQuestByType(protocol::kNewbieQuest)) {
         if (village_->checkQuestAccomplish(quest->id, quest->step)) {
             openNewbieQuest(*quest, kInitModeClaim);

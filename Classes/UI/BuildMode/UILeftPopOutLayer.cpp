@@ -47,11 +47,6 @@ constexpr uint8_t kJoinRequestRank = 2;  // members of this rank and above answe
 
 void click() { AudioManager::audioPlayEffect(kAudioEffectButtonClick); }
 
-bool placingBuilding() {
-    const auto& placing = hudServices().checkGameInBuildAddState;
-    return placing && placing();
-}
-
 enum class CellKind { None, Comment, JoinRequest, Share, TroopRequest };
 
 CellKind cellKindOf(uint8_t type) {
@@ -245,7 +240,7 @@ engine::Vec2 UILeftPopOutLayer::openPosition() const {
 
 void UILeftPopOutLayer::onPop(engine::RefCounted*, engine::ui::ControlEvent) {
     click();
-    if (placingBuilding() || busy_) return;
+    if (hudPlacingBuilding() || busy_) return;
     busy_ = true;
     engine::log("LeftPopOutLayer activated tag is %i", active_ ? 1 : 0);
     if (active_) {

@@ -27,11 +27,6 @@ constexpr const char* kArrowOpen = "icon_triangle_left.png";
 
 void click() { AudioManager::audioPlayEffect(kAudioEffectButtonClick); }
 
-bool placingBuilding() {
-    const auto& placing = hudServices().checkGameInBuildAddState;
-    return placing && placing();
-}
-
 }  // namespace
 
 const engine::layout::Bindings<UIRightPopOutLayer>& UIRightPopOutLayer::bindings() {
@@ -108,7 +103,7 @@ void UIRightPopOutLayer::onEnter() {
 
 void UIRightPopOutLayer::onPop(engine::RefCounted*, engine::ui::ControlEvent) {
     click();
-    if (placingBuilding() || busy_) return;
+    if (hudPlacingBuilding() || busy_) return;
     busy_ = true;
     if (active_)
         deactivate();
