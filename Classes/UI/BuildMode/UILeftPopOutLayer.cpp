@@ -122,7 +122,7 @@ UILeftPopOutLayer* UILeftPopOutLayer::initUILeftPopOutLayer() {
     if (panel->clanSprite_) panel->clanSprite_->setScaleY(size.height / kDesignHeight);
     panel->widthFactor_ = panel->heightFactor_ = 1.0f;
     panel->setOpacity(kBackdropOpacity);
-    panel->setColor(engine::Color3B(34, 34, 34));
+    panel->setColor(engine::Color3B{34, 34, 34});
 
     engine::ui::Button* pop = panel->popButton_.get();
     const Size p = pop->contentSize();
