@@ -149,7 +149,7 @@ TEST_P(HudScreens, TheUpgradeWindowsOfTheTownHallAndACannon) {
     }
 }
 
-// The home HUD with the clan chat panel open over a history, the right panel open beside.
+// The home HUD with the clan chat panel open over a history; two new mails on the right panel.
 TEST_P(HudScreens, TheHomeHudWithTheChatPanelOpen) {
     auto* home_ = dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0));
     ASSERT_NE(home_, nullptr);
@@ -161,7 +161,6 @@ TEST_P(HudScreens, TheHomeHudWithTheChatPanelOpen) {
     Game::UILeftPopOutLayer* chat = home_->leftPanel();
     ASSERT_NE(chat, nullptr);
     fingers.tapNode(chat->popButton());
-    fingers.tapNode(home_->rightPanel()->popButton());
     host.advance(0.2);
     std::vector<protocol::clan_history_record_entry> history;
     const std::pair<uint8_t, const char*> lines[] = {{3, "Good raid last night!"},
