@@ -190,7 +190,7 @@ const std::vector<std::string> kFrames = {
     "button_add.png",
     "process_gold.png",
     "process_elixir.png",
-    // The home HUD's side panels, the quest glow and the clan badges' ends.
+    // The home HUD's side panels and the quest glow.
     "backlight.png",
     "icon_triangle_left.png",
     "icon_triangle_right.png",
@@ -204,8 +204,6 @@ const std::vector<std::string> kFrames = {
     "button_chat_send.png",
     "chat_tab.png",
     "button_clan_search.png",
-    "1.png",
-    "40.png",
 };
 
 // Images opened by file.
