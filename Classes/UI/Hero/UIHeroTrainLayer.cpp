@@ -333,7 +333,7 @@ std::vector<engine::Vec2> UIHeroTrainLayer::diagramPoints() const {
     if (!pentagonSprite_) return {};
     auto* shape = dynamic_cast<engine::fx::ShapeNode*>(pentagonSprite_->childByTag(kDiagramTag));
     if (!shape || shape->shapes().empty()) return {};
-    return shape->shapes()[0].points;
+    return shape->shapes().back().points;
 }
 
 void UIHeroTrainLayer::drawDiagram() {
@@ -341,14 +341,20 @@ void UIHeroTrainLayer::drawDiagram() {
     if (engine::Node* old = pentagonSprite_->childByTag(kDiagramTag)) old->removeFromParentAndCleanup(true);
     engine::Size s = pentagonSprite_->contentSize();
     const engine::Vec2 centre(s.width / 2, s.height / 2);
+    // The corners go round the centre (top, upper right, lower right, lower left, upper left):
+    // taken in the order of their indices they would cross into a star.
     std::vector<engine::Vec2> corners;
-    for (size_t d = 0; d < radii_.size() && d < directions_.size(); ++d)
-        if (radii_[d] != -1) corners.push_back(centre + directions_[d] * radii_[d]);
+    for (size_t d : {0u, 1u, 3u, 4u, 2u})
+        if (d < radii_.size() && d < directions_.size() && radii_[d] != -1)
+            corners.push_back(centre + directions_[d] * radii_[d]);
     if (abilityCount_ == 2) corners.push_back(centre);
     if (abilityCount_ < 2 || abilityCount_ > 5) return;
     auto* shape = engine::fx::ShapeNode::create();
     if (!shape) return;
-    shape->drawPolygon(corners, kDiagramFill, kDiagramBorderWidth, kDiagramBorder);
+    // Filled as a fan from the centre, which holds for any radii; the border over it.
+    for (size_t i = 0; i < corners.size(); ++i)
+        shape->drawPolygon({centre, corners[i], corners[(i + 1) % corners.size()]}, kDiagramFill, 0, {});
+    shape->drawPolyline(corners, true, kDiagramBorderWidth, kDiagramBorder);
     pentagonSprite_->addChild(shape, 1, kDiagramTag);
 }
 

@@ -254,7 +254,7 @@ HERO_PANEL_FRAMES = (
      ("train_to_resource.png", 40, 40, (240, 200, 40), "diamond"),
      ("train_to_defensive.png", 40, 40, (150, 150, 160), "diamond"),
      ("hero_ability_item.png", 64, 64, (70, 96, 128), "disc"),
-     ("hero_pentagon.png", 240, 240, (214, 198, 160), "disc"),
+     ("hero_pentagon.png", 240, 240, (150, 120, 84), "disc"),
      ("bubble_hero_train.png", 220, 70, (250, 246, 230)),
      ("hero_book.png", 40, 48, (150, 90, 40)),
      ("hero_exp_card.png", 100, 130, (120, 200, 236)),
