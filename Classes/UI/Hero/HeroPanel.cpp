@@ -3,6 +3,9 @@
 #include "Audio/AudioManager.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/Guide/IGameUIObject.h"
+#include "UI/Hero/UIHeroInfoLayer.h"
+#include "UI/Hero/UIHeroSelectionLayer.h"
+#include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "engine/director.h"
 #include "engine/fx/draw_context.h"
@@ -85,6 +88,26 @@ void caption(engine::ui::Button* button, const char* key, float size) {
     engine::Size s = button->contentSize();
     label->setPosition(engine::Vec2(s.width / 2, s.height / 2));
     button->addChild(label, 1);
+}
+
+void openInfo(PopupWindowBase& from, const HeroEntry* row, int previous) {
+    playClick();
+    if (!row) return;
+    UIHeroPanelNode* next = UIHeroInfoLayer::initUIHeroInfoLayer(from.ownerBuilding(), row);
+    if (auto* info = windowIn<UIHeroInfoLayer>(next)) info->setPreInterface(previous);
+    handOver(from, next, false);
+}
+
+void backToThrone(PopupWindowBase& from) {
+    if (Village::getGemDialogShowed()) return;
+    playClick();
+    handOver(from, UIHeroSelectionLayer::initUIHeroSelectionLayer(from.ownerBuilding()), false);
+}
+
+void closeToThrone(PopupWindowBase& from) {
+    if (Village::getGemDialogShowed()) return;
+    playClick();
+    if (from.ownerBuilding()) from.closeToBar();
 }
 
 void showFrame(engine::Sprite* sprite, const char* frame) {

@@ -58,6 +58,13 @@ std::string valueOver(int value, int limit);
 // owner's parent, at the bar's window slot (z 2, tag 4028) when asked, and the old owner goes.
 // Nothing happens when `next` is null; a panel read without an owner goes itself.
 void handOver(PopupWindowBase& from, engine::Node* next, bool barSlot);
+// The click, then the information panel of the row in the panel's place, returning to
+// `previous`; nothing without a row.
+void openInfo(PopupWindowBase& from, const HeroEntry* row, int previous);
+// The training and level-up panels' back and close buttons: nothing while a gem dialog shows;
+// the click, then the throne dialog in the panel's place, resp. back to the throne's bar.
+void backToThrone(PopupWindowBase& from);
+void closeToThrone(PopupWindowBase& from);
 // The window inside an owner a panel opener returned (null for none).
 template <class W>
 W* windowIn(engine::Node* owner) {

@@ -5,7 +5,6 @@
 #include "DataManager/CountDownText.h"
 #include "DataManager/LabelFormat.h"
 #include "UI/BuildingInfo/BarServices.h"
-#include "UI/Hero/UIHeroInfoLayer.h"
 #include "UI/Hero/UIHeroTrainLayer.h"
 #include "UI/Hero/UIHeroUpgradeLayer.h"
 #include "Village/Building/Building.h"
@@ -293,13 +292,13 @@ void UIHeroSelectionLayer::onBattle(engine::RefCounted*, engine::ui::ControlEven
 }
 
 void UIHeroSelectionLayer::openInfo(int index) {
-    heropanel::playClick();
-    if (index < 0 || index >= static_cast<int>(heroes_.size())) return;
-    Hero* hero = ownedHero(index);
-    const HeroEntry* row = hero ? findHero(heroes_[index]->Id, hero->getLevel()) : heroes_[index];
-    UIHeroPanelNode* next = UIHeroInfoLayer::initUIHeroInfoLayer(getBuilding(), row);
-    if (auto* info = heropanel::windowIn<UIHeroInfoLayer>(next)) info->setPreInterface(PreviousSelection);
-    heropanel::handOver(*this, next, false);
+    // An owned hero's own row, else the table's first one.
+    const HeroEntry* row = nullptr;
+    if (index >= 0 && index < static_cast<int>(heroes_.size())) {
+        Hero* hero = ownedHero(index);
+        row = hero ? findHero(heroes_[index]->Id, hero->getLevel()) : heroes_[index];
+    }
+    heropanel::openInfo(*this, row, PreviousSelection);
 }
 
 void UIHeroSelectionLayer::onLeftInfo(engine::RefCounted*, engine::ui::ControlEvent) { openInfo(left_); }

@@ -4,8 +4,6 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
-#include "UI/Hero/UIHeroInfoLayer.h"
-#include "UI/Hero/UIHeroSelectionLayer.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Village.h"
 #include "engine/actions.h"
@@ -500,23 +498,15 @@ void UIHeroTrainLayer::purchase(engine::RefCounted* target, engine::RefCounted* 
 }
 
 void UIHeroTrainLayer::onInfo(engine::RefCounted*, engine::ui::ControlEvent) {
-    heropanel::playClick();
-    if (!hero_) return;
-    UIHeroPanelNode* next = UIHeroInfoLayer::initUIHeroInfoLayer(getBuilding(), hero_->getEntry());
-    if (auto* info = heropanel::windowIn<UIHeroInfoLayer>(next)) info->setPreInterface(PreviousTrain);
-    heropanel::handOver(*this, next, false);
+    heropanel::openInfo(*this, hero_ ? hero_->getEntry() : nullptr, PreviousTrain);
 }
 
 void UIHeroTrainLayer::onBack(engine::RefCounted*, engine::ui::ControlEvent) {
-    if (Village::getGemDialogShowed()) return;
-    heropanel::playClick();
-    heropanel::handOver(*this, UIHeroSelectionLayer::initUIHeroSelectionLayer(getBuilding()), false);
+    heropanel::backToThrone(*this);
 }
 
 void UIHeroTrainLayer::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
-    if (Village::getGemDialogShowed()) return;
-    heropanel::playClick();
-    if (getBuilding()) closeToBar();
+    heropanel::closeToThrone(*this);
 }
 
 void UIHeroTrainLayer::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {

@@ -4,8 +4,6 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
-#include "UI/Hero/UIHeroInfoLayer.h"
-#include "UI/Hero/UIHeroSelectionLayer.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Village.h"
@@ -331,23 +329,15 @@ void UIHeroUpgradeLayer::updateHeroDisplay(bool) {
 }
 
 void UIHeroUpgradeLayer::onInfo(engine::RefCounted*, engine::ui::ControlEvent) {
-    heropanel::playClick();
-    if (!hero_) return;
-    UIHeroPanelNode* next = UIHeroInfoLayer::initUIHeroInfoLayer(getBuilding(), hero_->getEntry());
-    if (auto* info = heropanel::windowIn<UIHeroInfoLayer>(next)) info->setPreInterface(PreviousUpgrade);
-    heropanel::handOver(*this, next, false);
+    heropanel::openInfo(*this, hero_ ? hero_->getEntry() : nullptr, PreviousUpgrade);
 }
 
 void UIHeroUpgradeLayer::onBack(engine::RefCounted*, engine::ui::ControlEvent) {
-    if (Village::getGemDialogShowed()) return;
-    heropanel::playClick();
-    heropanel::handOver(*this, UIHeroSelectionLayer::initUIHeroSelectionLayer(getBuilding()), false);
+    heropanel::backToThrone(*this);
 }
 
 void UIHeroUpgradeLayer::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
-    if (Village::getGemDialogShowed()) return;
-    heropanel::playClick();
-    if (getBuilding()) closeToBar();
+    heropanel::closeToThrone(*this);
 }
 
 namespace {
