@@ -104,7 +104,7 @@ void backToThrone(PopupWindowBase& from) {
     handOver(from, UIHeroSelectionLayer::initUIHeroSelectionLayer(from.ownerBuilding()), false);
 }
 
-void closeToThrone(PopupWindowBase& from) {
+void closeToThroneBar(PopupWindowBase& from) {
     if (Village::getGemDialogShowed()) return;
     playClick();
     if (from.ownerBuilding()) from.closeToBar();

@@ -64,7 +64,7 @@ void openInfo(PopupWindowBase& from, const HeroEntry* row, int previous);
 // The training and level-up panels' back and close buttons: nothing while a gem dialog shows;
 // the click, then the throne dialog in the panel's place, resp. back to the throne's bar.
 void backToThrone(PopupWindowBase& from);
-void closeToThrone(PopupWindowBase& from);
+void closeToThroneBar(PopupWindowBase& from);
 // The window inside an owner a panel opener returned (null for none).
 template <class W>
 W* windowIn(engine::Node* owner) {

@@ -506,7 +506,7 @@ void UIHeroTrainLayer::onBack(engine::RefCounted*, engine::ui::ControlEvent) {
 }
 
 void UIHeroTrainLayer::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
-    heropanel::closeToThrone(*this);
+    heropanel::closeToThroneBar(*this);
 }
 
 void UIHeroTrainLayer::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {

@@ -337,7 +337,7 @@ void UIHeroUpgradeLayer::onBack(engine::RefCounted*, engine::ui::ControlEvent) {
 }
 
 void UIHeroUpgradeLayer::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
-    heropanel::closeToThrone(*this);
+    heropanel::closeToThroneBar(*this);
 }
 
 namespace {
