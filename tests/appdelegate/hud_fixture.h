@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Asprite/AspriteManager.h"
 #include "Audio/AudioManager.h"
 #include "ClientVillage.h"
 #include "DataManager/GameTables.h"
@@ -53,6 +54,9 @@ protected:
               "UI/Clan.plist", "UI/UserInfo.plist", "UI/Log.plist", "EffectPicture/EffectPicture.plist",
               "UI/build_mode.plist", "UI/animation.plist", "UI/ClanUI.plist"})
             ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet;
+        // And the animation sheets with their images: the building pictures of the windows.
+        AspriteManager::getInstance()->loadAllAsprite();
+        AspriteManager::getInstance()->loadAllAapriteImageToCache();
         devserver::FixtureTables tables;
         std::string missing;
         ASSERT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV", &missing)) << missing;

@@ -11,6 +11,7 @@
 
 #include "Base/TimeUtil.h"
 #include "GameManager/BuildManager.h"
+#include "GameObject/Building/BuildingSprite.h"
 #include "SceneManager/MainScene.h"
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
@@ -105,14 +106,20 @@ TEST_P(HudScreens, TheHomeHudWithABarracksBar) {
     EXPECT_GT(icon.b, icon.r + 60) << int(icon.r) << "," << int(icon.g) << "," << int(icon.b);
 }
 
-// The upgrade windows of the town hall and of a cannon, opened by touch from their bars.
-TEST_P(HudScreens, TheUpgradeWindowsOfTheTownHallAndACannon) {
+// Every upgrade window, opened by touch from its building's bar: the upgrade button in its blue and
+// the next level's picture drawn over its ground.
+TEST_P(HudScreens, TheUpgradeWindows) {
     struct Case {
         Game::BuildingType type;
         const char* name;
     };
-    for (const Case& c : {Case{Game::kBuildingTownHall, "upgrade_town_hall"},
-                          Case{Game::kBuildingCannon, "upgrade_cannon"}}) {
+    for (const Case& c :
+         {Case{Game::kBuildingTownHall, "upgrade_town_hall"}, Case{Game::kBuildingCannon, "upgrade_cannon"},
+          Case{Game::kBuildingWall, "upgrade_wall"}, Case{Game::kBuildingGoldCollector, "upgrade_gold_mine"},
+          Case{Game::kBuildingElixirStorage, "upgrade_elixir_storage"},
+          Case{Game::kBuildingBarrack, "upgrade_barrack"}, Case{Game::kBuildingArmyCamp, "upgrade_army_camp"},
+          Case{Game::kBuildingClanCastle, "upgrade_clan_castle"},
+          Case{Game::kBuildingSpellForge, "upgrade_spell_forge"}}) {
         SCOPED_TRACE(c.name);
         Game::Building* building = nullptr;
         for (const auto& [id, b] : home()->buildings())
@@ -139,6 +146,19 @@ TEST_P(HudScreens, TheUpgradeWindowsOfTheTownHallAndACannon) {
         const fx::Pixel button =
             image.at(static_cast<int>(left.x), image.height - 1 - static_cast<int>(left.y));
         EXPECT_GT(button.b, button.r + 60) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+        // The picture: its batch holds the animation's sprites, inside the panel.
+        auto pictures = engine::test::findAllOf<Game::BuildingSprite>(window->pictureNode());
+        ASSERT_EQ(pictures.size(), 1u);
+        ASSERT_NE(pictures[0]->getBatchNode(), nullptr);
+        EXPECT_FALSE(pictures[0]->getBatchNode()->children().empty());
+        engine::Node* panel = dynamic_cast<Game::PopupWindowBase*>(window)->backgroundSprite();
+        const engine::Vec2 low = panel->convertToWorldSpace(engine::Vec2());
+        const engine::Vec2 high =
+            panel->convertToWorldSpace(engine::Vec2(panel->contentSize().width, panel->contentSize().height));
+        for (engine::Node* part : pictures[0]->getBatchNode()->children()) {
+            const engine::Vec2 p = engine::test::TouchInjector::worldCentre(part);
+            EXPECT_TRUE(p.x > low.x && p.x < high.x && p.y > low.y && p.y < high.y) << p.x << "," << p.y;
+        }
         owner->removeFromParent();
         host.step();
     }

@@ -19,6 +19,7 @@
 #include "Widgets/CursorTextInput.h"
 #include "engine/label.h"
 #include "engine/test/touch_injector.h"
+#include "support/message_box.h"
 #include "ui/bar_fixture.h"
 
 namespace {
@@ -52,30 +53,11 @@ public:
     }
 
     // The message box on the scene, if one is up.
-    Game::MessageBoxLayer* box() const {
-        auto boxes = engine::test::findAllOf<Game::MessageBoxLayer>(scene);
-        return boxes.empty() ? nullptr : boxes.back();
-    }
-    std::string boxText() const {
-        std::string text;
-        if (Game::MessageBoxLayer* b = box())
-            for (engine::TextLabel* l : engine::test::findAllOf<engine::TextLabel>(b))
-                text += l->string() + "|";
-        return text;
-    }
+    Game::MessageBoxLayer* box() const { return testsupport::messageBox(scene); }
+    std::string boxText() const { return testsupport::messageBoxText(scene); }
     // Answers the box: "confirm", "other" (its second button) or "outside".
     void answer(const std::string& how) {
-        Game::MessageBoxLayer* b = box();
-        ASSERT_NE(b, nullptr);
-        engine::ui::Button* pick = nullptr;
-        for (engine::ui::Button* button : engine::test::findAllOf<engine::ui::Button>(b))
-            if ((how == "confirm") == (button->tag() == Game::kMessageBoxConfirmTag)) pick = button;
-        if (how == "outside") {
-            fingers.tap(engine::Vec2(3, 3));
-        } else {
-            ASSERT_NE(pick, nullptr) << how;
-            fingers.tapNode(pick);
-        }
+        testsupport::answerMessageBox(fingers, scene, how);
         host.step();
     }
     std::string windowName() const {
