@@ -18,10 +18,12 @@
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/FightCollect/UIFightCollectLayer.h"
+#include "UI/Info/InfoWindows.h"
 #include "UI/Transition/UITransitionLayer.h"
 #include "UI/Upgrade/UpgradeWindow.h"
 #include "Village/Building/Building.h"
 #include "Village/Ports/VillageUIPort.h"
+#include "Widgets/ControlButtons.h"
 #include "engine/fx/gl_backend.h"
 #include "engine/fx/image.h"
 #include "engine/test/tree.h"
@@ -63,6 +65,19 @@ protected:
     }
     static fx::Pixel under(const fx::Image& image, engine::Node* node, engine::Vec2 offset = {}) {
         return at(image, engine::test::TouchInjector::worldCentre(node) + offset);
+    }
+
+    // The window a finished building of the type opens from its bar's button `tag` (one below
+    // its top level for the upgrade button); null when there is none.
+    engine::Node* openFromBar(Game::BuildingType type, int tag) {
+        Game::Building* building = nullptr;
+        for (const auto& [id, b] : home()->buildings())
+            if (b->getType() == type && !b->isConstructBuilding() && b->getUpgradeCountdown() == 0 &&
+                (tag != 2 || b->getLevel() < b->getTopLevel()))
+                building = b;
+        if (!building) return nullptr;
+        pressOnBar(building, tag);
+        return owner();
     }
 
     std::unique_ptr<fx::GlBackend> backend;
@@ -121,21 +136,7 @@ TEST_P(HudScreens, TheUpgradeWindows) {
           Case{Game::kBuildingClanCastle, "upgrade_clan_castle"},
           Case{Game::kBuildingSpellForge, "upgrade_spell_forge"}}) {
         SCOPED_TRACE(c.name);
-        Game::Building* building = nullptr;
-        for (const auto& [id, b] : home()->buildings())
-            if (b->getType() == c.type && !b->isConstructBuilding() && b->getUpgradeCountdown() == 0 &&
-                b->getLevel() < b->getTopLevel())
-                building = b;
-        ASSERT_NE(building, nullptr);
-        Game::BuildManager::getInstance()->selectBuilding(building);
-        host.advance(0.5);
-        Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
-        ASSERT_NE(bar, nullptr);
-        for (engine::Node* n : bar->buttons())
-            if (auto* node = dynamic_cast<Game::BarButtonNode*>(n); node && node->button()->tag() == 2)
-                fingers.tapNode(node->button());
-        host.step();
-        engine::Node* owner = hud()->getCurUILayer()->childByTag(Game::BuildingInfoLayer::kBuildWindowTag);
+        engine::Node* owner = openFromBar(c.type, 2);
         ASSERT_NE(owner, nullptr);
         auto* window = dynamic_cast<Game::UpgradeWindowCore*>(owner->children()[0]);
         ASSERT_NE(window, nullptr);
@@ -159,6 +160,43 @@ TEST_P(HudScreens, TheUpgradeWindows) {
             const engine::Vec2 p = engine::test::TouchInjector::worldCentre(part);
             EXPECT_TRUE(p.x > low.x && p.x < high.x && p.y > low.y && p.y < high.y) << p.x << "," << p.y;
         }
+        owner->removeFromParent();
+        host.step();
+    }
+}
+
+// Every information window, opened by touch from its building's bar: the close button in its
+// red and the building's picture drawn.
+TEST_P(HudScreens, TheInformationWindows) {
+    struct Case {
+        Game::BuildingType type;
+        const char* name;
+    };
+    // A few clan troops, so the castle's slots show some taken.
+    home()->clanTroops()[Game::Village::troopKey(1, 1)] = 5;
+    for (const Case& c :
+         {Case{Game::kBuildingClanCastle, "info_clan_castle"},
+          Case{Game::kBuildingArmyCamp, "info_army_camp"},
+          Case{Game::kBuildingSpellForge, "info_spell_forge"},
+          Case{Game::kBuildingGoldCollector, "info_gold_mine"}, Case{Game::kBuildingXBow, "info_xbow"},
+          Case{Game::kBuildingBarrack, "info_barrack"}}) {
+        SCOPED_TRACE(c.name);
+        engine::Node* owner = openFromBar(c.type, 1);
+        ASSERT_NE(owner, nullptr);
+        auto* window = dynamic_cast<Game::InfoWindowCore*>(owner->children()[0]);
+        ASSERT_NE(window, nullptr);
+        const fx::Image image = shot(c.name);
+        auto* popup = dynamic_cast<Game::PopupWindowBase*>(window);
+        auto* camp = dynamic_cast<Game::UICampInfoLayer*>(window);
+        engine::Node* close =
+            camp ? static_cast<engine::Node*>(camp->ownCloseButton()) : popup->closeButton();
+        ASSERT_NE(close, nullptr);
+        const fx::Pixel red = under(image, close);
+        EXPECT_GT(red.r, red.b + 60) << int(red.r) << "," << int(red.g) << "," << int(red.b);
+        auto pictures = engine::test::findAllOf<Game::BuildingSprite>(window->pictureNode());
+        ASSERT_EQ(pictures.size(), 1u);
+        ASSERT_NE(pictures[0]->getBatchNode(), nullptr);
+        EXPECT_FALSE(pictures[0]->getBatchNode()->children().empty());
         owner->removeFromParent();
         host.step();
     }

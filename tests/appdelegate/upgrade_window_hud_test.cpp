@@ -61,26 +61,11 @@ protected:
             }
         return nullptr;
     }
-    Game::BuildingInfoLayer* bar() { return hud()->getCurUILayer()->getBuildingInfoLayer(); }
-    engine::Node* owner() {
-        return hud()->getCurUILayer()->childByTag(Game::BuildingInfoLayer::kBuildWindowTag);
-    }
-    Game::PopupWindowBase* window() {
-        engine::Node* o = owner();
-        return o && !o->children().empty() ? dynamic_cast<Game::PopupWindowBase*>(o->children()[0]) : nullptr;
-    }
     UpgradeWindowCore* core() { return dynamic_cast<UpgradeWindowCore*>(window()); }
 
     // The building selected, its bar up and its upgrade button touched.
     UpgradeWindowCore* open(Game::Building* b) {
-        Game::BuildManager::getInstance()->selectBuilding(b);
-        host.advance(0.5);
-        if (!bar()) return nullptr;
-        for (engine::Node* n : bar()->buttons())
-            if (auto* node = dynamic_cast<Game::BarButtonNode*>(n); node && node->button()->tag() == 2) {
-                fingers.tapNode(node->button());
-                host.step();
-            }
+        pressOnBar(b, 2);
         clicks = 0;
         clearSounds();
         return core();

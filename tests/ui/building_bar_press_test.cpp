@@ -10,6 +10,7 @@
 #include "DataManager/VIPTable.h"
 #include "GameManager/BuildManager.h"
 #include "UI/BuildingInfo/BarServices.h"
+#include "UI/Info/InfoWindows.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
 #include "UI/PlaceholderWindow.h"
@@ -62,6 +63,7 @@ public:
     }
     std::string windowName() const {
         if (dynamic_cast<Game::UIBarrackUpgradeLayerNode*>(window())) return "UIBarrackUpgradeLayer";
+        if (dynamic_cast<Game::UIWallInfoLayerNode*>(window())) return "UIWallInfoLayer";
         auto* owner = dynamic_cast<Game::PlaceholderWindow*>(window());
         return owner ? owner->windowName() : std::string();
     }
@@ -83,7 +85,7 @@ TEST_F(BarPressTest, TheWindowButtonsOpenTheirWindowOnTheHudOneAtATime) {
         std::vector<int> guide;
     };
     const Case cases[] = {
-        {"information", Game::kBuildingBarrack, 1, "UIInfoLayer", {6}},
+        {"information", Game::kBuildingBarrack, 1, "UIWallInfoLayer", {6}},
         {"upgrade", Game::kBuildingBarrack, 2, "UIBarrackUpgradeLayer", {10}},
         {"laboratory", Game::kBuildingLaboratory, 6, "UILaboratoryFuncLayer", {}},
         {"spell forge", Game::kBuildingSpellForge, 6, "UISpellFuncLayer", {}},

@@ -69,7 +69,9 @@ struct UiFixture {
               F{"icon_gold_capacity.png", 30, 30}, F{"icon_gold_produce_speed.png", 30, 30},
               F{"icon_elixir_capacity.png", 30, 30}, F{"icon_troop_capacity.png", 30, 30},
               F{"icon_spell_capacity.png", 30, 30}, F{"icon_damage.png", 30, 30},
-              F{"icon_bullet.png", 30, 30}, F{"unlock_bg.png", 90, 90}})
+              F{"icon_bullet.png", 30, 30}, F{"unlock_bg.png", 90, 90},
+              // The information windows' slot rows.
+              F{"info_troop_back.png", 400, 150}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

@@ -72,7 +72,8 @@ def row_element(window, name, w, h, description_rows):
     if part == "IconSprite":
         return sprite(name, window["icons"].get(prefix, D.HITPOINT_ICON), ROW_X - 22, y, z=2)
     if part == "TagLabelTTF":
-        return label(name, ROW_X, y + 14, 16, "0,0.5", color=DARK)
+        # Over the row's back, which a layout may list after it.
+        return label(name, ROW_X, y + 14, 16, "0,0.5", color=DARK).replace("/>", ' z="1"/>')
     if part == "UpdateSprite":
         return sprite(name, D.BAR_NEXT, ROW_X, y - 8, "0,0.5", z=1)
     if part == "Sprite":
@@ -162,7 +163,8 @@ def info_element(window, name, w, h):
     if name == "titleLabel":
         return label(name, w / 2, h - 36, 28)
     if name in ("sun_collect_node", "buildingSprite"):
-        return '<node name="%s" position="%s" z="1"/>' % (name, pos(140, h - 252))
+        # The camp's picture is drawn at half size with no ground: it stands higher.
+        return '<node name="%s" position="%s" z="1"/>' % (name, pos(140, h - (270 if camp else 252)))
     if name == "baseSprite":
         return sprite(name, D.BASE, 140, h - 200, z=0)
     if name == "closeButton":
@@ -172,12 +174,10 @@ def info_element(window, name, w, h):
     if name == "saveTroopButton":
         return button(name, w - 130, 56, "onSaveTroop", (180, 60))
     if name in ("contentLabelTTF", "detailDesctribe", "instructionLabel"):
-        y = 40 if name == "contentLabelTTF" else (96 if camp else 60)
-        if name == "detailDesctribe":
-            y = h - 250
+        y = {"contentLabelTTF": 40, "detailDesctribe": h - 250}.get(name, 90 if camp else 40)
         return label(name, 40 if camp else w / 2, y, 15, "0,0.5" if camp else "0.5,0.5", color=DARK)
     if name == "instructionLabel1":
-        return label(name, 40, 72, 15, "0,0.5", color=DARK)
+        return label(name, 40, 66, 15, "0,0.5", color=DARK)
     if name in D.DESCRIPTION:
         i = D.DESCRIPTION.index(name)
         y = h - ROW_TOP - ROW_STEP * 3 - 6 - 24 * (i // 2)
@@ -185,15 +185,15 @@ def info_element(window, name, w, h):
         return label(name, ROW_X - 40 + (i % 2) * 150, y, 15, "0,0.5", text, DARK)
     # The slot rows: the current one (castle, spell forge, camp) and the camp's saved one.
     if name in ("troopDonatedLabel", "curSpellNum", "curTroopLabel"):
-        return label(name, 40, 262 if camp else 232, 16, "0,0.5", color=DARK)
+        return label(name, 70, 282 if camp else 224, 16, "0,0.5", color=DARK)
     if name in ("troopBackground", "spellBackground", "troopbackground"):
-        return sprite(name, D.SLOT_BACK, w / 2, 200 if camp else 170, z=0)
+        return sprite(name, D.SLOT_BACK, w / 2, 192 if camp else 140, z=0)
     if name in ("troopScrollView", "curSpellScrollView", "curTroopScrollView"):
-        return scroll(name, w / 2 - 240, 214 if camp else 136, 480, 68)
+        return scroll(name, w / 2 - 240, 206 if camp else 106, 480, 68)
     if name == "savedTroopLabel":
-        return label(name, 40, 150, 16, "0,0.5", color=DARK)
+        return label(name, 70, 186, 16, "0,0.5", color=DARK)
     if name == "savedTroopScrollView":
-        return scroll(name, w / 2 - 240, 116, 480, 52)
+        return scroll(name, w / 2 - 240, 118, 480, 52)
     raise ValueError("no place for %s" % name)
 
 
@@ -220,6 +220,8 @@ def layout(base, window, place=element):
 def generate():
     out = {"layouts/%s.layout" % base: layout(base, window).encode()
            for base, window in sorted(D.UPGRADE_WINDOWS.items())}
+    out.update({"layouts/%s.layout" % base: layout(base, window, info_element).encode()
+                for base, window in sorted(D.INFO_WINDOWS.items())})
     return out
 
 

@@ -1,18 +1,19 @@
 // The information window of a building, picked by its type.
 #pragma once
 
-#include "UI/PlaceholderWindow.h"
+namespace engine {
+class Node;
+}
 
 namespace Game {
 
 class Building;
 
-// PENDING: the window comes with its own screens; until then its owner holds the building.
 class UIInfoLayer {
 public:
-    static engine::Node* create(Building* building) {
-        return PlaceholderWindow::create("UIInfoLayer", building);
-    }
+    // The window's owner node for the caller to add; null for a type without a window (nothing
+    // to add) or when the window's layout yields none (logged).
+    static engine::Node* create(Building* building);
 };
 
 }  // namespace Game
