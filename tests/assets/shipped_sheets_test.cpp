@@ -107,6 +107,12 @@ const std::vector<std::string> kFrames = {
     "icon_bullet.png",
     "unlock_bg.png",
     "number_bg.png",
+    // The information windows' slot rows.
+    "info_troop_back.png",
+    "camp_info_occupied_spot.png",
+    "camp_info_blank_spot.png",
+    "camp_info_spot_template.png",
+    "star_bs.png",
     // The map bars.
     "process_small_back.png",
     "process_unit_purple.png",
