@@ -15,9 +15,9 @@
 #include "Protocol/Army.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/Hero/UIHeroSelectionLayer.h"
 #include "UI/Info/InfoWindows.h"
 #include "UI/Info/UIInfoLayer.h"
-#include "UI/PlaceholderWindow.h"
 #include "Village/Building/Building.h"
 #include "Widgets/ControlButtons.h"
 #include "engine/test/tree.h"
@@ -112,13 +112,13 @@ TEST_F(InfoWindowHudTest, EachTypeOpensItsWindowFromTheBarAndClosesBackToIt) {
         EXPECT_EQ(owner(), nullptr);
         EXPECT_EQ(bar()->createCount(), built + 1);
     }
-    // The throne's window is still its placeholder; no building, no window.
+    // The throne opens the hero selection; no building, no window.
     Game::Building* throne = first(Game::kBuildingHeroThrone);
     ASSERT_NE(throne, nullptr);
-    engine::RefPtr<engine::Node> placeholder(Game::UIInfoLayer::create(throne));
-    auto* named = dynamic_cast<Game::PlaceholderWindow*>(placeholder.get());
-    ASSERT_NE(named, nullptr);
-    EXPECT_EQ(named->windowName(), "UIHeroSelectionLayer");
+    engine::RefPtr<engine::Node> selection(Game::UIInfoLayer::create(throne));
+    ASSERT_NE(dynamic_cast<Game::UIHeroPanelNode*>(selection.get()), nullptr);
+    ASSERT_FALSE(selection->children().empty());
+    EXPECT_NE(dynamic_cast<Game::UIHeroSelectionLayer*>(selection->children()[0]), nullptr);
     EXPECT_EQ(Game::UIInfoLayer::create(nullptr), nullptr);
 }
 
