@@ -107,6 +107,12 @@ const std::vector<std::string> kFrames = {
     "icon_bullet.png",
     "unlock_bg.png",
     "number_bg.png",
+    // The information windows' slot rows.
+    "info_troop_back.png",
+    "camp_info_occupied_spot.png",
+    "camp_info_blank_spot.png",
+    "camp_info_spot_template.png",
+    "star_bs.png",
     // The hero panels (the other portraits are named by the heroes table).
     "hero_big_pavoloset.png",
     "hero_turn_left.png",

@@ -239,6 +239,13 @@ const std::vector<std::string> kUpgradeKeys = {
     "NEW_TEIM_LABEL",
 };
 
+// The building information windows and the army camp window (the rows' tags are the upgrade
+// windows').
+const std::vector<std::string> kInfoKeys = {
+    "TROOP_DONATED", "CASTLE_INSTRUCTION", "HITPOINT",   "SPELLFACTORY_INSTRUCTION", "RANGE_TOWER_INFO_ITEM",
+    "SAVETROOP",     "CURRENTTROOP",       "SAVEDTROOP", "CAMP_INSTRUCTION",         "CAMP_INSTRUCTION1",
+};
+
 // The building button bar: captions, buttons, dialogs and prompts, and the quick army's prompts.
 const std::vector<std::string> kBarKeys = {
     "SELECT_BUILD_INFO",
@@ -344,6 +351,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kCommerceKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBarKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kUpgradeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kInfoKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
@@ -372,9 +380,9 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked,
-              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
-                   kUpgradeKeys.size() + kNoticeKeys.size() + kHudKeys.size() + kHeroPanelKeys.size()));
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
+                            kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
+                            kHudKeys.size() + kHeroPanelKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

@@ -72,6 +72,8 @@ struct UiFixture {
               F{"icon_bullet.png", 30, 30}, F{"unlock_bg.png", 90, 90},
               // The home HUD's right-side panel's strip.
               F{"right_pop_back.png", 120, 330},
+              // The information windows' slot rows.
+              F{"info_troop_back.png", 400, 150},
               // The hero panels' portraits, marks, bars, radar, ability items and cards.
               F{"hero_big_pavoloset.png", 80, 100}, F{"hero_guard_check.png", 20, 20},
               F{"hero_hp_back.png", 120, 12}, F{"hero_hp_bar.png", 118, 10}, F{"hero_exp_bar.png", 118, 10},

@@ -91,6 +91,15 @@ UPGRADE_WINDOW_FRAMES = [
     ("unlock_bg.png", 96, 96, (236, 222, 184)),
     ("number_bg.png", 44, 22, (60, 40, 32)),
 ]
+# The information windows: the back of the slot rows, a troop's or spell's slot (taken, free, the
+# saved army's) and the level star.
+INFO_WINDOW_FRAMES = [
+    ("info_troop_back.png", 500, 150, (214, 198, 160)),
+    ("camp_info_occupied_spot.png", 52, 64, (120, 150, 200)),
+    ("camp_info_blank_spot.png", 52, 64, (196, 184, 150)),
+    ("camp_info_spot_template.png", 40, 50, (150, 170, 120)),
+    ("star_bs.png", 10, 10, (250, 210, 40), "diamond"),
+]
 
 TROOP_ICON_FRAMES = [
     ("icon_%s.png" % key, 40, 40, colour)
@@ -317,7 +326,7 @@ SHEETS = {
         # The tutorial hand (its fingertip at the top left) and the ring under the fingertip.
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
-    ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + HERO_PANEL_FRAMES),
+    ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + INFO_WINDOW_FRAMES + HERO_PANEL_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +
