@@ -19,6 +19,7 @@
 #include "GameManager/GameResourceManager.h"
 #include "GameManager/GuideManager.h"
 #include "GameManager/VisitManager.h"
+#include "GameObject/Building/BuildingView.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "Protocol/Login.h"
@@ -28,7 +29,6 @@
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Building/Building.h"
-#include "Village/Building/IBuildingObserver.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
@@ -428,7 +428,7 @@ bool GameManager::matchCost(bool) {
     }
     // Without troops the guide points at the first barrack of the village on screen.
     if (Building* barrack = villageInScene ? villageInScene->getBuilding(kBuildingBarrack) : nullptr)
-        if (IBuildingObserver* view = barrack->getBuildingObserver()) {
+        if (IBuildingView* view = BuildingViews::of(barrack)) {
             view->addGameGuideArrow();
             view->changeGameGuideArrowPos(GAME_GUIDE_ARROW_TOP);
         }

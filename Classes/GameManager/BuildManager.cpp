@@ -2,10 +2,10 @@
 
 #include "Base/FailedCheck.h"
 #include "GameObject/Building/BuildingSprite.h"
+#include "GameObject/Building/BuildingView.h"
 #include "Misc/Singleton.h"
 #include "SceneManager/VillageLayer.h"
 #include "Village/Building/BuildingKinds.h"
-#include "Village/Building/IBuildingObserver.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Unit/IUnitObserver.h"
 #include "Village/Unit/Unit.h"
@@ -60,11 +60,11 @@ void BuildManager::resetSelectedBuilding() {
         auto* w = static_cast<WallBuilding*>(b);
         w->reset();
         w->setSpriteMapPos(w->getMapPos());
-        if (IBuildingObserver* view = w->getBuildingObserver()) view->onChangeBuildingColorToNormal();
+        if (IBuildingView* view = BuildingViews::of(w)) view->onChangeBuildingColorToNormal();
         w->setIsWallInARowSelected(false);
     }
     if (!rowWalls_.empty()) {
-        if (IBuildingObserver* view = rowWalls_[rowWalls_.size() / 2]->getBuildingObserver())
+        if (IBuildingView* view = BuildingViews::of(rowWalls_[rowWalls_.size() / 2]))
             view->onWallsSelectIndicatorFadeOut();
     }
     clearArrayofWallsSelected();

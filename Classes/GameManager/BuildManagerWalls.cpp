@@ -4,6 +4,7 @@
 
 #include "Base/Coordinates.h"
 #include "GameManager/BuildManager.h"
+#include "GameObject/Building/BuildingView.h"
 #include "SceneManager/VillageLayer.h"
 #include "Village/Building/BuildingKinds.h"
 #include "Village/Building/IBuildingObserver.h"
@@ -74,13 +75,13 @@ void BuildManager::clearArrayofWallsSelected() {
 void BuildManager::selectWallsInARow() {
     WallBuilding* wall = asWall(getSelectedBuilding());
     if (!wall) return;
-    if (IBuildingObserver* view = wall->getBuildingObserver()) view->onBuildingSelectIndicatorFadeOut();
+    if (IBuildingView* view = BuildingViews::of(wall)) view->onBuildingSelectIndicatorFadeOut();
     initWallsInARow();
 }
 
 void BuildManager::showRowIndicator(int direction, int rotation) {
     if (rowWalls_.empty()) return;
-    IBuildingObserver* view = rowWalls_[rowWalls_.size() / 2]->getBuildingObserver();
+    IBuildingView* view = BuildingViews::of(rowWalls_[rowWalls_.size() / 2]);
     if (!view) return;
     const int count = static_cast<int>(rowWalls_.size());
     const auto d = static_cast<WallSelectDirection>(direction);
@@ -124,7 +125,7 @@ void BuildManager::initWallsInARow() {
             z = k < 0 ? kRowZ - 1 + left : kRowZ + left + k;
         else
             z = k <= 0 ? kRowZ + up - k : kRowZ + std::abs(k - up);
-        if (IBuildingObserver* view = w->getBuildingObserver()) {
+        if (IBuildingView* view = BuildingViews::of(w)) {
             view->onSetWallZOrder(static_cast<float>(z));
             view->onChangeBuildingColorToTint(ShaderColor{});
         }
@@ -157,10 +158,10 @@ void BuildManager::rotateWallsInARow() {
         w->setSpriteMapPos(p);
         w->setIsWallInARowRotated(true);
         w->setWallRowDirection(static_cast<WallSelectDirection>(direction));
-        if (IBuildingObserver* view = w->getBuildingObserver()) {
+        if (IBuildingObserver* view = w->getBuildingObserver())
             view->onChangeShape(static_cast<int>(j) == shapeIDZeroWallIndex(r) ? 0 : wallShapeID(r));
+        if (IBuildingView* view = BuildingViews::of(w))
             view->onSetWallZOrder(static_cast<float>(kRowZ + std::abs(static_cast<int>(j) - wallZOrder(r))));
-        }
     }
     showRowIndicator(direction, r);
     rotationCount_ = r;

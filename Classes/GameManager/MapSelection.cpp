@@ -3,11 +3,11 @@
 #include "Base/FailedCheck.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/MapObjectTable.h"
+#include "GameObject/Building/BuildingView.h"
 #include "SceneManager/MainScene.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Building/Building.h"
-#include "Village/Building/IBuildingObserver.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Obstacle/IObstacleObserver.h"
 #include "Village/Obstacle/Obstacle.h"
@@ -24,7 +24,7 @@ void MapSelection::selectBuilding(Building* building) {
     if (building_) building_->unselect();
     building_ = building;
     building->select();
-    if (IBuildingObserver* view = building->getBuildingObserver())
+    if (IBuildingView* view = BuildingViews::of(building))
         view->onSelect(layer_, building->getEntry() ? building->getEntry()->Width : 0);
     showBuildingInfo(building);
 }

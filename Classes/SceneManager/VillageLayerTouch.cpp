@@ -10,6 +10,7 @@
 #include "GameManager/BuildManager.h"
 #include "GameManager/VisitManager.h"
 #include "GameObject/Building/BuildingSprite.h"
+#include "GameObject/Building/BuildingView.h"
 #include "SceneManager/BuildingSelect.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/SceneServices.h"
@@ -401,11 +402,12 @@ void VillageLayer::releaseWallRow(bool move, Building* select, Building* keepTin
         if (move && v) v->moveBuilding(w, transformMapPosToTilePos(p), false);
         w->drop();
         w->setSpriteMapPos(p);
-        if (b != keepTintA && b != keepTintB && viewOf(w)) viewOf(w)->onChangeBuildingColorToNormal();
+        if (b != keepTintA && b != keepTintB)
+            if (IBuildingView* view = BuildingViews::of(w)) view->onChangeBuildingColorToNormal();
         w->setIsWallInARowSelected(false);
     }
-    if (!walls.empty() && viewOf(walls[walls.size() / 2]))
-        viewOf(walls[walls.size() / 2])->onWallsSelectIndicatorFadeOut();
+    if (IBuildingView* view = walls.empty() ? nullptr : BuildingViews::of(walls[walls.size() / 2]))
+        view->onWallsSelectIndicatorFadeOut();
     if (select) build()->selectBuilding(select);
     build()->clearArrayofWallsSelected();
     setDragStateNone();

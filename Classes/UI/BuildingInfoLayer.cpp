@@ -3,6 +3,7 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/VIPTable.h"
+#include "GameObject/Building/BuildingView.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/Clan/UIClanLayer.h"
@@ -17,7 +18,6 @@
 #include "Village/Building/Building.h"
 #include "Village/Building/BuildingKinds.h"
 #include "Village/Building/DefenceBuildings.h"
-#include "Village/Building/IBuildingObserver.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Obstacle/Obstacle.h"
@@ -182,7 +182,7 @@ void BuildingInfoLayer::createUI(Building* building) {
             guideArrow_->setAnchorPoint(engine::Vec2(0.5f, 0));
             guideArrow_->setPosition(engine::Vec2(0, 0));
         }
-        if (IBuildingObserver* view = building->getBuildingObserver()) view->setGuideArrowVisible(false);
+        if (IBuildingView* view = BuildingViews::of(building)) view->setGuideArrowVisible(false);
         engine::Node* target = nullptr;
         switch (GameGuideManager::getInstance()->getNowGuideType()) {
             case kGuideBuild:
@@ -282,7 +282,7 @@ void BuildingInfoLayer::hideBuildInfoUI() {
     GameGuideManager* guide = GameGuideManager::getInstance();
     if (guide->checkIsInGuideState() && building_ &&
         GameGuideManager::getBuildingTypeWithStep(guide->getNowGuideStep()) == building_->getType()) {
-        if (IBuildingObserver* view = building_->getBuildingObserver()) {
+        if (IBuildingView* view = BuildingViews::of(building_)) {
             view->setGuideArrowVisible(true);
             view->changeGameGuideArrowPos(GAME_GUIDE_ARROW_TOP);
         }
@@ -427,7 +427,7 @@ void BuildingInfoLayer::onSelected(int tag) {
                     TrainFrameLayer* train = TrainFrameLayer::create(building_);
                     trainFrame_ = train;
                     if (train && parent()) {
-                        if (IBuildingObserver* view = building_->getBuildingObserver())
+                        if (IBuildingView* view = BuildingViews::of(building_))
                             view->setGuideArrowVisible(false);
                         addWindow(train);
                         changeGuidePosition(kGuideTrainButton);

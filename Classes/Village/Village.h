@@ -1,7 +1,9 @@
-// One village of the model: the player record, the troops, the observers of the user interface
-// and the requests that start the other game modes. The home village, an opponent, the two
-// villages of a replay and a visited village are all of this class (Game::VillageManager names
-// their roles).
+// One village of the model: the player record, the observers of the user interface and the
+// requests that start the other game modes. Its state lies in plain components (Village/State:
+// the tile grid, the building set, the army, commerce, the clan book, the quests) that the
+// concern files work on; the village keeps the functions and forwards to them. The home village, an opponent,
+// the two villages of a replay and a visited village are all of this class (Game::VillageManager names their
+// roles).
 #pragma once
 
 #include <array>
@@ -30,6 +32,12 @@
 #include "Village/IVillageObserver.h"
 #include "Village/Ports/VillageUIPort.h"
 #include "Village/SpriteDelegates.h"
+#include "Village/State/Army.h"
+#include "Village/State/BuildingSet.h"
+#include "Village/State/ClanBook.h"
+#include "Village/State/Commerce.h"
+#include "Village/State/QuestBook.h"
+#include "Village/State/TileGrid.h"
 #include "Village/VillageGrid.h"
 #include "engine/geometry.h"
 
@@ -40,18 +48,7 @@ class Obstacle;
 class Unit;
 class ITargetObject;
 class Hero;
-struct TreasureEntry;
-
-// A resource pack of the shop: its row, the amount it gives now and its gem price.
-struct TreasureExhibit {
-    const TreasureEntry* entry = nullptr;
-    uint32_t amount = 0;
-    uint32_t price = 0;
-};
 struct CharacterEntry;
-
-// Buildings, units and obstacles by id; the class maps hold buildings that the maps own.
-using BuildingMap = std::map<uint16_t, Building*>;
 
 // The path finder's nodes and open list are the village's own; the grid below answers its
 // moveable and getSmallTile.
@@ -108,26 +105,27 @@ public:
     void changeShieldTime(uint32_t seconds) { record_.shield = seconds; }
 
     // ---- clan record ----
-    protocol::clan_record_entry& clanRecord() { return clan_; }
-    bool hasClan() const { return clan_.id != 0; }
-    uint32_t getClanId() const { return clan_.id; }
+    protocol::clan_record_entry& clanRecord() { return clanBook_.clan; }
+    bool hasClan() const { return clanBook_.clan.id != 0; }
+    uint32_t getClanId() const { return clanBook_.clan.id; }
     // The record's texts, read within their fields (a full field has no terminating zero).
     std::string getClanName() const {
-        return std::string(clan_.name, strnlen(clan_.name, sizeof clan_.name));
+        return std::string(clanBook_.clan.name, strnlen(clanBook_.clan.name, sizeof clanBook_.clan.name));
     }
-    int getClanSymbol() const { return clan_.symbol; }
+    int getClanSymbol() const { return clanBook_.clan.symbol; }
     std::string getClanDesc() const {
-        return std::string(clan_.desc, strnlen(clan_.desc, sizeof clan_.desc));
+        return std::string(clanBook_.clan.desc, strnlen(clanBook_.clan.desc, sizeof clanBook_.clan.desc));
     }
-    int getClanJoinType() const { return clan_.joinType; }
-    int getClanTotalPoint() const { return clan_.totalPoint; }
-    int getClanMemberCurrent() const { return clan_.memberCurrent; }
-    int getClanMemberCapacity() const { return clan_.memberCapacity; }
+    int getClanJoinType() const { return clanBook_.clan.joinType; }
+    int getClanTotalPoint() const { return clanBook_.clan.totalPoint; }
+    int getClanMemberCurrent() const { return clanBook_.clan.memberCurrent; }
+    int getClanMemberCapacity() const { return clanBook_.clan.memberCapacity; }
     std::string getClanLeader() const {
-        return std::string(clan_.leader, strnlen(clan_.leader, sizeof clan_.leader));
+        return std::string(clanBook_.clan.leader,
+                           strnlen(clanBook_.clan.leader, sizeof clanBook_.clan.leader));
     }
-    uint8_t getClanTitle() const { return clanTitle_; }
-    void setClanTitle(uint8_t title) { clanTitle_ = title; }
+    uint8_t getClanTitle() const { return clanBook_.clanTitle; }
+    void setClanTitle(uint8_t title) { clanBook_.clanTitle = title; }
 
     // ---- clan (VillageClan.cpp) ----
     // What a title allows, a bit per operation.
@@ -176,7 +174,7 @@ public:
     void clanDonateReceive(const char* donorName, uint8_t type, uint8_t level);
     // The server's clan records.
     void unserializeClanBase(const protocol::clan_record_entry& clan);
-    void unserializeClanTitle(uint8_t title) { clanTitle_ = title; }
+    void unserializeClanTitle(uint8_t title) { clanBook_.clanTitle = title; }
     void unserializeClanTroops(const protocol::clan_troop_record_entry* records, uint32_t count);
     // The time of the last troop request becomes the wait until the next one.
     void unserializeClanDonateCountdown(uint32_t lastRequest);
@@ -216,9 +214,9 @@ public:
     bool hasDefenseBattleTape(uint32_t id) const;
     // The last id of the attack tape list; 0 when it is empty.
     uint32_t getLastAttackBattleLogId() const;
-    const std::vector<BattleLog>& attackBattleLogs() const { return attackLogs_; }
-    const std::vector<BattleLog>& defenseBattleLogs() const { return defenseLogs_; }
-    const std::vector<ClanMail>& clanMails() const { return clanMails_; }
+    const std::vector<BattleLog>& attackBattleLogs() const { return clanBook_.attackLogs; }
+    const std::vector<BattleLog>& defenseBattleLogs() const { return clanBook_.defenseLogs; }
+    const std::vector<ClanMail>& clanMails() const { return clanBook_.clanMails; }
     // Entries not before the player's logout time.
     uint32_t newAttackBattleLog() const;
     uint32_t newDefenseBattleLog() const;
@@ -293,19 +291,19 @@ public:
     // An event the server's quests count (0x0702).
     void syncQuestEvent(uint32_t type, uint32_t argument, uint32_t value);
     // Clan troops for a battle by (type x 65536 + level).
-    const std::map<uint32_t, uint32_t>& clanTroops() const { return clanTroops_; }
-    std::map<uint32_t, uint32_t>& clanTroops() { return clanTroops_; }
+    const std::map<uint32_t, uint32_t>& clanTroops() const { return army_.clanTroops; }
+    std::map<uint32_t, uint32_t>& clanTroops() { return army_.clanTroops; }
 
     // ---- troops ----
     // Trained troops by (type x 65536 + level).
-    std::map<uint32_t, uint32_t>& troops() { return troops_; }
-    const std::map<uint32_t, uint32_t>& troops() const { return troops_; }
+    std::map<uint32_t, uint32_t>& troops() { return army_.troops; }
+    const std::map<uint32_t, uint32_t>& troops() const { return army_.troops; }
 
     // ---- the army: troop levels, training and the template (VillageArmy.cpp) ----
     static constexpr uint32_t troopKey(uint32_t type, uint32_t level) { return type * 65536 + level; }
     // 0 (logged) for a troop not unlocked.
     uint8_t getTroopLevel(uint8_t type) const;
-    const std::map<uint8_t, uint8_t>& troopLevels() const { return troopLevels_; }
+    const std::map<uint8_t, uint8_t>& troopLevels() const { return army_.troopLevels; }
     uint32_t getTroopNumber(uint32_t type, uint8_t level) const;
     uint32_t getTroopNumber(uint32_t type) const;
     // Housing space of the trained troops, of the camps (built ones, plus the VIP level's
@@ -334,7 +332,7 @@ public:
     bool buildTroopTrainTemplate();
     bool saveTroopTrainTemplate();
     uint32_t getTroopTrainTemplateCost(uint8_t resource) const;
-    const std::map<uint32_t, uint32_t>& troopTrainTemplate() const { return armyTemplate_; }
+    const std::map<uint32_t, uint32_t>& troopTrainTemplate() const { return army_.armyTemplate; }
     void notifyTrainCountdown(uint32_t buildingId, float current, float total);
     void notifyIncreaseTrainTroop(uint32_t buildingId, uint32_t type);
     void notifyDecreaseTrainTroop(uint32_t buildingId, uint32_t type);
@@ -349,15 +347,15 @@ public:
     void unserializeTroopsTrainTemplate(const protocol::troops_record_entry* records, uint32_t count);
     void unserializeTroopsResearch(const protocol::troops_research_record_entry* records, uint32_t count);
     // The VIP record's level (0: none), whose Population adds to the camps.
-    uint32_t getVipLevel() const { return vip_.level; }
-    void setVipLevel(uint32_t level) { vip_.level = level; }
+    uint32_t getVipLevel() const { return commerce_.vip.level; }
+    void setVipLevel(uint32_t level) { commerce_.vip.level = level; }
 
     // ---- spells and laboratory research (VillageResearch.cpp) ----
     uint8_t getSpellLevel(uint8_t type) const;
     uint8_t getSpellNumber(uint8_t type) const;
     uint32_t getSpellHouseingSpace() const;
-    const std::map<uint8_t, uint32_t>& spells() const { return spells_; }
-    const std::map<uint8_t, uint8_t>& spellLevels() const { return spellLevels_; }
+    const std::map<uint8_t, uint32_t>& spells() const { return army_.spells; }
+    const std::map<uint8_t, uint8_t>& spellLevels() const { return army_.spellLevels; }
     void getAllSpellArray(std::map<uint32_t, uint32_t>& levels) const;
     // Level 1 for each spell the forge's level unlocks that has no level yet.
     void getSpellLevelArray(const Building* forge);
@@ -401,8 +399,8 @@ public:
     void onGamePause();
     void onGameResume();
     // The clan castle's troop-request wait, in seconds.
-    uint32_t getTroopRequestCountdown() const { return troopRequestCountdown_; }
-    void setTroopRequestCountdown(uint32_t seconds) { troopRequestCountdown_ = seconds; }
+    uint32_t getTroopRequestCountdown() const { return clanBook_.troopRequestCountdown; }
+    void setTroopRequestCountdown(uint32_t seconds) { clanBook_.troopRequestCountdown = seconds; }
 
     // ---- once per login (VillageTimeLogin.cpp) ----
     // Obstacles grown for the time since the logout, each reported (0x0120).
@@ -588,20 +586,20 @@ public:
     // The first obstacle in id order, or null.
     Obstacle* getObstacle() const;
     Obstacle* getObstacle(uint16_t id) const;
-    Building* getTownHall() const { return townHall_; }
-    Building* getClanCastle() const { return clanCastle_; }
-    const BuildingMap& buildings() const { return buildings_; }
+    Building* getTownHall() const { return buildingSet_.townHall; }
+    Building* getClanCastle() const { return buildingSet_.clanCastle; }
+    const BuildingMap& buildings() const { return buildingSet_.buildings; }
     // Changes whenever a building joins or leaves buildings(), and never repeats within the
     // process (a new village starts with a new one): a battle keeps lists drawn from the map
     // while it stays the same.
-    uint64_t buildingsRevision() const { return buildingsRevision_; }
+    uint64_t buildingsRevision() const { return buildingSet_.buildingsRevision; }
     const std::map<uint16_t, Obstacle*>& obstacles() const { return obstacles_; }
-    const BuildingMap& resBuildingArray() const { return resBuildingArray_; }
-    const BuildingMap& defenseBuildingArray() const { return defenseBuildingArray_; }
-    const BuildingMap& wallBuildingArray() const { return wallBuildingArray_; }
-    const BuildingMap& nonWallBuildingArray() const { return nonWallBuildingArray_; }
-    const BuildingMap& workerBuildingArray() const { return workerBuildingArray_; }
-    const BuildingMap& wallBlockBuildingArray() const { return wallBlockBuildingArray_; }
+    const BuildingMap& resBuildingArray() const { return buildingSet_.resBuildingArray; }
+    const BuildingMap& defenseBuildingArray() const { return buildingSet_.defenseBuildingArray; }
+    const BuildingMap& wallBuildingArray() const { return buildingSet_.wallBuildingArray; }
+    const BuildingMap& nonWallBuildingArray() const { return buildingSet_.nonWallBuildingArray; }
+    const BuildingMap& workerBuildingArray() const { return buildingSet_.workerBuildingArray; }
+    const BuildingMap& wallBlockBuildingArray() const { return buildingSet_.wallBlockBuildingArray; }
     bool getThereIsBuildingLifted() const { return buildingLifted_; }
     // Also tells every collector and storage, whose collect icons hide while a building is carried.
     void setThereIsBuildingLifted(bool lifted);
@@ -622,7 +620,7 @@ public:
         return cell.kind != SmallTile::kCore || mode == 2;
     }
     // The grid row by row from (-44, -44): the path finder steps through it without bounds checks.
-    const SmallTile* smallTiles() const { return grid_.data(); }
+    const SmallTile* smallTiles() const { return tiles_.cells.data(); }
     // The tile's first cell holds a building (core, margin or ruin). A tile off the grid is
     // refused with a log line (troops die anywhere, so the views ask about any tile).
     bool hasBuilding(const Base::IntPoint2D& tile) const;
@@ -715,7 +713,7 @@ public:
     bool receiveVipRewardGem();
     void receiveVipRewardGemResponse(uint32_t gems, uint32_t result);
     void unserializeVipData(const protocol::vip_record_entry& vip);
-    protocol::vip_record_entry& getVipData() { return vip_; }
+    protocol::vip_record_entry& getVipData() { return commerce_.vip; }
     void notifyVipDataUpdate();
     // A paid gem pack: its buy id, the result code and the store's receipt (0x0B00).
     void syncPurchaseGemRequest(uint32_t buyId, uint32_t result, const std::string& receipt);
@@ -731,7 +729,7 @@ public:
     void receiveChargeRewardResponse();
 
     // ---- quests (VillageQuests.cpp) and rewards (VillageRewards.cpp) ----
-    const std::vector<protocol::quest_record_entry>& quests() const { return quests_; }
+    const std::vector<protocol::quest_record_entry>& quests() const { return questBook_.quests; }
     protocol::quest_record_entry* getQuest(uint32_t id, uint32_t step);
     // The record of a quest step that is not claimed yet; null with a log line, or with the
     // already-claimed warning.
@@ -847,42 +845,23 @@ private:
     bool buildingLifted_ = false;
     uint32_t prayerCount_ = 0;
     protocol::user_record_entry record_{};
-    uint8_t clanTitle_ = 0;
-    uint32_t troopRequestCountdown_ = 0;
-    protocol::clan_record_entry clan_{};
     uint32_t goldCapacity_ = 0;
     uint32_t goldCurrent_ = 0;
     uint32_t elixirCapacity_ = 0;
     uint32_t elixirCurrent_ = 0;
     static uint64_t nextBuildingsRevision();
-    BuildingMap buildings_;
-    uint64_t buildingsRevision_ = nextBuildingsRevision();
+    TileGrid tiles_;
+    BuildingSet buildingSet_{.buildingsRevision = nextBuildingsRevision()};
+    Army army_;
+    Commerce commerce_;
+    ClanBook clanBook_;
+    QuestBook questBook_;
     std::map<uint16_t, Unit*> units_;
     std::map<uint16_t, Obstacle*> obstacles_;
     std::map<uint16_t, Hero*> heroes_;
-    std::map<uint8_t, uint8_t> troopLevels_;
-    std::map<uint32_t, uint32_t> troops_;
-    std::map<uint32_t, uint32_t> clanTroops_;
-    std::map<uint32_t, uint32_t> armyTemplate_;
     std::map<uint8_t, BuildingExhibitList> exhibits_;
     std::map<uint8_t, uint32_t> buildableCounts_;
     BuildingExhibitList nextLevelExhibits_;
-    BuildingMap resBuildingArray_;
-    BuildingMap defenseBuildingArray_;
-    BuildingMap wallBuildingArray_;
-    BuildingMap nonWallBuildingArray_;
-    BuildingMap workerBuildingArray_;
-    BuildingMap wallBlockBuildingArray_;
-    std::vector<BattleLog> attackLogs_;
-    std::vector<BattleLog> defenseLogs_;
-    std::vector<uint32_t> attackTapes_;
-    std::vector<uint32_t> defenseTapes_;
-    std::vector<ClanMail> clanMails_;
-    std::map<uint8_t, uint32_t> spells_;
-    std::map<uint8_t, uint8_t> spellLevels_;
-    std::array<SmallTile, kGridSize * kGridSize> grid_{};
-    Building* townHall_ = nullptr;
-    Building* clanCastle_ = nullptr;
     Base::ObserverList<IVillageObserver> observers_;
     std::map<uint16_t, Unit*> builderUnits_;
     std::map<uint16_t, Unit*> farmerUnits_;
@@ -893,10 +872,6 @@ private:
     uint32_t heroFiveTag_ = 0;
     uint32_t loginRewardDay_ = 0;
     std::array<protocol::login_reward_entry, 7> loginRewards_{};
-    protocol::vip_record_entry vip_{};
-    std::map<uint32_t, protocol::card_record_entry> cards_;
-    std::vector<protocol::quest_record_entry> quests_;
-    std::vector<TreasureExhibit> treasureExhibits_;
     // Troops of a reward as units beside the town hall, in the army and in the camps.
     void grantRewardTroops(uint32_t type, uint32_t level, uint32_t count);
     // The factory of the builders' views once loadBuilderUnitSprite has made them (not owned).
@@ -910,19 +885,11 @@ private:
     bool loginEnded_ = false;
 };
 
-inline size_t Village::cellIndex(int x, int y) const {
-    return static_cast<size_t>((y - kGridMin) * kGridSize + (x - kGridMin));
-}
+inline size_t Village::cellIndex(int x, int y) const { return TileGrid::index(x, y); }
 
-inline SmallTile* Village::getSmallTile(int x, int y) {
-    const bool onGrid = x >= kGridMin && x <= kGridMax && y >= kGridMin && y <= kGridMax;
-    return onGrid ? &grid_[cellIndex(x, y)] : nullptr;
-}
+inline SmallTile* Village::getSmallTile(int x, int y) { return tiles_.at(x, y); }
 
-inline const SmallTile* Village::getSmallTile(int x, int y) const {
-    const bool onGrid = x >= kGridMin && x <= kGridMax && y >= kGridMin && y <= kGridMax;
-    return onGrid ? &grid_[cellIndex(x, y)] : nullptr;
-}
+inline const SmallTile* Village::getSmallTile(int x, int y) const { return tiles_.at(x, y); }
 
 inline bool Village::moveable(int x, int y, unsigned mode) const {
     const SmallTile* cell = getSmallTile(x, y);

@@ -77,8 +77,8 @@ uint32_t clamp32(uint64_t v) { return static_cast<uint32_t>(std::min<uint64_t>(v
 // ---- queries ----
 
 uint8_t Village::getTroopLevel(uint8_t type) const {
-    auto it = troopLevels_.find(type);
-    if (it == troopLevels_.end()) {
+    auto it = army_.troopLevels.find(type);
+    if (it == army_.troopLevels.end()) {
         engine::log("not found troop:%d type\n", type);
         return 0;
     }
@@ -86,8 +86,8 @@ uint8_t Village::getTroopLevel(uint8_t type) const {
 }
 
 uint32_t Village::getTroopNumber(uint32_t type, uint8_t level) const {
-    auto it = troops_.find(troopKey(type, level));
-    return it == troops_.end() ? 0 : it->second;
+    auto it = army_.troops.find(troopKey(type, level));
+    return it == army_.troops.end() ? 0 : it->second;
 }
 
 uint32_t Village::getTroopNumber(uint32_t type) const {
@@ -98,7 +98,7 @@ uint32_t Village::getTroopNumber(uint32_t type) const {
 
 uint32_t Village::getCurrentHouseingSpace() const {
     uint32_t space = 0;
-    for (const auto& [key, count] : troops_) {
+    for (const auto& [key, count] : army_.troops) {
         if (const CharacterEntry* row = findCharacter(key >> 16, static_cast<uint8_t>(key & 0xFFFF)))
             space += count * row->HouseingSpace;
     }
@@ -107,7 +107,7 @@ uint32_t Village::getCurrentHouseingSpace() const {
 
 uint32_t Village::getTotalHouseingSpace() const {
     uint32_t space = 0;
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         if (b->getBuildingType() == kBuildingArmyCamp && !b->isConstructBuilding() && b->getEntry())
             space += b->getEntry()->HouseingSpace;
     }
@@ -118,7 +118,7 @@ uint32_t Village::getTotalHouseingSpace() const {
 
 uint32_t Village::getTotalTrainingHouseingSpace() const {
     uint32_t space = 0;
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         if (isBarrack(b) && !b->isConstructBuilding()) space += b->getTroopTrainHouseingSpace();
     }
     return space;
@@ -132,8 +132,8 @@ uint32_t Village::getFreeHouseingSpace() const {
 
 void Village::getAllTroopArray(std::map<uint32_t, uint32_t>& levels) const {
     for (uint8_t type = kUnitBarbarian; type <= kTopTroopType; ++type) {
-        auto it = troopLevels_.find(type);
-        levels[type] = it == troopLevels_.end() || it->second == 0 ? 1 : it->second;
+        auto it = army_.troopLevels.find(type);
+        levels[type] = it == army_.troopLevels.end() || it->second == 0 ? 1 : it->second;
     }
 }
 
@@ -147,7 +147,7 @@ void Village::getTroopLevelArray(const Building* barrack, std::map<uint32_t, uin
 
 Building* Village::getMaxLevelBarrack() const {
     Building* best = nullptr;
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         if (isBarrack(b) && (!best || b->getLevel() > best->getLevel())) best = b;
     }
     return best;
@@ -156,7 +156,7 @@ Building* Village::getMaxLevelBarrack() const {
 Building* Village::allocateTroopArmy(const CharacterEntry* row) const {
     const uint32_t space = row ? row->HouseingSpace : 0;
     Building* first = nullptr;
-    for (const auto& [id, b] : nonWallBuildingArray_) {
+    for (const auto& [id, b] : buildingSet_.nonWallBuildingArray) {
         if (b->getBuildingType() != kBuildingArmyCamp) continue;
         if (!first) first = b;
         if (b->getEntry() && b->getEntry()->HouseingSpace >= b->getTroopHouseingSpace() + space) return b;
@@ -296,7 +296,7 @@ void Village::finishTrainTroop(Building* barrack, uint32_t type, bool reported) 
     const CharacterEntry* row = findCharacter(type, level);
     if (!GAME_CHECK_MSG(row != nullptr, "trained troop row")) return;
     if (getFreeHouseingSpace() < row->HouseingSpace) return;  // it waits in the queue
-    ++troops_[troopKey(type, level)];
+    ++army_.troops[troopKey(type, level)];
     if (!reported) sendTroopRequest(protocol::MSG_FINISH_TRAIN_TROOP, barrack->getId(), type);
     Unit* unit =
         addArmyUnit(type, level, transformSmallTilePosToMapPos(barrack->getSmallTilePosSurround()), nullptr);
@@ -308,7 +308,7 @@ void Village::finishTrainTroop(Building* barrack, uint32_t type, bool reported) 
 
 std::map<uint32_t, uint32_t> Village::queuedTroops() const {
     std::map<uint32_t, uint32_t> queued;
-    for (const auto& [id, b] : nonWallBuildingArray_) {
+    for (const auto& [id, b] : buildingSet_.nonWallBuildingArray) {
         if (!isBarrack(b)) continue;
         for (const TrainGroup& g : b->troopTrainQueue()) queued[g.type] += g.count;
     }
@@ -317,9 +317,9 @@ std::map<uint32_t, uint32_t> Village::queuedTroops() const {
 
 std::map<uint32_t, uint32_t> Village::missingTemplateTroops() const {
     std::map<uint32_t, uint32_t> missing;
-    for (const auto& [type, count] : armyTemplate_) {
-        auto level = troopLevels_.find(static_cast<uint8_t>(type));
-        if (level != troopLevels_.end() && level->second != 0 && count != 0) missing[type] = count;
+    for (const auto& [type, count] : army_.armyTemplate) {
+        auto level = army_.troopLevels.find(static_cast<uint8_t>(type));
+        if (level != army_.troopLevels.end() && level->second != 0 && count != 0) missing[type] = count;
     }
     for (auto it = missing.begin(); it != missing.end();) {
         const uint32_t held = getTroopNumber(it->first);
@@ -331,12 +331,12 @@ std::map<uint32_t, uint32_t> Village::missingTemplateTroops() const {
 }
 
 bool Village::saveTroopTrainTemplate() {
-    armyTemplate_.clear();
+    army_.armyTemplate.clear();
     std::vector<protocol::troops_record_entry> records;
-    for (const auto& [key, count] : troops_) {
+    for (const auto& [key, count] : army_.troops) {
         const uint32_t type = key >> 16;
         if (getTroopLevel(static_cast<uint8_t>(type)) == 0) continue;
-        armyTemplate_[type] += count;
+        army_.armyTemplate[type] += count;
         records.push_back({static_cast<uint8_t>(type), static_cast<uint8_t>(key & 0xFFFF),
                            static_cast<uint16_t>(std::min<uint32_t>(count, 0xFFFF))});
     }
@@ -354,7 +354,7 @@ bool Village::saveTroopTrainTemplate() {
 }
 
 uint32_t Village::getTroopTrainTemplateCost(uint8_t resource) const {
-    if (armyTemplate_.empty()) return 0;
+    if (army_.armyTemplate.empty()) return 0;
     uint64_t gold = 0, elixir = 0;
     if (!troopCosts(*this, missingTemplateTroops(), gold, elixir)) return 0;
     if (resource == kResourceGold) return clamp32(gold);
@@ -364,14 +364,14 @@ uint32_t Village::getTroopTrainTemplateCost(uint8_t resource) const {
 
 bool Village::buildTroopTrainTemplate() {
     syncQuestEvent(kQuickTrainingQuest, 0, 1);
-    if (armyTemplate_.empty()) {
+    if (army_.armyTemplate.empty()) {
         showPrompt(uiLabelFind("WARNNING_UNAVAILABLE_TROOP_TRAIN_TEMPLATE"));
         return false;
     }
     bool anyNotHeld = false;
-    for (const auto& [type, count] : armyTemplate_) {
-        auto level = troopLevels_.find(static_cast<uint8_t>(type));
-        if (level != troopLevels_.end() && level->second != 0 && count > getTroopNumber(type))
+    for (const auto& [type, count] : army_.armyTemplate) {
+        auto level = army_.troopLevels.find(static_cast<uint8_t>(type));
+        if (level != army_.troopLevels.end() && level->second != 0 && count > getTroopNumber(type))
             anyNotHeld = true;
     }
     if (!anyNotHeld) return true;
@@ -394,7 +394,7 @@ bool Village::buildTroopTrainTemplate() {
         if (!row) continue;
         for (uint32_t left = it->second; left > 0; --left) {
             Building* chosen = nullptr;
-            for (const auto& [id, b] : nonWallBuildingArray_) {
+            for (const auto& [id, b] : buildingSet_.nonWallBuildingArray) {
                 if (!isBarrack(b) || b->getLevel() < row->BarrackLevel) continue;
                 if (std::max(b->getTroopLeftHouseingSpace(), 0) < row->HouseingSpace) continue;
                 if (!chosen || b->getTrainTotalSeconds() < chosen->getTrainTotalSeconds()) chosen = b;
@@ -420,7 +420,7 @@ bool Village::buildTroopTrainTemplate() {
 void Village::unserializeTroops(const protocol::troops_record_entry* records, uint32_t count) {
     // A second record replaces the army: nothing of the first stays counted or in the pool.
     for (const auto& [id, u] : std::map<uint16_t, Unit*>(units_)) releaseArmyUnit(u);
-    troops_.clear();
+    army_.troops.clear();
     // Every troop takes a place in a camp: no more units are made than the camps have places.
     const uint32_t places = getTotalHouseingSpace();
     uint32_t made = 0;
@@ -433,7 +433,7 @@ void Village::unserializeTroops(const protocol::troops_record_entry* records, ui
         }
         engine::log("unserializeTroops data is unit type : %d ~~~~ number : %d  ~~~~ level : %d", r.type,
                     r.count, r.level);
-        troops_[troopKey(r.type, r.level)] += r.count;
+        army_.troops[troopKey(r.type, r.level)] += r.count;
         for (uint16_t n = 0; n < r.count; ++n, ++made) {
             if (made >= places) {
                 engine::log("unserializeTroops: more troops than camp places:%d\n", places);
@@ -447,7 +447,7 @@ void Village::unserializeTroops(const protocol::troops_record_entry* records, ui
         }
     }
     engine::log("village:%d,%s unserialize troops:%lu\n", getUID(), getName(),
-                static_cast<unsigned long>(troops_.size()));
+                static_cast<unsigned long>(army_.troops.size()));
 }
 
 void Village::unserializeTroopsLevel(const protocol::troops_level_record_entry* records, uint32_t count) {
@@ -457,7 +457,7 @@ void Village::unserializeTroopsLevel(const protocol::troops_level_record_entry* 
             engine::log("skip troop level record, type:%d level:%d\n", r.type, r.level);
             continue;
         }
-        troopLevels_.emplace(r.type, r.level);
+        army_.troopLevels.emplace(r.type, r.level);
     }
     engine::log("village:%d,%s unserialize troop level:%d\n", getUID(), getName(), static_cast<int>(count));
 }
@@ -481,17 +481,17 @@ void Village::unserializeTroopsTrain(uint16_t barrackId, uint32_t startTime,
 }
 
 void Village::unserializeTroopsTrainTemplate(const protocol::troops_record_entry* records, uint32_t count) {
-    armyTemplate_.clear();
+    army_.armyTemplate.clear();
     for (uint32_t i = 0; i < count; ++i) {
         const protocol::troops_record_entry r = records[i];
         if (!isTroopType(r.type) || !findCharacter(r.type, 1)) {
             engine::log("skip troop template record, type:%d\n", r.type);
             continue;
         }
-        armyTemplate_[r.type] += r.count;
+        army_.armyTemplate[r.type] += r.count;
     }
     engine::log("village:%d,%s unserialize troops train template:%lu\n", getUID(), getName(),
-                static_cast<unsigned long>(armyTemplate_.size()));
+                static_cast<unsigned long>(army_.armyTemplate.size()));
 }
 
 void Village::unserializeTroopsResearch(const protocol::troops_research_record_entry* records,

@@ -50,19 +50,19 @@ void takeOut(BuildingMap& map, const Building* building, const char* mapName) {
 void Village::destroyBuilding(Building* building) {
     if (!building) return;
     Battle::current().world().noteDestroyed(building->getId());
-    takeOut(nonWallBuildingArray_, building, "nonWallBuildingArray");
+    takeOut(buildingSet_.nonWallBuildingArray, building, "nonWallBuildingArray");
     destroyBuildingFromTile(this, building);
     const BuildingEntry* row = building->getEntry();
     const int cls = row ? row->BuildingClass : 0;
     switch (cls) {
         case 3:
-            takeOut(resBuildingArray_, building, "resBuildingArray");
+            takeOut(buildingSet_.resBuildingArray, building, "resBuildingArray");
             break;
         case 4:
-            takeOut(defenseBuildingArray_, building, "defenseBuildingArray");
+            takeOut(buildingSet_.defenseBuildingArray, building, "defenseBuildingArray");
             break;
         case 5:
-            takeOut(wallBuildingArray_, building, "wallBuildingArray");
+            takeOut(buildingSet_.wallBuildingArray, building, "wallBuildingArray");
             break;
         case 1:
         case 2:

@@ -88,7 +88,7 @@ uint32_t Village::clanRights(uint8_t title) {
     return kRights[title];
 }
 
-bool Village::clanAllows(uint32_t right) const { return (clanRights(clanTitle_) & right) != 0; }
+bool Village::clanAllows(uint32_t right) const { return (clanRights(clanBook_.clanTitle) & right) != 0; }
 
 // ---- requests ----
 
@@ -146,7 +146,7 @@ bool Village::establishClan(const char* name, uint8_t badge, const char* desc, u
                             uint32_t trophies) {
     checkCastle(*this);
     if (hasClan()) {
-        engine::log("when establish clan, exist clan:%d\n", clan_.id);
+        engine::log("when establish clan, exist clan:%d\n", clanBook_.clan.id);
         return false;
     }
     if (getUTF8Length(name ? name : "") > 10) {
@@ -204,7 +204,7 @@ void Village::demoteMember(uint32_t uid, uint8_t title) {
 }
 
 void Village::clanChat(const char* text) {
-    if (!clanCastle_) {
+    if (!buildingSet_.clanCastle) {
         engine::failedCheck(__FILE__, __func__, __LINE__);
         return;
     }
@@ -223,9 +223,10 @@ void Village::clanChat(const char* text) {
 void Village::clanDonateRequest(const char* text) {
     checkCastle(*this);
     if (!passesFilter({text})) return;
-    if (!hasClan() || !clanAllows(kClanRequestTroops) || !clanCastle_) return;
+    if (!hasClan() || !clanAllows(kClanRequestTroops) || !buildingSet_.clanCastle) return;
     const uint32_t held = getClanTroopHouseingSpace();
-    const uint32_t capacity = clanCastle_->getEntry() ? clanCastle_->getEntry()->HouseingSpace : 0;
+    const uint32_t capacity =
+        buildingSet_.clanCastle->getEntry() ? buildingSet_.clanCastle->getEntry()->HouseingSpace : 0;
     if (held >= capacity) return;
     auto r = protocol::clan_donate_request{{0, protocol::MSG_CLAN_DONATE_REQUEST},
                                            static_cast<uint8_t>(held),
@@ -281,8 +282,8 @@ void Village::clanDonate(uint32_t requestEventId, uint8_t type) {
     if (!hasClan()) return;
     uint8_t level = 0;
     for (uint8_t l = kTopTroopLevel; l >= 1 && level == 0; --l) {
-        auto it = troops_.find(troopKey(type, l));
-        if (it != troops_.end() && it->second != 0) level = l;
+        auto it = army_.troops.find(troopKey(type, l));
+        if (it != army_.troops.end() && it->second != 0) level = l;
     }
     if (level == 0) {
         engine::log("not exist troop:%d", type);
@@ -291,14 +292,14 @@ void Village::clanDonate(uint32_t requestEventId, uint8_t type) {
     sendRecord(protocol::clan_donate{
         {0, protocol::MSG_CLAN_DONATE}, requestEventId, type, level, troopHousing(type, level)});
     // The troop is on its way out: no camp shows itself full any more.
-    for (const auto& [id, b] : buildings_)
+    for (const auto& [id, b] : buildingSet_.buildings)
         if (b->getType() == kBuildingArmyCamp)
             if (IBuildingObserver* view = b->getBuildingObserver()) view->SetFullUnVisible();
 }
 
 void Village::clanDonateConfirm(uint8_t type, uint8_t level) {
-    const auto held = troops_.find(troopKey(type, level));
-    if (held == troops_.end() || held->second == 0) {
+    const auto held = army_.troops.find(troopKey(type, level));
+    if (held == army_.troops.end() || held->second == 0) {
         engine::log("receive donate confirm, not exist troop:%d,%d\n", type, level);
         return;
     }
@@ -312,8 +313,9 @@ void Village::clanDonateReceive(const char* donorName, uint8_t type, uint8_t lev
         engine::log("not exist clan troop:%d,%d\n", type, level);
         return;
     }
-    const uint32_t capacity =
-        clanCastle_ && clanCastle_->getEntry() ? clanCastle_->getEntry()->HouseingSpace : 0;
+    const uint32_t capacity = buildingSet_.clanCastle && buildingSet_.clanCastle->getEntry()
+                                  ? buildingSet_.clanCastle->getEntry()->HouseingSpace
+                                  : 0;
     const uint32_t held = getClanTroopHouseingSpace();
     if (capacity < held + row->HouseingSpace) {
         engine::log("houseing space not enough:%d,%d, %d\n", capacity, held, row->HouseingSpace);
@@ -327,13 +329,13 @@ void Village::clanDonateReceive(const char* donorName, uint8_t type, uint8_t lev
 // ---- records ----
 
 void Village::unserializeClanBase(const protocol::clan_record_entry& clan) {
-    clan_ = clan;
+    clanBook_.clan = clan;
     notifyClanBase();
 }
 
 void Village::quitClan() {
-    clanTitle_ = 0;
-    clan_ = {};
+    clanBook_.clanTitle = 0;
+    clanBook_.clan = {};
     notifyClanBase();
 }
 
@@ -344,7 +346,7 @@ void Village::unserializeClanTroops(const protocol::clan_troop_record_entry* rec
             engine::log("unknown clan troop:%d,%d\n", r.type, r.level);
             continue;
         }
-        clanTroops_[troopKey(r.type, r.level)] += r.count;
+        army_.clanTroops[troopKey(r.type, r.level)] += r.count;
     }
 }
 
@@ -355,38 +357,38 @@ void Village::unserializeClanDonateCountdown(uint32_t lastRequest) {
         const uint32_t elapsed = now - lastRequest;
         left = elapsed >= kRequestWaitSeconds ? 0 : kRequestWaitSeconds - elapsed;
     }
-    troopRequestCountdown_ = left;
-    if (clanCastle_) clanCastle_->setDonationCountdown(left);
+    clanBook_.troopRequestCountdown = left;
+    if (buildingSet_.clanCastle) buildingSet_.clanCastle->setDonationCountdown(left);
 }
 
 void Village::addClanTroop(uint8_t type, uint8_t level) {
-    ++clanTroops_[troopKey(type, level)];
+    ++army_.clanTroops[troopKey(type, level)];
     const CharacterEntry* row = findCharacter(type, level);
     villagePlatform().reportEvent(Event::ClanTroopReceived, row ? row->getName() : nullptr, 1);
 }
 
 void Village::destroyClanUnit(uint8_t type, uint8_t level) {
-    auto it = clanTroops_.find(troopKey(type, level));
-    if (it == clanTroops_.end()) {
+    auto it = army_.clanTroops.find(troopKey(type, level));
+    if (it == army_.clanTroops.end()) {
         engine::log("not exist clan troop:%d,%d\n", type, level);
         return;
     }
-    if (--it->second == 0) clanTroops_.erase(it);
+    if (--it->second == 0) army_.clanTroops.erase(it);
 }
 
 uint32_t Village::getClanTroopHouseingSpace() const {
     uint32_t sum = 0;
-    for (const auto& [key, count] : clanTroops_)
+    for (const auto& [key, count] : army_.clanTroops)
         sum += count * troopHousing(static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key & 0xFFFF));
     return sum;
 }
 
 bool Village::checkClanCastleFull() const {
-    if (!clanCastle_ || !clanCastle_->getEntry()) {
+    if (!buildingSet_.clanCastle || !buildingSet_.clanCastle->getEntry()) {
         engine::failedCheck(__FILE__, __func__, __LINE__);
         return false;
     }
-    return getClanTroopHouseingSpace() == clanCastle_->getEntry()->HouseingSpace;
+    return getClanTroopHouseingSpace() == buildingSet_.clanCastle->getEntry()->HouseingSpace;
 }
 
 uint32_t Village::getClanDonatorNumber(const protocol::clan_history_record_entry& request) const {
@@ -402,7 +404,7 @@ uint32_t Village::getClanDonatorNumber(const protocol::clan_history_record_entry
 
 void Village::notifyClanBase() {
     showVillageObserver();
-    observers_.notify(&IVillageObserver::onClanUpdate, &clan_);
+    observers_.notify(&IVillageObserver::onClanUpdate, &clanBook_.clan);
 }
 
 void Village::notifyClanEvent(protocol::clan_history_record_entry& event) {

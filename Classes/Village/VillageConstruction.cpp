@@ -262,7 +262,7 @@ int64_t Village::getUpdateNeedResNumber(Building* building) {
     const uint32_t capacity = gold ? goldCapacity_ : elixirCapacity_;
     if ((gold || elixir) && capacity < next->BuildCost) {
         const BuildingType storageType = gold ? kBuildingGoldStorage : kBuildingElixirStorage;
-        for (const auto& [id, storage] : buildings_) {
+        for (const auto& [id, storage] : buildingSet_.buildings) {
             if (storage->getBuildingType() != storageType || storage->isConstructBuilding()) continue;
             const unsigned level = storage->getLevel() + 1u;
             if (level > storage->getTopLevel()) continue;
@@ -392,7 +392,7 @@ void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBu
     const int level = building->getLevel();
     switch (building->getBuildingType()) {
         case kBuildingTownHall:
-            if (building == townHall_) setTownHallLevel(level);
+            if (building == buildingSet_.townHall) setTownHallLevel(level);
             makeBuildingExhibit();
             if (const uint32_t n = openBuildingNumber()) notifyShopUpdate(n);
             villagePlatform().reportEvent(Event::HallLevelUp, nullptr, level);
@@ -409,14 +409,14 @@ void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBu
                     engine::failedCheck(__FILE__, __func__, __LINE__);
                     continue;
                 }
-                if (level >= row->BarrackLevel && !troopLevels_.count(unit)) {
-                    troopLevels_[unit] = 1;
+                if (level >= row->BarrackLevel && !army_.troopLevels.count(unit)) {
+                    army_.troopLevels[unit] = 1;
                     villagePlatform().reportEvent(Event::TroopUnlock, row->getName(), 0);
                 }
             }
             break;
         case kBuildingClanCastle:
-            if (!clanCastle_) clanCastle_ = building;
+            if (!buildingSet_.clanCastle) buildingSet_.clanCastle = building;
             break;
         case kBuildingSpellForge:
             for (uint8_t spell = 1; spell <= 4; ++spell) {
@@ -425,7 +425,8 @@ void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBu
                     engine::failedCheck(__FILE__, __func__, __LINE__);
                     continue;
                 }
-                if (level >= row->SpellForgeLevel && !spellLevels_.count(spell)) spellLevels_[spell] = 1;
+                if (level >= row->SpellForgeLevel && !army_.spellLevels.count(spell))
+                    army_.spellLevels[spell] = 1;
             }
             break;
         case kBuildingBuilderHut:
@@ -454,7 +455,7 @@ Unit* Village::getBuilderUnit() const {
 uint32_t Village::getMinCostBuilder() const {
     uint32_t best = 0;
     bool any = false;
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         if (b->getUpgradeCountdown() == 0) continue;
         const uint32_t gems = convertTimeToGem(b->getUpgradeCountdown());
         if (!any || gems < best) best = gems;
@@ -467,7 +468,7 @@ bool Village::releaseMinCostBuilder() {
     if (getIdleBuilder() > 0) return true;
     Building* cheapest = nullptr;
     uint32_t best = 0;
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         if (b->getUpgradeCountdown() == 0) continue;
         const uint32_t gems = convertTimeToGem(b->getUpgradeCountdown());
         if (!cheapest || gems < best) {
@@ -482,14 +483,15 @@ void Village::deleteBuilding(Building* building) {
     if (!building) return;
     const uint16_t id = building->getId();
     removeBuildingFromTile(this, building);
-    buildings_.erase(id);
-    buildingsRevision_ = nextBuildingsRevision();
-    for (BuildingMap* map : {&nonWallBuildingArray_, &workerBuildingArray_, &resBuildingArray_,
-                             &defenseBuildingArray_, &wallBuildingArray_, &wallBlockBuildingArray_}) {
+    buildingSet_.buildings.erase(id);
+    buildingSet_.buildingsRevision = nextBuildingsRevision();
+    for (BuildingMap* map : {&buildingSet_.nonWallBuildingArray, &buildingSet_.workerBuildingArray,
+                             &buildingSet_.resBuildingArray, &buildingSet_.defenseBuildingArray,
+                             &buildingSet_.wallBuildingArray, &buildingSet_.wallBlockBuildingArray}) {
         map->erase(id);
     }
-    if (townHall_ == building) townHall_ = nullptr;
-    if (clanCastle_ == building) clanCastle_ = nullptr;
+    if (buildingSet_.townHall == building) buildingSet_.townHall = nullptr;
+    if (buildingSet_.clanCastle == building) buildingSet_.clanCastle = nullptr;
     villageScene().unselectBuilding();
     building->notifyRemove();
     Building::destroy(building);

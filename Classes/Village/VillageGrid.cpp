@@ -85,17 +85,17 @@ bool Village::tileCell(const Base::IntPoint2D& tile, const char* what, size_t& i
 bool Village::hasBuilding(const Base::IntPoint2D& tile) const {
     size_t i = 0;
     if (!tileCell(tile, "hasBuilding", i)) return false;
-    return grid_[i].kind != SmallTile::kFree && grid_[i].kind != SmallTile::kObstacle;
+    return tiles_.cells[i].kind != SmallTile::kFree && tiles_.cells[i].kind != SmallTile::kObstacle;
 }
 
 bool Village::hasTomb(const Base::IntPoint2D& tile) const {
     size_t i = 0;
-    return tileCell(tile, "hasTomb", i) && grid_[i].tomb != 0;
+    return tileCell(tile, "hasTomb", i) && tiles_.cells[i].tomb != 0;
 }
 
 void Village::setTomb(const Base::IntPoint2D& tile, bool tomb) {
     size_t i = 0;
-    if (tileCell(tile, "setTomb", i)) grid_[i].tomb = tomb ? 1 : 0;
+    if (tileCell(tile, "setTomb", i)) tiles_.cells[i].tomb = tomb ? 1 : 0;
 }
 
 Building* Village::getBuilding(int x, int y) const {

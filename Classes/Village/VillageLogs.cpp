@@ -45,49 +45,53 @@ uint32_t countNewLogs(const std::vector<Village::BattleLog>& logs, uint32_t logo
 }  // namespace
 
 void Village::unserializeAttackBattleLog(const BattleLog* logs, uint32_t count) {
-    attackLogs_.assign(logs, logs + (logs ? count : 0));
+    clanBook_.attackLogs.assign(logs, logs + (logs ? count : 0));
 }
 
 void Village::unserializeDefenseBattleLog(const BattleLog* logs, uint32_t count) {
-    defenseLogs_.assign(logs, logs + (logs ? count : 0));
+    clanBook_.defenseLogs.assign(logs, logs + (logs ? count : 0));
     if (const uint32_t n = openMailNumber()) notifyMailUpdate(n);
 }
 
 void Village::unserializeAttackBattleTape(const uint32_t* ids, uint32_t count) {
-    attackTapes_.assign(ids, ids + (ids ? count : 0));
+    clanBook_.attackTapes.assign(ids, ids + (ids ? count : 0));
 }
 
 void Village::unserializeDefenseBattleTape(const uint32_t* ids, uint32_t count) {
-    defenseTapes_.assign(ids, ids + (ids ? count : 0));
+    clanBook_.defenseTapes.assign(ids, ids + (ids ? count : 0));
 }
 
 void Village::unserializeClanMail(const ClanMail* mails, uint32_t count) {
-    clanMails_.assign(mails, mails + (mails ? count : 0));
+    clanBook_.clanMails.assign(mails, mails + (mails ? count : 0));
     if (const uint32_t n = openMailNumber()) notifyMailUpdate(n);
 }
 
-void Village::receiveClanMail(const ClanMail& mail) { clanMails_.push_back(mail); }
+void Village::receiveClanMail(const ClanMail& mail) { clanBook_.clanMails.push_back(mail); }
 
-const Village::BattleLog* Village::getAttackBattleLog(uint32_t id) const { return findLog(attackLogs_, id); }
-const Village::BattleLog* Village::getDefenseBattleLog(uint32_t id) const {
-    return findLog(defenseLogs_, id);
+const Village::BattleLog* Village::getAttackBattleLog(uint32_t id) const {
+    return findLog(clanBook_.attackLogs, id);
 }
-bool Village::hasAttackBattleTape(uint32_t id) const { return holds(attackTapes_, id); }
-bool Village::hasDefenseBattleTape(uint32_t id) const { return holds(defenseTapes_, id); }
+const Village::BattleLog* Village::getDefenseBattleLog(uint32_t id) const {
+    return findLog(clanBook_.defenseLogs, id);
+}
+bool Village::hasAttackBattleTape(uint32_t id) const { return holds(clanBook_.attackTapes, id); }
+bool Village::hasDefenseBattleTape(uint32_t id) const { return holds(clanBook_.defenseTapes, id); }
 
-uint32_t Village::getLastAttackBattleLogId() const { return attackTapes_.empty() ? 0 : attackTapes_.back(); }
+uint32_t Village::getLastAttackBattleLogId() const {
+    return clanBook_.attackTapes.empty() ? 0 : clanBook_.attackTapes.back();
+}
 
 uint32_t Village::newAttackBattleLog() const {
-    return countNewLogs(attackLogs_, getLogoutTime(), "attack", true);
+    return countNewLogs(clanBook_.attackLogs, getLogoutTime(), "attack", true);
 }
 
 uint32_t Village::newDefenseBattleLog() const {
-    return countNewLogs(defenseLogs_, getLogoutTime(), "defense", false);
+    return countNewLogs(clanBook_.defenseLogs, getLogoutTime(), "defense", false);
 }
 
 uint32_t Village::newMailLog() const {
     const uint32_t logout = getLogoutTime();
-    return static_cast<uint32_t>(std::count_if(clanMails_.begin(), clanMails_.end(),
+    return static_cast<uint32_t>(std::count_if(clanBook_.clanMails.begin(), clanBook_.clanMails.end(),
                                                [logout](const ClanMail& m) { return m.time >= logout; }));
 }
 

@@ -24,42 +24,43 @@ uint64_t Village::nextBuildingsRevision() {
 bool Village::addBuilding(Building* building) {
     if (!building) return false;
     const uint16_t id = building->getId();
-    if (!buildings_.emplace(id, building).second) {
+    if (!buildingSet_.buildings.emplace(id, building).second) {
         engine::log("addBuilding: building id %u already held\n", static_cast<unsigned>(id));
         return false;
     }
-    buildingsRevision_ = nextBuildingsRevision();
+    buildingSet_.buildingsRevision = nextBuildingsRevision();
     const int type = building->getBuildingType();
-    if (isResource(type)) resBuildingArray_[id] = building;
-    if (isDefenceBuildingType(type)) defenseBuildingArray_[id] = building;
+    if (isResource(type)) buildingSet_.resBuildingArray[id] = building;
+    if (isDefenceBuildingType(type)) buildingSet_.defenseBuildingArray[id] = building;
     if (type == kBuildingWall) {
-        wallBuildingArray_[id] = building;
+        buildingSet_.wallBuildingArray[id] = building;
     } else {
-        nonWallBuildingArray_[id] = building;
+        buildingSet_.nonWallBuildingArray[id] = building;
     }
-    if (type == kBuildingBuilderHut) workerBuildingArray_[id] = building;
+    if (type == kBuildingBuilderHut) buildingSet_.workerBuildingArray[id] = building;
     // wallBlockBuildingArray is filled by regenerateWallBlockBuilding.
-    if (type == kBuildingTownHall && !townHall_) townHall_ = building;
-    if (type == kBuildingClanCastle && !clanCastle_) clanCastle_ = building;
+    if (type == kBuildingTownHall && !buildingSet_.townHall) buildingSet_.townHall = building;
+    if (type == kBuildingClanCastle && !buildingSet_.clanCastle) buildingSet_.clanCastle = building;
     return true;
 }
 
 void Village::reorderBuilding() {
-    for (BuildingMap* map : {&resBuildingArray_, &defenseBuildingArray_, &wallBuildingArray_,
-                             &nonWallBuildingArray_, &workerBuildingArray_, &wallBlockBuildingArray_}) {
+    for (BuildingMap* map : {&buildingSet_.resBuildingArray, &buildingSet_.defenseBuildingArray,
+                             &buildingSet_.wallBuildingArray, &buildingSet_.nonWallBuildingArray,
+                             &buildingSet_.workerBuildingArray, &buildingSet_.wallBlockBuildingArray}) {
         map->clear();
     }
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         const int type = b->getBuildingType();
         if (type == kBuildingWall) {
-            wallBuildingArray_[id] = b;
+            buildingSet_.wallBuildingArray[id] = b;
             continue;
         }
-        if (isResource(type)) resBuildingArray_[id] = b;
-        if (isDefenceBuildingType(type)) defenseBuildingArray_[id] = b;
-        if (type == kBuildingBuilderHut) workerBuildingArray_[id] = b;
-        nonWallBuildingArray_[id] = b;
-        wallBlockBuildingArray_[id] = b;
+        if (isResource(type)) buildingSet_.resBuildingArray[id] = b;
+        if (isDefenceBuildingType(type)) buildingSet_.defenseBuildingArray[id] = b;
+        if (type == kBuildingBuilderHut) buildingSet_.workerBuildingArray[id] = b;
+        buildingSet_.nonWallBuildingArray[id] = b;
+        buildingSet_.wallBlockBuildingArray[id] = b;
     }
 }
 
@@ -74,20 +75,20 @@ bool Village::addObstacle(Obstacle* obstacle) {
 
 int Village::getBuildingCount(uint8_t type) const {
     int n = 0;
-    for (const auto& [id, b] : buildings_) n += b->getBuildingType() == type;
+    for (const auto& [id, b] : buildingSet_.buildings) n += b->getBuildingType() == type;
     return n;
 }
 
 Building* Village::getBuilding(BuildingType type) const {
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         if (b->getBuildingType() == type) return b;
     }
     return nullptr;
 }
 
 Building* Village::getBuilding(uint16_t id) const {
-    auto it = buildings_.find(id);
-    return it == buildings_.end() ? nullptr : it->second;
+    auto it = buildingSet_.buildings.find(id);
+    return it == buildingSet_.buildings.end() ? nullptr : it->second;
 }
 
 Hero* Village::getHero(uint16_t type) const {
@@ -105,47 +106,47 @@ Obstacle* Village::getObstacle(uint16_t id) const {
 void Village::setThereIsBuildingLifted(bool lifted) {
     const bool was = buildingLifted_;
     buildingLifted_ = lifted;
-    for (const auto& [id, b] : resBuildingArray_) b->onChangeThereIsBuildingLifted(was, lifted);
+    for (const auto& [id, b] : buildingSet_.resBuildingArray) b->onChangeThereIsBuildingLifted(was, lifted);
 }
 
 void Village::clean() {
-    for (const auto& [id, b] : buildings_) Building::destroy(b);
+    for (const auto& [id, b] : buildingSet_.buildings) Building::destroy(b);
     for (const auto& [id, o] : obstacles_) delete o;
     releaseUnitsAndHeroes();
-    buildings_.clear();
-    buildingsRevision_ = nextBuildingsRevision();
+    buildingSet_.buildings.clear();
+    buildingSet_.buildingsRevision = nextBuildingsRevision();
     units_.clear();
     obstacles_.clear();
     heroes_.clear();
-    troopLevels_.clear();
-    troops_.clear();
-    resBuildingArray_.clear();
-    defenseBuildingArray_.clear();
-    wallBuildingArray_.clear();
-    nonWallBuildingArray_.clear();
-    workerBuildingArray_.clear();
-    wallBlockBuildingArray_.clear();
+    army_.troopLevels.clear();
+    army_.troops.clear();
+    buildingSet_.resBuildingArray.clear();
+    buildingSet_.defenseBuildingArray.clear();
+    buildingSet_.wallBuildingArray.clear();
+    buildingSet_.nonWallBuildingArray.clear();
+    buildingSet_.workerBuildingArray.clear();
+    buildingSet_.wallBlockBuildingArray.clear();
     exhibits_.clear();
     buildableCounts_.clear();
     nextLevelExhibits_.clear();
-    quests_.clear();
-    cards_.clear();
-    vip_ = {};
+    questBook_.quests.clear();
+    commerce_.cards.clear();
+    commerce_.vip = {};
     loginRewards_ = {};
     loginRewardDay_ = 0;
     prayerCount_ = 0;
     record_ = {};
-    clan_ = {};
-    clanTitle_ = 0;
+    clanBook_.clan = {};
+    clanBook_.clanTitle = 0;
     goldCapacity_ = 0;
     goldCurrent_ = 0;
     elixirCapacity_ = 0;
     elixirCurrent_ = 0;
-    grid_.fill(SmallTile());
-    vip_ = {};
+    tiles_.cells.fill(SmallTile());
+    commerce_.vip = {};
     builderViews_ = nullptr;
-    townHall_ = nullptr;
-    clanCastle_ = nullptr;
+    buildingSet_.townHall = nullptr;
+    buildingSet_.clanCastle = nullptr;
     tape_.clear();
     playbackBattleTime_ = 0;
     missingTownHallShown_ = false;

@@ -64,7 +64,7 @@ bool Village::findPathForGroundUnit(ITargetObject* walker, ITargetObject*& targe
 void Village::regenerateWallBlockBuilding() {
     const auto* vm = Misc::Singleton<VillageManager>::Instance();
     if (this != vm->getOpponentVillage() && this != vm->getChallengerVillage()) return;
-    wallBlockBuildingArray_.clear();
+    buildingSet_.wallBlockBuildingArray.clear();
     const CharacterEntry* row = findCharacter(kUnitWallBreaker, 1);
     if (!row) {
         engine::failedCheck(__FILE__, __func__, __LINE__);
@@ -72,12 +72,12 @@ void Village::regenerateWallBlockBuilding() {
     }
     const Base::IntPoint2D corner(kGridMin, kGridMin);
     const uint8_t range = rangeOf(row->AttackRange);
-    for (const auto& [id, b] : nonWallBuildingArray_) {
+    for (const auto& [id, b] : buildingSet_.nonWallBuildingArray) {
         if (b->isDestroyed()) continue;
         const Base::IntPoint2D goal = b->getSmallTilePosSurround(corner);
         if (findPath_AStar(corner, goal, range, pathScratch_, 0, row->IsFlying) != kFound) {
             engine::log("WALL BLOCK BUILDING:%d, %s", id, b->getName());
-            wallBlockBuildingArray_[id] = b;
+            buildingSet_.wallBlockBuildingArray[id] = b;
         }
     }
 }

@@ -97,7 +97,7 @@ uint32_t Village::getThronePrice() const {
 }
 
 Building* Village::getBuilderBuilding(uint32_t unitId) const {
-    for (const auto& [id, hut] : workerBuildingArray_) {
+    for (const auto& [id, hut] : buildingSet_.workerBuildingArray) {
         if (hut->getAssignedBuilder() == unitId) return hut;
     }
     return nullptr;

@@ -167,24 +167,24 @@ bool Village::buyTreasureNumbers(uint8_t type, uint32_t amount) {
 }
 
 void Village::makeTreasureExhibit() {
-    treasureExhibits_.clear();
-    for (const auto& row : getTreasure()) treasureExhibits_.push_back({row.get(), 0, 0});
+    commerce_.treasureExhibits.clear();
+    for (const auto& row : getTreasure()) commerce_.treasureExhibits.push_back({row.get(), 0, 0});
 }
 
 std::vector<TreasureExhibit>& Village::getTreasureExhibit() {
-    if (treasureExhibits_.empty()) makeTreasureExhibit();
-    for (TreasureExhibit& e : treasureExhibits_) {
+    if (commerce_.treasureExhibits.empty()) makeTreasureExhibit();
+    for (TreasureExhibit& e : commerce_.treasureExhibits) {
         const bool gold = e.entry->SellResource == kResourceGold;
         if (!gold && e.entry->SellResource != kResourceElixir) continue;
         e.amount = gold ? packAmount(goldCapacity_, goldCurrent_, e.entry->SellPercentage)
                         : packAmount(elixirCapacity_, elixirCurrent_, e.entry->SellPercentage);
         e.price = convertResToGem(e.amount);
     }
-    return treasureExhibits_;
+    return commerce_.treasureExhibits;
 }
 
 TreasureExhibit* Village::findTreasureExhibit(uint32_t key) {
-    for (TreasureExhibit& e : treasureExhibits_) {
+    for (TreasureExhibit& e : commerce_.treasureExhibits) {
         if ((uint32_t{e.entry->SellResource} << 24) + e.entry->SellPercentage == key) return &e;
     }
     return nullptr;
@@ -210,7 +210,7 @@ void Village::buyCardResponse(uint32_t, uint32_t result) {
 }
 
 void Village::unserializeCard(const protocol::card_record_entry* records, uint32_t count) {
-    cards_.clear();
+    commerce_.cards.clear();
     for (uint32_t i = 0; records && i < count; ++i) {
         const uint32_t id = records[i].id;
         // A card the table does not know has no screen to show it.
@@ -218,17 +218,17 @@ void Village::unserializeCard(const protocol::card_record_entry* records, uint32
             engine::log("not exist card:%d", id);
             continue;
         }
-        if (!cards_.emplace(id, records[i]).second) engine::log("exist duplicate card:%d", id);
+        if (!commerce_.cards.emplace(id, records[i]).second) engine::log("exist duplicate card:%d", id);
     }
 }
 
 const protocol::card_record_entry* Village::getCard(uint32_t cardId) const {
-    auto it = cards_.find(cardId);
-    return it == cards_.end() ? nullptr : &it->second;
+    auto it = commerce_.cards.find(cardId);
+    return it == commerce_.cards.end() ? nullptr : &it->second;
 }
 
 const protocol::card_record_entry* Village::getCardForType(uint8_t kind) const {
-    for (const auto& [id, card] : cards_) {
+    for (const auto& [id, card] : commerce_.cards) {
         const CardEntry* row = id <= 0xFF ? findCard(static_cast<uint8_t>(id)) : nullptr;
         if (row && row->Type == kind) return &card;
     }
@@ -276,8 +276,8 @@ void Village::buyVipResponse(uint32_t, uint32_t result) {
 }
 
 bool Village::receiveVipRewardGem() {
-    if (vip_.level == 0 || vip_.seconds == 0) return false;
-    if (vip_.dailyGems == 0) {
+    if (commerce_.vip.level == 0 || commerce_.vip.seconds == 0) return false;
+    if (commerce_.vip.dailyGems == 0) {
         showWarnning("%s", uiLabelFind("WARNNING_VIP_RECEIVE_GEM_EXPIRE"));
         return false;
     }
@@ -295,7 +295,7 @@ void Village::receiveVipRewardGemResponse(uint32_t gems, uint32_t result) {
 }
 
 void Village::unserializeVipData(const protocol::vip_record_entry& vip) {
-    vip_ = vip;
+    commerce_.vip = vip;
     notifyVipDataUpdate();
 }
 

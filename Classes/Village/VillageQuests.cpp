@@ -53,14 +53,14 @@ uint32_t troopHousing(const std::map<std::pair<uint32_t, uint32_t>, uint32_t>& t
 }  // namespace
 
 protocol::quest_record_entry* Village::getQuest(uint32_t id, uint32_t step) {
-    for (protocol::quest_record_entry& q : quests_) {
+    for (protocol::quest_record_entry& q : questBook_.quests) {
         if (q.id == id && q.step == step) return &q;
     }
     return nullptr;
 }
 
 protocol::quest_record_entry* Village::getQuestByType(uint8_t type) {
-    for (protocol::quest_record_entry& q : quests_) {
+    for (protocol::quest_record_entry& q : questBook_.quests) {
         if (q.type == type && q.claimed == 0) return &q;
     }
     return nullptr;
@@ -91,7 +91,7 @@ bool Village::checkQuestAccomplish(uint32_t id, uint32_t step) {
     // The highest level among buildings of type c (a running upgrade as one more when asked).
     auto highestLevel = [&](bool countUpgrade) {
         uint32_t best = 0;
-        for (const auto& [bid, b] : buildings_) {
+        for (const auto& [bid, b] : buildingSet_.buildings) {
             if (b->getType() != c) continue;
             best = std::max<uint32_t>(best, b->getLevel() + (countUpgrade && b->getUpgradeTag() ? 1 : 0));
         }
@@ -103,7 +103,7 @@ bool Village::checkQuestAccomplish(uint32_t id, uint32_t step) {
             return static_cast<uint32_t>(getBuildingCount(static_cast<uint8_t>(c))) >= n;
         case 5: {
             uint32_t ready = 0;
-            for (const auto& [bid, b] : buildings_) {
+            for (const auto& [bid, b] : buildingSet_.buildings) {
                 if (b->getType() == c && !b->isConstructBuilding() && !b->getUpgradeTag()) ++ready;
             }
             return ready >= n;
@@ -118,11 +118,11 @@ bool Village::checkQuestAccomplish(uint32_t id, uint32_t step) {
             return hero &&
                    (hero->getLevel() >= n || !findHero(static_cast<uint8_t>(c), hero->getLevel() + 1));
         case 14:
-            return c <= 0xFF && troopLevels_.count(static_cast<uint8_t>(c)) != 0;
+            return c <= 0xFF && army_.troopLevels.count(static_cast<uint8_t>(c)) != 0;
         case 15:
             return static_cast<int64_t>(getPoint()) >= static_cast<int64_t>(n) || progressDone;
         case 16:
-            return !armyTemplate_.empty();
+            return !army_.armyTemplate.empty();
         case 18:
             return hasClan();
         case 27:
@@ -137,7 +137,7 @@ bool Village::checkQuestAccomplish(uint32_t id, uint32_t step) {
 uint32_t Village::checkQuestAccomplish(uint8_t type) {
     uint32_t done = 0;
     // A copy: the walk must not depend on what the check reads.
-    const std::vector<protocol::quest_record_entry> list = quests_;
+    const std::vector<protocol::quest_record_entry> list = questBook_.quests;
     for (const protocol::quest_record_entry& q : list) {
         if ((type == 0 || q.type == type) && checkQuestAccomplish(q.id, q.step)) ++done;
     }
@@ -166,10 +166,10 @@ void Village::unserializeQuest(const protocol::quest_record_entry* records, uint
         return n;
     };
     const Newbie before = newbie("old Newbie Quest, Qid:%d, QNode:%d");
-    const bool first = quests_.empty();
-    quests_.assign(records, records + (records ? count : 0));
+    const bool first = questBook_.quests.empty();
+    questBook_.quests.assign(records, records + (records ? count : 0));
     // A quest of an id the table does not know stays out of the dialogs.
-    std::erase_if(quests_, [](const protocol::quest_record_entry& q) {
+    std::erase_if(questBook_.quests, [](const protocol::quest_record_entry& q) {
         if (findQuest(q.id, q.step)) return false;
         engine::log("not exist quest:%d, qnode:%d", q.id, q.step);
         return true;

@@ -46,8 +46,8 @@ uint32_t researchSeconds(int upgradeHours) {
 // ---- spells held and their levels ----
 
 uint8_t Village::getSpellLevel(uint8_t type) const {
-    auto it = spellLevels_.find(type);
-    if (it == spellLevels_.end()) {
+    auto it = army_.spellLevels.find(type);
+    if (it == army_.spellLevels.end()) {
         engine::log("not found spell:%d level\n", type);
         return 0;
     }
@@ -55,20 +55,20 @@ uint8_t Village::getSpellLevel(uint8_t type) const {
 }
 
 uint8_t Village::getSpellNumber(uint8_t type) const {
-    auto it = spells_.find(type);
-    return it == spells_.end() ? 0 : static_cast<uint8_t>(it->second & 0xFF);
+    auto it = army_.spells.find(type);
+    return it == army_.spells.end() ? 0 : static_cast<uint8_t>(it->second & 0xFF);
 }
 
 uint32_t Village::getSpellHouseingSpace() const {
     uint32_t n = 0;
-    for (const auto& [type, count] : spells_) n += count;
+    for (const auto& [type, count] : army_.spells) n += count;
     return n;
 }
 
 void Village::getAllSpellArray(std::map<uint32_t, uint32_t>& levels) const {
     for (uint8_t type = 1; type <= kTopSpellType; ++type) {
-        auto it = spellLevels_.find(type);
-        levels[type] = it == spellLevels_.end() || it->second == 0 ? 1 : it->second;
+        auto it = army_.spellLevels.find(type);
+        levels[type] = it == army_.spellLevels.end() || it->second == 0 ? 1 : it->second;
     }
 }
 
@@ -77,13 +77,13 @@ void Village::getSpellLevelArray(const Building* forge) {
     // Levels already reached by research stay.
     for (uint8_t type = 1; type <= kTopSpellType; ++type) {
         const SpellEntry* row = findSpell(type, 1);
-        if (row && row->LaboratoryLevel <= forge->getLevel()) spellLevels_.emplace(type, 1);
+        if (row && row->LaboratoryLevel <= forge->getLevel()) army_.spellLevels.emplace(type, 1);
     }
 }
 
 Building* Village::getMaxLevelSpellFactory() const {
     Building* best = nullptr;
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         if (b->getBuildingType() == kBuildingSpellForge && (!best || b->getLevel() > best->getLevel()))
             best = b;
     }
@@ -140,7 +140,7 @@ bool Village::gemTrainSpell(Building* forge) {
 }
 
 void Village::finishSpellTrain(Building* forge, uint32_t type) {
-    ++spells_[static_cast<uint8_t>(type)];
+    ++army_.spells[static_cast<uint8_t>(type)];
     sendSpellRequest(protocol::MSG_FINISH_TRAIN_SPELL, type);
     notifyTrainSpellComplete(forge ? forge->getId() : 0);
 }
@@ -232,8 +232,8 @@ bool Village::gemResearchSpellLevel(Building* laboratory, uint8_t type) {
 }
 
 void Village::finishTroopResearch(Building* laboratory, uint32_t type, bool report) {
-    auto level = troopLevels_.find(static_cast<uint8_t>(type));
-    if (level == troopLevels_.end()) {
+    auto level = army_.troopLevels.find(static_cast<uint8_t>(type));
+    if (level == army_.troopLevels.end()) {
         engine::log("not found troop type:%d\n", type);
         return;
     }
@@ -249,17 +249,17 @@ void Village::finishTroopResearch(Building* laboratory, uint32_t type, bool repo
     for (const auto& [id, u] : units_) {
         if (u->getType() == static_cast<UnitType>(type) && u->getLevel() == from) old.push_back(u);
     }
-    uint32_t& fromCount = troops_[troopKey(type, from)];
+    uint32_t& fromCount = army_.troops[troopKey(type, from)];
     for (Unit* u : old) {
         const engine::Vec2 at = u->getMapPos();
         releaseArmyUnit(u);
         if (fromCount > 0) --fromCount;
-        ++troops_[troopKey(type, to)];
+        ++army_.troops[troopKey(type, to)];
         if (Unit* unit = addArmyUnit(type, to, at, nullptr)) villageScene().buildUnit(unit);
     }
     // Troops counted without a unit move up all the same.
-    if (fromCount > 0) troops_[troopKey(type, to)] += fromCount;
-    troops_.erase(troopKey(type, from));
+    if (fromCount > 0) army_.troops[troopKey(type, to)] += fromCount;
+    army_.troops.erase(troopKey(type, from));
     engine::log("finish troop research:%d\n", type);
     if (laboratory) laboratory->removeTroopResearch(type);
     notifyResearchComplete(labId, type, kKindTroop);
@@ -268,8 +268,8 @@ void Village::finishTroopResearch(Building* laboratory, uint32_t type, bool repo
 }
 
 void Village::finishSpellResearch(Building* laboratory, uint32_t type, bool report) {
-    auto level = spellLevels_.find(static_cast<uint8_t>(type));
-    if (level == spellLevels_.end()) {
+    auto level = army_.spellLevels.find(static_cast<uint8_t>(type));
+    if (level == army_.spellLevels.end()) {
         engine::log("not found troop type:%d\n", type);
     } else {
         ++level->second;

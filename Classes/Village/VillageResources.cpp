@@ -167,7 +167,7 @@ void Village::reconfigElixirCurrent() { reconfig(*this, kElixir, elixirCurrent_)
 
 void Village::recalcResourceCapacity() {
     uint64_t goldCap = 0, gold = 0, elixirCap = 0, elixir = 0;
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         const BuildingEntry* e = b->getEntry();
         switch (b->getBuildingType()) {
             case kBuildingGoldStorage:
@@ -221,7 +221,7 @@ bool Village::collectResource(Building* building) {
     if (held == capacity) {
         // Full: point at the storage with the highest id.
         const BuildingType storage = gold ? kBuildingGoldStorage : kBuildingElixirStorage;
-        for (auto it = buildings_.rbegin(); it != buildings_.rend(); ++it) {
+        for (auto it = buildingSet_.buildings.rbegin(); it != buildingSet_.buildings.rend(); ++it) {
             if (it->second->getBuildingType() != storage) continue;
             if (IBuildingObserver* view = it->second->getBuildingObserver()) view->indicatorCollect();
             break;
@@ -279,7 +279,7 @@ std::pair<uint32_t, uint32_t> Village::getAvailableLootResource(Building* buildi
 
 std::pair<uint32_t, uint32_t> Village::getAvailableLootResource(float factor) {
     uint64_t gold = 0, elixir = 0;
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         const auto [g, e] = getAvailableLootResource(b, factor);
         gold += g;
         elixir += e;

@@ -91,13 +91,13 @@ void Village::grantRewardTroops(uint32_t type, uint32_t level, uint32_t count) {
         return;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        ++troops_[troopKey(type, level)];
+        ++army_.troops[troopKey(type, level)];
         villagePlatform().reportEvent(Event::QuestTroop, row->getName(), 1);
-        if (!townHall_) {
+        if (!buildingSet_.townHall) {
             engine::log("reward troop:%d without a town hall to stand by\n", type);
             continue;
         }
-        const Base::IntPoint2D cell = townHall_->getSmallTilePosSurround();
+        const Base::IntPoint2D cell = buildingSet_.townHall->getSmallTilePosSurround();
         Unit* unit = Unit::create(this, static_cast<UnitType>(type), static_cast<int>(level),
                                   engine::Vec2(50.0f * cell.x + 25.0f, 50.0f * cell.y + 25.0f));
         if (!unit || !addUnit(unit)) {

@@ -91,13 +91,13 @@ void Village::unserializeBattleTapeNode(const protocol::user_tape_node_record_en
 
 void Village::destroyUnit(UnitType type, unsigned level) {
     if (type == kUnitClanTroops) {
-        clanTroops_.clear();
+        army_.clanTroops.clear();
         notifyBattleExpendTroopClan();
         return;
     }
     const uint32_t key = troopKey(static_cast<uint32_t>(type), static_cast<uint32_t>(level & 0xFFFF));
-    auto it = troops_.find(key);
-    if (it == troops_.end()) {
+    auto it = army_.troops.find(key);
+    if (it == army_.troops.end()) {
         engine::log("not exist troop id:%d\n", static_cast<int>(type));
         return;
     }
@@ -107,7 +107,7 @@ void Village::destroyUnit(UnitType type, unsigned level) {
     }
     const uint32_t left = --it->second;
     notifyBattleChangeTroopCamp(type, static_cast<int>(level), static_cast<int>(left));
-    if (left == 0) troops_.erase(it);
+    if (left == 0) army_.troops.erase(it);
     // One of the troops standing in the camps goes with it.
     for (auto u = units_.begin(); u != units_.end(); ++u) {
         Unit* unit = u->second;

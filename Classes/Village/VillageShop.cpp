@@ -78,7 +78,7 @@ void Village::makeBuildingExhibit() {
 }
 
 void Village::makeBuildingExhibit(uint8_t type) {
-    const int hallLevel = townHall_ ? townHall_->getLevel() : 0;
+    const int hallLevel = buildingSet_.townHall ? buildingSet_.townHall->getLevel() : 0;
     const HallLevelEntry* hall = findHallLevel(static_cast<uint32_t>(hallLevel));
     if (!hall) {
         engine::log("not exist hall level:%d\n", hallLevel);
@@ -136,7 +136,7 @@ uint32_t Village::openBuildingNumber(uint8_t group) const {
 
 BuildingExhibitList& Village::getNextLevelBuildingExhibit() {
     nextLevelExhibits_.clear();
-    const int level = townHall_ ? townHall_->getLevel() : 0;
+    const int level = buildingSet_.townHall ? buildingSet_.townHall->getLevel() : 0;
     engine::log("NextHallLevel:%d", level + 1);
     const HallLevelEntry* cur = findHallLevel(static_cast<uint32_t>(level));
     const HallLevelEntry* next = findHallLevel(static_cast<uint32_t>(level + 1));
@@ -170,7 +170,7 @@ bool Village::itemCanBuy(uint8_t type) {
         engine::failedCheck(__FILE__, "itemCanBuy", __LINE__);
         return false;
     }
-    const int hallLevel = townHall_ ? townHall_->getLevel() : 0;
+    const int hallLevel = buildingSet_.townHall ? buildingSet_.townHall->getLevel() : 0;
     if (hallLevel < entry->TownHallLevel) {
         showPrompt(uiLabelFind("WARNNING_HALL_LEVEL_REQUIRE"), static_cast<int>(entry->TownHallLevel));
         return false;

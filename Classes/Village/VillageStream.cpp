@@ -70,7 +70,7 @@ void Village::unserializeBuilding(const protocol::building_record_entry* records
         Building* b = Building::create(this, r.id, static_cast<BuildingType>(r.type), r.level, r.x, r.y);
         if (!b) continue;  // an unknown type or a missing row, logged by create
         // A duplicate is found before it touches the grid: the first keeps its cells.
-        if (buildings_.count(uint16_t{r.id})) {  // a copy: no reference into a packed record
+        if (buildingSet_.buildings.count(uint16_t{r.id})) {  // a copy: no reference into a packed record
             engine::log("duplicate building:%d,%s\n", r.id, b->getName());
             Building::destroy(b);
             continue;
@@ -102,18 +102,18 @@ void Village::unserializeBuilding(const protocol::building_record_entry* records
         engine::log("unserialize building, id:%d, name:%s, type:%d, pos:(%d,%d)\n", b->getId(), b->getName(),
                     b->getType(), b->getTilePos().x, b->getTilePos().y);
     }
-    if (!townHall_) {
+    if (!buildingSet_.townHall) {
         reportMissingTownHall();
     } else {
-        setTownHallLevel(townHall_->getLevel());
+        setTownHallLevel(buildingSet_.townHall->getLevel());
     }
     reorderBuilding();
     engine::log("village:%d,%s unserialize building:%lu\n", getUID(), getName(),
-                static_cast<unsigned long>(buildings_.size()));
+                static_cast<unsigned long>(buildingSet_.buildings.size()));
 }
 
 void Village::reportMissingTownHall() {
-    if (townHall_ || missingTownHallShown_) return;
+    if (buildingSet_.townHall || missingTownHallShown_) return;
     missingTownHallShown_ = true;
     engine::log("village:%d has no town hall: not fully loaded\n", getUID());
     showDialog(uiLabelFind("WARNNING_DATA_LOAD_ERROR"));
@@ -165,7 +165,7 @@ void Village::unserializeBuildingCurrentValue(const protocol::building_current_v
 }
 
 void Village::convertElapseTime(uint32_t now) {
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         const uint32_t start = b->getUpgradeCountdown();
         if (start != 0) {
             uint32_t elapsed = 0;
@@ -200,7 +200,7 @@ void Village::endLogin() {
         "dump user:%d, name:%s, level:%d, gender:%d, total builder:%d, idle builder:%d, login time:%d",
         getUID(), getName(), getLevel(), getGender(), getTotalBuilder(), getIdleBuilder(),
         static_cast<int>(getLogoutTime()));
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         if (b->getUpgradeCountdown() != 0) {
             engine::log("dump building:%d,%s countdown:%d", id, b->getName(),
                         static_cast<int>(b->getUpgradeCountdown()));
@@ -210,8 +210,8 @@ void Village::endLogin() {
                         static_cast<int>(b->getCurrentValue()));
         }
     }
-    for (const auto& [type, level] : troopLevels_) engine::log("dump troop:%d level:%d", type, level);
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [type, level] : army_.troopLevels) engine::log("dump troop:%d level:%d", type, level);
+    for (const auto& [id, b] : buildingSet_.buildings) {
         for (const TrainGroup& g : b->troopTrainQueue())
             engine::log("dump barrack:%d troop:%d number:%d", id, g.type, g.count);
     }
@@ -227,7 +227,7 @@ void Village::endLogin() {
 void Village::loadBuildingSprites(IBuildingSpriteDelegate* delegate) {
     if (!delegate) return;
     engine::log("load building sprites");
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         const int level = b->isConstructBuilding() ? 0 : b->getLevel();
         b->setBuildingObserver(delegate->loadBuildingSprite(id,
                                                             static_cast<BuildingType>(b->getBuildingType()),
@@ -236,11 +236,11 @@ void Village::loadBuildingSprites(IBuildingSpriteDelegate* delegate) {
                     b->getType(), b->getTilePos().x, b->getTilePos().y);
     }
     const bool campsFull = getCurrentHouseingSpace() >= getTotalHouseingSpace();
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         b->notifyShape(getWallBuildingShape(b));
         if (b->getUpgradeCountdown() != 0)
             b->notifyVisiableOnUpgrade(static_cast<int>(b->getUpgradeCountdown()));
-        if (b == clanCastle_ && b->getDonationCountdown() != 0) {
+        if (b == buildingSet_.clanCastle && b->getDonationCountdown() != 0) {
             b->notifyVisibleOnDonation(static_cast<int>(b->getDonationCountdown()));
         }
         b->setCurrentValue(b->getCurrentValue());
@@ -259,7 +259,7 @@ void Village::loadObstacleSprites(IObstacleSpriteDelegate* delegate) {
 
 // Each view hears of the mode change before the object forgets it.
 void Village::removeAllBuildingObservers() {
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         if (IBuildingObserver* view = b->getBuildingObserver()) {
             view->onChangGameMode();
             b->setBuildingObserver(nullptr);
@@ -322,7 +322,7 @@ void Village::loadUnitTombStoneSprites(IUnitSpriteDelegate* delegate) {
 void Village::flushNotification() {
     // The attacks suffered since the logout, summed up on one layer.
     std::vector<FightSummaryRow> fights;
-    for (const BattleLog& log : defenseLogs_) {
+    for (const BattleLog& log : clanBook_.defenseLogs) {
         if (log.time <= getLogoutTime()) continue;
         fights.push_back(
             {std::string(log.attacker.name, strnlen(log.attacker.name, sizeof log.attacker.name)),

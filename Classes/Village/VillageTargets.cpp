@@ -87,7 +87,7 @@ ITargetObject* Village::findNearestDamagedFriendlyUnit(ITargetObject* healer) co
 }
 
 ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
-    if (!attacker || !fighting() || nonWallBuildingArray_.empty()) return nullptr;
+    if (!attacker || !fighting() || buildingSet_.nonWallBuildingArray.empty()) return nullptr;
     Unit* unit = attacker->asUnit();
     Hero* hero = attacker->asHero();
     Building* choice = nullptr;
@@ -98,28 +98,32 @@ ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
             case kUnitWizard:
             case kUnitTolvak:
             case kUnitDragon:
-                choice = findNearestBuildingInSet(attacker, nonWallBuildingArray_);
+                choice = findNearestBuildingInSet(attacker, buildingSet_.nonWallBuildingArray);
                 break;
             case kUnitGoblin:
-                choice = nearestOf(*this, attacker, resBuildingArray_, nonWallBuildingArray_);
+                choice = nearestOf(*this, attacker, buildingSet_.resBuildingArray,
+                                   buildingSet_.nonWallBuildingArray);
                 break;
             case kUnitGiant:
             case kUnitBalloonGoblin:
-                choice = nearestOf(*this, attacker, defenseBuildingArray_, nonWallBuildingArray_);
+                choice = nearestOf(*this, attacker, buildingSet_.defenseBuildingArray,
+                                   buildingSet_.nonWallBuildingArray);
                 break;
             case kUnitWallBreaker: {
                 std::vector<Base::IntPoint2D> scratch;
-                while (!wallBlockBuildingArray_.empty()) {
-                    Building* blocked = findNearestBuildingInSet(attacker, wallBlockBuildingArray_);
+                while (!buildingSet_.wallBlockBuildingArray.empty()) {
+                    Building* blocked =
+                        findNearestBuildingInSet(attacker, buildingSet_.wallBlockBuildingArray);
                     if (!blocked) break;
                     if (!findPath(attacker, blocked->getSmallTilePosSurround(cellOf(attacker)), scratch,
                                   false, false))
                         break;
-                    wallBlockBuildingArray_.erase(blocked->getId());
+                    buildingSet_.wallBlockBuildingArray.erase(blocked->getId());
                 }
-                choice = wallBuildingArray_.empty()
-                             ? findNearestBuildingInSet(attacker, buildings_)
-                             : nearestOf(*this, attacker, wallBuildingArray_, buildings_);
+                choice =
+                    buildingSet_.wallBuildingArray.empty()
+                        ? findNearestBuildingInSet(attacker, buildingSet_.buildings)
+                        : nearestOf(*this, attacker, buildingSet_.wallBuildingArray, buildingSet_.buildings);
                 break;
             }
             case kUnitHealer:
@@ -128,7 +132,7 @@ ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
                 choice = getBuilderBuilding(unit->getId());
                 break;
             case kUnitFarmer:
-                choice = townHall_;
+                choice = buildingSet_.townHall;
                 break;
             default:
                 engine::log("illegal unit type:%d\n", static_cast<int>(unit->getType()));
@@ -138,15 +142,17 @@ ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
         switch (hero->getType()) {
             case kHeroPavoLoSet:
             case kHeroKoTaMir:
-                choice = findNearestBuildingInSet(attacker, nonWallBuildingArray_);
+                choice = findNearestBuildingInSet(attacker, buildingSet_.nonWallBuildingArray);
                 break;
             case kHeroNeBoDar:
-                choice = nearestOf(*this, attacker, defenseBuildingArray_, nonWallBuildingArray_);
+                choice = nearestOf(*this, attacker, buildingSet_.defenseBuildingArray,
+                                   buildingSet_.nonWallBuildingArray);
                 break;
             case kHeroDoRuVen:
                 return findNearestDamagedFriendlyUnit(attacker);
             case kHeroFenTor:
-                return nearestOf(*this, attacker, resBuildingArray_, nonWallBuildingArray_);
+                return nearestOf(*this, attacker, buildingSet_.resBuildingArray,
+                                 buildingSet_.nonWallBuildingArray);
             default:
                 break;
         }
@@ -267,7 +273,7 @@ ITargetObject* Village::findTargetForBuild(ITargetObject* walker) {
     if (!walker) return nullptr;
     if (Unit* unit = walker->asUnit()) {
         if (unit->getType() == kUnitBuilder) {
-            for (const auto& [id, b] : buildings_) {
+            for (const auto& [id, b] : buildingSet_.buildings) {
                 if (b->getBuildingType() != kBuildingBuilderHut && getBuilderUnit(b) == unit) return b;
             }
             Building* hut = getBuilderBuilding(unit->getId());
@@ -285,15 +291,15 @@ ITargetObject* Village::findTargetForBuild(ITargetObject* walker) {
             };
             ITargetObject* choice = nullptr;
             if (obstacles_.empty()) {
-                choice = pick(buildings_);
+                choice = pick(buildingSet_.buildings);
             } else if (r1 > 0.2) {
                 choice = pick(obstacles_);
             } else {
-                choice = pick(resBuildingArray_);
+                choice = pick(buildingSet_.resBuildingArray);
             }
             if (!choice) {
                 engine::log("can't find farmer target ");
-                return townHall_;
+                return buildingSet_.townHall;
             }
             return choice;
         }

@@ -32,10 +32,10 @@ constexpr int kReminderSeconds = 86400;
 void Village::update(unsigned seconds) {
     secondsUpdated_ += seconds;
     VillageTimeWork& work = villageTimeWork();
-    for (const auto& [id, b] : buildings_) {
-        if (troopRequestCountdown_ != 0 && b->getBuildingType() == kBuildingClanCastle) {
-            troopRequestCountdown_ = countDown(troopRequestCountdown_, seconds);
-            b->setDonationCountdown(troopRequestCountdown_);
+    for (const auto& [id, b] : buildingSet_.buildings) {
+        if (clanBook_.troopRequestCountdown != 0 && b->getBuildingType() == kBuildingClanCastle) {
+            clanBook_.troopRequestCountdown = countDown(clanBook_.troopRequestCountdown, seconds);
+            b->setDonationCountdown(clanBook_.troopRequestCountdown);
         }
         // A building under construction or upgrade neither trains, researches nor produces.
         if (const uint32_t left = b->getUpgradeCountdown(); left != 0) {
@@ -63,7 +63,8 @@ void Village::update(unsigned seconds) {
                 break;
         }
     }
-    if (vip_.level != 0 && vip_.seconds != 0) vip_.seconds = countDown(vip_.seconds, seconds);
+    if (commerce_.vip.level != 0 && commerce_.vip.seconds != 0)
+        commerce_.vip.seconds = countDown(commerce_.vip.seconds, seconds);
     if (record_.shield != 0) {
         changeShieldTime(countDown(record_.shield, seconds));
         notifyChangeShieldTime();
@@ -78,7 +79,7 @@ void Village::onGamePause() {
     VillagePlatformPort& platform = villagePlatform();
     platform.unregisterLocalNotification();
     uint64_t training = 0;
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, b] : buildingSet_.buildings) {
         if (const uint32_t left = b->getUpgradeCountdown(); left != 0) {
             const int level = b->isConstructBuilding() ? 1 : b->getLevel() + 1;
             platform.registerLocalNotification(

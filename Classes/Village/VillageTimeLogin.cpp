@@ -125,8 +125,8 @@ void Village::createBuilderUnit(Building* hut) {
 }
 
 void Village::createBuilderUnit() {
-    for (const auto& [id, hut] : workerBuildingArray_) createBuilderUnit(hut);
-    for (const auto& [id, b] : buildings_) {
+    for (const auto& [id, hut] : buildingSet_.workerBuildingArray) createBuilderUnit(hut);
+    for (const auto& [id, b] : buildingSet_.buildings) {
         if (b->getUpgradeCountdown() == 0) continue;
         engine::log("building:%d,%s upgrade time:%d\n", id, b->getName(),
                     static_cast<int>(b->getUpgradeCountdown()));

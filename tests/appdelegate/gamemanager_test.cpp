@@ -12,6 +12,7 @@
 #include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
 #include "GameManager/VisitManager.h"
+#include "GameObject/Building/BuildingView.h"
 #include "Protocol/Login.h"
 #include "SceneManager/PromptsLayer.h"
 #include "SceneManager/VillageLayer.h"
@@ -431,7 +432,7 @@ TEST_F(GameManagerTest, MatchCostNeedsTroops) {
 
 // Without troops the guide points at the first barrack of the village on screen.
 TEST_F(GameManagerTest, MatchCostWithoutTroopsPointsAtTheBarrack) {
-    struct BarrackView : Game::IBuildingObserver {
+    struct BarrackView : Game::IBuildingObserver, Game::IBuildingView {
         void addGameGuideArrow() override { calls.push_back("add"); }
         void changeGameGuideArrowPos(Game::GameGuideArrowPos pos) override {
             calls.push_back("pos " + std::to_string(pos));
@@ -453,8 +454,10 @@ TEST_F(GameManagerTest, MatchCostWithoutTroopsPointsAtTheBarrack) {
     }
     Game::IBuildingObserver* shown = barrack->getBuildingObserver();
     barrack->setBuildingObserver(&view);
+    Game::BuildingViews::add(barrack->getId(), &view);
     EXPECT_FALSE(gm()->matchCost(false));
     barrack->setBuildingObserver(shown);
+    Game::BuildingViews::add(barrack->getId(), dynamic_cast<Game::IBuildingView*>(shown));
     EXPECT_EQ(view.calls, (std::vector<std::string>{"add", "pos 0"}));
     EXPECT_EQ(apptest::shownPrompts(scene()).back().text, Game::uiLabelFind("HINT_NEED_TROOP"));
     if (loaded) {

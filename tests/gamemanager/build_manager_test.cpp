@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GameObject/Building/BuildingView.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "Village/Building/IBuildingObserver.h"
 #include "Village/Hero/Hero.h"
@@ -20,7 +21,7 @@ using engine::Vec2;
 using Game::VillageLayer;
 
 // A wall's view that keeps what the row asked of it.
-class RecordingWallView final : public Game::IBuildingObserver {
+class RecordingWallView final : public Game::IBuildingObserver, public Game::IBuildingView {
 public:
     void onSetWallZOrder(float z) override { this->z = static_cast<int>(z); }
     void onChangeShape(int s) override { shape = s; }
@@ -59,6 +60,7 @@ protected:
         EXPECT_TRUE(Game::addBuildingToTile(home, w));
         views.emplace_back(new RecordingWallView());
         w->setBuildingObserver(views.back().get());
+        Game::BuildingViews::add(w->getId(), views.back().get());
         return w;
     }
     static RecordingWallView& rec(Game::Building* w) {

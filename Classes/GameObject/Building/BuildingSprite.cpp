@@ -162,7 +162,16 @@ BuildingEntry* BuildingSprite::getBuildingEntry() const {
     return row;
 }
 
-void BuildingSprite::removeObserverFromParent() { removeFromParent(); }
+void BuildingSprite::removeObserverFromParent() {
+    BuildingViews::remove(this);
+    removeFromParent();
+}
+
+void BuildingSprite::setBuildingId(int id) {
+    BuildingViews::remove(id_, this);
+    id_ = id;
+    BuildingViews::add(id, this);
+}
 
 void BuildingSprite::placeBar() {
     if (bar_) bar_->setPosition(position() + engine::Vec2(0, getFrameRect().size.height));
@@ -381,6 +390,7 @@ void BuildingSprite::removePeripheralSprites() {
 }
 
 void BuildingSprite::onRemove() {
+    BuildingViews::remove(this);
     removePeripheralSprites();
     retain();
     removeFromParentAndCleanup(true);
@@ -497,8 +507,9 @@ void BuildingSprite::onAmazingCircleFadeOutFinish() {
 
 void BuildingSprite::onChangeWallSelectIndicatorPos() { onChangeSelectIndicatorPos(this); }
 
-void BuildingSprite::onWallsSelectIndicatorFadeIn(int a, int b, WallSelectDirection direction, int rotation) {
-    wallsSelectIndictorStartFadeIn(this, a, b, direction, rotation);
+void BuildingSprite::onWallsSelectIndicatorFadeIn(int width, int height, WallSelectDirection direction,
+                                                  int rotation) {
+    wallsSelectIndictorStartFadeIn(this, width, height, direction, rotation);
 }
 
 void BuildingSprite::onWallsSelectIndicatorFadeOut() { wallsSelectIndictorStartFadeOut(this); }

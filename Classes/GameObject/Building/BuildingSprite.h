@@ -1,5 +1,6 @@
 // The view of one building on the village map and the base of the building kinds. The model
-// drives it through IBuildingObserver; the view keeps no pointer back to the model. Grass,
+// drives it through IBuildingObserver, the scene and the managers through IBuildingView (found
+// by building id); the view keeps no pointer back to the model. Grass,
 // shadow, barrier, bar and labels live in the village layer's node layers and are attached by
 // the mode managers; the view moves, shows and hides them.
 #pragma once
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "Base/GameTypes.h"
+#include "GameObject/Building/BuildingView.h"
 #include "GameObject/Misc/AmazingCircle.h"
 #include "GameObject/OnMapSprite.h"
 #include "Village/Building/IBuildingObserver.h"
@@ -23,7 +25,10 @@ class CushionSprite;
 class ResourceIconSprite;
 class UnitProcessBarLayer;
 
-class BuildingSprite : public OnMapSprite2, public IBuildingObserver, public IAmazingCircleObserver {
+class BuildingSprite : public OnMapSprite2,
+                       public IBuildingObserver,
+                       public IBuildingView,
+                       public IAmazingCircleObserver {
 public:
     static constexpr int kTagHitEffect = 3;
     static constexpr float kHitWatchInterval = 0.1f;
@@ -56,23 +61,15 @@ public:
     void onChangeHitPoint(int hp, int maxHp, UnitType attacker) override;
     void onChangeHitPoint(int hp, int maxHp, HeroType attacker) override;
     void onBuildingDestroyed() override;
-    void onSelect(VillageLayer* layer, int width) override;
     void onUnselect() override;
     void onReset(const engine::Vec2& mapPos) override;
     void onLiftChangeMapPosition(const engine::Vec2& mapPos, bool canDrop) override;
     void onChangeWallSelectIndicatorPos() override;
-    void onWallsSelectIndicatorFadeIn(int a, int b, WallSelectDirection direction, int rotation) override;
-    void onWallsSelectIndicatorFadeOut() override;
-    void onBuildingSelectIndicatorFadeIn(int width) override;
-    void onBuildingSelectIndicatorFadeOut() override;
     // does nothing on purpose: the ring needs no step once it has faded in
     void onAmazingCircleFadeInFinish() override {}
     void onAmazingCircleFadeOutFinish() override;
     void onLift(int width) override;
     void onDrop() override;
-    void onSetWallZOrder(float z) override;
-    void onChangeBuildingColorToTint(const ShaderColor& colour) override;
-    void onChangeBuildingColorToNormal() override;
     bool onCheckUnitCanFireOnTop() override { return false; }
     bool onCheckUnitFireFinishOnTop() override { return false; }
     void onChangGameMode() override;
@@ -82,6 +79,22 @@ public:
     void setGunSightUnvisible();
     bool isGunSightShown() const { return gunSightShown_; }
     void onRemove() override;
+
+    // ---- IBuildingView ----
+    void onSelect(VillageLayer* layer, int width) override;
+    void onWallsSelectIndicatorFadeIn(int width, int height, WallSelectDirection direction,
+                                      int rotation) override;
+    void onWallsSelectIndicatorFadeOut() override;
+    void onBuildingSelectIndicatorFadeIn(int width) override;
+    void onBuildingSelectIndicatorFadeOut() override;
+    void onSetWallZOrder(float z) override;
+    void onChangeBuildingColorToTint(const ShaderColor& colour) override;
+    void onChangeBuildingColorToNormal() override;
+    // (guide arrows: BuildingSpriteBars.cpp)
+    void addGameGuideArrow() override;
+    void removeGameGuideArrow() override;
+    void setGuideArrowVisible(bool visible) override;
+    void changeGameGuideArrowPos(GameGuideArrowPos pos) override;
 
     // ---- bars, collect icons, resource pops and guide arrows (BuildingSpriteBars.cpp) ----
     static constexpr int kTagCollectFade = 1111;
@@ -107,10 +120,6 @@ public:
     void onPopCampFullSprite() override;
     void SetFullUnVisible() override;
     void indicatorCollect() override;
-    void addGameGuideArrow() override;
-    void removeGameGuideArrow() override;
-    void setGuideArrowVisible(bool visible) override;
-    void changeGameGuideArrowPos(GameGuideArrowPos pos) override;
     // The fade action's callback.
     void updateOpacityOfResourceCollectIcon(int opacity);
     // The collect icon of collectors, then the guide arrow when the guide's step names the kind.
@@ -199,7 +208,8 @@ public:
     engine::TextLabel* getBuildNameLabel() const { return nameLabel_; }
     void setBuildNameLabel(engine::TextLabel* l) { nameLabel_ = l; }
     int getBuildingId() const { return id_; }
-    void setBuildingId(int id) { id_ = id; }
+    // The view enters the registry under its building's id.
+    void setBuildingId(int id);
     void setBuildingType(BuildingType type) { type_ = type; }
     int getBuildingLevel() const { return level_; }
     void setBuildingLevel(int level) { level_ = level; }

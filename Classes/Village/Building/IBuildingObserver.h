@@ -1,6 +1,9 @@
-// The view of a building, as the building model drives it. Every operation has an empty body;
-// the building views override what they show. Operations marked "view side" are called by the
-// village, the battle or the scene layer rather than by the building classes.
+// The view of a building, as the building model drives it: level, hit points, state, storage,
+// the count-downs and the lift. Every operation has an empty body; the building views override
+// what they show. Operations marked "view side" are called by the village, the battle or the
+// scene layer rather than by the building classes. What only the scene, the managers and the
+// windows ask of a view (selection, tint, fades, guide arrows, the troop on top) is the view's
+// handle, IBuildingView, found by building id.
 #pragma once
 
 #include "Base/GameTypes.h"
@@ -9,9 +12,6 @@
 #include "engine/geometry.h"
 
 namespace Game {
-
-class VillageLayer;
-struct ShaderColor;
 
 class IBuildingObserver {
 public:
@@ -24,7 +24,6 @@ public:
     virtual void onChangeHitPoint(int hp, int maxHp, UnitType attacker) {}
     virtual void onChangeHitPoint(int hp, int maxHp, HeroType attacker) {}  // view side
     virtual void onBuildingDestroyed() {}
-    virtual void onSelect(VillageLayer* layer, int width) {}  // view side
     virtual void onUnselect() {}
     virtual void setVisibleOnUpgrade(int visible) {}
     virtual void onUpgrade(int secondsLeft, int percentLeft) {}
@@ -40,14 +39,6 @@ public:
     virtual void onCurrentStorage(int value, int previous, int capacity) {}
     virtual void onConstruction() {}  // view side
     virtual void onChangeShape(int shape) {}
-    virtual void onWallsSelectIndicatorFadeIn(int a, int b, WallSelectDirection direction, int c) {
-    }                                                                       // view side
-    virtual void onWallsSelectIndicatorFadeOut() {}                         // view side
-    virtual void onSetWallZOrder(float z) {}                                // view side
-    virtual void onBuildingSelectIndicatorFadeIn(int width) {}              // view side
-    virtual void onBuildingSelectIndicatorFadeOut() {}                      // view side
-    virtual void onChangeBuildingColorToTint(const ShaderColor& colour) {}  // view side
-    virtual void onChangeBuildingColorToNormal() {}                         // view side
     virtual void onChangeBuildingAnimationWithState(BuildingState state) {}
     virtual void changeMortarAnimationWithEndIndex(int index, bool loop) {}
     virtual void playMortarAttackAnimation() {}
@@ -71,19 +62,12 @@ public:
     virtual void setCannonRotateAngle(float angle) {}
     virtual void playCannonAnimation() {}
     virtual void onResetUnitOnTop() {}
-    virtual void onSetUnitVisibleOnTop(bool visible) {}                   // view side
-    virtual void onSetUnitScaleOnTop(float scale) {}                      // view side
-    virtual void onSetUnitPositionOnTop(const engine::Vec2& position) {}  // view side
     virtual void onSetUnitDirectionAndAttackOnTop(DirectionX x, DirectionY y) {}
     virtual void onSetUnitDirectionAndStateOnTop(DirectionX x, DirectionY y) {}
     virtual bool onCheckUnitCanFireOnTop() { return false; }
     virtual bool onCheckUnitFireFinishOnTop() { return false; }
     virtual void onChangGameMode() {}  // view side
     virtual void onRemove() {}
-    virtual void addGameGuideArrow() {}                             // view side
-    virtual void removeGameGuideArrow() {}                          // view side
-    virtual void setGuideArrowVisible(bool visible) {}              // view side
-    virtual void changeGameGuideArrowPos(GameGuideArrowPos pos) {}  // view side
     virtual void showXbowIceParticle(bool show) {}
     virtual void onChangeBombTrapState(BombTrapState state) {}
 };

@@ -91,20 +91,11 @@ bool Hero::init(Village* village, HeroType type, uint8_t level, engine::Vec2 map
 }
 
 void Hero::takeSheetTiming() {
-    const std::string sheet = std::string(entry_ ? entry_->Animation : "") + ".bin";
     // Heroes are never hasted: their frames at full time only.
-    animation_.timing = AnimationTiming::strikeTiming(sheet, getStrikeFrames(),
-                                                      {animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_DOWN),
-                                                       animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_MIDDLE),
-                                                       animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_UP)},
-                                                      0, "Hero", static_cast<int>(type_));
+    takeStrikeTiming(entry_ ? entry_->Animation : "", getStrikeFrames(), 0, "Hero");
 }
 
-void Hero::updateAnimation() {
-    animation_.advance(1, [this](int anim, int frame) {
-        engine::log("Hero:%d animation %d frame %d lasts no time\n", id_, anim, frame);
-    });
-}
+void Hero::updateAnimation() { tickAnimation("Hero"); }
 
 bool Hero::isPlayingFireProjectileAnimFrame() const {
     const int fire = getStrikeFrames().fire;
@@ -127,15 +118,7 @@ const char* Hero::getName() const { return entry_ ? entry_->getName() : ""; }
 
 void Hero::addLevel() {
     ++level_;
-    if (HeroEntry* next = findHero(static_cast<uint8_t>(type_), level_)) {
-        entry_ = next;
-        const SheetTiming* before = animation_.timing;
-        takeSheetTiming();
-        animation_.restartOnNewSheet(before);
-    } else {
-        engine::failedCheck(kSourcePath, "addLevel", __LINE__);
-    }
-    if (observer_) observer_->onChangeLevel(level_, level_ - 1);
+    takeLevelRow(entry_, findHero(static_cast<uint8_t>(type_), level_));
     villagePlatform().reportEvent(VillagePlatformPort::Event::HeroLevelUp, getName(), level_);
 }
 

@@ -23,6 +23,8 @@ struct SpellEntry;
 
 class Hero : public Mobile<Hero, IHeroObserver> {
 public:
+    static constexpr MobileChecks kChecks{"jni/../../Classes/Village/Hero/Hero.cpp", false, true, nullptr};
+
     // A hero of the type (1..5) at the level, or null: another type, or a (type, level) without a
     // table row (the failed check "init" is logged).
     static Hero* create(Village* village, HeroType type, int level, engine::Vec2 mapPos);
@@ -35,10 +37,8 @@ public:
     virtual bool init(Village* village, HeroType type, uint8_t level, engine::Vec2 mapPos);
 
     // ---- state machine (HeroBehaviour.cpp); each is given the step in seconds ----
-    virtual void updateStateForBattle(float dt);
     virtual void updateStateIdleForBattle(float dt);
     virtual void updateStateWalkForBattle(float dt);
-    virtual void updateStateAttackStandByForBattle(float dt) { (void)dt; }
     virtual void updateStateAttack(float dt);
     virtual void updateStateWalkForBuild(float dt);
     virtual void updateStateStand(float dt);
@@ -47,16 +47,9 @@ public:
     virtual void attackTarget();
 
     // ---- target and path ----
-    // True without a target (logged); a destroyed target is forgotten.
-    bool isTargetDestroyed();
-    bool isTargetFullHP() const;
-    bool findTarget();
-    bool findTargetForBattle();
-    bool findTargetForBuild();
     bool findPathForBattle();
     bool findPathForBuild();
     void planWalkStepsToTarget();
-    void onTouchFindTarget();
     // A new search (unless a flyer of the attacker is still rising), then walking or idle.
     void changeTarget();
     // Without a target: a unit or hero found in reach turns the hero to it (true).
@@ -68,7 +61,6 @@ public:
     bool isDefender() const;
     // An attacker's flyer is in the air this long after its deployment before it searches.
     bool isElevationFinished() const;
-    static constexpr float kElevationSeconds = 0.3f;
     // A patrol goal near the throne: a free cell within "PatrolRadius" drawn from the battle's
     // generator (ten tries), else the throne's centre; false without a throne.
     bool patrolGoal(Village* village, Base::IntPoint2D& goal) const;
@@ -177,7 +169,11 @@ public:
     bool strikesOnFrames() const;
 
 protected:
+    friend class Mobile<Hero, IHeroObserver>;
     Hero() = default;
+
+    // A guard standing in a battle looks around for intruders.
+    void battleStandStep(float dt) { updateStateStand(dt); }
 
     // At the end of a step with cells left: over a standing wall of the village, else the next step.
     void jumpOrStep(Village* wallVillage, float jumpSpeed);

@@ -56,32 +56,6 @@ bool Hero::isElevationFinished() const {
 
 // ---- battle tick ----
 
-void Hero::updateStateForBattle(float dt) {
-    if (getIsFlying() && elevationElapsed_ < kElevationSeconds) elevationElapsed_ += dt;
-    switch (actionState_) {
-        case ACTION_STATE_IDLE:
-            updateStateIdleForBattle(dt);
-            break;
-        case ACTION_STATE_WALK:
-            updateStateWalkForBattle(dt);
-            break;
-        case ACTION_STATE_ATTACK_STANDBY:
-            updateStateAttackStandByForBattle(dt);
-            break;
-        case ACTION_STATE_ATTACK:
-            updateStateAttack(dt);
-            break;
-        case ACTION_STATE_STAND:
-            updateStateStand(dt);
-            break;
-        case ACTION_STATE_JUMP:
-            updateStateJump(dt);
-            break;
-        default:
-            break;
-    }
-}
-
 bool Hero::patrolGoal(Village* village, Base::IntPoint2D& goal) const {
     Building* throne = village && throneId_ != 0 ? village->getBuilding(throneId_) : nullptr;
     if (!throne) return false;
@@ -100,12 +74,7 @@ void Hero::updateStateIdleForBattle(float dt) {
         if (!village_->findPath(this, goal, path_, true, true)) return;
         currentCell_ = mapCellOf(mapPos_);
     }
-    if (path_.empty()) {
-        caculateAttackDirection();
-        setActionState(ACTION_STATE_ATTACK_STANDBY);
-    } else {
-        startPath();
-    }
+    goForTarget(false);
 }
 
 void Hero::updateStateWalkForBattle(float dt) {
@@ -129,18 +98,7 @@ void Hero::updateStateWalkForBattle(float dt) {
         return;
     }
     if (!stepFinished()) {
-        if (defender && target_ && retargetTimer_ > kRetargetSeconds) {
-            retargetTimer_ = 0;
-            if (findPathForBattle()) {
-                if (path_.empty()) {
-                    caculateAttackDirection();
-                    setActionState(ACTION_STATE_ATTACK_STANDBY);
-                    return;
-                }
-                pathIndex_ = 0;
-                planWalkStepsToTarget();
-            }
-        }
+        if (defender && target_ && retargetTimer_ > kRetargetSeconds && repathToTarget()) return;
         takeStep(dt);
         return;
     }
@@ -206,33 +164,6 @@ void Hero::attackTarget() {
 
 // ---- targets and paths ----
 
-bool Hero::findTarget() {
-    Village* shown = shownVillage();
-    if (!shown) {
-        engine::failedCheck(kSourcePath, "findTarget", __LINE__);
-        return false;
-    }
-    const auto* vm = Misc::Singleton<VillageManager>::Instance();
-    if (shown == homeVillage || shown == vm->getPlayerVillage()) return findTargetForBuild();
-    return findTargetForBattle();
-}
-
-bool Hero::findTargetForBattle() {
-    Village* shown = shownVillage();
-    if (!shown) return false;
-    target_ = nullptr;
-    target_ =
-        shown == village_ ? shown->findTargetForDefenseUnit(this) : shown->findTargetForAttackUnit(this);
-    return target_ ? findPathForBattle() : false;
-}
-
-bool Hero::findTargetForBuild() {
-    Village* shown = shownVillage();
-    if (!shown) return false;
-    target_ = shown->findTargetForBuild(this);
-    return target_ ? findPathForBuild() : false;
-}
-
 bool Hero::findPathForBattle() {
     Village* shown = shownVillage();
     if (!target_ || !shown) return false;
@@ -258,38 +189,6 @@ bool Hero::findPathForBuild() {
     return pathFound();
 }
 
-void Hero::onTouchFindTarget() {
-    if (!target_) {
-        engine::failedCheck(kSourcePath, "onTouchFindTarget", __LINE__);
-        return;
-    }
-    if (Building* b = target_->asBuilding()) b->onTouchFindTarget();
-}
-
-bool Hero::isTargetDestroyed() {
-    if (!target_) {
-        engine::failedCheck(kSourcePath, "isTargetDestroyed", __LINE__);
-        return true;
-    }
-    if (target_->isDestroyed()) {
-        target_ = nullptr;
-        return true;
-    }
-    return false;
-}
-
-bool Hero::isTargetFullHP() const {
-    if (!target_) {
-        engine::failedCheck(kSourcePath, "isTargetFullHP", __LINE__);
-        return false;
-    }
-    if (Building* b = target_->asBuilding())
-        return b->getEntry() && b->getCurrentHP() == b->getEntry()->HitPoints;
-    if (Unit* u = target_->asUnit()) return u->getIsFullHP();
-    if (Hero* h = target_->asHero()) return h->getIsFullHP();
-    return true;
-}
-
 void Hero::changeTarget() {
     const bool found = isElevationFinished() && findTarget();
     if (!found || path_.empty()) {
@@ -303,12 +202,7 @@ bool Hero::checkAttackTargetInRange() {
     if (target_) return false;
     findTarget();
     if (!target_ || target_->asBuilding()) return false;
-    if (path_.empty()) {
-        caculateAttackDirection();
-        setActionState(ACTION_STATE_ATTACK_STANDBY);
-    } else {
-        startPath();
-    }
+    goForTarget(false);
     return true;
 }
 

@@ -2,13 +2,17 @@
 #include "Village/Mobile/Mobile.h"
 
 #include <cmath>
+#include <string>
 
 #include "Base/Coordinates.h"
+#include "DataManager/BuildingTable.h"
+#include "Misc/Singleton.h"
 #include "Village/Battle/Battle.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Unit/Unit.h"
 #include "Village/Village.h"
+#include "Village/VillageManager.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -88,6 +92,83 @@ bool Mobile<Figure, View>::isTargetWalking() const {
 }
 
 template <class Figure, class View>
+bool Mobile<Figure, View>::isTargetDestroyed() {
+    if (!target_) {
+        if constexpr (Figure::kChecks.missingTarget)
+            engine::failedCheck(Figure::kChecks.sourcePath, "isTargetDestroyed", __LINE__);
+        return true;
+    }
+    if (target_->isDestroyed()) {
+        target_ = nullptr;
+        return true;
+    }
+    return false;
+}
+
+template <class Figure, class View>
+bool Mobile<Figure, View>::isTargetFullHP() const {
+    if (!target_) {
+        if constexpr (Figure::kChecks.missingTarget)
+            engine::failedCheck(Figure::kChecks.sourcePath, "isTargetFullHP", __LINE__);
+        return false;
+    }
+    if (Building* b = target_->asBuilding())
+        return b->getEntry() && b->getCurrentHP() == b->getEntry()->HitPoints;
+    if (Unit* u = target_->asUnit()) return u->getIsFullHP();
+    if (Hero* h = target_->asHero()) return h->getIsFullHP();
+    return true;
+}
+
+template <class Figure, class View>
+bool Mobile<Figure, View>::findTarget() {
+    Village* shown = shownVillage();
+    if (!shown) {
+        engine::failedCheck(Figure::kChecks.sourcePath, "findTarget", __LINE__);
+        return false;
+    }
+    const auto* vm = Misc::Singleton<VillageManager>::Instance();
+    if (shown == homeVillage || shown == vm->getPlayerVillage()) return findTargetForBuild();
+    return findTargetForBattle();
+}
+
+template <class Figure, class View>
+bool Mobile<Figure, View>::findTargetForBattle() {
+    Village* shown = shownVillage();
+    if (!shown) {
+        if constexpr (Figure::kChecks.missingScene)
+            engine::failedCheck(Figure::kChecks.sourcePath, "findTargetForBattle", __LINE__);
+        return false;
+    }
+    target_ = nullptr;
+    target_ =
+        shown == village_ ? shown->findTargetForDefenseUnit(this) : shown->findTargetForAttackUnit(this);
+    return target_ ? self().findPathForBattle() : false;
+}
+
+template <class Figure, class View>
+bool Mobile<Figure, View>::findTargetForBuild() {
+    Village* shown = shownVillage();
+    if (!shown) {
+        if constexpr (Figure::kChecks.missingScene)
+            engine::failedCheck(Figure::kChecks.sourcePath, "findTargetForBuild", __LINE__);
+        return false;
+    }
+    target_ = shown->findTargetForBuild(this);
+    return target_ ? self().findPathForBuild() : false;
+}
+
+template <class Figure, class View>
+void Mobile<Figure, View>::onTouchFindTarget() {
+    if (!target_) {
+        if constexpr (Figure::kChecks.lostTargetLine != nullptr)
+            engine::log("%s", Figure::kChecks.lostTargetLine);
+        engine::failedCheck(Figure::kChecks.sourcePath, "onTouchFindTarget", __LINE__);
+        return;
+    }
+    if (Building* b = target_->asBuilding()) b->onTouchFindTarget();
+}
+
+template <class Figure, class View>
 bool Mobile<Figure, View>::pathFound() {
     if (!targetMarked_) {
         targetMarked_ = true;
@@ -95,6 +176,20 @@ bool Mobile<Figure, View>::pathFound() {
     }
     currentCell_ = mapCellOf(mapPos_);
     return true;
+}
+
+template <class Figure, class View>
+bool Mobile<Figure, View>::repathToTarget() {
+    retargetTimer_ = 0;
+    if (!self().findPathForBattle()) return false;
+    if (path_.empty()) {
+        caculateAttackDirection();
+        self().setActionState(ACTION_STATE_ATTACK_STANDBY);
+        return true;
+    }
+    pathIndex_ = 0;
+    self().planWalkStepsToTarget();
+    return false;
 }
 
 template <class Figure, class View>
@@ -145,6 +240,27 @@ void Mobile<Figure, View>::caculateDistanceToHeroUnit() {
     goForTarget(false);
 }
 
+// ---- animation ----
+
+template <class Figure, class View>
+void Mobile<Figure, View>::takeStrikeTiming(const char* animation, const AttackFrames& frames,
+                                            int maxReduction, const char* who) {
+    const std::string sheet = std::string(animation) + ".bin";
+    animation_.timing =
+        AnimationTiming::strikeTiming(sheet, frames,
+                                      {Figure::animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_DOWN),
+                                       Figure::animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_MIDDLE),
+                                       Figure::animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_UP)},
+                                      maxReduction, who, static_cast<int>(self().getType()));
+}
+
+template <class Figure, class View>
+void Mobile<Figure, View>::tickAnimation(const char* who) {
+    animation_.advance(1, [this, who](int anim, int frame) {
+        engine::log("%s:%d animation %d frame %d lasts no time\n", who, id_, anim, frame);
+    });
+}
+
 // ---- jumps ----
 
 template <class Figure, class View>
@@ -177,6 +293,36 @@ void Mobile<Figure, View>::takeJumpStep() {
     const float h = f * t * (jumpLift_ - 4000.0f * f * t) + jumpStartHeight_;
     setMapPos(p, h);
     ++jumpStepIndex_;
+}
+
+// ---- battle ----
+
+template <class Figure, class View>
+void Mobile<Figure, View>::updateStateForBattle(float dt) {
+    if (self().getIsFlying() && elevationElapsed_ < kElevationSeconds) elevationElapsed_ += dt;
+    switch (actionState_) {
+        case ACTION_STATE_IDLE:
+            self().battleIdleStep(dt);
+            break;
+        case ACTION_STATE_WALK:
+            self().updateStateWalkForBattle(dt);
+            break;
+        case ACTION_STATE_ATTACK_STANDBY:
+            self().updateStateAttackStandByForBattle(dt);
+            break;
+        case ACTION_STATE_ATTACK:
+            self().updateStateAttack(dt);
+            break;
+        case ACTION_STATE_SHAKE_MOVE:
+            self().battleShakeStep(dt);
+            break;
+        case ACTION_STATE_STAND:
+            self().battleStandStep(dt);
+            break;
+        case ACTION_STATE_JUMP:
+            self().updateStateJump(dt);
+            break;
+    }
 }
 
 // ---- home ----

@@ -13,6 +13,7 @@
 #include "Village/Directions.h"
 #include "Village/Mobile/IMobileObserver.h"
 #include "engine/geometry.h"
+#include "engine/log.h"
 
 namespace Game {
 
@@ -20,6 +21,16 @@ class Village;
 struct SpellEntry;
 
 enum UnitStateInBattle : int { UNIT_STATE_IN_BATTLE_NONE = 0 };
+
+// What a kind reports when a search or a target question finds nothing to work on: the source
+// its failed checks name, whether a search without a shown village is reported (troops), whether
+// a question without a target is (heroes), and a line logged first when a found target is gone.
+struct MobileChecks {
+    const char* sourcePath;
+    bool missingScene;
+    bool missingTarget;
+    const char* lostTargetLine;
+};
 
 template <class Figure, class View>
 class Mobile : public ITargetObject {
@@ -43,6 +54,11 @@ public:
     // At home: the idle search, the walk, the stand and the jump, each given the step.
     virtual void updateStateForBuild(float dt);
     virtual void updateStateIdleForBuild(float dt);
+    // In a battle: a flyer's rise, then the update of the state, each given the step.
+    virtual void updateStateForBattle(float dt);
+    virtual void updateStateAttackStandByForBattle(float dt) { (void)dt; }
+    // A flyer is in the air this long after its deployment before it looks for a target.
+    static constexpr float kElevationSeconds = 0.3f;
 
     // ---- identity ----
     uint16_t getId() const { return id_; }
@@ -74,6 +90,15 @@ public:
     int getPathIndex() const { return pathIndex_; }
     // The target is a unit or hero on the move.
     bool isTargetWalking() const;
+    // True without a target; a destroyed target is forgotten.
+    bool isTargetDestroyed();
+    bool isTargetFullHP() const;
+    // At home the build search, in a battle the attacker's or the defender's; the path follows.
+    bool findTarget();
+    bool findTargetForBattle();
+    bool findTargetForBuild();
+    // A building target hears that it was found.
+    void onTouchFindTarget();
     void caculateAttackDirection();
     void planDirectionWithTarget();
     // After a walking unit or hero target: a new search once it walked out of reach.
@@ -115,6 +140,25 @@ protected:
     Figure& self() { return static_cast<Figure&>(*this); }
     const Figure& self() const { return static_cast<const Figure&>(*this); }
 
+    // The battle's idle, push-back and stand steps; a kind hides those it takes otherwise.
+    void battleIdleStep(float dt) { self().updateStateIdleForBattle(dt); }
+    void battleShakeStep(float dt) { (void)dt; }
+    void battleStandStep(float dt) { (void)dt; }
+    // One level up, `next` the row of the new level: taken with its sheet's timing (a missing
+    // row is reported and the old one kept); the view hears.
+    template <class Row>
+    void takeLevelRow(Row*& row, Row* next) {
+        if (next) {
+            row = next;
+            const SheetTiming* before = animation_.timing;
+            self().takeSheetTiming();
+            animation_.restartOnNewSheet(before);
+        } else {
+            engine::failedCheck(Figure::kChecks.sourcePath, "addLevel", __LINE__);
+        }
+        if (observer_) observer_->onChangeLevel(level_, level_ - 1);
+    }
+
     // The facing of a cell delta from the current facing; stored, told when `notify`.
     void faceCellDelta(const Base::IntPoint2D& delta, bool notify);
     void startPath();
@@ -124,6 +168,15 @@ protected:
     bool stepFinished() const { return stepElapsed_ > stepDuration_; }
     // After a successful search: the target hears of it once; the walk starts from here.
     bool pathFound();
+    // A new path to the walking target: true when the figure is in reach already (it turned to
+    // its target and waits for its blow), else it walks on along the new path.
+    bool repathToTarget();
+    // The sheet of the row's animation in the timing service, with the kind's strike frames on
+    // the three attack rows (null when loading gave none); `maxReduction` 1 for hasted troops.
+    void takeStrikeTiming(const char* animation, const AttackFrames& frames, int maxReduction,
+                          const char* who);
+    // One tick of the 1/24 s animation clock; `who` names the kind in the log of an empty frame.
+    void tickAnimation(const char* who);
 
     Village* village_ = nullptr;
     uint16_t id_ = 0;

@@ -133,13 +133,8 @@ bool Unit::init(Village* village, UnitType type, uint8_t level, engine::Vec2 map
 }
 
 void Unit::takeSheetTiming() {
-    const std::string sheet = std::string(entry_ ? entry_->Animation : "") + ".bin";
     // Every attack animation shows the fire and the re-arm frame, hasted or not.
-    animation_.timing = AnimationTiming::strikeTiming(sheet, AnimationTiming::troopFrames(type_),
-                                                      {animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_DOWN),
-                                                       animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_MIDDLE),
-                                                       animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_UP)},
-                                                      1, "Unit", static_cast<int>(type_));
+    takeStrikeTiming(entry_ ? entry_->Animation : "", AnimationTiming::troopFrames(type_), 1, "Unit");
 }
 
 int Unit::animationFor(ActionState state, DirectionY y) {
@@ -159,11 +154,7 @@ int Unit::animationFor(ActionState state, DirectionY y) {
     }
 }
 
-void Unit::updateAnimation() {
-    animation_.advance(1, [this](int anim, int frame) {
-        engine::log("Unit:%d animation %d frame %d lasts no time\n", id_, anim, frame);
-    });
-}
+void Unit::updateAnimation() { tickAnimation("Unit"); }
 
 bool Unit::isPlayingFireProjectileAnimFrame() const {
     const AttackFrames frames = AnimationTiming::troopFrames(type_);
@@ -183,16 +174,7 @@ const char* Unit::getName() const { return entry_ ? entry_->getName() : ""; }
 
 void Unit::addLevel() {
     ++level_;
-    CharacterEntry* next = findCharacter(static_cast<uint32_t>(type_), level_);
-    if (next) {
-        entry_ = next;
-        const SheetTiming* before = animation_.timing;
-        takeSheetTiming();
-        animation_.restartOnNewSheet(before);
-    } else {
-        engine::failedCheck(kSourcePath, "addLevel", __LINE__);
-    }
-    if (observer_) observer_->onChangeLevel(level_, level_ - 1);
+    takeLevelRow(entry_, findCharacter(static_cast<uint32_t>(type_), level_));
 }
 
 int Unit::getDamageOfOneHit() const {
@@ -204,15 +186,6 @@ int Unit::getDamageOfOneHit() const {
 bool Unit::getIsFlying() const { return entry_ && entry_->IsFlying; }
 
 bool Unit::getIsFullHP() const { return entry_ && static_cast<int>(currentHP_) >= entry_->Hitpoints; }
-
-bool Unit::isTargetFullHP() const {
-    if (!target_) return false;
-    if (Building* b = target_->asBuilding())
-        return b->getEntry() && b->getCurrentHP() == b->getEntry()->HitPoints;
-    if (Unit* u = target_->asUnit()) return u->getIsFullHP();
-    if (Hero* h = target_->asHero()) return h->getIsFullHP();
-    return true;
-}
 
 bool Unit::isOffensiveUnit() const { return village_ && village_ == homeVillage; }
 
@@ -249,15 +222,6 @@ void Unit::setDirection(DirectionX x, DirectionY y) {
     } else {
         notifyState();
     }
-}
-
-bool Unit::isTargetDestroyed() {
-    if (!target_) return true;
-    if (target_->isDestroyed()) {
-        target_ = nullptr;
-        return true;
-    }
-    return false;
 }
 
 uint16_t spelledStateOf(ProjectileType type) {

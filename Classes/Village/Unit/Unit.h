@@ -28,6 +28,9 @@ uint16_t spelledStateOf(ProjectileType type);
 
 class Unit : public Mobile<Unit, IUnitObserver> {
 public:
+    static constexpr MobileChecks kChecks{"jni/../../Classes/Village/Unit/Unit.cpp", true, false,
+                                          "attack target should not null"};
+
     // A unit of the type (1..12) in a slot of the unit pool, or null: any other type takes no slot;
     // a unit without a table row for (type, level) is not made (one log line).
     static Unit* create(Village* village, UnitType type, int level, engine::Vec2 mapPos);
@@ -44,10 +47,10 @@ public:
     virtual void setpathfindWaitTime(float seconds) { pathfindWaitTime_ = seconds; }
 
     // ---- state machine (UnitBehaviour.cpp); each is given the step in seconds ----
-    virtual void updateStateForBattle(float dt);
+    // The attack timer runs on every step; the step is counted.
+    void updateStateForBattle(float dt) override;
     virtual void updateStateIdleForBattle(float dt);
     virtual void updateStateWalkForBattle(float dt);
-    virtual void updateStateAttackStandByForBattle(float dt) { (void)dt; }
     virtual void updateStateAttack(float dt);
     virtual void updateStateShakeMove(float dt) { setUnitPositionAfterShake(dt); }
     virtual void updateStateWalkForBuild(float dt);
@@ -66,7 +69,6 @@ public:
     int getDamageOfOneHit() const;
     bool getIsFlying() const;
     bool getIsFullHP() const;
-    bool isTargetFullHP() const;
     // An attacker's unit: its village is the home village.
     bool isOffensiveUnit() const;
 
@@ -79,17 +81,11 @@ public:
     void setDirection(DirectionX x, DirectionY y);
 
     // ---- target and path ----
-    // True without a target; a destroyed target is forgotten.
-    bool isTargetDestroyed();
     uint16_t getArmyCampId() const { return armyCamp_; }
     void setArmyCampId(uint16_t id) { armyCamp_ = id; }
-    bool findTarget();
-    bool findTargetForBattle();
-    bool findTargetForBuild();
     bool findPathForBattle();
     bool findPathForBuild();
     void planWalkStepsToTarget();
-    void onTouchFindTarget();
     void onTouchUnitCamp();
 
     // ---- facing rules ----
@@ -110,8 +106,6 @@ public:
 
     // ---- the rise of a flyer after its deployment, counted on the battle tick ----
     bool isElevationFinished() const;
-    // A flyer is in the air this long after its deployment before it looks for a target.
-    static constexpr float kElevationSeconds = 0.3f;
 
     // ---- timers ----
     float getAttackInterval() const { return attackInterval_; }
@@ -131,7 +125,11 @@ public:
     bool strikesOnFrames() const;
 
 protected:
+    friend class Mobile<Unit, IUnitObserver>;
     Unit() = default;
+
+    void battleIdleStep(float dt);
+    void battleShakeStep(float dt) { updateStateShakeMove(dt); }
 
     // Walks on after a step: a jump over a wall of `wallVillage`, or the next step.
     void startJumpOrStep(Village* wallVillage, Village* passVillage, float jumpSpeed);

@@ -41,76 +41,26 @@ bool landable(Village* v, const Base::IntPoint2D& cell) {
 
 void Unit::updateStateForBattle(float dt) {
     attackTimer_ += dt;
-    if (getIsFlying() && elevationElapsed_ < kElevationSeconds) elevationElapsed_ += dt;
-    switch (actionState_) {
-        case ACTION_STATE_IDLE:
-            if (pathfindWaitTime_ > 0) {
-                pathfindWaitTime_ -= dt;
-            } else {
-                BattleWorld& world = Battle::current().world();
-                if (world.getupdateUnitNum() > 9) {
-                    world.setupdateUnitNum(0);
-                } else {
-                    updateStateIdleForBattle(dt);
-                    world.setupdateUnitNum(world.getupdateUnitNum() + 1);
-                }
-            }
-            break;
-        case ACTION_STATE_WALK:
-            updateStateWalkForBattle(dt);
-            break;
-        case ACTION_STATE_ATTACK_STANDBY:
-            updateStateAttackStandByForBattle(dt);
-            break;
-        case ACTION_STATE_ATTACK:
-            updateStateAttack(dt);
-            break;
-        case ACTION_STATE_SHAKE_MOVE:
-            updateStateShakeMove(dt);
-            break;
-        case ACTION_STATE_STAND:
-            break;
-        case ACTION_STATE_JUMP:
-            updateStateJump(dt);
-            break;
-    }
+    Mobile::updateStateForBattle(dt);
     ++battleUpdateCount_;
 }
 
+// Ten idle troops search on a step, the next is skipped; a troop whose flight search failed waits.
+void Unit::battleIdleStep(float dt) {
+    if (pathfindWaitTime_ > 0) {
+        pathfindWaitTime_ -= dt;
+        return;
+    }
+    BattleWorld& world = Battle::current().world();
+    if (world.getupdateUnitNum() > 9) {
+        world.setupdateUnitNum(0);
+    } else {
+        updateStateIdleForBattle(dt);
+        world.setupdateUnitNum(world.getupdateUnitNum() + 1);
+    }
+}
+
 // ---- target and path search ----
-
-bool Unit::findTarget() {
-    Village* shown = shownVillage();
-    if (!shown) {
-        engine::failedCheck(kSourcePath, "findTarget", __LINE__);
-        return false;
-    }
-    const auto* vm = Misc::Singleton<VillageManager>::Instance();
-    if (shown == homeVillage || shown == vm->getPlayerVillage()) return findTargetForBuild();
-    return findTargetForBattle();
-}
-
-bool Unit::findTargetForBattle() {
-    Village* shown = shownVillage();
-    if (!shown) {
-        engine::failedCheck(kSourcePath, "findTargetForBattle", __LINE__);
-        return false;
-    }
-    target_ = nullptr;
-    target_ =
-        shown == village_ ? shown->findTargetForDefenseUnit(this) : shown->findTargetForAttackUnit(this);
-    return target_ ? findPathForBattle() : false;
-}
-
-bool Unit::findTargetForBuild() {
-    Village* shown = shownVillage();
-    if (!shown) {
-        engine::failedCheck(kSourcePath, "findTargetForBuild", __LINE__);
-        return false;
-    }
-    target_ = shown->findTargetForBuild(this);
-    return target_ ? findPathForBuild() : false;
-}
 
 bool Unit::findPathForBattle() {
     Village* shown = shownVillage();
@@ -142,15 +92,6 @@ bool Unit::findPathForBuild() {
         return false;
     }
     return pathFound();
-}
-
-void Unit::onTouchFindTarget() {
-    if (!target_) {
-        engine::log("attack target should not null");
-        engine::failedCheck(kSourcePath, "onTouchFindTarget", __LINE__);
-        return;
-    }
-    if (Building* b = target_->asBuilding()) b->onTouchFindTarget();
 }
 
 void Unit::onTouchUnitCamp() {
@@ -229,18 +170,8 @@ void Unit::updateStateWalkForBattle(float dt) {
         }
     }
     if (isOffensiveUnit() && target_ && (target_->asUnit() || target_->asHero()) &&
-        retargetTimer_ > kRetargetSeconds) {
-        retargetTimer_ = 0;
-        if (findPathForBattle()) {
-            if (path_.empty()) {
-                caculateAttackDirection();
-                setActionState(ACTION_STATE_ATTACK_STANDBY);
-                return;
-            }
-            pathIndex_ = 0;
-            planWalkStepsToTarget();
-        }
-    }
+        retargetTimer_ > kRetargetSeconds && repathToTarget())
+        return;
     takeStep(dt);
 }
 
