@@ -18,6 +18,7 @@
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "engine/user_settings.h"
+#include "scratch.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ char g_dir[512];
 
 const std::string& workDir() {
     static const std::string dir = [] {
-        std::string d =
-            (std::filesystem::temp_directory_path() / ("asset_files_fuzz_" + std::to_string(::getpid())))
-                .string();
+        std::string d = (fuzzscratch::root() / ("asset_files_fuzz_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(d);
         std::snprintf(g_dir, sizeof g_dir, "%s", d.c_str());
         // A texture for sheets and fonts to name.

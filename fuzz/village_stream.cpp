@@ -1,7 +1,7 @@
 // Village streams into fresh villages of every role: no crash, no read past a frame, whatever the
 // records say. The input is a run of [u16 size][size bytes] frames through the dispatcher; then
 // the home stream ends (0x00FF with its own time), the home village ends its login and every
-// village makes its views through a view factory that gives none.
+// village the input filled makes its views through a view factory that gives none.
 #include <cstdint>
 #include <cstring>
 
@@ -65,7 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (roles[0]) roles[0]->endLogin();
     NoViews views;
     for (Game::Village* v : roles) {
-        if (!v) continue;
+        // A village the input left empty has nothing to show (only views lay tombs): its views
+        // would only cost time.
+        if (!v ||
+            (v->buildings().empty() && v->units().empty() && v->obstacles().empty() && v->heroes().empty()))
+            continue;
         v->loadBuildingSprites(&views);
         v->loadUnitSprites(&views);
         v->loadBuilderUnitSprite(&views);

@@ -1,6 +1,7 @@
 // The villages a fuzz input plays with: a fresh one in every role before the input, and after it
 // whatever the handlers left in each role deleted (they may have replaced one) and forgotten by
-// the game manager and the mode managers.
+// the game manager and the mode managers the input made. Only what an input touched is reset:
+// a village looks for paths (and makes its path grid) only when an input asks it to.
 #pragma once
 
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "Session/MessageParser.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "scratch.h"
 
 namespace fuzzvillages {
 
@@ -48,10 +50,11 @@ inline void releaseEveryRoleVillage() {
     vm->setOpponentVillage(nullptr);
     vm->setChallengerVillage(nullptr);
     vm->setPlayerVillage(nullptr);
-    Game::GameManager::getInstance()->setVillageInScene(nullptr);
-    Game::BattleManager::getInstance()->setVillageInScene(nullptr);
-    Game::BuildManager::getInstance()->setVillageInScene(nullptr);
-    Game::VisitManager::getInstance()->setVillageInScene(nullptr);
+    // Only the managers the input made: asking for one would make it (and its whole start).
+    if (Game::GameManager::hasInstance()) Game::GameManager::getInstance()->setVillageInScene(nullptr);
+    if (Game::BattleManager::hasInstance()) Game::BattleManager::getInstance()->setVillageInScene(nullptr);
+    if (Game::BuildManager::hasInstance()) Game::BuildManager::getInstance()->setVillageInScene(nullptr);
+    if (Game::VisitManager::hasInstance()) Game::VisitManager::getInstance()->setVillageInScene(nullptr);
 }
 
 // Outlives every static destructor, so the exit handler can still read it.
@@ -60,8 +63,7 @@ inline char g_tempDir[512];
 // A directory of the process's own as the writable path (removed at exit) and, without
 // `resources`, as the resource root too. The log stays off standard error.
 inline void useTempDirectory(const char* prefix, const char* resources = nullptr) {
-    const std::string d =
-        (std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()))).string();
+    const std::string d = (fuzzscratch::root() / (prefix + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(d);
     std::snprintf(g_tempDir, sizeof g_tempDir, "%s", d.c_str());
     engine::setStderrLogging(false);

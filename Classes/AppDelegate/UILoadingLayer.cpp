@@ -356,12 +356,22 @@ bool UILoadingLayer::runStep(uint32_t step) {
                                             uiLabelFind("HINT_NEED_DOWNLOAD_NEW_VERSION"));
             }
             break;
-        case 35:
-            if (!n->loginShardServer()) {
+        case 35: {
+            // The frames go on while the shard answers the connect: the step runs again each frame.
+            if (!shardWait_ && !n->startShardServer()) {
+                paused_ = true;
+                fatal("WARNNING_UNREACHABLE_SERVER");
+                break;
+            }
+            const NetManager::LoginWait w = n->pollShardServer(0);
+            shardWait_ = w == NetManager::LoginWait::Pending;
+            if (shardWait_) return false;
+            if (w == NetManager::LoginWait::Failed) {
                 paused_ = true;
                 fatal("WARNNING_UNREACHABLE_SERVER");
             }
             break;
+        }
         case 36:
             generate_static_md5("CSV");
             break;

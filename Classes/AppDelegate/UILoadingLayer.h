@@ -49,7 +49,7 @@ public:
         contentWait_ = false;
     }
     bool isPaused() const { return paused_; }
-    bool isAwaitingReply() const { return contentWait_ || loginWait_; }
+    bool isAwaitingReply() const { return contentWait_ || loginWait_ || shardWait_; }
     bool isDone() const { return done_; }
     uint32_t getStep() const { return step_; }
     const std::vector<std::string>& getTips() const { return tips_; }
@@ -79,6 +79,7 @@ private:
     bool paused_ = false;
     bool contentWait_ = false;
     bool loginWait_ = false;  // the login request is out, its reply awaited
+    bool shardWait_ = false;  // the shard's connect is under way
     bool versionRead_ = false;
     uint32_t lastTipTime_ = 0;
     std::vector<std::string> tips_;

@@ -7,9 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 
 #include <engine/log.h>
 
@@ -175,8 +177,30 @@ void Connection::sendout() {
     }
 }
 
-bool TCPClient::connect(unsigned int ip, unsigned short port, unsigned int timeoutSeconds) {
+bool TCPClient::fail(const char* format) {
+    char dotted[INET_ADDRSTRLEN] = {0};
+    in_addr a{};
+    a.s_addr = target_.ip;
+    inet_ntop(AF_INET, &a, dotted, sizeof dotted);
+    engine::log(format, dotted, static_cast<int>(ntohs(target_.port)));
+    ::close(fd_);
+    fd_ = -1;
+    connecting_ = false;
+    return false;
+}
+
+bool TCPClient::succeed() {
+    peer_ = protocol::network_address{};
+    peer_.ip = target_.ip;
+    peer_.port = target_.port;
+    connected_ = true;
+    connecting_ = false;
+    return true;
+}
+
+bool TCPClient::startConnect(unsigned int ip, unsigned short port, unsigned int timeoutSeconds) {
     connected_ = false;
+    connecting_ = false;
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -187,60 +211,66 @@ bool TCPClient::connect(unsigned int ip, unsigned short port, unsigned int timeo
         fd_ = -1;
         return false;
     }
-    char dotted[INET_ADDRSTRLEN] = {0};
-    in_addr a{};
-    a.s_addr = ip;
-    inet_ntop(AF_INET, &a, dotted, sizeof dotted);
-    int hostPort = ntohs(port);
-    auto fail = [&](const char* format) {
-        engine::log(format, dotted, hostPort);
-        ::close(fd_);
-        fd_ = -1;
-        return false;
-    };
+    target_ = protocol::network_address{};
+    target_.ip = ip;
+    target_.port = port;
 
     setblocking(fd_, false);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = port;
     addr.sin_addr.s_addr = ip;
-    auto succeed = [&] {
-        peer_ = protocol::network_address{};
-        peer_.ip = ip;
-        peer_.port = port;
-        connected_ = true;
-        return true;
-    };
     if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return succeed();
     if (errno != EINPROGRESS && errno != EINTR) return fail("connect failure, unreachable server %s:%d\n");
+    connecting_ = true;
+    connectDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    return true;
+}
 
+TCPClient::ConnectStep TCPClient::waitConnect(int waitMillis) {
+    if (connected_) return ConnectStep::Done;
+    if (!connecting_ || fd_ < 0) return ConnectStep::Failed;
     // poll, not select: descriptors may lie above FD_SETSIZE.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     pollfd p{fd_, POLLIN | POLLOUT, 0};
     int r;
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(connectDeadline_ -
                                                                           std::chrono::steady_clock::now());
-        int ms = left.count() > 0 ? static_cast<int>(left.count()) : 0;
-        r = ::poll(&p, 1, ms);
+        int ms = left.count() > 0 ? static_cast<int>(std::min<long long>(left.count(), waitMillis)) : 0;
+        r = ::poll(&p, 1, std::max(ms, 0));
         if (r < 0 && interrupted()) continue;
+        if (r == 0 && left.count() > waitMillis) return ConnectStep::Pending;
         break;
     }
     if (r < 0) {
         engine::log("select operate failure:%d,%s\n", errno, strerror(errno));
         ::close(fd_);
         fd_ = -1;
-        return false;
+        connecting_ = false;
+        return ConnectStep::Failed;
     }
-    if (r == 0) return fail("connect timeout, unreachable server %s:%d\n");
+    if (r == 0) {
+        fail("connect timeout, unreachable server %s:%d\n");
+        return ConnectStep::Failed;
+    }
     // Writable alone does not mean connected: the socket's pending error decides.
     int soError = 0;
     socklen_t soLen = sizeof soError;
     if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &soError, &soLen) != 0) soError = errno;
-    if (soError == 0 && (p.revents & POLLOUT)) return succeed();
+    if (soError == 0 && (p.revents & POLLOUT)) return succeed() ? ConnectStep::Done : ConnectStep::Failed;
     if ((p.revents & POLLIN) && (p.revents & POLLOUT))
-        return fail("connect exception, unreachable server %s:%d\n");
-    return fail("connect failure, unreachable server %s:%d\n");
+        fail("connect exception, unreachable server %s:%d\n");
+    else
+        fail("connect failure, unreachable server %s:%d\n");
+    return ConnectStep::Failed;
+}
+
+bool TCPClient::connect(unsigned int ip, unsigned short port, unsigned int timeoutSeconds) {
+    if (!startConnect(ip, port, timeoutSeconds)) return false;
+    for (;;) {
+        const ConnectStep step = waitConnect(std::numeric_limits<int>::max());
+        if (step != ConnectStep::Pending) return step == ConnectStep::Done;
+    }
 }
 
 bool TCPClient::connect(char const* dottedIp, unsigned short port, unsigned int timeoutSeconds) {

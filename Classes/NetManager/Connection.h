@@ -2,6 +2,7 @@
 // socket does not take them at once), and the client-side connect with a time-out.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 
 #include "NetManager/SocketBuffer.h"
@@ -47,10 +48,26 @@ protected:
 class TCPClient : public Connection {
 public:
     TCPClient() : Connection(-1) {}
-    // ip and port in network byte order.
+    // ip and port in network byte order. Waits until connected, refused or the time-out.
     bool connect(unsigned int ip, unsigned short port, unsigned int timeoutSeconds);
     // Dotted address, port in host order.
     bool connect(char const* dottedIp, unsigned short port, unsigned int timeoutSeconds);
+
+    // The same in two halves, so that a caller's frames go on while the peer answers: the start
+    // (false: failed at once, logged) and waits of at most `waitMillis` each, never past the
+    // time-out, until Done or Failed (logged, the socket closed).
+    enum class ConnectStep { Pending, Done, Failed };
+    bool startConnect(unsigned int ip, unsigned short port, unsigned int timeoutSeconds);
+    ConnectStep waitConnect(int waitMillis);
+    bool isConnecting() const { return connecting_; }
+
+private:
+    bool fail(const char* format);
+    bool succeed();
+
+    protocol::network_address target_{};
+    bool connecting_ = false;
+    std::chrono::steady_clock::time_point connectDeadline_{};
 };
 
 bool setblocking(int fd, bool blocking);

@@ -3,11 +3,13 @@
 #include <arpa/inet.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include <engine/log.h>
@@ -89,6 +91,7 @@ NetManager::~NetManager() { destroyConnection(); }
 void NetManager::destroyConnection() {
     connection.reset();
     loginPending_ = false;
+    loginRequestSent_ = false;
 }
 
 bool NetManager::init(char const* dir) {
@@ -188,27 +191,43 @@ bool NetManager::startLoginLoginServer(char const* id) {
         loginServerIndex = nowtime() % loginServers.size();
         const protocol::network_address& server = loginServers[loginServerIndex];
         connection = std::make_unique<TCPClient>();
-        if (connection->connect(server.ip, server.port, connectTimeout_)) {
-            engine::log("success to attach login svr:%s,%d, fd:%d\n", dotted(server.ip).c_str(),
-                        ntohs(server.port), connection->fd());
-        } else {
+        if (!connection->startConnect(server.ip, server.port, connectTimeout_)) {
             engine::log("unreachable login svr:%s,%d\n", dotted(server.ip).c_str(), ntohs(server.port));
             destroyConnection();
         }
     }
-    if (!usable()) {
+    if (connection == nullptr) {
         engine::log("login failure\n");
         return false;
     }
     copyField(uuid, sizeof uuid, id);
+    // One overall deadline: a peer that trickles bytes cannot hold the loading for ever.
+    loginDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(loginDeadlineMs_);
+    loginPending_ = true;
+    // A peer that answers at once is connected now; any other finishes while the reply is awaited.
+    return finishLoginConnect(0) != LoginWait::Failed;
+}
+
+NetManager::LoginWait NetManager::finishLoginConnect(int waitMillis) {
+    if (connection == nullptr) return LoginWait::Failed;
+    if (loginRequestSent_) return LoginWait::Done;
+    const TCPClient::ConnectStep step = connection->waitConnect(waitMillis);
+    const protocol::network_address& server = loginServers[loginServerIndex];
+    if (step == TCPClient::ConnectStep::Pending) return LoginWait::Pending;
+    if (step == TCPClient::ConnectStep::Failed) {
+        engine::log("unreachable login svr:%s,%d\n", dotted(server.ip).c_str(), ntohs(server.port));
+        destroyConnection();
+        engine::log("login failure\n");
+        return LoginWait::Failed;
+    }
+    engine::log("success to attach login svr:%s,%d, fd:%d\n", dotted(server.ip).c_str(), ntohs(server.port),
+                connection->fd());
     auto request = protocol::headed<protocol::login_request>(protocol::MSG_LOGIN_REQUEST);
     std::memcpy(request.uuid, uuid, sizeof uuid);
     request.platform = protocol::kPlatform;
     send(request);
-    // One overall deadline: a peer that trickles bytes cannot hold the loading for ever.
-    loginDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(loginDeadlineMs_);
-    loginPending_ = true;
-    return true;
+    loginRequestSent_ = true;
+    return LoginWait::Done;
 }
 
 bool NetManager::loginLoginServer(char const* id) { return startLoginLoginServer(id) && waitLoginReply(); }
@@ -229,12 +248,25 @@ NetManager::LoginWait NetManager::pollLoginReply() {
 }
 
 NetManager::LoginWait NetManager::readLoginReply(bool block) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(loginDeadline_ -
+                                                                      std::chrono::steady_clock::now());
+    if (connection != nullptr && !loginRequestSent_) {
+        // Still connecting: the connect's own time-out ends it, the login's deadline too.
+        const LoginWait w =
+            finishLoginConnect(block ? static_cast<int>(std::max<long long>(left.count(), 0)) : 0);
+        if (w == LoginWait::Failed) return w;
+        if (w == LoginWait::Pending) {
+            if (left.count() > 0) return LoginWait::Pending;
+            engine::log("login timeout\n");
+            return LoginWait::Failed;
+        }
+        left = std::chrono::duration_cast<std::chrono::milliseconds>(loginDeadline_ -
+                                                                     std::chrono::steady_clock::now());
+    }
     if (!usable()) {
         engine::log("login receive failure\n");
         return LoginWait::Failed;
     }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(loginDeadline_ -
-                                                                      std::chrono::steady_clock::now());
     if (left.count() <= 0) {
         engine::log("login timeout\n");
         return LoginWait::Failed;
@@ -279,6 +311,14 @@ NetManager::LoginWait NetManager::readLoginReply(bool block) {
 }
 
 bool NetManager::loginShardServer() {
+    if (!startShardServer()) return false;
+    for (;;) {
+        const LoginWait w = pollShardServer(std::numeric_limits<int>::max());
+        if (w != LoginWait::Pending) return w == LoginWait::Done;
+    }
+}
+
+bool NetManager::startShardServer() {
     destroyConnection();
     connection = std::make_unique<TCPClient>();
     if (shard.ip == 0) {
@@ -288,12 +328,24 @@ bool NetManager::loginShardServer() {
         shard.ip = ip;
         engine::log("use domain:%s to connect shard:%s", shard.domain, dotted(ip).c_str());
     }
-    bool ok = connection->connect(shard.ip, shard.port, connectTimeout_);
-    if (ok)
-        engine::log("success to attach shard svr:%s,%d\n", dotted(shard.ip).c_str(), ntohs(shard.port));
-    else
-        engine::log("unreachable shard:%s,%d\n", dotted(shard.ip).c_str(), ntohs(shard.port));
-    return ok;
+    if (connection->startConnect(shard.ip, shard.port, connectTimeout_)) return true;
+    engine::log("unreachable shard:%s,%d\n", dotted(shard.ip).c_str(), ntohs(shard.port));
+    return false;
+}
+
+NetManager::LoginWait NetManager::pollShardServer(int waitMillis) {
+    if (connection == nullptr) return LoginWait::Failed;
+    switch (connection->waitConnect(waitMillis)) {
+        case TCPClient::ConnectStep::Pending:
+            return LoginWait::Pending;
+        case TCPClient::ConnectStep::Done:
+            engine::log("success to attach shard svr:%s,%d\n", dotted(shard.ip).c_str(), ntohs(shard.port));
+            return LoginWait::Done;
+        case TCPClient::ConnectStep::Failed:
+            break;
+    }
+    engine::log("unreachable shard:%s,%d\n", dotted(shard.ip).c_str(), ntohs(shard.port));
+    return LoginWait::Failed;
 }
 
 unsigned int NetManager::getVersion(char const* text) {
@@ -471,6 +523,9 @@ void NetManager::msgReceive() {
 }
 
 bool NetManager::waitReadable(int millis) {
+    // A connect under way is waited for instead: its answer comes first.
+    if (connection != nullptr && connection->isConnecting())
+        return connection->waitConnect(millis) != TCPClient::ConnectStep::Pending;
     if (!usable()) return false;
     pollfd p{connection->fd(), POLLIN, 0};
     for (;;) {

@@ -44,13 +44,18 @@ public:
     void destroyLoginTable();
 
     bool loginLoginServer(char const* uuid);  // connects, sends and waits for the reply
-    // The same in two halves, so that the frames go on while the reply is awaited: the start
-    // connects and sends the request (false: no connection); the poll reads without waiting and
-    // answers Pending until the reply or the login's deadline.
+    // The same in two halves, so that the frames go on while the server answers: the start
+    // begins the connect (false: no connection); the poll finishes the connect and sends the
+    // request, then reads, never waiting, and answers Pending until the reply, the connect's
+    // time-out or the login's deadline.
     enum class LoginWait { Pending, Done, Failed };
     bool startLoginLoginServer(char const* uuid);
     LoginWait pollLoginReply();
-    bool loginShardServer();
+    bool loginShardServer();  // connects, waiting up to the connect time-out
+    // The same in two halves: the start (false: no connection) and waits of at most
+    // `waitMillis` each until the shard's connection is Done or Failed.
+    bool startShardServer();
+    LoginWait pollShardServer(int waitMillis);
     bool hasNewVersion() const;
     static unsigned int getVersion(char const* text);
     bool updateContent();
@@ -84,8 +89,9 @@ public:
     void update();
     void msgReceive();
     bool active() const;
-    // Waits up to `millis` of real time for the connection to have something to read (false: none
-    // came, or there is no usable connection). A host on a virtual clock waits so for a reply.
+    // Waits up to `millis` of real time for the connection to have something to read, or for a
+    // connect under way to end (false: none came, or there is no usable connection). A host on a
+    // virtual clock waits so for a reply.
     bool waitReadable(int millis);
     void shutdown();
 
@@ -126,6 +132,8 @@ private:
     void sendArray(const void* head, size_t headSize, const void* entries, size_t entriesSize);
     bool waitLoginReply();
     LoginWait readLoginReply(bool block);
+    // Done once the login connection is up and the request sent (waits up to `waitMillis`).
+    LoginWait finishLoginConnect(int waitMillis);
 
     unsigned int userId = 0;
     unsigned int channelUserId = 0;
@@ -143,7 +151,8 @@ private:
     unsigned int lastHeartbeat_ = 0;
     unsigned int loginDeadlineMs_ = 30000;
     std::chrono::steady_clock::time_point loginDeadline_{};
-    bool loginPending_ = false;  // a login request is out, its reply not yet read
+    bool loginPending_ = false;  // a login is under way, its reply not yet read
+    bool loginRequestSent_ = false;
     unsigned int connectTimeout_ = 10;
     const char* brokenConfig_ = nullptr;
     ContentRecordSource contentSource_;

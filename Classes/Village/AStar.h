@@ -1,8 +1,8 @@
 // The path finder: an A* search over the small-tile grid of a map (the village) that answers
 // moveableTile(tile, mode) and smallTiles() (its grid row by row). A pure function of the grid and
-// its inputs: the nodes and the open list are allocated once with the map, a search allocates
-// nothing, and a node stamped by an earlier search counts as fresh, so no search sees another's
-// state.
+// its inputs: the nodes and the open list are allocated once, by the map's first search (most
+// maps a client makes never search), later searches allocate nothing, and a node stamped by an
+// earlier search counts as fresh, so no search sees another's state.
 //
 // Heap ties: among open nodes of equal f the one opened first in this search leaves first (the
 // order is total, so every path is the same on every run, whatever the heap's mechanics).
@@ -39,8 +39,7 @@ public:
     static constexpr int kFound = 0;
     static constexpr int kNoPath = 3;
 
-    // A copy of the fresh grid made once: a village is made for every visit, replay and battle.
-    AStar() : nodes_(freshNodes()) { flood_.reserve(kFloodBudget + kNodes / 8); }
+    AStar() = default;
 
     // 0 with `out` filled (from the cell before the one where the search stopped back to the
     // first step), or 3 with `out` untouched. A start or goal off the grid finds nothing.
@@ -195,6 +194,12 @@ private:
 
     // A new stamp: every node of an older one reads as fresh.
     void beginSearch() {
+        if (nodes_.empty()) {
+            // A copy of the fresh grid made once: a village is made for every visit, replay and
+            // battle, and many never look for a path.
+            nodes_ = freshNodes();
+            flood_.reserve(kFloodBudget + kNodes / 8);
+        }
         if (stamp_ >= kBorder - 3) {  // the stamps ran out: reset every node once
             for (zPathPoint& n : nodes_) {
                 if (n.mark != kBorder) n.mark = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "AppDelegate/GameManager.h"
@@ -79,8 +80,9 @@ protected:
         centre = engine::Vec2(static_cast<float>(sx / n), static_cast<float>(sy / n));
         return true;
     }
-    // The centre of the white pixels in a box around a screen point (y up).
-    static engine::Vec2 whiteCentre(const fx::Image& image, engine::Vec2 around, int half) {
+    // The centre of the muzzle's pixels (the cannon's grey (70, 70, 80) at twice its light, far
+    // lighter than any face of the block) in a box around a screen point (y up).
+    static engine::Vec2 muzzleCentre(const fx::Image& image, engine::Vec2 around, int half) {
         double sx = 0, sy = 0;
         long n = 0;
         for (int y = static_cast<int>(around.y) - half; y <= static_cast<int>(around.y) + half; ++y)
@@ -88,7 +90,8 @@ protected:
                 const int row = image.height - 1 - y;
                 if (x < 0 || row < 0 || x >= image.width || row >= image.height) continue;
                 const fx::Pixel p = image.at(x, row);
-                if (p.r < 240 || p.g < 240 || p.b < 240) continue;
+                if (std::abs(p.r - 140) > 12 || std::abs(p.g - 140) > 12 || std::abs(p.b - 160) > 12)
+                    continue;
                 sx += x;
                 sy += y;
                 ++n;
@@ -135,7 +138,7 @@ TEST_F(BattlePixels, TheCannonsBarrelPointsTowardItsTarget) {
         for (int guard = 0; cannon->isTurningInAttack() && guard < 30; ++guard)
             cannon->playCannonRotationAnimation(0.025f);
         const fx::Image image = render();
-        const engine::Vec2 barrel = whiteCentre(image, centre, 160) - centre;
+        const engine::Vec2 barrel = muzzleCentre(image, centre, 160) - centre;
         const engine::Vec2 toward = screenOf(model->getMapPos() + target) - screenOf(model->getMapPos());
         const float cosine =
             (barrel.x * toward.x + barrel.y * toward.y) / (barrel.length() * toward.length());

@@ -32,6 +32,7 @@
 #include "fixture.h"
 #include "https_peer.h"
 #include "platform/java.h"
+#include "support/stalled_listener.h"
 
 using devserver::Bytes;
 using devserver::FrameView;
@@ -59,6 +60,7 @@ public:
     struct Options {
         std::string version = "1.0.0";
         bool shardReachable = true;
+        bool shardStalls = false;  // its accept queue is full: the connect is never answered
         bool sendContentFile = true;
         uint32_t channelUid = 777;
         bool answerEnterGame = true;
@@ -80,8 +82,14 @@ public:
         if (!options_.shardReachable) {
             shard_.close();  // nothing listens there any more
         }
+        if (options_.shardStalls) {
+            shard_.close();
+            stalledShard_.open();
+            shardPort_ = stalledShard_.port();
+        }
         loginThread_ = std::thread([this] { serveLogin(); });
-        if (options_.shardReachable) shardThread_ = std::thread([this] { serveShard(); });
+        if (options_.shardReachable && !options_.shardStalls)
+            shardThread_ = std::thread([this] { serveShard(); });
     }
     ~Servers() {
         stop_ = true;
@@ -195,6 +203,7 @@ private:
 
     Options options_;
     devserver::Listener login_, shard_;
+    testsupport::StalledListener stalledShard_;
     uint16_t shardPort_ = 0;
     std::thread loginThread_, shardThread_;
     std::atomic<bool> stop_{false};
@@ -418,6 +427,32 @@ TEST_F(LoadingFlow, ASilentLoginServerDoesNotStopTheFrames) {
     ASSERT_NO_FATAL_FAILURE(expectPausedAfter(30, "WARNNING_UNREACHABLE_SERVER"));
     net()->setLoginDeadlineMillis(30000);
 }
+
+// A login server (step 30) or a shard (step 35) whose connect is never answered: the frames go
+// on while it is awaited, and the connect's time-out ends the wait with the dialog.
+class UnansweredConnect : public LoadingFlow, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(UnansweredConnect, DoesNotStopTheFrames) {
+    const uint32_t step = GetParam();
+    net()->setConnectTimeoutSeconds(1);
+    testsupport::StalledListener stalledLogin;
+    ASSERT_TRUE(stalledLogin.open());
+    Servers servers({.shardStalls = true});
+    pointAtLogin(step == 30 ? stalledLogin.port() : servers.loginPort());
+    launch();
+    ASSERT_TRUE(stepUntil([&] { return loading() && loading()->getStep() == step; })) << logText();
+    int frames = 0;
+    ASSERT_TRUE(stepUntil([&] {
+        ++frames;
+        return boxShown("WARNNING_UNREACHABLE_SERVER");
+    })) << logText();
+    EXPECT_GT(frames, 20) << "the connect stopped the frames";
+    EXPECT_TRUE(logged("connect timeout, unreachable server 127.0.0.1:"));
+    ASSERT_NO_FATAL_FAILURE(expectPausedAfter(step, "WARNNING_UNREACHABLE_SERVER"));
+    net()->setConnectTimeoutSeconds(10);
+}
+
+INSTANTIATE_TEST_SUITE_P(LoginAndShard, UnansweredConnect, ::testing::Values(30u, 35u));
 
 TEST_F(LoadingFlow, UnreachableShardPausesWithItsDialog) {
     Servers servers({.shardReachable = false});

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "NetManager/Scrambler.h"
 #include "NetManager/SocketBuffer.h"
 #include "Protocol/Login.h"
+#include "support/stalled_listener.h"
 
 using devserver::Bytes;
 using devserver::plainFrame;
@@ -343,27 +345,54 @@ TEST(TCPClient, AConnectThatIsRefusedFailsOnTheSocketError) {
 
 TEST(TCPClient, AConnectToAListenerThatNeverAcceptsTimesOut) {
     engine::LogCapture log;
-    devserver::Listener l;
-    ASSERT_TRUE(l.open(0, 0));
-    // Fill the accept queue; further handshakes are dropped and never complete.
-    std::vector<int> fillers;
-    for (int i = 0; i < 4; ++i) {
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(l.port());
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        pollfd pf{fd, POLLOUT, 0};
-        ::poll(&pf, 1, 200);
-        fillers.push_back(fd);
-    }
+    testsupport::StalledListener l;
+    ASSERT_TRUE(l.open());
     Game::TCPClient c;
     EXPECT_FALSE(c.connect("127.0.0.1", l.port(), 1));
     EXPECT_TRUE(log.contains("connect timeout, unreachable server 127.0.0.1:" + std::to_string(l.port())))
         << log.joined();
     EXPECT_EQ(c.fd(), -1);
-    for (int fd : fillers) ::close(fd);
+}
+
+// The connect in two halves: no wait takes longer than asked, and the time-out still ends it.
+TEST(TCPClient, AConnectUnderWayIsWaitedForInShortSteps) {
+    engine::LogCapture log;
+    {
+        devserver::Listener open;
+        ASSERT_TRUE(open.open());
+        Game::TCPClient c;
+        ASSERT_TRUE(c.startConnect(htonl(INADDR_LOOPBACK), htons(open.port()), 2));
+        Game::TCPClient::ConnectStep step = Game::TCPClient::ConnectStep::Pending;
+        for (int i = 0; i < 100 && step == Game::TCPClient::ConnectStep::Pending; ++i)
+            step = c.waitConnect(20);
+        EXPECT_EQ(step, Game::TCPClient::ConnectStep::Done);
+        EXPECT_TRUE(c.usable());
+        EXPECT_FALSE(c.isConnecting());
+    }
+    testsupport::StalledListener stalled;
+    ASSERT_TRUE(stalled.open());
+    Game::TCPClient c;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(c.startConnect(htonl(INADDR_LOOPBACK), htons(stalled.port()), 1));
+    EXPECT_TRUE(c.isConnecting());
+    EXPECT_EQ(c.waitConnect(0), Game::TCPClient::ConnectStep::Pending);
+    EXPECT_EQ(c.waitConnect(50), Game::TCPClient::ConnectStep::Pending);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_FALSE(c.usable());
+    int waits = 0;
+    Game::TCPClient::ConnectStep step = Game::TCPClient::ConnectStep::Pending;
+    while (step == Game::TCPClient::ConnectStep::Pending && waits < 200) {
+        step = c.waitConnect(20);
+        ++waits;
+    }
+    EXPECT_EQ(step, Game::TCPClient::ConnectStep::Failed);
+    EXPECT_GT(waits, 10);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_TRUE(
+        log.contains("connect timeout, unreachable server 127.0.0.1:" + std::to_string(stalled.port())))
+        << log.joined();
+    EXPECT_EQ(c.fd(), -1);
+    EXPECT_EQ(c.waitConnect(0), Game::TCPClient::ConnectStep::Failed);
 }
 
 TEST(NetUtil, InsideAddresses) {

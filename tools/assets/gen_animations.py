@@ -299,6 +299,27 @@ def draw_obstacle(pic, w, h, family, level):
         pic.ellipse(w * 0.44, h * 0.56, w * 0.16, h * 0.12, (168, 168, 176))
 
 
+def draw_marker(pic, w, h, kind, colour):
+    """The facing mark as part of the picture, filling its w x h module only where it shows:
+    a figure's steel blade, a gun's muzzle (a light shade of the body round its dark bore),
+    anything else's door (a dark shade of the body in a darker frame)."""
+    if kind == "weapon":
+        blade = max(2, w // 3)
+        pic.rect((w - blade) // 2, 0, blade, h * 3 // 4, D.BLADE_COLOUR)
+        pic.rect(0, h * 3 // 4 - 1, w, 2, D.HILT_COLOUR)
+        pic.rect((w - blade) // 2, h * 3 // 4 + 1, blade, h - h * 3 // 4 - 1, D.HILT_COLOUR)
+    elif kind == "barrel":
+        pic.ellipse(w / 2, h / 2, w / 2, h / 2, shade(colour, D.MUZZLE_SHADE))
+        pic.ellipse(w / 2, h / 2, w / 5, h / 5, shade(colour, 0.3))
+    else:
+        frame, door = shade(colour, 0.3), shade(colour, 0.5)
+        pic.ellipse(w / 2, w / 2, w / 2, w / 2, frame)
+        pic.rect(0, w // 2, w, h - w // 2, frame)
+        inner = max(1, w // 8)
+        pic.ellipse(w / 2, w / 2, w / 2 - inner, w / 2 - inner, door)
+        pic.rect(inner, w // 2, w - 2 * inner, h - w // 2, door)
+
+
 class Sheet:
     """What one animation file shows: its poses and where its marker sits."""
 
@@ -350,7 +371,21 @@ class Sheet:
             else:
                 pic.block(0, 0, w, h, colour_of(self.family))
         mw, mh = marker_size(self.body)
-        Picture(canvas, x + self.poses * w, y, mw, mh).rect(0, 0, mw, mh, (250, 250, 250), (40, 40, 40))
+        draw_marker(Picture(canvas, x + self.poses * w, y, mw, mh), mw, mh, self.marker_kind(), self.colour())
+
+    def colour(self):
+        if self.figure:
+            return D.TROOP_COLOURS.get(self.family, colour_of(self.family))
+        if self.family in ("ObstacleTree", "ObstacleStone"):
+            return D.OBSTACLE_COLOURS[self.family]
+        if self.family in D.BUILDING_COLOURS:
+            return D.BUILDING_COLOURS[self.family]
+        return D.SCAFFOLD_COLOUR if self.family == "Falsework" else colour_of(self.family)
+
+    def marker_kind(self):
+        if self.figure:
+            return "weapon"
+        return "barrel" if self.family in D.SHOTS_FROM else "door"
 
     def region_size(self):
         w, h = self.body

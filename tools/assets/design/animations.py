@@ -119,6 +119,12 @@ SHOTS_FROM = {"Cannon": 24, "Mortar": 8}
 # The cannon's barrel (its marker) points in 24 directions of 15 degrees, clockwise from the
 # screen's right, the way the model measures its angle to the target.
 CANNON_DIRECTIONS = 24
+# The facing mark drawn into the picture: a figure's blade and hilt, a gun's muzzle (this shade
+# of the body, far lighter than any face of it), a door on anything else.
+BLADE_COLOUR = (225, 225, 235)
+HILT_COLOUR = (110, 70, 35)
+MUZZLE_SHADE = 2.0
+OBSTACLE_COLOURS = {"ObstacleTree": (50, 155, 60), "ObstacleStone": (128, 128, 136)}
 FLASH_COLOUR = (255, 230, 90)
 ROCKET_COLOUR = (230, 230, 240)
 BOW_COLOUR = (240, 220, 200)
