@@ -53,7 +53,7 @@ TEST(AddStroke, AgainRestylesTheSameCopies) {
     Base::addStroke(label, engine::Color3B{0, 0, 0});
     const auto before = strokeCopies(label);
     ASSERT_EQ(before.size(), 4u);
-    before[1]->setOpacity(40);
+    static_cast<TextLabel*>(before[1])->setOpacity(40);
     label->setString("1m 58s");
     label->setFontSize(24);
     Base::addStroke(label, engine::Color3B{1, 2, 3});

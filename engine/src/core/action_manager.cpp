@@ -5,6 +5,7 @@
 #include "engine/action.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "spares.h"
 
 namespace engine {
 
@@ -42,14 +43,8 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
         entry->paused = paused;
         entry->serial = ++serial_;
     }
-    std::shared_ptr<Entry> e;
-    if (spareEntries_.empty()) {
-        e = std::make_shared<Entry>();
-    } else {
-        e = std::move(spareEntries_.back());
-        spareEntries_.pop_back();
-        e->alive = true;
-    }
+    std::shared_ptr<Entry> e = takeSpare(spareEntries_);
+    e->alive = true;
     e->action = action;
     e->serial = ++serial_;
     entry->actions.push_back(std::move(e));

@@ -5,6 +5,7 @@
 
 #include "engine/action_manager.h"
 #include "engine/log.h"
+#include "spares.h"
 
 namespace engine {
 
@@ -60,16 +61,10 @@ bool Scheduler::schedule(RefCounted* target, const ScheduleKey& key, TimerCallba
                          unsigned repeat, float delay, bool paused) {
     if (!ENGINE_CHECK(target != nullptr) || !ENGINE_CHECK(fn != nullptr)) return false;
     if (isScheduled(target, key)) return false;
-    std::shared_ptr<Timer> t;
-    if (spareTimers_.empty()) {
-        t = std::make_shared<Timer>();
-    } else {
-        t = std::move(spareTimers_.back());
-        spareTimers_.pop_back();
-        t->elapsed = 0;
-        t->calls = 0;
-        t->alive = true;
-    }
+    std::shared_ptr<Timer> t = takeSpare(spareTimers_);
+    t->elapsed = 0;
+    t->calls = 0;
+    t->alive = true;
     t->target = target;
     t->key = key;
     t->fn = std::move(fn);
