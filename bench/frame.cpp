@@ -5,6 +5,8 @@
 // scheduler, the actions, the player manager's tick, the game manager's and build manager's
 // update and the visit into the draw list. The GPU work that would follow is left out.
 // Every heap allocation of the process is counted, so the report says how many a frame makes.
+// Each frame is timed on the wall clock and on the thread's CPU clock: on a shared machine a
+// frame the thread was preempted in is long on the first only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
@@ -77,6 +80,12 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+double threadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 const char* const kSheets[] = {
     "UI/RGB5A1.plist",     "UI/UI.plist",        "UI/BattleUI.plist",
@@ -145,15 +154,18 @@ struct BuildModeScene {
 static void BM_BuildModeFrame(benchmark::State& state) {
     BuildModeScene scene;
     constexpr size_t kWarmUp = 100;  // frames before the steady state the allocation figures cover
-    std::vector<double> frames;
+    std::vector<double> frames, cpuFrames;
     frames.reserve(3000);
+    cpuFrames.reserve(3000);
     uint64_t steadyAllocations = 0, worstAllocations = 0;
     size_t steadyFrames = 0, framesWithAllocations = 0;
     for (auto _ : state) {
         const uint64_t before = allocations.load(std::memory_order_relaxed);
+        const double cpuStart = threadCpuMicros();
         const auto start = std::chrono::steady_clock::now();
         scene.host.step(1);
         const auto end = std::chrono::steady_clock::now();
+        cpuFrames.push_back(threadCpuMicros() - cpuStart);
         const uint64_t made = allocations.load(std::memory_order_relaxed) - before;
         if (frames.size() >= kWarmUp) {
             ++steadyFrames;
@@ -176,6 +188,11 @@ static void BM_BuildModeFrame(benchmark::State& state) {
         }
         state.counters["warm_mean_us"] = warmTotal / static_cast<double>(frames.size() - kWarmUp);
         state.counters["warm_worst_us"] = warmWorst;
+        const auto warmCpu = cpuFrames.begin() + static_cast<std::ptrdiff_t>(kWarmUp);
+        double cpuTotal = 0;
+        for (auto it = warmCpu; it != cpuFrames.end(); ++it) cpuTotal += *it;
+        state.counters["warm_mean_cpu_us"] = cpuTotal / static_cast<double>(frames.size() - kWarmUp);
+        state.counters["warm_worst_cpu_us"] = *std::max_element(warmCpu, cpuFrames.end());
     }
     double total = 0;
     for (double us : frames) total += us;

@@ -83,16 +83,7 @@ protected:
         return (static_cast<uint64_t>(bits) << 32) | (static_cast<uint64_t>(order) << 16) | node;
     }
     // Adds an open entry. The open list is a 4-ary min-heap in openList_[0, openSize_).
-    void intoHeap(std::vector<uint64_t>& heap, uint64_t e) {
-        size_t i = openSize_++;
-        while (i > 0) {
-            const size_t parent = (i - 1) / 4;
-            if (heap[parent] <= e) break;
-            heap[i] = heap[parent];
-            i = parent;
-        }
-        heap[i] = e;
-    }
+    void intoHeap(std::vector<uint64_t>& heap, uint64_t e) { siftUp(heap.data(), openSize_++, e); }
     // The entry that leaves first; the heap must not be empty. The hole at the root goes down
     // along the least children to a leaf and the last entry rises from there: the last entry
     // mostly belongs near the leaves, so this spares a compare with it at every level.
@@ -123,13 +114,7 @@ protected:
             h[i] = h[best];
             i = best;
         }
-        while (i > 0) {
-            const size_t parent = (i - 1) / 4;
-            if (h[parent] <= last) break;
-            h[i] = h[parent];
-            i = parent;
-        }
-        h[i] = last;
+        siftUp(h, i, last);
         return top;
     }
     // After an open node's f was lowered: its new entry goes in and the old one, ranking behind
@@ -137,6 +122,17 @@ protected:
     void sortHeap(std::vector<uint64_t>& heap, uint64_t lowered) { intoHeap(heap, lowered); }
 
 private:
+    // Puts the entry into the hole at i or above it, moving the entries that rank behind it down.
+    static void siftUp(uint64_t* h, size_t i, uint64_t e) {
+        while (i > 0) {
+            const size_t parent = (i - 1) / 4;
+            if (h[parent] <= e) break;
+            h[i] = h[parent];
+            i = parent;
+        }
+        h[i] = e;
+    }
+
     static constexpr int kSide = kGridSize + 2;
     static constexpr size_t kNodes = static_cast<size_t>(kSide) * kSide;
     static constexpr uint16_t kBorder = 0xFFFF;

@@ -195,12 +195,18 @@ int AnimationTiming::cannonDirection(float degrees) {
 }
 
 std::vector<int> AnimationTiming::cannonTurnPlan(int current, int target, bool attack) {
+    std::vector<int> plan;
+    cannonTurnPlan(current, target, attack, plan);
+    return plan;
+}
+
+void AnimationTiming::cannonTurnPlan(int current, int target, bool attack, std::vector<int>& plan) {
     const int c = current;
     const int t = target;
-    std::vector<int> plan;
+    plan.clear();
     if (c < 0 || c >= kCannonDirections || t < 0 || t >= kCannonDirections) {
         engine::log("cannon turn from %d to %d: no such direction\n", c, t);
-        return plan;
+        return;
     }
     if (c < t && t - c < 12) {
         appendRun(plan, attack ? c + 1 : c, t, 1);
@@ -222,7 +228,6 @@ std::vector<int> AnimationTiming::cannonTurnPlan(int current, int target, bool a
             plan.push_back(0);
         }
     }
-    return plan;
 }
 
 }  // namespace Game

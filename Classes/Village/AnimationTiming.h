@@ -142,6 +142,8 @@ public:
     // shorter way round (12 apart goes through the wrap-around). Empty, with a log line, for a
     // direction outside 0..23.
     static std::vector<int> cannonTurnPlan(int current, int target, bool attack);
+    // The same into `plan` (cleared first), which keeps its storage from turn to turn.
+    static void cannonTurnPlan(int current, int target, bool attack, std::vector<int>& plan);
     static int cannonShotAnimation(int direction) { return direction + kCannonDirections; }
 
     // Replaces what the name had; the entry's address stays, so cursors keep pointing at it.

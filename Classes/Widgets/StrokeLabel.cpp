@@ -50,6 +50,25 @@ engine::Sprite* renderOutline(engine::TextLabel* label, int passes, engine::Colo
     return sprite;
 }
 
+// An idle copy of an earlier outline, restyled as a new copy would be: a count-down's outline
+// follows its text every second without making labels. Null when there is none to take.
+engine::TextLabel* reusedCopy(engine::TextLabel* label, int tag) {
+    auto* copy = dynamic_cast<engine::TextLabel*>(label->childByTag(tag));
+    if (!copy) return nullptr;
+    if (copy->runningActionCount() > 0) {  // animated on its own (a prompt's fade): made anew
+        label->removeChildByTag(tag, true);
+        return nullptr;
+    }
+    copy->setString(label->string());
+    if (copy->fontName() != label->fontName()) copy->setFontName(label->fontName());
+    if (copy->fontSize() != label->fontSize()) copy->setFontSize(label->fontSize());
+    if (copy->dimensions() != label->dimensions()) copy->setDimensions(label->dimensions());
+    copy->setHorizontalAlignment(label->horizontalAlignment());
+    copy->setOpacity(255);
+    copy->setVisible(true);
+    return copy;
+}
+
 }  // namespace
 
 namespace Base {
@@ -60,7 +79,7 @@ int strokeTag(const engine::TextLabel* label, int n) {
 
 void addStroke(engine::TextLabel* label, const engine::Color3B& colour) {
     if (!label) return;
-    removeStroke(label);
+    if (label->childByTag(strokeTag(label, 4))) label->removeChildByTag(strokeTag(label, 4), true);
     engine::Size dims = label->dimensions();
     engine::TextHAlignment h = label->horizontalAlignment();
     engine::TextVAlignment v = label->verticalAlignment();
@@ -69,15 +88,17 @@ void addStroke(engine::TextLabel* label, const engine::Color3B& colour) {
     engine::Vec2 base(basePoint(anchor.x, content.width), basePoint(anchor.y, content.height));
     const engine::Vec2 offsets[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (int n = 0; n < 4; ++n) {
-        engine::TextLabel* copy =
-            engine::TextLabel::create(label->string(), label->fontName(), label->fontSize(), dims, h);
-        if (!copy) continue;
+        engine::TextLabel* copy = reusedCopy(label, strokeTag(label, n));
+        if (!copy) {
+            copy = engine::TextLabel::create(label->string(), label->fontName(), label->fontSize(), dims, h);
+            if (!copy) continue;
+            label->addChild(copy, -1, strokeTag(label, n));
+        }
         copy->setVerticalAlignment(v);
         copy->setAnchorPoint(anchor);
         copy->setPosition(base + offsets[n]);
         copy->setColor(colour);
         copy->setFontFillColor(colour);
-        label->addChild(copy, -1, strokeTag(label, n));
     }
 }
 

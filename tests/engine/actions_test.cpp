@@ -316,6 +316,46 @@ TEST(Actions, ProgressToWithZeroDurationJumps) {
     EXPECT_NEAR(meter->value, 50, 1e-3);
 }
 
+// A finished action runs again on its own object (a bar's jump reused every second), and a
+// range changed before its first step is the one it jumps to.
+TEST(Actions, AFinishedJumpRunsAgainWithItsNewRange) {
+    Stage s;
+    auto* meter = Meter::create();
+    s.scene->addChild(meter);
+    engine::RefPtr<ProgressFromTo> jump(ProgressFromTo::create(0, 10, 40));
+    for (float to : {40.0f, 55.0f, 20.0f}) {
+        jump->setRange(meter->value, to);
+        meter->runAction(jump.get());
+        s.host.step();
+        EXPECT_FLOAT_EQ(meter->value, to);
+        EXPECT_EQ(jump->target(), nullptr);
+    }
+    meter->runAction(jump.get());
+    jump->setRange(20, 90);  // not stepped yet
+    s.host.step();
+    EXPECT_FLOAT_EQ(meter->value, 90);
+}
+
+// An ended action may hold the last reference to a node whose end removes that node's actions:
+// the manager lets it go once its lists are whole again.
+TEST(Actions, AnEndedActionMayTakeANodeWithRunningActionsAlong) {
+    Stage s;
+    engine::RefPtr<Node> other(Node::create());
+    s.scene->addChild(other.get());
+    other->runAction(engine::MoveBy::create(10, {1, 0}));
+    other->removeFromParentAndCleanup(false);  // its action stays on it
+    auto* owner = Node::create();
+    s.scene->addChild(owner);
+    auto* holds = engine::CallFunc::create([kept = other]() {});
+    other = nullptr;  // the call now holds the node's last reference
+    owner->runAction(holds);
+    s.host.step(2);
+    EXPECT_EQ(s.host.director().actions().runningCount(owner), 0u);
+    owner->runAction(engine::MoveBy::create(0.1f, {1, 0}));  // entries taken from the spares
+    s.host.step(10);
+    EXPECT_FLOAT_EQ(owner->position().x, 1);
+}
+
 struct EaseSample {
     std::string name;
     std::function<float(float)> f;

@@ -23,6 +23,18 @@ TEST_P(FontMetricsCases, SizesAndLines) {
     std::vector<std::string> lines;
     for (const auto& l : m.lines) lines.push_back(l.text);
     EXPECT_EQ(lines, c.lines);
+    // Measured into the storage a longer text left: the same answer.
+    engine::TextMeasure reused =
+        engine::fontMetrics().measure("one\ntwo\nthree\nfour five six", "main.ttf", 10, 30);
+    engine::fontMetrics().measureInto(reused, c.text, "main.ttf", c.size, c.maxWidth);
+    EXPECT_FLOAT_EQ(reused.width, m.width);
+    EXPECT_FLOAT_EQ(reused.height, m.height);
+    EXPECT_FLOAT_EQ(reused.lineHeight, m.lineHeight);
+    ASSERT_EQ(reused.lines.size(), m.lines.size());
+    for (size_t i = 0; i < m.lines.size(); ++i) {
+        EXPECT_EQ(reused.lines[i].text, m.lines[i].text);
+        EXPECT_FLOAT_EQ(reused.lines[i].width, m.lines[i].width);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FontMetricsCases,

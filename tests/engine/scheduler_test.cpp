@@ -99,6 +99,37 @@ TEST(Scheduler, ReschedulingTheSameKeyChangesNothing) {
     EXPECT_FLOAT_EQ(static_cast<float>(timers[0].interval), 1.0f);
 }
 
+// A timer after an ended one starts afresh (ended timers are kept for the next), and a callback
+// holding its target's last reference may take the target along when the timer ends.
+TEST(Scheduler, TimersAfterEndedOnesStartAfresh) {
+    TestHost host;
+    auto& s = host.director().scheduler();
+    engine::RefPtr<Target> target(engine::manage(new Target));
+    int first = 0, second = 0;
+    s.schedule(
+        target.get(), "first", [&](float) { ++first; }, 0.5f, 1);
+    host.step(90);
+    EXPECT_EQ(first, 2);
+    EXPECT_TRUE(s.timersOf(target.get()).empty());
+    s.schedule(
+        target.get(), "second", [&](float) { ++second; }, 1.0f, engine::kRepeatForever, 0.25f);
+    auto timers = s.timersOf(target.get());
+    ASSERT_EQ(timers.size(), 1u);
+    EXPECT_EQ(timers[0].key, "second");
+    EXPECT_EQ(timers[0].calls, 0u);
+    EXPECT_DOUBLE_EQ(timers[0].elapsed, 0);
+    host.step(15);
+    EXPECT_EQ(second, 1);  // after its own delay
+    host.step(60);
+    EXPECT_EQ(second, 2);
+    engine::RefPtr<Target> held(engine::manage(new Target));
+    s.schedule(
+        target.get(), "holds", [kept = held](float) {}, 0, 0);
+    held = nullptr;  // the callback holds the last reference
+    host.step(2);
+    EXPECT_EQ(s.timersOf(target.get()).size(), 1u);  // "second" alone
+}
+
 TEST(Scheduler, CallbackMayUnscheduleItself) {
     TestHost host;
     engine::RefPtr<Target> target(engine::manage(new Target));

@@ -155,6 +155,26 @@ TEST_F(LabelPixels, LabelsDrawnAlikeShareOnePicture) {
     EXPECT_EQ(fx::textPicturesMade(), made + 4);
 }
 
+// A count-down: its pictures are drawn over idle ones, never over one a draw item still holds,
+// and every second looks as a label made with that text does.
+TEST_F(LabelPixels, ACountDownDrawsLikeFreshLabelsAndSparesHeldPictures) {
+    engine::TextLabel* l = label("10s", 24, {10, 10});
+    render();
+    const fx::TextPicture& first = fx::textPicture(*l);
+    const std::shared_ptr<const fx::Image> held = first.image;  // as a backend still drawing it
+    const std::vector<uint8_t> heldPixels = held->rgba;
+    for (const char* text : {"9s", "8s", "17s", "1m 5s", "7s"}) {
+        l->setString(text);
+        const fx::Image counted = render();
+        l->setVisible(false);
+        engine::TextLabel* fresh = label(text, 24, {10, 10});
+        EXPECT_EQ(render().rgba, counted.rgba) << text;
+        fresh->removeFromParentAndCleanup(true);
+        l->setVisible(true);
+        EXPECT_EQ(held->rgba, heldPixels) << text;
+    }
+}
+
 TEST_F(LabelPixels, WideFaceIsNarrowedIntoTheMetricBox) {
     // "W" is wider in the face than the metrics' half of the size: the ink stays in the box.
     engine::TextLabel* l = label("WWWWWW", 30, {10, 20});

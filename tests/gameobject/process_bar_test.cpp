@@ -108,6 +108,15 @@ TEST_F(ProcessBars, ValuesOutsideTheRangeChangeNothing) {
     b->updatePercent(25);
     host.step();
     EXPECT_FLOAT_EQ(b->getTimer()->percentage(), 25);
+    // Two updates before a step: the latest shows; the bar jumps on with one action.
+    b->updatePercent(30);
+    b->updatePercent(35);
+    EXPECT_EQ(b->getTimer()->runningActionCount(), 1u);
+    host.step();
+    EXPECT_FLOAT_EQ(b->getTimer()->percentage(), 35);
+    b->updatePercent(50);
+    host.step();
+    EXPECT_FLOAT_EQ(b->getTimer()->percentage(), 50);
 }
 
 TEST_F(ProcessBars, TheSameKindKeepsItsStateAnotherRebuilds) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Widgets/StrokeLabel.h"
+#include "engine/actions.h"
 #include "engine/fx/render_target.h"
 #include "engine/test/host.h"
 #include "engine/test/pixels.h"
@@ -42,6 +43,36 @@ TEST(AddStroke, FourCopiesOffsetByOnePointBehindTheLabel) {
     }
     Base::removeStroke(label);
     EXPECT_EQ(label->childCount(), 0u);
+}
+
+// A count-down outlines every new text: the copies follow it in place, unless one is animated
+// on its own (a prompt's fade), which is made anew.
+TEST(AddStroke, AgainRestylesTheSameCopies) {
+    engine::test::TestHost host;
+    TextLabel* label = TextLabel::create("59s", "main.ttf", 20);
+    Base::addStroke(label, engine::Color3B{0, 0, 0});
+    const auto before = strokeCopies(label);
+    ASSERT_EQ(before.size(), 4u);
+    static_cast<TextLabel*>(before[1])->setOpacity(40);
+    label->setString("1m 58s");
+    label->setFontSize(24);
+    Base::addStroke(label, engine::Color3B{1, 2, 3});
+    EXPECT_EQ(strokeCopies(label), before);
+    for (engine::Node* c : before) {
+        auto* copy = static_cast<TextLabel*>(c);
+        EXPECT_EQ(copy->string(), "1m 58s");
+        EXPECT_EQ(copy->fontSize(), 24);
+        EXPECT_EQ(copy->contentSize(), label->contentSize());
+        EXPECT_EQ(copy->fontFillColor(), (engine::Color3B{1, 2, 3}));
+        EXPECT_EQ(copy->opacity(), 255);
+    }
+    before[2]->runAction(engine::FadeOut::create(1));
+    Base::addStroke(label, engine::Color3B{0, 0, 0});
+    const auto after = strokeCopies(label);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_NE(after[2], before[2]);
+    EXPECT_EQ(label->childCount(), 4u);
 }
 
 TEST(AddStroke, AnOddAnchorCountsAsZeroAndNullIsIgnored) {

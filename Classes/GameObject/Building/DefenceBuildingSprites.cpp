@@ -25,8 +25,16 @@ namespace Game {
 
 namespace {
 
-constexpr const char* kIdleKey = "planCannonRotationAnimArrayInIdle";
-constexpr const char* kTurnKey = "playCannonRotationAnimation";
+// Keys made once: a cannon switches between these timers every few seconds.
+const engine::ScheduleKey kIdleKey = "planCannonRotationAnimArrayInIdle";
+const engine::ScheduleKey kTurnKey = "playCannonRotationAnimation";
+
+// A turn's directions, kept between turns (the sprite copies them).
+std::vector<int>& turnPlan(int current, int target, bool attack) {
+    static std::vector<int> plan;
+    AnimationTiming::cannonTurnPlan(current, target, attack, plan);
+    return plan;
+}
 
 engine::Scheduler& scheduler() { return engine::Director::instance().scheduler(); }
 
@@ -69,12 +77,13 @@ void CannonSprite::playCannonIdleAnimation() {
 void CannonSprite::planCannonRotationAnimArrayInIdle(float) {
     // A look-around of its own: never the battle's generator.
     target_ = static_cast<int>(cosmeticRandom().fraction() * 23);
-    setPlan(AnimationTiming::cannonTurnPlan(current_, target_, false));
+    setPlan(turnPlan(current_, target_, false));
     if (!scheduling_) return;
-    scheduler().unschedule(scheduling_.get(), kIdleKey);
+    // The next timer goes in before this one leaves, so the scheduler keeps the target's state.
     scheduler().schedule(
         scheduling_.get(), kTurnKey, [this](float dt) { playCannonRotationAnimation(dt); },
         kIdleTurnInterval);
+    scheduler().unschedule(scheduling_.get(), kIdleKey);
 }
 
 void CannonSprite::playCannonAttackAnimation() {
@@ -90,7 +99,7 @@ void CannonSprite::playCannonAttackAnimation() {
 }
 
 void CannonSprite::planCannonRotationAnimArrayInAttack() {
-    setPlan(AnimationTiming::cannonTurnPlan(current_, target_, true));
+    setPlan(turnPlan(current_, target_, true));
     attackTurning_ = true;
 }
 
@@ -105,11 +114,9 @@ void CannonSprite::playCannonRotationAnimation(float) {
     }
     resetRotationData();
     attackTurning_ = false;
+    if (!isAttack_) playCannonIdleAnimation();  // before the turn's timer leaves, as above
     if (scheduling_) scheduler().unschedule(scheduling_.get(), kTurnKey);
-    if (isAttack_)
-        playCannonFireAnimation();
-    else
-        playCannonIdleAnimation();
+    if (isAttack_) playCannonFireAnimation();
 }
 
 void CannonSprite::playCannonFireAnimation() {

@@ -118,7 +118,13 @@ void UnitProcessBarLayer::updatePercent(float percent) {
     background_->setVisible(true);
     timer_->setOpacity(255);
     timer_->setVisible(true);
-    timer_->runAction(engine::ProgressFromTo::create(0, percent_, percent));
+    if (jump_ && jump_->target() == timer_) {
+        jump_->setRange(percent_, percent);  // not stepped yet: it jumps to the latest value
+    } else {
+        if (!jump_ || jump_->target()) jump_ = engine::ProgressFromTo::create(0, percent_, percent);
+        jump_->setRange(percent_, percent);
+        timer_->runAction(jump_.get());
+    }
     percent_ = percent;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Base/GameTypes.h"
 #include "GameObject/OnMapSprite.h"
+#include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/progress_node.h"
 
@@ -73,6 +74,8 @@ private:
     engine::ProgressNode* timer_ = nullptr;
     engine::TextLabel* label_ = nullptr;
     engine::Sprite* icon_ = nullptr;
+    // The timer's jump to a new percentage, run again at every update instead of made anew.
+    engine::RefPtr<engine::ProgressFromTo> jump_;
 };
 
 }  // namespace Game

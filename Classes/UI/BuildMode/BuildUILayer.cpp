@@ -62,9 +62,8 @@ void outline(engine::TextLabel* l) { Base::addStroke(l, engine::Color3B::BLACK);
 
 void setOutlined(engine::TextLabel* l, const std::string& text) {
     if (!l) return;
-    Base::removeStroke(l);
     l->setString(text);
-    outline(l);
+    outline(l);  // the outline follows the text in place
 }
 
 // A button on a scale-9 frame, its background keeping the picture's size.

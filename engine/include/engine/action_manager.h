@@ -54,10 +54,15 @@ private:
     TargetEntry* find(const Node* target) const;
     void compact();
 
+    static constexpr size_t kSpare = 256;
+
     std::vector<std::unique_ptr<TargetEntry>> targets_;  // by first registration
+    std::vector<std::unique_ptr<TargetEntry>> spareTargets_;
+    std::vector<std::shared_ptr<Entry>> spareEntries_;
     uint64_t serial_ = 0;
     bool updating_ = false;
     bool dirty_ = false;
+    bool compacting_ = false;
 };
 
 }  // namespace engine

@@ -320,6 +320,11 @@ class ProgressFromTo : public ActionInterval {
 public:
     static ProgressFromTo* create(float duration, float fromPercentage, float toPercentage);
     ProgressFromTo* clone() const override;
+    // For the next run, or for a run not stepped yet.
+    void setRange(float fromPercentage, float toPercentage) {
+        from_ = fromPercentage;
+        to_ = toPercentage;
+    }
     void startWithTarget(Node* target) override;
     void update(float t) override;
     const char* kind() const override { return "ProgressFromTo"; }

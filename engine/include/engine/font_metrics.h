@@ -39,8 +39,12 @@ class FontMetrics {
 public:
     virtual ~FontMetrics() = default;
     // `maxWidth` <= 0: no wrapping.
-    virtual TextMeasure measure(std::string_view text, const std::string& fontName, float fontSize,
-                                float maxWidth = 0) const;
+    TextMeasure measure(std::string_view text, const std::string& fontName, float fontSize,
+                        float maxWidth = 0) const;
+    // The same into `out`, whose lines keep their storage: a label whose text changes every
+    // second measures it without allocating.
+    void measureInto(TextMeasure& out, std::string_view text, const std::string& fontName, float fontSize,
+                     float maxWidth = 0) const;
     virtual float advance(char32_t cp, const std::string& fontName, float fontSize) const;
     virtual float lineHeight(const std::string& fontName, float fontSize) const { return fontSize * 1.25f; }
 };

@@ -49,6 +49,7 @@ public:
     // (lower-left corner of the line box, points).
     const TextMeasure& measured() const { return measure_; }
     std::vector<Vec2> lineOrigins() const;
+    Vec2 lineOrigin(size_t line) const;  // one of them; the line must exist
 
     // What a render backend made of the text (its picture), kept on the label so it is made again
     // only when the text changes; the backend compares what it was made from.

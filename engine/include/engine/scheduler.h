@@ -101,13 +101,17 @@ private:
     void compact();
     bool runTimer(const std::shared_ptr<Timer>& t, double dt);
 
+    static constexpr size_t kSpareTimers = 256;
+
     std::vector<std::shared_ptr<Timer>> timers_;
+    std::vector<std::shared_ptr<Timer>> spareTimers_;
     std::vector<std::shared_ptr<Update>> updates_;  // sorted by (priority, serial)
     std::map<const RefCounted*, TargetState> targets_;
     uint64_t serial_ = 0;
     uint64_t tickSerial_ = 0;  // work registered after this serial waits for the next tick
     bool ticking_ = false;
     bool dirty_ = false;
+    bool compacting_ = false;
     float timeScale_ = 1.0f;
     ActionManager* actions_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "engine/action.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "spares.h"
 
 namespace engine {
 
@@ -31,16 +32,22 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
     }
     TargetEntry* entry = find(target);
     if (!entry) {
-        targets_.push_back(std::make_unique<TargetEntry>());
+        if (spareTargets_.empty()) {
+            targets_.push_back(std::make_unique<TargetEntry>());
+        } else {
+            targets_.push_back(std::move(spareTargets_.back()));
+            spareTargets_.pop_back();
+        }
         entry = targets_.back().get();
         entry->target = target;
         entry->paused = paused;
         entry->serial = ++serial_;
     }
-    auto e = std::make_shared<Entry>();
+    std::shared_ptr<Entry> e = takeSpare(spareEntries_);
+    e->alive = true;
     e->action = action;
     e->serial = ++serial_;
-    entry->actions.push_back(e);
+    entry->actions.push_back(std::move(e));
     action->startWithTarget(target);
 }
 
@@ -146,11 +153,43 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return e && e->paused;
 }
 
+// Ended entries and emptied targets are kept for the next actions (up to kSpare of each), so a
+// steady scene that runs short actions allocates nothing for them.
 void ActionManager::compact() {
-    if (!dirty_) return;
-    for (auto& t : targets_) std::erase_if(t->actions, [](const auto& a) { return !a->alive; });
-    std::erase_if(targets_, [](const auto& t) { return t->target == nullptr || t->actions.empty(); });
+    if (!dirty_ || compacting_) return;
+    compacting_ = true;
+    const size_t fresh = spareEntries_.size();
+    for (auto& t : targets_) {
+        size_t kept = 0;
+        for (auto& a : t->actions) {
+            if (a->alive)
+                t->actions[kept++] = std::move(a);
+            else
+                spareEntries_.push_back(std::move(a));
+        }
+        t->actions.resize(kept);
+    }
+    size_t keptTargets = 0;
+    for (auto& t : targets_) {
+        if (t->target != nullptr && !t->actions.empty()) {
+            targets_[keptTargets++] = std::move(t);
+            continue;
+        }
+        for (auto& a : t->actions) spareEntries_.push_back(std::move(a));
+        t->actions.clear();
+        t->target = nullptr;
+        spareTargets_.push_back(std::move(t));
+    }
+    targets_.resize(keptTargets);
     dirty_ = false;
+    // The actions go once the lists are whole again: one may hold the last reference to a node
+    // whose end removes that node's actions.
+    for (size_t i = fresh; i < spareEntries_.size(); ++i) {
+        RefPtr<Action> last = std::move(spareEntries_[i]->action);
+    }
+    if (spareEntries_.size() > kSpare) spareEntries_.resize(kSpare);
+    if (spareTargets_.size() > kSpare) spareTargets_.resize(kSpare);
+    compacting_ = false;
 }
 
 void ActionManager::update(float dt) {

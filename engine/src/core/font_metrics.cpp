@@ -92,7 +92,8 @@ struct Builder {
     const FontMetrics& metrics;
     const std::string& font;
     float size;
-    std::vector<TextLine> lines;
+    std::vector<TextLine>& lines;
+    size_t used = 0;  // lines of `lines` written; the rest are storage from an earlier measure
 
     float widthOf(const std::vector<char32_t>& cps, size_t from, size_t to) const {
         float w = 0;
@@ -100,10 +101,11 @@ struct Builder {
         return w;
     }
     void emit(const std::vector<char32_t>& cps, size_t from, size_t to) {
-        TextLine line;
+        if (used == lines.size()) lines.emplace_back();
+        TextLine& line = lines[used++];
+        line.text.clear();
         for (size_t i = from; i < to; ++i) appendUtf8(line.text, cps[i]);
         line.width = widthOf(cps, from, to);
-        lines.push_back(std::move(line));
     }
 };
 
@@ -156,34 +158,42 @@ void wrapParagraph(Builder& b, const std::vector<char32_t>& cps, float maxWidth)
 TextMeasure FontMetrics::measure(std::string_view text, const std::string& fontName, float fontSize,
                                  float maxWidth) const {
     TextMeasure m;
+    measureInto(m, text, fontName, fontSize, maxWidth);
+    return m;
+}
+
+void FontMetrics::measureInto(TextMeasure& m, std::string_view text, const std::string& fontName,
+                              float fontSize, float maxWidth) const {
     m.lineHeight = lineHeight(fontName, fontSize);
-    if (text.empty()) return m;
-    std::vector<char32_t> cps = decodeUtf8(text);
-    Builder b{*this, fontName, fontSize, {}};
-    std::vector<char32_t> paragraph;
-    auto finish = [&]() {
-        if (maxWidth > 0 && !paragraph.empty()) {
-            wrapParagraph(b, paragraph, maxWidth);
-        } else {
-            b.emit(paragraph, 0, paragraph.size());
-        }
+    Builder b{*this, fontName, fontSize, m.lines};
+    if (!text.empty()) {
+        // Scratch kept between calls (measuring does not nest).
+        static thread_local std::vector<char32_t> paragraph;
         paragraph.clear();
-    };
-    for (size_t i = 0; i < cps.size(); ++i) {
-        if (cps[i] == U'\r' && i + 1 < cps.size() && cps[i + 1] == U'\n') continue;
-        if (cps[i] == U'\n') {
-            finish();
-            continue;
+        auto finish = [&]() {
+            if (maxWidth > 0 && !paragraph.empty()) {
+                wrapParagraph(b, paragraph, maxWidth);
+            } else {
+                b.emit(paragraph, 0, paragraph.size());
+            }
+            paragraph.clear();
+        };
+        for (size_t i = 0; i < text.size();) {
+            const char32_t cp = nextUtf8(text, i);
+            if (cp == U'\r' && i < text.size() && text[i] == '\n') continue;
+            if (cp == U'\n') {
+                finish();
+                continue;
+            }
+            paragraph.push_back(cp);
         }
-        paragraph.push_back(cps[i]);
+        finish();
     }
-    finish();
-    m.lines = std::move(b.lines);
+    m.lines.resize(b.used);
     float widest = 0;
     for (const auto& line : m.lines) widest = std::max(widest, line.width);
     m.width = roundUpPoints(widest);
     m.height = roundUpPoints(m.lineHeight * static_cast<float>(m.lines.size()));
-    return m;
 }
 
 namespace {

@@ -89,7 +89,7 @@ void TextLabel::setHorizontalAlignment(TextHAlignment a) { hAlign_ = a; }
 void TextLabel::setVerticalAlignment(TextVAlignment a) { vAlign_ = a; }
 
 void TextLabel::relayout() {
-    measure_ = fontMetrics().measure(text_, font_, size_, dimensions_.width);
+    fontMetrics().measureInto(measure_, text_, font_, size_, dimensions_.width);
     Size content(measure_.width, measure_.height);
     if (dimensions_.width > 0) content.width = dimensions_.width;
     if (dimensions_.width > 0 && dimensions_.height > 0) content.height = dimensions_.height;
@@ -98,6 +98,11 @@ void TextLabel::relayout() {
 
 std::vector<Vec2> TextLabel::lineOrigins() const {
     std::vector<Vec2> out;
+    for (size_t i = 0; i < measure_.lines.size(); ++i) out.push_back(lineOrigin(i));
+    return out;
+}
+
+Vec2 TextLabel::lineOrigin(size_t i) const {
     Size content = contentSize();
     float block = measure_.lineHeight * static_cast<float>(measure_.lines.size());
     float top;  // y of the first line's top edge
@@ -112,16 +117,13 @@ std::vector<Vec2> TextLabel::lineOrigins() const {
             top = block;
             break;
     }
-    for (size_t i = 0; i < measure_.lines.size(); ++i) {
-        float w = measure_.lines[i].width;
-        float x = 0;
-        if (hAlign_ == TextHAlignment::Center)
-            x = (content.width - w) / 2;
-        else if (hAlign_ == TextHAlignment::Right)
-            x = content.width - w;
-        out.emplace_back(x, top - measure_.lineHeight * static_cast<float>(i + 1));
-    }
-    return out;
+    float w = measure_.lines[i].width;
+    float x = 0;
+    if (hAlign_ == TextHAlignment::Center)
+        x = (content.width - w) / 2;
+    else if (hAlign_ == TextHAlignment::Right)
+        x = content.width - w;
+    return Vec2(x, top - measure_.lineHeight * static_cast<float>(i + 1));
 }
 
 void TextLabel::describe(std::string& out) const {
@@ -292,7 +294,8 @@ void BitmapLabel::setWidth(float width) {
 
 void BitmapLabel::relayout() {
     missing_.clear();
-    for (char32_t cp : decodeUtf8(text_)) {
+    for (size_t i = 0; i < text_.size();) {
+        const char32_t cp = nextUtf8(text_, i);
         if (cp == U'\n' || cp == U'\r' || font_->glyph(cp)) continue;
         if (std::find(missing_.begin(), missing_.end(), cp) == missing_.end()) missing_.push_back(cp);
     }
@@ -301,8 +304,10 @@ void BitmapLabel::relayout() {
                   missing_.size(), text_.c_str());
     }
     BitmapFontMetrics metrics(*font_);
-    TextMeasure m = metrics.measure(text_, font_->file(), 0, width_);
-    lines_ = std::move(m.lines);
+    TextMeasure m;
+    m.lines.swap(lines_);  // measured into the last layout's storage
+    metrics.measureInto(m, text_, font_->file(), 0, width_);
+    lines_.swap(m.lines);
     setContentSize(Size(m.width, m.height));
 }
 

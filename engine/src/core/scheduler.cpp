@@ -5,6 +5,7 @@
 
 #include "engine/action_manager.h"
 #include "engine/log.h"
+#include "spares.h"
 
 namespace engine {
 
@@ -60,7 +61,10 @@ bool Scheduler::schedule(RefCounted* target, const ScheduleKey& key, TimerCallba
                          unsigned repeat, float delay, bool paused) {
     if (!ENGINE_CHECK(target != nullptr) || !ENGINE_CHECK(fn != nullptr)) return false;
     if (isScheduled(target, key)) return false;
-    auto t = std::make_shared<Timer>();
+    std::shared_ptr<Timer> t = takeSpare(spareTimers_);
+    t->elapsed = 0;
+    t->calls = 0;
+    t->alive = true;
     t->target = target;
     t->key = key;
     t->fn = std::move(fn);
@@ -169,11 +173,30 @@ bool Scheduler::isTargetPaused(const RefCounted* target) const {
     return it != targets_.end() && it->second.paused;
 }
 
+// Ended timers are kept for the next ones (up to kSpareTimers): a steady scene whose views
+// switch timers (a cannon looking round) allocates nothing for them.
 void Scheduler::compact() {
-    if (!dirty_) return;
-    std::erase_if(timers_, [](const auto& t) { return !t->alive; });
+    if (!dirty_ || compacting_) return;
+    compacting_ = true;
+    const size_t fresh = spareTimers_.size();
+    size_t kept = 0;
+    for (auto& t : timers_) {
+        if (t->alive)
+            timers_[kept++] = std::move(t);
+        else if (t.use_count() == 1)
+            spareTimers_.push_back(std::move(t));
+    }
+    timers_.resize(kept);
     std::erase_if(updates_, [](const auto& u) { return !u->alive; });
     dirty_ = false;
+    // The callbacks go once the lists are whole again: one may hold the last reference to a
+    // target whose end unschedules it.
+    for (size_t i = fresh; i < spareTimers_.size(); ++i) {
+        TimerCallback last = std::move(spareTimers_[i]->fn);
+        spareTimers_[i]->fn = nullptr;
+    }
+    if (spareTimers_.size() > kSpareTimers) spareTimers_.resize(kSpareTimers);
+    compacting_ = false;
 }
 
 // Runs the due calls of one timer; false when the timer has finished.

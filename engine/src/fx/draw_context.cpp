@@ -21,6 +21,8 @@
 namespace engine::fx {
 
 namespace {
+constexpr size_t kShortLabel = 16;  // glyphs a bitmap label's item has room for at least
+
 std::vector<DrawListContext::NodeDrawer>& drawers() {
     static std::vector<DrawListContext::NodeDrawer> d;
     return d;
@@ -335,6 +337,12 @@ void DrawListContext::addBitmapLabel(BitmapLabel& label) {
     const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
     const Color4B c(label.displayedColor(), label.displayedOpacity());
     const AffineTransform& t = transform();
+    // At most six vertices a byte; an item's storage grows once with room for a short label, so
+    // items that trade places as the scene changes stop growing.
+    size_t bytes = 0;
+    for (const TextLine& line : label.lines()) bytes += line.text.size();
+    if (item.vertices.capacity() < 6 * bytes)
+        item.vertices.reserve(std::max<size_t>(6 * bytes, 6 * kShortLabel));
     float lineTop = size.height;
     for (const TextLine& line : label.lines()) {
         float pen = 0;

@@ -199,17 +199,36 @@ struct LabelPicture {
     TextVAlignment vAlign = TextVAlignment::Top;
     Color3B fill;
     TextPicture picture;
+    std::shared_ptr<Image> pixels;  // picture.image's storage, kept while the picture is empty
 
     bool sameAs(const TextLabel& l) const {
         return text == l.string() && font == l.fontName() && size == l.fontSize() && box == l.contentSize() &&
                hAlign == l.horizontalAlignment() && vAlign == l.verticalAlignment() &&
                fill == l.fontFillColor();
     }
+    // No label, no recent entry and no draw item holds it: it may be drawn over.
+    bool idle(long storeHolds) const {
+        return pixels.use_count() <= (picture.image ? 2 : 1) && storeHolds == 1;
+    }
+    size_t capacity() const { return pixels ? pixels->rgba.capacity() : 0; }
 };
 
 uint64_t& picturesMade() {
     static uint64_t n = 0;
     return n;
+}
+
+// Every picture made, so that one no longer drawn is drawn over for the next text instead of
+// allocating another: a count-down makes a picture a second.
+constexpr size_t kIdlePictures = 32;  // idle ones kept beyond this are freed
+std::vector<std::shared_ptr<LabelPicture>>& pictureStore() {
+    static std::vector<std::shared_ptr<LabelPicture>> store;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        addServiceReset([] { pictureStore().clear(); });
+    }
+    return store;
 }
 
 // The pictures made last: a label drawn like one of them (the copies under a stroked label, made
@@ -223,6 +242,31 @@ std::vector<std::shared_ptr<const LabelPicture>>& recentPictures() {
         addServiceReset([] { recentPictures().clear(); });
     }
     return recent;
+}
+
+// An idle picture of the store whose pixels hold `bytes` (else any idle one), or a new one.
+// Idle pictures beyond the first kIdlePictures are freed on the way.
+std::shared_ptr<LabelPicture> takePicture(size_t bytes) {
+    std::vector<std::shared_ptr<LabelPicture>>& store = pictureStore();
+    std::shared_ptr<LabelPicture> best;
+    size_t idle = 0;
+    for (size_t i = 0; i < store.size();) {
+        std::shared_ptr<LabelPicture>& p = store[i];
+        if (!p->idle(p.use_count())) {
+            ++i;
+            continue;
+        }
+        if (++idle > kIdlePictures) {
+            p = std::move(store.back());
+            store.pop_back();
+            continue;
+        }
+        if (!best || (best->capacity() < bytes && p->capacity() > best->capacity())) best = p;
+        ++i;
+    }
+    if (best) return best;
+    store.push_back(std::make_shared<LabelPicture>());
+    return store.back();
 }
 
 struct Run {
@@ -241,9 +285,10 @@ FT_Face faceFor(const std::vector<FT_Face>& faces, char32_t cp, FT_UInt& glyph) 
 }
 
 // Coverage (one byte a pixel) of a line at its natural width, baseline at `baseline` rows from
-// the top of a buffer `height` rows high.
-std::vector<uint8_t> drawLine(const std::vector<Run>& runs, int width, int height, float baseline) {
-    std::vector<uint8_t> cov(static_cast<size_t>(width) * height, 0);
+// the top of a buffer `height` rows high, into `cov`.
+void drawLine(const std::vector<Run>& runs, int width, int height, float baseline,
+              std::vector<uint8_t>& cov) {
+    cov.assign(static_cast<size_t>(width) * height, 0);
     float pen = 0;
     for (const Run& r : runs) {
         if (FT_Load_Glyph(r.face, r.glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
@@ -265,16 +310,17 @@ std::vector<uint8_t> drawLine(const std::vector<Run>& runs, int width, int heigh
         }
         pen += r.advance;
     }
-    return cov;
 }
 
-TextPicture makePicture(const TextLabel& label) {
-    TextPicture pic;
+// Draws the label's picture into `pic`, over the pixels it held before.
+void makePicture(const TextLabel& label, LabelPicture& into) {
+    TextPicture& pic = into.picture;
+    pic = TextPicture();
     const Size box = label.contentSize();
     const int W = static_cast<int>(std::ceil(box.width)), H = static_cast<int>(std::ceil(box.height));
-    if (label.string().empty() || W <= 0 || H <= 0) return pic;
+    if (label.string().empty() || W <= 0 || H <= 0) return;
     const std::vector<FT_Face>& faces = facesFor(label.fontName());
-    if (faces.empty()) return pic;
+    if (faces.empty()) return;
     const FT_UInt px = static_cast<FT_UInt>(std::max(1L, std::lround(label.fontSize())));
     for (FT_Face f : faces) FT_Set_Pixel_Sizes(f, 0, px);
     const FT_Size_Metrics& m = faces.front()->size->metrics;
@@ -285,14 +331,24 @@ TextPicture makePicture(const TextLabel& label) {
     const float lineHeight = measure.lineHeight;
     const int lineRows = std::max(1, static_cast<int>(std::ceil(lineHeight)));
     const float baseline = (lineHeight - (ascender - descender)) / 2 + ascender;
-    const std::vector<Vec2> origins = label.lineOrigins();
     const Color3B fill = label.fontFillColor();
 
-    auto image = std::make_shared<Image>(W, H);
-    for (size_t i = 0; i < measure.lines.size() && i < origins.size(); ++i) {
-        std::vector<Run> runs;
+    if (!into.pixels || into.pixels.use_count() > 1) into.pixels = std::make_shared<Image>();
+    Image& image = *into.pixels;
+    image.width = W;
+    image.height = H;
+    const size_t bytes = static_cast<size_t>(W) * H * 4;
+    if (image.rgba.capacity() < bytes) image.rgba.reserve(bytes + bytes / 2);  // room for a longer text
+    image.rgba.assign(bytes, 0);
+    // Scratch kept between pictures.
+    static thread_local std::vector<Run> runs;
+    static thread_local std::vector<uint8_t> cov;
+    for (size_t i = 0; i < measure.lines.size(); ++i) {
+        runs.clear();
         float natural = 0;
-        for (char32_t cp : decodeUtf8(measure.lines[i].text)) {
+        const std::string& text = measure.lines[i].text;
+        for (size_t at = 0; at < text.size();) {
+            const char32_t cp = nextUtf8(text, at);
             if (cp < 0x20) continue;
             Run r;
             r.face = faceFor(faces, cp, r.glyph);
@@ -303,20 +359,21 @@ TextPicture makePicture(const TextLabel& label) {
         }
         if (runs.empty() || natural <= 0) continue;
         const int lineCols = static_cast<int>(std::ceil(natural)) + 2;
-        const std::vector<uint8_t> cov = drawLine(runs, lineCols, lineRows, baseline);
+        drawLine(runs, lineCols, lineRows, baseline, cov);
+        const Vec2 origin = label.lineOrigin(i);
 
         // The metrics give the line's box; a wider face is narrowed into it, a narrower one is
         // placed in it by the alignment.
         const float boxWidth = measure.lines[i].width;
         const float scale = natural > boxWidth && boxWidth > 0 ? boxWidth / natural : 1.0f;
-        float left = origins[i].x;
+        float left = origin.x;
         const float slack = boxWidth - natural * scale;
         if (label.horizontalAlignment() == TextHAlignment::Center)
             left += slack / 2;
         else if (label.horizontalAlignment() == TextHAlignment::Right)
             left += slack;
         const int dx0 = static_cast<int>(std::lround(left));
-        const int top = static_cast<int>(std::lround(static_cast<float>(H) - (origins[i].y + lineHeight)));
+        const int top = static_cast<int>(std::lround(static_cast<float>(H) - (origin.y + lineHeight)));
         const int cols = static_cast<int>(std::ceil(static_cast<float>(lineCols) * scale));
         for (int row = 0; row < lineRows; ++row) {
             const int y = top + row;
@@ -335,7 +392,7 @@ TextPicture makePicture(const TextLabel& label) {
                 }
                 const int a = std::clamp(static_cast<int>(std::lround(sum * scale)), 0, 255);
                 if (a == 0) continue;
-                uint8_t* d = &image->rgba[(static_cast<size_t>(y) * W + x) * 4];
+                uint8_t* d = &image.rgba[(static_cast<size_t>(y) * W + x) * 4];
                 if (a <= d[3]) continue;
                 d[0] = static_cast<uint8_t>(fill.r * a / 255);
                 d[1] = static_cast<uint8_t>(fill.g * a / 255);
@@ -344,10 +401,9 @@ TextPicture makePicture(const TextLabel& label) {
             }
         }
     }
-    pic.image = std::move(image);
+    pic.image = into.pixels;
     pic.key = newTextureKey();
     ++picturesMade();
-    return pic;
 }
 
 }  // namespace
@@ -362,15 +418,17 @@ const TextPicture& textPicture(TextLabel& label) {
         label.setBackendPicture(r);
         return r->picture;
     }
-    auto next = std::make_shared<LabelPicture>();
+    const Size box = label.contentSize();
+    std::shared_ptr<LabelPicture> next = takePicture(static_cast<size_t>(std::ceil(box.width)) *
+                                                     static_cast<size_t>(std::ceil(box.height)) * 4);
     next->text = label.string();
     next->font = label.fontName();
     next->size = label.fontSize();
-    next->box = label.contentSize();
+    next->box = box;
     next->hAlign = label.horizontalAlignment();
     next->vAlign = label.verticalAlignment();
     next->fill = label.fontFillColor();
-    next->picture = makePicture(label);
+    makePicture(label, *next);
     const TextPicture& out = next->picture;
     if (recent.size() >= kRecentPictures) recent.erase(recent.begin());
     recent.push_back(next);
