@@ -11,12 +11,15 @@
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
+#include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
 #include "GameManager/GuideManager.h"
 #include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
+#include "SceneManager/VillageLayer.h"
+#include "UI/Battle/BattleHudServices.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/HudServices.h"
@@ -224,6 +227,7 @@ void installPlatformHooks() {
     installBarServices();
     installPopupServices();
     installHudServices();
+    installBattleHudServices();
 }
 
 void installWidgetServices() {
@@ -275,6 +279,26 @@ void installHudServices() {
         return scene ? scene->getGameMode() : 0;
     };
     h.removeQuestGuide = [] { GuideManager::getInstance()->removeQuestGuideFromParent(); };
+}
+
+void installBattleHudServices() {
+    BattleHudServices& b = battleHudServices();
+    b.battleRules = [] { return &BattleManager::getInstance()->battle().rules(); };
+    b.matchCost = [] { return GameManager::getInstance()->matchCost(false); };
+    b.matchOpponentBegin = [] { GameManager::getInstance()->matchOpponentBegin(); };
+    b.goHome = [] { GameManager::getInstance()->onEndBattle(); };
+    b.selectTroop = [](int type, int level) {
+        BattleManager::getInstance()->SelectTroop(static_cast<UnitType>(type), level);
+    };
+    b.selectSpell = [](int type, int level) {
+        BattleManager::getInstance()->SelectSpell(static_cast<ProjectileType>(type), level);
+    };
+    b.selectHero = [](int type, int level) {
+        BattleManager::getInstance()->SelectHero(static_cast<HeroType>(type), level);
+    };
+    b.resetRepeatTime = [] {
+        if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) layer->setrepeatTime(0);
+    };
 }
 
 }  // namespace Game

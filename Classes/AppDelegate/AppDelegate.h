@@ -70,6 +70,7 @@ void installBarServices();
 void installPopupServices();
 // The HUD's hooks: the scene's notice bar and game mode, the quest guide's arrow.
 void installHudServices();
+void installBattleHudServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

@@ -13,6 +13,7 @@
 #include "GameManager/BuildManager.h"
 #include "SceneManager/MainScene.h"
 #include "UI/Attacked/UIAttackedLayer.h"
+#include "UI/Battle/PVPUILayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
@@ -21,6 +22,7 @@
 #include "UI/Upgrade/UpgradeWindow.h"
 #include "Village/Building/Building.h"
 #include "Village/Ports/VillageUIPort.h"
+#include "Widgets/ControlButtons.h"
 #include "engine/fx/gl_backend.h"
 #include "engine/fx/image.h"
 #include "engine/test/tree.h"
@@ -195,6 +197,28 @@ TEST_P(HudScreens, TheAttacksWhileAwayList) {
     // Right of the caption, on the button's own green.
     const fx::Pixel button = under(image, confirm, engine::Vec2(45, 0));
     EXPECT_GT(button.g, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+}
+
+// A battle in its waiting stage after the first percent and star: the troop board along the
+// bottom, the defender's panel at the top left, the Next and end buttons, the star frame.
+TEST_P(HudScreens, TheBattleHud) {
+    enterBattle();
+    auto* battle = dynamic_cast<Game::PVPUILayer*>(hud()->getModeUI(1));
+    ASSERT_NE(battle, nullptr);
+    hud()->onBattleChangeProgress(12);
+    hud()->onBattleChangeStar(1);
+    host.advance(1.0);
+    const fx::Image image = shot("battle_hud");
+    // The end button's red and the Next button's orange, left of their labels.
+    const fx::Pixel end = under(image, battle->endButton(), engine::Vec2(-55, 0));
+    EXPECT_GT(end.r, end.g + 80) << int(end.r) << "," << int(end.g) << "," << int(end.b);
+    ASSERT_NE(battle->nextButton(), nullptr);
+    const fx::Pixel next = under(image, battle->nextButton(), engine::Vec2(20, 20));
+    EXPECT_GT(next.r, next.b + 80) << int(next.r) << "," << int(next.g) << "," << int(next.b);
+    // The board's bar under the cards, its brown.
+    ASSERT_NE(battle->troopBoard(), nullptr);
+    const fx::Pixel bar = at(image, engine::Vec2(image.width * 0.8f, 14));
+    EXPECT_GT(bar.r, bar.b) << int(bar.r) << "," << int(bar.g) << "," << int(bar.b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),
