@@ -75,16 +75,8 @@ protected:
     // A search answered with a fixture village of the development server as the opponent; the
     // battle HUD is up when the clouds have opened.
     void enterBattle() {
-        gm()->matchOpponentBegin();
-        host.advance(2.0);
-        ASSERT_NE(villages()->getOpponentVillage(), nullptr);
-        devserver::FixtureTables tables;
-        ASSERT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV"));
-        auto* fixtureOpponent = new Game::Village();
-        devserver::loadClientVillage(*fixtureOpponent, devserver::buildVillage(tables, {3, 9, "Neighbour"}),
-                                     2);
-        delete villages()->getOpponentVillage();
-        villages()->setOpponentVillage(fixtureOpponent);
+        searchFixtureOpponent();
+        if (HasFatalFailure()) return;
         gm()->matchResponseEnd();
         host.advance(2.5);  // the clouds open
         ASSERT_EQ(hud()->getCurrMode(), 1);

@@ -209,8 +209,10 @@ TEST_P(HudScreens, TheBattleHud) {
     hud()->onBattleChangeStar(1);
     host.advance(1.0);
     const fx::Image image = shot("battle_hud");
-    // The end button's red and the Next button's orange, left of their labels.
-    const fx::Pixel end = under(image, battle->endButton(), engine::Vec2(-55, 0));
+    // The end button's red by its left edge and the Next button's orange right of its cost.
+    engine::ui::Button* endButton = battle->endButton();
+    const fx::Pixel end =
+        at(image, endButton->convertToWorldSpace(engine::Vec2(8, endButton->contentSize().height / 2)));
     EXPECT_GT(end.r, end.g + 80) << int(end.r) << "," << int(end.g) << "," << int(end.b);
     ASSERT_NE(battle->nextButton(), nullptr);
     const fx::Pixel next = under(image, battle->nextButton(), engine::Vec2(20, 20));

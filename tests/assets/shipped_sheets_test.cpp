@@ -190,6 +190,15 @@ const std::vector<std::string> kFrames = {
     "button_add.png",
     "process_gold.png",
     "process_elixir.png",
+    // The battle HUD and its troop board.
+    "button_next.png",
+    "button_endBattle.png",
+    "icon_process_frame.png",
+    "star1.png",
+    "bar_troop.png",
+    "troop_board_line.png",
+    "lockhero.png",
+    "star_bs.png",
 };
 
 // Images opened by file.

@@ -107,7 +107,7 @@ bool PVPUILayer::init() {
         resources_->closeGemUI();
         addChild(resources_, 0);
     }
-    visitInit();
+    PVPUILayer::visitInit();  // its own, not a deriving class's
     return true;
 }
 

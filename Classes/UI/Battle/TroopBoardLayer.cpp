@@ -177,13 +177,13 @@ void TroopBoardLayer::addBoard() {
             hero->setIsDeployed(false);
             const HeroEntry* row = hero->getEntry();
             if (!row) {
-                engine::log("not exist hero:%d,%d", static_cast<int>(type), 0);
+                engine::log("not exist hero:%d,%d", static_cast<int>(type), hero->getLevel());
                 continue;
             }
             MenuItemSprite* card = makeCard(row->IconExportName, true);
             if (!card) continue;
             const Size s = card->contentSize();
-            engine::TextLabel* label = outlined(format("Lv%d", row->Level), 20);
+            engine::TextLabel* label = outlined(format("Lv%d", hero->getLevel()), 20);
             label->setPosition(Vec2(s.width - label->contentSize().width - 10, s.height - 20));
             card->addChild(label, 3, kCountLabelTag);
             card->setPosition(Vec2(barSize.width - (s.width / 2 + 30 + heroes * s.width), s.height / 2));
@@ -247,7 +247,7 @@ void TroopBoardLayer::onTroopSelect(engine::RefCounted* sender) {
         Hero* hero = home ? home->getHero(static_cast<uint16_t>(type)) : nullptr;
         if (!hero) return;
         if (s.selectSpell) s.selectSpell(-1, 0);
-        if (s.selectHero) s.selectHero(type, hero->getEntry() ? hero->getEntry()->Level : 1);
+        if (s.selectHero) s.selectHero(type, hero->getLevel());
     } else if (s.selectTroop) {
         s.selectTroop(tag >> 16, tag & 0xFFFF);
     }

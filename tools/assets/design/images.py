@@ -234,7 +234,7 @@ HOME_HUD_FRAMES = [
 
 # The battle HUD: the Next and end-battle buttons, the star frame with its stars, the troop
 # board's bar (caps (20, 33, 13, 13): wider than 33, taller than 46), its separator, the locked
-# hero slot (a hero card's size) and the level stars of a troop card.
+# hero slot (room for its two captions) and the level stars of a troop card.
 BATTLE_HUD_FRAMES = [
     ("button_next.png", 120, 84, (240, 170, 40)),
     ("button_endBattle.png", 160, 52, (200, 56, 44)),
@@ -242,7 +242,7 @@ BATTLE_HUD_FRAMES = [
     ("star1.png", 120, 120, (250, 220, 50), "disc"),
     ("bar_troop.png", 64, 64, (70, 56, 40, 220)),
     ("troop_board_line.png", 4, 100, (200, 180, 120)),
-    ("lockhero.png", 40, 40, (96, 96, 108)),
+    ("lockhero.png", 84, 84, (96, 96, 108)),
     ("star_bs.png", 10, 10, (250, 220, 50), "disc"),
 ]
 
