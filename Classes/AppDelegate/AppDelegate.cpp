@@ -22,6 +22,7 @@
 #include "UI/Battle/BattleHudServices.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/Hero/HeroPanel.h"
 #include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/Popup/PopupWindow.h"
@@ -228,6 +229,7 @@ void installPlatformHooks() {
     installPopupServices();
     installHudServices();
     installBattleHudServices();
+    installHeroPanelServices();
 }
 
 void installWidgetServices() {
@@ -298,6 +300,13 @@ void installBattleHudServices() {
     };
     b.resetRepeatTime = [] {
         if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) layer->setrepeatTime(0);
+    };
+}
+
+void installHeroPanelServices() {
+    heroPanelServices().scenePrompt = [](const std::string& text, int kind) {
+        if (MainScene* scene = GameManager::getInstance()->getMainScene())
+            scene->showPrompt(text.c_str(), static_cast<PromptType>(kind));
     };
 }
 

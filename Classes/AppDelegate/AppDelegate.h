@@ -71,6 +71,8 @@ void installPopupServices();
 // The HUD's hooks: the scene's notice bar and game mode, the quest guide's arrow.
 void installHudServices();
 void installBattleHudServices();
+// The hero panels' prompt over the main scene.
+void installHeroPanelServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

@@ -62,6 +62,14 @@ const std::map<std::string, std::string> kFormats = {
     {"UPDATE_CONTENT", "i"},
     {"MINUTE_TIME", "ii"},
     {"SECOND_TIME", "i"},
+    {"BUILDING_INFO_TITLE", "si"},
+    {"HERO_HEALING_PROMPT", "s"},
+    {"HERO_TRAIN_DPS_COMPLETE", "i"},
+    {"HERO_TRAIN_HP_COMPLETE", "i"},
+    {"HERO_TRAIN_HERO_COMPLETE", "i"},
+    {"HERO_TRAIN_RESOURCE_COMPLETE", "i"},
+    {"HERO_TRAIN_DEFENSIVE_COMPLETE", "i"},
+    {"HERO_UPGRADE_EXP_LABEL", "i"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -284,6 +292,48 @@ const std::vector<std::string> kBattleHudKeys = {
     "WARNNING_SELECT_DIFFERENT_UNIT",
 };
 
+// The hero panels: the throne dialog, the information panel, training and level-up (beside the
+// captions and prompts they share with the windows above).
+const std::vector<std::string> kHeroPanelKeys = {
+    "BUILDING_INFO_TITLE",
+    "UPGRADE",
+    "BATTLE",
+    "TRAIN",
+    "HERO_HEALING_PROMPT",
+    "TOWER_INFO_HIT_FIRST_TAG_SHEEP",
+    "DAMAGE_TO_DEFENSIVE",
+    "DAMAGE_TO_HERO",
+    "DAMAGE_TO_RESOURCE",
+    "ATTACK_PERFECT",
+    "HERO_NOTICE",
+    "HERO_DAMAGE_TYPE_RADIUS",
+    "HERO_DAMAGE_TYPE_SINGLE",
+    "HERO_FAVORITE_TARGET_AIR",
+    "HERO_FAVORITE_TARGET_GROUND",
+    "HERO_TRAIN_TITLE",
+    "TRAIN_NOTICE",
+    "RESET",
+    "TRAIN_WARNING_LACK",
+    "TRAIN_WARNING_FULL",
+    "TOWER_INFO_HIT_FIRST_TAG_NO_COLON",
+    "SUN_COLLECTOR_THIRD_TAG_NO_COLON",
+    "DAMAGE_TO_HERO_NO_COLON",
+    "DAMAGE_TO_RESOURCE_NO_COLON",
+    "DAMAGE_TO_DEFENSIVE_NO_COLON",
+    "HERO_TRAIN_DPS_COMPLETE",
+    "HERO_TRAIN_HP_COMPLETE",
+    "HERO_TRAIN_HERO_COMPLETE",
+    "HERO_TRAIN_RESOURCE_COMPLETE",
+    "HERO_TRAIN_DEFENSIVE_COMPLETE",
+    "HERO_PROP_PURCHASE_TITLE",
+    "HERO_PROP_PURCHASE_BOXMESSAGE",
+    "HERO_UPGRADE_TITLE",
+    "HERO_UPGRADE_INSTRUCTION",
+    "HERO_UPGRADE_EXP_LABEL",
+    "USE",
+    "HERO_UPGRADE_BUY",
+};
+
 class ShippedLabels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -310,6 +360,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBattleHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -335,9 +386,9 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked,
-              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
-                   kUpgradeKeys.size() + kNoticeKeys.size() + kHudKeys.size() + kBattleHudKeys.size()));
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
+                            kBarKeys.size() + kUpgradeKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
+                            kBattleHudKeys.size() + kHeroPanelKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"
