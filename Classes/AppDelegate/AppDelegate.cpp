@@ -11,12 +11,15 @@
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/Localization.h"
+#include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
 #include "GameManager/GuideManager.h"
 #include "GameManager/VisitManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "SceneManager/MainScene.h"
+#include "SceneManager/VillageLayer.h"
+#include "UI/Battle/BattleHudServices.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Hero/HeroPanel.h"
@@ -225,6 +228,7 @@ void installPlatformHooks() {
     installBarServices();
     installPopupServices();
     installHudServices();
+    installBattleHudServices();
     installHeroPanelServices();
 }
 
@@ -288,6 +292,26 @@ void installHudServices() {
         MainScene* scene = GameManager::getInstance()->getMainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
         return hud ? hud->getModeUI(0) : nullptr;
+    };
+}
+
+void installBattleHudServices() {
+    BattleHudServices& b = battleHudServices();
+    b.battleRules = [] { return &BattleManager::getInstance()->battle().rules(); };
+    b.matchCost = [] { return GameManager::getInstance()->matchCost(false); };
+    b.matchOpponentBegin = [] { GameManager::getInstance()->matchOpponentBegin(); };
+    b.goHome = [] { GameManager::getInstance()->onEndBattle(); };
+    b.selectTroop = [](int type, int level) {
+        BattleManager::getInstance()->SelectTroop(static_cast<UnitType>(type), level);
+    };
+    b.selectSpell = [](int type, int level) {
+        BattleManager::getInstance()->SelectSpell(static_cast<ProjectileType>(type), level);
+    };
+    b.selectHero = [](int type, int level) {
+        BattleManager::getInstance()->SelectHero(static_cast<HeroType>(type), level);
+    };
+    b.resetRepeatTime = [] {
+        if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) layer->setrepeatTime(0);
     };
 }
 

@@ -70,6 +70,7 @@ void installBarServices();
 void installPopupServices();
 // The HUD's hooks: the scene's notice bar and game mode, the quest guide's arrow.
 void installHudServices();
+void installBattleHudServices();
 // The hero panels' prompt over the main scene.
 void installHeroPanelServices();
 

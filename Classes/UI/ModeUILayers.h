@@ -1,30 +1,13 @@
 // The HUDs of battle, replay and visit mode.
-// PENDING: their panels come with the battle, replay and visit HUDs; until then they are bare
-// layers (the visit HUD with its building bar) and the battle HUD's operations only log.
+// PENDING: the replay and visit HUDs' panels come with their screens; until then they are bare
+// layers (the visit HUD with its building bar).
 #pragma once
 
+#include "UI/Battle/PVPUILayer.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/UIBaseLayer.h"
 
 namespace Game {
-
-class PVPUILayer : public UIBaseLayer {
-public:
-    ENGINE_CREATE_FUNC(PVPUILayer)
-    int getMode() const override { return 1; }
-    void setSurrenderText();
-    void removeTroopTipsLabel();
-
-    // What the HUD root passes on in a battle.
-    virtual void onBattleWaitingCountdown(int /*seconds*/) {}
-    virtual void onBattleCountdown(int /*seconds*/) {}
-    virtual void setGoalPercentage(int /*percent*/) {}
-    virtual void updateUnitCountInTroopBoard(int /*type*/, int /*level*/, int /*count*/) {}
-    virtual void updateHeroCountInTroopBoard(int /*heroType*/) {}
-    virtual void updateClanCountInTroopBoard() {}
-    virtual void updateBattleBegin() {}
-    virtual void updateBattleEnd() {}
-};
 
 class UIReplayLayer : public UIBaseLayer {
 public:

@@ -57,17 +57,9 @@ protected:
         gm()->beginLogin();
         startGame();
         ASSERT_TRUE(connect());
-        gm()->matchOpponentBegin();
-        host.advance(2.0);
-        ASSERT_NE(villages()->getOpponentVillage(), nullptr);
         // The opponent: a fixture village of the development server with every defence.
-        devserver::FixtureTables tables;
-        ASSERT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV"));
-        auto* fixtureOpponent = new Game::Village();
-        devserver::loadClientVillage(*fixtureOpponent, devserver::buildVillage(tables, {3, 9, "Neighbour"}),
-                                     2);
-        delete villages()->getOpponentVillage();
-        villages()->setOpponentVillage(fixtureOpponent);
+        searchFixtureOpponent();
+        if (HasFatalFailure()) return;
         ASSERT_FALSE(opponent()->buildings().empty());
         home()->troops()[kBarbarians] = 200;
         gm()->matchResponseEnd();

@@ -7,6 +7,7 @@
 #include "Asprite/AspriteManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
 #include "Audio/AudioManager.h"
+#include "ClientVillage.h"
 #include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
 #include "GameManager/GameResourceManager.h"
@@ -15,6 +16,7 @@
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
+#include "VillageFixture.h"
 #include "engine/test/assets.h"
 #include "engine/user_settings.h"
 #include "platform/java.h"
@@ -84,5 +86,17 @@ void AppTest::startConnectedGame() {
 }
 
 void AppTest::dropConnection() { shard.close(); }
+
+void AppTest::searchFixtureOpponent() {
+    gm()->matchOpponentBegin();
+    host.advance(2.0);
+    ASSERT_NE(villages()->getOpponentVillage(), nullptr);
+    devserver::FixtureTables tables;
+    ASSERT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV"));
+    auto* fixtureOpponent = new Game::Village();
+    devserver::loadClientVillage(*fixtureOpponent, devserver::buildVillage(tables, {3, 9, "Neighbour"}), 2);
+    delete villages()->getOpponentVillage();
+    villages()->setOpponentVillage(fixtureOpponent);
+}
 
 }  // namespace apptest

@@ -49,6 +49,9 @@ protected:
     void startConnectedGame();
     // The shard side closes its end; the client notices on its next poll.
     void dropConnection();
+    // A search whose opponent is then replaced by a fixture village of the development server
+    // ("Neighbour", seed 3, hall 9); the search's answer (matchResponseEnd) is the caller's.
+    void searchFixtureOpponent();
 
     Game::GameManager* gm() { return Game::GameManager::getInstance(); }
     Game::MainScene* scene() { return gm()->getMainScene(); }

@@ -101,6 +101,16 @@ protected:
             }
     }
 
+    // A search answered with a fixture village of the development server as the opponent; the
+    // battle HUD is up when the clouds have opened.
+    void enterBattle() {
+        searchFixtureOpponent();
+        if (HasFatalFailure()) return;
+        gm()->matchResponseEnd();
+        host.advance(2.5);  // the clouds open
+        ASSERT_EQ(hud()->getCurrMode(), 1);
+    }
+
     void clearSounds() { testsupport::clearSounds(); }
     bool played(Game::AudioEffectIndex i) const { return testsupport::played(i); }
 

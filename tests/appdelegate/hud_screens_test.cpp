@@ -17,6 +17,7 @@
 #include "GameObject/Building/BuildingSprite.h"
 #include "SceneManager/MainScene.h"
 #include "UI/Attacked/UIAttackedLayer.h"
+#include "UI/Battle/PVPUILayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
@@ -304,6 +305,30 @@ TEST_P(HudScreens, TheAttacksWhileAwayList) {
     // Right of the caption, on the button's own green.
     const fx::Pixel button = under(image, confirm, engine::Vec2(45, 0));
     EXPECT_GT(button.g, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+}
+
+// A battle in its waiting stage after the first percent and star: the troop board along the
+// bottom, the defender's panel at the top left, the Next and end buttons, the star frame.
+TEST_P(HudScreens, TheBattleHud) {
+    enterBattle();
+    auto* battle = dynamic_cast<Game::PVPUILayer*>(hud()->getModeUI(1));
+    ASSERT_NE(battle, nullptr);
+    hud()->onBattleChangeProgress(12);
+    hud()->onBattleChangeStar(1);
+    host.advance(1.0);
+    const fx::Image image = shot("battle_hud");
+    // The end button's red by its left edge and the Next button's orange right of its cost.
+    engine::ui::Button* endButton = battle->endButton();
+    const fx::Pixel end =
+        at(image, endButton->convertToWorldSpace(engine::Vec2(8, endButton->contentSize().height / 2)));
+    EXPECT_GT(end.r, end.g + 80) << int(end.r) << "," << int(end.g) << "," << int(end.b);
+    ASSERT_NE(battle->nextButton(), nullptr);
+    const fx::Pixel next = under(image, battle->nextButton(), engine::Vec2(20, 20));
+    EXPECT_GT(next.r, next.b + 80) << int(next.r) << "," << int(next.g) << "," << int(next.b);
+    // The board's bar under the cards, its brown.
+    ASSERT_NE(battle->troopBoard(), nullptr);
+    const fx::Pixel bar = at(image, engine::Vec2(image.width * 0.8f, 14));
+    EXPECT_GT(bar.r, bar.b) << int(bar.r) << "," << int(bar.g) << "," << int(bar.b);
 }
 
 // The four hero panels of the login village's throne, each opened by touch from the one before.

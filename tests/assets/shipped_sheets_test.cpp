@@ -233,6 +233,14 @@ const std::vector<std::string> kFrames = {
     "button_chat_send.png",
     "chat_tab.png",
     "button_clan_search.png",
+    // The battle HUD and its troop board.
+    "button_next.png",
+    "button_endBattle.png",
+    "icon_process_frame.png",
+    "star1.png",
+    "bar_troop.png",
+    "troop_board_line.png",
+    "lockhero.png",
 };
 
 // Images opened by file.

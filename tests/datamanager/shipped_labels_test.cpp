@@ -286,6 +286,23 @@ const std::vector<std::string> kHudKeys = {
     "NO_CLAN_HINT",
 };
 
+// The battle HUD, its troop board and opponent panel, and the battle touch's prompts.
+const std::vector<std::string> kBattleHudKeys = {
+    "BATTLE_START",
+    "BATTLE_END",
+    "END_BATTLE",
+    "SURRENDER",
+    "RESULT_NO_COLON",
+    "HERO_THRON_NUM",
+    "THRON_UNBATTLE",
+    "THRON_UNBUILD",
+    "GUIDE_CONTENT_ATTACKTIPS",
+    "HINT_AVAILABLE_LOOT",
+    "DEFEAT",
+    "WARNNING_INVALID_LOCATION",
+    "WARNNING_SELECT_DIFFERENT_UNIT",
+};
+
 // The hero panels: the throne dialog, the information panel, training and level-up (beside the
 // captions and prompts they share with the windows above).
 const std::vector<std::string> kHeroPanelKeys = {
@@ -354,6 +371,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kInfoKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kBattleHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
@@ -382,7 +400,7 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
     }
     EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
                             kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
-                            kHudKeys.size() + kHeroPanelKeys.size()));
+                            kHudKeys.size() + kBattleHudKeys.size() + kHeroPanelKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

@@ -241,6 +241,19 @@ HOME_HUD_FRAMES = [
     ("process_elixir.png", 170, 22, (210, 60, 200)),
 ]
 
+# The battle HUD: the Next and end-battle buttons, the star frame with its stars, the troop
+# board's bar (caps (20, 33, 13, 13): wider than 33, taller than 46), its separator, the locked
+# hero slot (room for its two captions); the cards' level stars are the information windows'.
+BATTLE_HUD_FRAMES = [
+    ("button_next.png", 120, 84, (240, 170, 40)),
+    ("button_endBattle.png", 160, 52, (200, 56, 44)),
+    ("icon_process_frame.png", 150, 100, (40, 36, 32, 200)),
+    ("star1.png", 120, 120, (250, 220, 50), "disc"),
+    ("bar_troop.png", 64, 64, (70, 56, 40, 220)),
+    ("troop_board_line.png", 4, 100, (200, 180, 120)),
+    ("lockhero.png", 84, 84, (96, 96, 108)),
+]
+
 # The hero panels: the portraits ("BigPicture" of the heroes table), the carousel's arrows, guard
 # mark, information and battle buttons and health bar; the ability icons, the radar's ground, the
 # explanation bubble, the book and the experience card; the stretched frames of the avatar, the
@@ -330,7 +343,7 @@ SHEETS = {
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +
-       HERO_FRAMES + HOME_BUILDING_FRAMES),
+       HERO_FRAMES + HOME_BUILDING_FRAMES + BATTLE_HUD_FRAMES),
     # The deploy-area outline: one tile each (a tile is 104 x 78 on the map), a tinted diamond and
     # its four sides; every piece sits at its tile's centre.
     "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES + GROUND_DECORATION_FRAMES),

@@ -1,0 +1,18 @@
+#include "UI/Battle/BattleHudServices.h"
+
+#include "Village/Battle/Battle.h"
+
+namespace Game {
+
+BattleHudServices& battleHudServices() {
+    static BattleHudServices services;
+    return services;
+}
+
+VillageBattle& hudBattleRules() {
+    if (auto& f = battleHudServices().battleRules)
+        if (VillageBattle* rules = f()) return *rules;
+    return Battle::current().rules();
+}
+
+}  // namespace Game
