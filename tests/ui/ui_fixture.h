@@ -69,7 +69,10 @@ struct UiFixture {
               F{"icon_gold_capacity.png", 30, 30}, F{"icon_gold_produce_speed.png", 30, 30},
               F{"icon_elixir_capacity.png", 30, 30}, F{"icon_troop_capacity.png", 30, 30},
               F{"icon_spell_capacity.png", 30, 30}, F{"icon_damage.png", 30, 30},
-              F{"icon_bullet.png", 30, 30}, F{"unlock_bg.png", 90, 90}})
+              F{"icon_bullet.png", 30, 30}, F{"unlock_bg.png", 90, 90},
+              // The troop and spell information windows' row icons and back button.
+              F{"icon_hitpoint.png", 30, 30}, F{"icon_elixir_produce_speed.png", 30, 30},
+              F{"spell_capacity.png", 30, 30}, F{"button_leftarrow.png", 46, 72}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

@@ -26,14 +26,14 @@ BAR_WIDTH = 260
 
 
 def kind_of(name):
-    if name in ("closeButton", "updateControlButton"):
+    if name in ("closeButton", "updateControlButton", "backButton"):
         return "button"
     if name == "scrollView":
         return "scroll-view"
     if name == "sun_collect_node":
         return "node"
-    if name.endswith("LabelTTF") or name in ("titleLabel", "contentTitle", "disableUpdateNotice",
-                                             "disableUpdateContent"):
+    if name.endswith("LabelTTF") or name.startswith("desctribe") or name in (
+            "titleLabel", "contentTitle", "disableUpdateNotice", "disableUpdateContent", "otherDesctribe"):
         return "text-label"
     return "sprite"
 
@@ -60,7 +60,7 @@ def row_element(window, name, w, h, description_rows):
     prefix = next(p for p in ROW_PREFIXES if name.startswith(p))
     part = name[len(prefix):]
     y = h - ROW_TOP - ROW_STEP * ROW_PREFIXES.index(prefix)
-    if part in ("BgSprite", "BackSprite"):
+    if part in ("BgSprite", "BackSprite", "SpriteBg"):
         return sprite(name, D.ROW_BACK, ROW_X - 40, y, "0,0.5", z=0)
     if part == "IconSprite":
         return sprite(name, window["icons"].get(prefix, D.HITPOINT_ICON), ROW_X - 22, y, z=2)
@@ -114,6 +114,18 @@ def element(window, name, w, h):
         return label(name, ROW_X + 60, below_rows + 6, 16)
     if name == "unlockBarrackSprite":
         return sprite(name, D.UNLOCK_CELL, ROW_X + 60, below_rows - 50)
+    if name == "backButton":
+        return ('<button name="backButton" position="%s" zoom="false" adjust-background="false" '
+                'on-touch-up-inside="onBack"><background state="normal" frame="%s"/></button>'
+                % (pos(34, h - 44), D.BACK_BUTTON))
+    if name == "otherDesctribe":
+        # The troop's or spell's description under its picture, drawn dark on the panel.
+        return label(name, 140, h - 300, 14).replace("/>", ' dimensions="240,80" color="70,50,30"/>')
+    if name.startswith("desctribe"):
+        i = int(name[len("desctribe")])
+        y = below_rows - 6 - 24 * (i - 1)
+        x = ROW_X - 40 + (150 if name.endswith("Value") else 0)
+        return label(name, x, y, 15, "0,0.5").replace("/>", ' color="70,50,30"/>')
     if name == "contentTitle":
         return label(name, w / 2, 252, 18)
     if name == "scrollView":
@@ -142,8 +154,8 @@ def layout(base, window):
 
 
 def generate():
-    return {"layouts/%s.layout" % base: layout(base, window).encode()
-            for base, window in sorted(D.UPGRADE_WINDOWS.items())}
+    windows = dict(D.UPGRADE_WINDOWS, **D.INFO_WINDOWS)
+    return {"layouts/%s.layout" % base: layout(base, window).encode() for base, window in sorted(windows.items())}
 
 
 def main(argv):

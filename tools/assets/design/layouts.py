@@ -97,3 +97,38 @@ NOTICE_BACK = "upgrade_notice_back.png"
 UPGRADE_BUTTON = "dialogue_confirm.png"
 CLOSE_BUTTON = "button_close.png"
 UNLOCK_CELL = "unlock_bg.png"
+
+# The troop and spell information windows: three rows (icon, caption, bar, value) against the
+# type's top level, the picture on the left with the description under it, pairs of description
+# captions and values under the rows, a back button at the top left.
+def info_row(prefix, background=False):
+    names = [prefix + "IconSprite", prefix + "TagLabelTTF", prefix + "Sprite", prefix + "ValueLabelTTF"]
+    return names + [prefix + "SpriteBg"] if background else names
+
+
+def descriptions(count):
+    return [name for i in range(1, count + 1) for name in ("desctribe%d" % i, "desctribe%dValue" % i)]
+
+
+INFO_HEADER = ["backgroundSprite", "titleLabel", "sun_collect_node"]
+INFO_FOOTER = ["closeButton", "backButton", "otherDesctribe"]
+
+INFO_WINDOWS = {
+    "TroopInfoLayer": {
+        "class": "UITroopInfoLayer",
+        "panel": (640, 480),
+        "members": INFO_HEADER + info_row("first") + info_row("second") + info_row("third") + INFO_FOOTER +
+        descriptions(6),
+        "icons": {"first": "icon_damage.png", "second": "icon_hitpoint.png",
+                  "third": "icon_elixir_produce_speed.png"},
+    },
+    "SpellInfoLayer": {
+        "class": "UISpellInfoLayer",
+        "panel": (640, 440),
+        "members": INFO_HEADER + info_row("first") + info_row("second") + info_row("third", True) +
+        INFO_FOOTER + descriptions(3),
+        "icons": {"first": "spell_capacity.png", "second": "icon_elixir_produce_speed.png",
+                  "third": "icon_elixir_produce_speed.png"},
+    },
+}
+BACK_BUTTON = "button_leftarrow.png"
