@@ -11,6 +11,7 @@
 
 #include "Base/TimeUtil.h"
 #include "GameManager/BuildManager.h"
+#include "Protocol/Army.h"
 #include "SceneManager/MainScene.h"
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
@@ -157,6 +158,9 @@ TEST_P(HudScreens, TheTrainingWindowWithAQueue) {
             barrack = b;
     ASSERT_NE(barrack, nullptr);
     home()->changeElixirCurrent(100000);
+    std::vector<protocol::troops_level_record_entry> levels;
+    for (uint8_t t = 1; t <= 9; ++t) levels.push_back({t, static_cast<uint8_t>(t < 4 ? 2 : 1)});
+    home()->unserializeTroopsLevel(levels.data(), static_cast<uint32_t>(levels.size()));
     Game::BuildManager::getInstance()->selectBuilding(barrack);
     host.advance(0.5);
     Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
@@ -172,8 +176,9 @@ TEST_P(HudScreens, TheTrainingWindowWithAQueue) {
     host.advance(1.5);
     ASSERT_FALSE(window->getTrainingLayer()->queueButtons().empty());
     const fx::Image image = shot("training_window");
-    // The panel in its parchment colour at the window's centre.
-    const fx::Pixel panel = under(image, window->panel(), engine::Vec2(0, -40));
+    // The panel in its parchment colour near its left edge, beside the troop row.
+    const float inset = -0.45f * window->panel()->contentSize().width * window->panel()->scaleX();
+    const fx::Pixel panel = under(image, window->panel(), engine::Vec2(inset, 0));
     EXPECT_GT(panel.r, 150) << int(panel.r) << "," << int(panel.g) << "," << int(panel.b);
 
     engine::ui::Button* barbarian = window->getTrainSettingLayer()->troopButton(1);

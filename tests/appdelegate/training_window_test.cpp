@@ -3,6 +3,7 @@
 // button with the camp-space rule, every way of closing it, and the end of guide step 4.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "DataManager/BuildingTable.h"
@@ -125,6 +126,23 @@ protected:
     static std::string text(engine::TextLabel* l) { return l ? l->string() : std::string("<none>"); }
 };
 
+TEST(TroopLockState, FollowsTheBarrackLevelTheQueueSpaceAndTheCost) {
+    struct Case {
+        unsigned rowBarrack, barrack;
+        int freeQueue;
+        bool cost;
+        Game::TroopLock lock;
+    };
+    for (Case c :
+         {Case{3, 2, 10, true, Game::kTroopBarrackTooLow}, Case{3, 2, 0, false, Game::kTroopBarrackTooLow},
+          Case{2, 2, 1, true, Game::kTroopTrainable}, Case{1, 5, 10, false, Game::kTroopTooExpensive},
+          Case{1, 5, 0, true, Game::kTroopQueueFull}, Case{1, 5, -3, true, Game::kTroopQueueFull},
+          Case{1, 5, 0, false, Game::kTroopQueueFullTooExpensive},
+          Case{1, 5, -1, false, Game::kTroopQueueFullTooExpensive}})
+        EXPECT_EQ(Game::troopLockState(c.rowBarrack, c.barrack, c.freeQueue, c.cost), c.lock)
+            << c.rowBarrack << " " << c.barrack << " " << c.freeQueue << " " << c.cost;
+}
+
 TEST_F(TrainingWindowTest, OpensFromTheBarWithTheBarrackListAndPagesRound) {
     std::vector<Game::Building*> all = barracks();
     ASSERT_GE(all.size(), 2u) << "the fixture village needs two barracks";
@@ -199,6 +217,31 @@ TEST_F(TrainingWindowTest, APressQueuesATroopAndHoldingRepeatsOnTheClock) {
     // The title counts the queue against the barrack's production.
     EXPECT_EQ(text(w->titleLabel()),
               Game::formatLabel("TRAIN_TITLE", 5, static_cast<int>(b->getEntry()->UnitProduction)));
+}
+
+TEST_F(TrainingWindowTest, ATroopTheBarrackIsTooLowForShowsTheLevelItNeeds) {
+    Game::Building* low = nullptr;
+    for (Game::Building* b : barracks())
+        if (!low || b->getLevel() < low->getLevel()) low = b;
+    const Game::CharacterEntry* tolvak = Game::findCharacter(Game::kUnitTolvak, 1);
+    ASSERT_GT(tolvak->BarrackLevel, low->getLevel());
+    TrainFrameLayer* w = open(low);
+    ASSERT_NE(w, nullptr);
+    Game::TrainSettingLayer* picker = w->getTrainSettingLayer();
+    engine::ui::Button* locked = picker->troopButton(Game::kUnitTolvak);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(std::count(picker->buttons().begin(), picker->buttons().end(), locked), 0);
+    EXPECT_EQ(picker->lockStateOf(*tolvak), Game::kTroopBarrackTooLow);
+    const std::string tip =
+        Game::formatLabel("LAB_UPGRADEBARRACK_TIPS", static_cast<int>(tolvak->BarrackLevel));
+    bool shown = false;
+    for (engine::Node* n : locked->backgroundForState(engine::ui::ControlState::Normal)->children())
+        if (auto* l = dynamic_cast<engine::TextLabel*>(n); l && l->string() == tip)
+            shown = engine::fx::isGreyed(*l);
+    EXPECT_TRUE(shown);
+    fingers.tapNode(locked);
+    host.step();
+    EXPECT_EQ(sentOf(protocol::MSG_TRAIN_TROOP), 0u);
 }
 
 TEST_F(TrainingWindowTest, CostLabelsTurnRedAfterTheLastAffordableTroopAndBackAfterARemoval) {
