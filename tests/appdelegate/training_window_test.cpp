@@ -8,6 +8,7 @@
 
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
+#include "DataManager/CountDownText.h"
 #include "DataManager/Localization.h"
 #include "DataManager/VIPTable.h"
 #include "GameManager/BuildManager.h"
@@ -398,6 +399,39 @@ TEST_F(TrainingWindowTest, FullCampsShowTheStopLabel) {
     EXPECT_EQ(text(board->stopLabel()), Game::uiLabelFind("TRAIN_STOP"));
     EXPECT_EQ(text(w->getTrainSettingLayer()->promptLabel()), Game::uiLabelFind("CAMP_FULL"));
     EXPECT_FALSE(w->finishNode()->isVisible());
+}
+
+TEST_F(TrainingWindowTest, TheCampsFillingStopsTheTrainingAndTheCountDownRestoresThePrompt) {
+    Game::Building* b = barracks().front();
+    b->addTroopTrain(Game::kUnitBarbarian, 2);
+    TrainFrameLayer* w = open(b);
+    ASSERT_NE(w, nullptr);
+    Game::TrainSettingLayer* picker = w->getTrainSettingLayer();
+    Game::TrainingLayer* board = w->getTrainingLayer();
+    home()->notifyTrainCountdown(b->getId(), 12, 30);
+    EXPECT_TRUE(w->finishNode()->isVisible());
+    char total[64] = {};
+    Game::setCDTimeStr(30, total, sizeof total);
+    EXPECT_STREQ(w->countDownLabel()->getString(), total);
+    EXPECT_STREQ(w->costLabel()->getString(),
+                 std::to_string(Game::Village::convertTimeToGem(b->getTrainTotalSeconds())).c_str());
+    // Another barrack's count-down changes nothing here.
+    home()->notifyTrainCountdown(b->getId() + 1000, 5, 5);
+    EXPECT_STREQ(w->countDownLabel()->getString(), total);
+
+    const uint32_t room = home()->getTotalHouseingSpace();
+    home()->troops()[Game::Village::troopKey(Game::kUnitBarbarian, 1)] = room;
+    home()->notifyCampFullTrainStop(b->getId());
+    EXPECT_TRUE(board->stopLabel()->isVisible());
+    EXPECT_FALSE(board->progressBack()->isVisible());
+    EXPECT_FALSE(w->finishNode()->isVisible());
+    EXPECT_TRUE(picker->getCampFullTag());
+    EXPECT_EQ(text(picker->promptLabel()), Game::uiLabelFind("CAMP_FULL"));
+    // Room again: the next count-down puts the prompt back.
+    home()->troops().clear();
+    home()->notifyTrainCountdown(b->getId(), 11, 29);
+    EXPECT_FALSE(picker->getCampFullTag());
+    EXPECT_EQ(text(picker->promptLabel()), Game::uiLabelFind("TRAIN_PROMPT"));
 }
 
 TEST_F(TrainingWindowTest, FinishingSendsTheFreeOrGemRequestAndCloses) {
