@@ -23,6 +23,7 @@
 #include "NetManager/NetManager.h"
 #include "Protocol/Login.h"
 #include "SceneManager/MainScene.h"
+#include "SceneManager/SceneServices.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/VillageModeLayer.h"
@@ -451,6 +452,25 @@ void installGameServices() {
     };
     s.setIntoLeisure = [](bool on) { GameManager::getInstance()->setisintoLeisure(on); };
     s.deviceId = [] { return GameManager::getUUID(); };
+    s.mapLayerOf = [](VillageLayer* layer) -> IMapLayer* { return layer; };
+    s.battleRemains = []() -> IBattleRemains* { return BattleManager::getInstance(); };
+    s.buildMode = []() -> IBuildMode* { return BuildManager::getInstance(); };
+
+    SceneServices& scene = sceneServices();
+    scene.updateState = [](float dt) { GameManager::getInstance()->updateState(dt); };
+    scene.resetTouchTime = [] { GameManager::getInstance()->resetToucheTime(); };
+    scene.resetLeisureTime = [] { GameManager::getInstance()->setLeisureTime(0); };
+    scene.leaveLeisure = [] {
+        GameManager* gm = GameManager::getInstance();
+        if (!gm->getisLeisure() || gm->getisintoLeisure()) return false;
+        gm->setisLeisure(false);
+        return true;
+    };
+    scene.terminate = [] { AppDelegate::terminate(); };
+    scene.enableLostConnectionNotify = [] { GameManager::getInstance()->setEnableLostConnectionNotify(); };
+    scene.openDownloadPage = [](const char* url) {
+        JFunction::toDownLoadPage("toDownLoadPage", "(Ljava/lang/String;)V", url);
+    };
 }
 
 namespace {

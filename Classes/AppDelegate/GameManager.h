@@ -194,7 +194,8 @@ private:
     int musicMode_ = -1;
 };
 
-// Gives the windows and views the game manager's questions and the main scene (GameServices).
+// Gives the windows and views the game manager's questions, the main scene and the map views'
+// ports (GameServices), and the scene its calls of the application (SceneServices).
 // They are installed at start wherever the game manager is linked (its questions were always
 // there to ask) and again by every game manager made, so a test that cleared them gets them back.
 void installGameServices();

@@ -1,5 +1,6 @@
 // Map coordinates of the village and their isometric projection to the scene, window sizes and
-// the screen class, and scale-plus-translation transforms of nodes.
+// the screen class, and scale-plus-translation transforms (applied to nodes in
+// Widgets/NodeTransforms.h).
 //
 // Map position: float map units. Small tile: 50 x 50 map units, cell (c, r) covers
 // [50c, 50c + 50) x [50r, 50r + 50); the grid has cells -44..43. Tile: 100 x 100 map units.
@@ -8,10 +9,6 @@
 
 #include "Base/IntPoint2D.h"
 #include "engine/geometry.h"
-
-namespace engine {
-class Node;
-}
 
 namespace Math {
 
@@ -96,12 +93,3 @@ float androidWindowAcceptScale(const WindowSizes& window);
 int getUIType(const WindowSizes& window);
 
 }  // namespace Game
-
-namespace Base {
-
-void nodeGetIST(const engine::Node* node, Math::IsotropicScalingTranslation& out);
-void nodeApplyIST(engine::Node* node, const Math::IsotropicScalingTranslation& ist);
-// The node's transform, then `ist`.
-void nodeCombineIST(engine::Node* node, const Math::IsotropicScalingTranslation& ist);
-
-}  // namespace Base

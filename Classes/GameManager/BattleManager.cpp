@@ -1,6 +1,5 @@
 #include "GameManager/BattleManager.h"
 
-#include "AppDelegate/GameManager.h"
 #include "Asprite/GameEnginePlayerManager.h"
 #include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
@@ -16,6 +15,7 @@
 #include "Village/Battle/BattleWorld.h"
 #include "Village/VillageBattle.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -164,37 +164,36 @@ uint32_t BattleManager::battleFrame() const { return battle_.world().getBattleFr
 void BattleManager::loadBuildingRelicSprite(const engine::Vec2& mapPos, BuildingType type, int level) {
     engine::Sprite* relic = GameObjectManager::getInstance()->createBuildingRelic(type, level);
     if (!GAME_CHECK_MSG(relic, "loadBuildingRelicSprite")) return;
-    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
+    if (VillageLayer* layer = serviceVillageLayer())
         layer->AddBuildingRelicSprite(relic, transformMapPosToCCNodePos(mapPos));
 }
 
 void BattleManager::loadDeathSprite(const engine::Vec2& mapPos, int z) {
     DeathSprite* blood = GameObjectManager::getInstance()->createDeathSprite();
     if (!GAME_CHECK_MSG(blood, "loadDeathSprite")) return;
-    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
+    if (VillageLayer* layer = serviceVillageLayer())
         layer->AddDeathSprite(blood, transformMapPosToCCNodePos(mapPos), z);
 }
 
 void BattleManager::loadUnitGhostSprite(const engine::Vec2& mapPos, int z) {
     UnitGhostSprite* ghost = GameObjectManager::getInstance()->createUnitGhost();
     if (!GAME_CHECK_MSG(ghost, "loadUnitGhostSprite")) return;
-    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
+    if (VillageLayer* layer = serviceVillageLayer())
         layer->AddUnitGhostSprite(ghost, transformMapPosToCCNodePos(mapPos), z);
 }
 
 void BattleManager::loadUnitTombStoneSprite(const engine::Vec2& mapPos) {
     UnitTombStoneSprite* tomb = GameObjectManager::getInstance()->createUnitTombStone();
     if (!GAME_CHECK_MSG(tomb, "loadUnitTombStoneSprite")) return;
-    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer())
-        layer->AddUnitTombStoneSprite(tomb, mapPos);
+    if (VillageLayer* layer = serviceVillageLayer()) layer->AddUnitTombStoneSprite(tomb, mapPos);
 }
 
 void BattleManager::loadClanTowerSprite(const engine::Vec2& mapPos) {
-    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) layer->AddClanTowerAnim(mapPos);
+    if (VillageLayer* layer = serviceVillageLayer()) layer->AddClanTowerAnim(mapPos);
 }
 
 void BattleManager::shakeVillage() {
-    if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) layer->startShake();
+    if (VillageLayer* layer = serviceVillageLayer()) layer->startShake();
 }
 
 }  // namespace Game

@@ -11,6 +11,7 @@
 #include "Base/Common/SingletonManager.h"
 #include "Base/GameTypes.h"
 #include "GameManager/GameModeSpecificManager.h"
+#include "GameObject/MapPorts.h"
 #include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleClock.h"
 #include "Village/Battle/BattleDefences.h"
@@ -28,7 +29,8 @@ class BattleManager : public Base::Singleton<BattleManager>,
                       public GameModeSpecificManager,
                       public BattleSteps,
                       public BattleModePort,
-                      public BattleProjectilePort {
+                      public BattleProjectilePort,
+                      public IBattleRemains {
 public:
     static constexpr ProjectileType kNoSpellSelected = static_cast<ProjectileType>(-1);
     // The battle's tune from the first deployment, then the end's.
@@ -124,10 +126,10 @@ public:
                                          float height, ITargetObject* target);
 
     // The remains of a fallen building, from the view factory, on the village layer's ground.
-    void loadBuildingRelicSprite(const engine::Vec2& mapPos, BuildingType type, int level);
+    void loadBuildingRelicSprite(const engine::Vec2& mapPos, BuildingType type, int level) override;
     // Where a troop fell: the blood and the ghost at that point and z, the tombstone on its tile.
-    void loadDeathSprite(const engine::Vec2& mapPos, int z);
-    void loadUnitGhostSprite(const engine::Vec2& mapPos, int z);
+    void loadDeathSprite(const engine::Vec2& mapPos, int z) override;
+    void loadUnitGhostSprite(const engine::Vec2& mapPos, int z) override;
     void loadUnitTombStoneSprite(const engine::Vec2& mapPos) override;
     // The clan-castle troops' drop point.
     void loadClanTowerSprite(const engine::Vec2& mapPos);

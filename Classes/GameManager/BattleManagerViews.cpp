@@ -1,6 +1,5 @@
 // The battle mode's scene side: the views of the projectiles, the defender's cannons turning with
 // their models, and what a deployment plays and shows.
-#include "AppDelegate/GameManager.h"
 #include "Audio/AudioManager.h"
 #include "Base/FailedCheck.h"
 #include "GameManager/BattleManager.h"
@@ -18,15 +17,16 @@
 #include "Village/Building/Building.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
+#include "Widgets/GameServices.h"
 
 namespace Game {
 
 namespace {
 
-VillageLayer* layer() { return GameManager::getInstance()->getVillageLayer(); }
+VillageLayer* layer() { return serviceVillageLayer(); }
 
 VillageModeLayer* hudRoot() {
-    MainScene* main = GameManager::getInstance()->getMainScene();
+    MainScene* main = serviceMainScene();
     return main ? main->getVillageModeLayer() : nullptr;
 }
 

@@ -38,6 +38,8 @@ void BuildManager::setVillageLayer(VillageLayer* layer) {
     selection_.bind(mainScene_, villageLayer_);
 }
 
+IMapLayer* BuildManager::mapLayer() const { return villageLayer_; }
+
 void BuildManager::selectBuilding(Building* building) { selection_.selectBuilding(building); }
 
 void BuildManager::unselectBuilding() { selection_.unselectBuilding(); }

@@ -11,6 +11,7 @@
 #include "GameManager/GameModeSpecificManager.h"
 #include "GameManager/IShopDelegate.h"
 #include "GameManager/MapSelection.h"
+#include "GameObject/MapPorts.h"
 
 namespace engine {
 class RefCounted;
@@ -27,7 +28,8 @@ struct BuildingEntry;
 
 class BuildManager : public Base::Singleton<BuildManager>,
                      public GameModeSpecificManager,
-                     public IShopDelegate {
+                     public IShopDelegate,
+                     public IBuildMode {
 public:
     // 0 normal; 1 while a new building is being placed.
     enum BuildSubMode { kSubModeNormal = 0, kSubModeBuying = 1 };
@@ -39,6 +41,8 @@ public:
     void onExitMode() override;
     void setMainScene(MainScene* scene) override;
     void setVillageLayer(VillageLayer* layer) override;
+    // The village layer it works on, as the building views see it.
+    IMapLayer* mapLayer() const override;
 
     // ---- selection and the bar (MapSelection) ----
     void selectBuilding(Building* building);
@@ -61,16 +65,16 @@ public:
     // ---- buying (BuildManagerBuying.cpp) ----
     void beginBuyBuilding(BuildingType type) override { beginBuyBuilding(type, false); }
     virtual void beginBuyBuilding(BuildingType type, bool continuous);
-    virtual void endBuyBuilding(bool confirmed);
+    void endBuyBuilding(bool confirmed) override;
     virtual void onBuyBuildingMoved();
     // The answer to the free-a-builder question (target: this manager).
     static void confirmReleaseBuilderCallback(engine::RefCounted* target, engine::RefCounted* button,
                                               void* data);
     bool checkGameInBuildAddState() const;
-    bool isNotEnoughResNumberWhenConstructing() const;
+    bool isNotEnoughResNumberWhenConstructing() const override;
     virtual BuildSubMode getBuildSubMode() const { return subMode_; }
     virtual void setBuildSubMode(BuildSubMode m) { subMode_ = m; }
-    virtual BuildingEntry* getBuildingEntryToBuy() const { return entryToBuy_; }
+    BuildingEntry* getBuildingEntryToBuy() const override { return entryToBuy_; }
     virtual void setBuildingEntryToBuy(BuildingEntry* e) { entryToBuy_ = e; }
     virtual BuildingSprite* getBuildingSpriteToBuy() const { return spriteToBuy_; }
     virtual void setBuildingSpriteToBuy(BuildingSprite* s) { spriteToBuy_ = s; }
@@ -98,7 +102,7 @@ public:
 
     // ---- views and camps ----
     // Makes the view of a troop that joins the home army (BuildManagerUnits.cpp).
-    void buildUnit(Unit* unit);
+    void buildUnit(Unit* unit) override;
     void buildHero(Hero* hero);
     // The troops living in an army camp play their camp animation (the camp is selected), or go
     // back to standing (it is dropped after a move).

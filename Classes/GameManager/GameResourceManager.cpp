@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "AppDelegate/GameManager.h"
 #include "DataManager/Localization.h"
 #include "SceneManager/MainScene.h"
 #include "Village/Village.h"
+#include "Widgets/GameServices.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/sprite_frame.h"
@@ -23,7 +23,7 @@ void GameResourceManager::loadImageResources(const char* plistFile) {
 
 bool GameResourceManager::loadTableResources() {
     if (uiLabelInit("UI")) return true;
-    MainScene* scene = GameManager::getInstance()->getMainScene();
+    MainScene* scene = serviceMainScene();
     if (!scene) {
         engine::log("label table not loaded; no main scene for the dialog\n");
         return false;

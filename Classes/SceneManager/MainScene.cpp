@@ -1,12 +1,10 @@
 #include "SceneManager/MainScene.h"
 
-#include "AppDelegate/AppDelegate.h"
-#include "AppDelegate/GameManager.h"
-#include "AppDelegate/JFunction.h"
 #include "Asprite/GameEnginePlayerManager.h"
 #include "GameManager/BattleManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
+#include "SceneManager/SceneServices.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/Guide/IntroduceLayer.h"
 #include "UI/MaskLayer.h"
@@ -55,11 +53,11 @@ bool MainScene::init() {
 void MainScene::update(float dt) {
     // What the Java side delivered since the last frame arrives on the engine thread here.
     platform::java::runPendingCallbacks();
-    GameManager::getInstance()->updateState(dt);
+    sceneUpdateState(dt);
 }
 
 bool MainScene::onTouchBegan(engine::ui::Touch*, engine::ui::TouchEvent*) {
-    GameManager::getInstance()->resetToucheTime();
+    sceneResetTouchTime();
     return true;
 }
 
@@ -245,9 +243,9 @@ void MainScene::inSceneFinish(engine::Node* node) {
 
 void MainScene::onApplicationTerminate(engine::Node* button, void*) {
     if (button && button->tag() == 1) {
-        AppDelegate::terminate();
+        sceneTerminate();
     } else {
-        GameManager::getInstance()->setEnableLostConnectionNotify();
+        sceneEnableLostConnectionNotify();
     }
 }
 
@@ -259,8 +257,7 @@ void MainScene::onApplicationTerminateCallback(engine::RefCounted* target, engin
 }
 
 void MainScene::onApplicationDownloadNewVersion(engine::Node*, void*) {
-    JFunction::toDownLoadPage("toDownLoadPage", "(Ljava/lang/String;)V",
-                              Misc::Singleton<NetManager>::Instance()->getDownloadUrl());
+    sceneOpenDownloadPage(Misc::Singleton<NetManager>::Instance()->getDownloadUrl());
 }
 
 void MainScene::onApplicationDownloadNewVersionCallback(engine::RefCounted* target,
@@ -288,7 +285,7 @@ void TouchMaskLayer::registerWithTouchDispatcher() {
 }
 
 bool TouchMaskLayer::onTouchBegan(engine::ui::Touch*, engine::ui::TouchEvent*) {
-    GameManager::getInstance()->setLeisureTime(0);
+    sceneResetLeisureTime();
     return false;
 }
 

@@ -1,12 +1,12 @@
 #include "SceneManager/VillageLayer.h"
 
-#include "AppDelegate/GameManager.h"
 #include "Asprite/AnimSprite.h"
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
 #include "GameObject/Misc/BuildingDecorations.h"
 #include "GameObject/OnMapSprite.h"
 #include "SceneManager/OutlineNode.h"
+#include "Widgets/GameServices.h"
 #include "Widgets/ShakeNode.h"
 #include "engine/actions.h"
 #include "engine/texture.h"
@@ -247,7 +247,7 @@ OutlineNode* VillageLayer::getOutline() const {
 bool VillageLayer::outlineAndVillage(OutlineNode*& outline, Village*& village) {
     outline = getOutline();
     if (!outline) outline = createOutline();
-    village = GameManager::getInstance()->getVillageInScene();
+    village = serviceVillageInScene();
     GAME_CHECK_MSG(village, "null village!");
     return outline && village;
 }

@@ -8,6 +8,7 @@
 
 #include "Base/GameTypes.h"
 #include "Base/IntPoint2D.h"
+#include "GameObject/MapPorts.h"
 #include "Widgets/PanZoomLayer.h"
 #include "engine/sprite.h"
 
@@ -61,7 +62,7 @@ public:
     bool init() override;
 };
 
-class VillageLayer : public PanZoomLayer, public Touch::ITouchUserDelegate {
+class VillageLayer : public PanZoomLayer, public Touch::ITouchUserDelegate, public IMapLayer {
 public:
     // Map tags and depths the views and managers rely on.
     static constexpr int kTagBuildingToBuy = 2001;
@@ -101,14 +102,14 @@ public:
     virtual void setShakeNode(Base::ShakeNode* n) { shake_ = n; }
     virtual engine::Node* getSpellNode() const { return layers_[Spell]; }
     virtual void setSpellNode(engine::Node* n) { layers_[Spell] = n; }
-    virtual GroundNode* getGroundNode() const { return ground_; }
+    GroundNode* getGroundNode() const override { return ground_; }
     virtual void setGroundNode(GroundNode* n) {
         ground_ = n;
         layers_[Ground] = n;
     }
     virtual engine::Node* getShadowNode() const { return layers_[Shadow]; }
     virtual void setShadowNode(engine::Node* n) { layers_[Shadow] = n; }
-    virtual engine::Node* getOverGroundNode() const { return layers_[OverGround]; }
+    engine::Node* getOverGroundNode() const override { return layers_[OverGround]; }
     virtual void setOverGroundNode(engine::Node* n) { layers_[OverGround] = n; }
     virtual engine::Node* getSurfaceFxNode() const { return layers_[SurfaceEffect]; }
     virtual void setSurfaceFxNode(engine::Node* n) { layers_[SurfaceEffect] = n; }
@@ -261,16 +262,17 @@ public:
 
     // ---- effects (node positions) ----
     void cacheExplosionFrameAnimation();
-    void playRocketEffect(engine::Vec2 p);
-    void playMortarEffect(engine::Vec2 p);
+    void playRocketEffect(engine::Vec2 p) override;
+    void playMortarEffect(engine::Vec2 p) override;
     void playNeskAndPavoEffect(engine::Vec2 p);
     void playExpendUnitEffect(engine::Vec2 p);
-    void playWizardEffect(engine::Vec2 p);
-    void playExplosionEffect(engine::Vec2 p);
+    void playWizardEffect(engine::Vec2 p) override;
+    void playExplosionEffect(engine::Vec2 p) override;
     void clearExplosionSprite(engine::Node* sprite);
-    void playEffectWithCCB(engine::Vec2 p, const std::string& layoutFile);
-    void playParticleEffectOnSurface(const std::string& plist, engine::Vec2 p, int z);
-    void playParticleEffectOnSurfaceWithScale(const std::string& plist, engine::Vec2 p, int z, float scale);
+    void playEffectWithCCB(engine::Vec2 p, const std::string& layoutFile) override;
+    void playParticleEffectOnSurface(const std::string& plist, engine::Vec2 p, int z) override;
+    void playParticleEffectOnSurfaceWithScale(const std::string& plist, engine::Vec2 p, int z,
+                                              float scale) override;
     void playParticleEffectOnBottom(const std::string& plist, engine::Vec2 p);
     void playEffectHealing(engine::Vec2 p);
     // Shows nothing: only a name is picked.

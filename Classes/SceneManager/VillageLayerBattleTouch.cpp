@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "AppDelegate/GameManager.h"
 #include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "DataManager/Localization.h"
@@ -22,6 +21,7 @@
 #include "Village/VillageBattle.h"
 #include "Village/VillageGrid.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
 #include "engine/log.h"
 #include "engine/ui/touch.h"
 
@@ -38,11 +38,10 @@ constexpr std::array<std::array<int, 2>, 9> kHeroNeighbours = {
 BattleManager* manager() { return BattleManager::getInstance(); }
 VillageBattle* rules() { return &manager()->battle().rules(); }
 Village* home() { return Misc::Singleton<VillageManager>::Instance()->getHomeVillage(); }
-Village* opponent() { return GameManager::getInstance()->getVillageInScene(); }
+Village* opponent() { return serviceVillageInScene(); }
 
 void prompt(const char* key) {
-    if (MainScene* main = GameManager::getInstance()->getMainScene())
-        main->showPrompt(uiLabelFind(key), PromptType::RedStack);
+    if (MainScene* main = serviceMainScene()) main->showPrompt(uiLabelFind(key), PromptType::RedStack);
 }
 
 void playDeploySound(AudioEffectIndex sound) {
@@ -140,7 +139,7 @@ void VillageLayer::onClickAtTouchLocationForBattleMode(engine::Vec2 location) {
     if (GameGuideManager::getInstance()->checkIsInGuideState() && guideHand_ && guideHand_->isVisible()) {
         guideHand_->stopAllActions();
         guideHand_->setVisible(false);
-        MainScene* main = GameManager::getInstance()->getMainScene();
+        MainScene* main = serviceMainScene();
         VillageModeLayer* hud = main ? main->getVillageModeLayer() : nullptr;
         if (auto* pvp = hud ? dynamic_cast<PVPUILayer*>(hud->getCurUILayer()) : nullptr)
             pvp->removeTroopTipsLabel();
@@ -189,7 +188,7 @@ void VillageLayer::repeatExpendTroop(float dt) {
         if (!guideHand_ || !guideHand_->isVisible()) break;
         guideHand_->stopAllActions();
         guideHand_->setVisible(false);
-        MainScene* main = GameManager::getInstance()->getMainScene();
+        MainScene* main = serviceMainScene();
         VillageModeLayer* hud = main ? main->getVillageModeLayer() : nullptr;
         if (auto* pvp = hud ? dynamic_cast<PVPUILayer*>(hud->getCurUILayer()) : nullptr)
             pvp->removeTroopTipsLabel();

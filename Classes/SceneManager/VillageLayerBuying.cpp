@@ -1,7 +1,6 @@
 // The village layer's side of buying a building: the bought building's view waits on the
 // over-ground layer (tag 2001) where it fits near the middle of the window, and becomes the new
 // building's view (or gives way to its scaffold) when the purchase ends.
-#include "AppDelegate/GameManager.h"
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/BuildingTable.h"
@@ -13,6 +12,7 @@
 #include "SceneManager/VillageLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/EmptyFinder.h"
+#include "Widgets/GameServices.h"
 #include "Widgets/PopYesOrNoLayer.h"
 #include "engine/director.h"
 
@@ -33,7 +33,7 @@ void VillageLayer::beginBuyBuilding(BuildingSprite* view) {
     Base::IntPoint2D tile = touchLocationToTilePos(
         engine::Director::instance().convertToGL(engine::Vec2(frame.width / 2, frame.height / 2)));
     const BuildingEntry* row = view->getBuildingEntry();
-    if (Village* v = GameManager::getInstance()->getVillageInScene(); row && v) {
+    if (Village* v = serviceVillageInScene(); row && v) {
         EmptyFinder finder(v, row->Width, row->Height, tile.x, tile.y, kEmptyFinderLimit);
         int x = tile.x, y = tile.y;
         if (finder.find(x, y)) tile = Base::IntPoint2D(x, y);
@@ -72,7 +72,7 @@ void VillageLayer::removeBuildingSpriteToBuy() {
         else
             child->removeFromParentAndCleanup(true);
     }
-    MainScene* scene = GameManager::getInstance()->getMainScene();
+    MainScene* scene = serviceMainScene();
     if (PopYesOrNoLayer* bubble = scene ? scene->getBuildPopLayer() : nullptr) {
         bubble->removeChildByTag(kTagConfirm, true);
         bubble->removeChildByTag(kTagCancel, true);

@@ -3,7 +3,6 @@
 // touch and the placement of a building being bought; in visit mode taps that select for reading.
 #include <cmath>
 
-#include "AppDelegate/GameManager.h"
 #include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
@@ -13,6 +12,7 @@
 #include "GameObject/Building/BuildingSprite.h"
 #include "SceneManager/BuildingSelect.h"
 #include "SceneManager/MainScene.h"
+#include "SceneManager/SceneServices.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/VillageModeLayer.h"
@@ -21,6 +21,7 @@
 #include "Village/Obstacle/Obstacle.h"
 #include "Village/Village.h"
 #include "Village/VillageGrid.h"
+#include "Widgets/GameServices.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -35,7 +36,7 @@ constexpr int kTileKindReset = 16;
 
 IBattleTouchHandler* battleHandler = nullptr;
 
-Village* village() { return GameManager::getInstance()->getVillageInScene(); }
+Village* village() { return serviceVillageInScene(); }
 BuildManager* build() { return BuildManager::getInstance(); }
 WallBuilding* asWall(Building* b) { return dynamic_cast<WallBuilding*>(b); }
 bool isZero(const Base::IntPoint2D& p) { return p.x == 0 && p.y == 0; }
@@ -524,10 +525,8 @@ bool VillageLayer::buildTouchesEnd(engine::Vec2 location) {
     if ((dragState_ == kDragNone || dragState_ == kDragDangling) && tapPending_) {
         touchesSingleClicked(location);
         unscheduleSingleTouchForTroopTime();
-        GameManager* gm = GameManager::getInstance();
-        if (gm->getisLeisure() && !gm->getisintoLeisure()) {
-            gm->setisLeisure(false);
-            MainScene* scene = gm->getMainScene();
+        if (sceneLeaveLeisure()) {
+            MainScene* scene = serviceMainScene();
             VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
             if (auto* home = hud ? dynamic_cast<BuildUILayer*>(hud->getCurUILayer()) : nullptr)
                 home->exitLeisureMode();

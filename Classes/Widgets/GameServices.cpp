@@ -26,6 +26,15 @@ PopYesOrNoLayer* serviceBuildPopLayer() {
 }
 const char* serviceDeviceId() { return ask<const char*>(gameServices().deviceId, nullptr); }
 
+IMapLayer* serviceMapLayerOf(VillageLayer* layer) {
+    auto& convert = gameServices().mapLayerOf;
+    return layer && convert ? convert(layer) : nullptr;
+}
+
+IMapLayer* serviceMapLayer() { return serviceMapLayerOf(serviceVillageLayer()); }
+IBattleRemains* serviceBattleRemains() { return ask<IBattleRemains*>(gameServices().battleRemains, nullptr); }
+IBuildMode* serviceBuildMode() { return ask<IBuildMode*>(gameServices().buildMode, nullptr); }
+
 void serviceSetIntoLeisure(bool on) {
     if (auto& f = gameServices().setIntoLeisure) f(on);
 }

@@ -1,6 +1,5 @@
-// The node half of Base/Coordinates.h: the scale-plus-translation transforms read from and
-// applied to engine nodes live on the view side, which links the engine's nodes.
-#include "Base/Coordinates.h"
+#include "Widgets/NodeTransforms.h"
+
 #include "engine/node.h"
 
 namespace Base {

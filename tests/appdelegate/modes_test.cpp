@@ -18,6 +18,7 @@
 #include "Village/VillageBattle.h"
 #include "asprite/player_fixture.h"
 #include "fixture.h"
+#include "support/scoped_port.h"
 
 namespace apptest {
 namespace {
@@ -341,7 +342,8 @@ TEST_F(ModesTest, FirstBattleOfTheGuideShowsAndRemovesTheHands) {
     guide->setInGuideState(true);
     guide->setNowGuideStep(5);
     Game::IntroduceLayer narrator;
-    guide->setGuideObserver(&narrator);
+    test_support::ScopedPort<Game::IGuideObserver> observer(guide, &Game::GameGuideManager::setGuideObserver,
+                                                            &narrator);
     gm()->matchOpponentBegin();
     host.advance(2.0);
     gm()->matchResponseEnd();
@@ -350,7 +352,6 @@ TEST_F(ModesTest, FirstBattleOfTheGuideShowsAndRemovesTheHands) {
     host.advance(2.0);
     EXPECT_FALSE(layer()->hasGuideHands());
     EXPECT_EQ(narrator.shownStep(), 6u);  // the battle's step is done: the next one shows
-    guide->setGuideObserver(nullptr);
 }
 
 TEST_F(ModesTest, TheZoomInCentresOnTheVisibleMiddle) {

@@ -36,6 +36,7 @@
 #include "engine/scene.h"
 #include "engine/sprite_frame.h"
 #include "engine/test/host.h"
+#include "support/scoped_port.h"
 
 namespace {
 
@@ -204,12 +205,12 @@ TEST_F(BattleViewsTest, EveryViewShowsWhatItsModelCountsOnEveryStep) {
     NullRequestSink silent;
     RequestSink* sink = &requestSink();
     Village* home = homeVillage;
-    battle.setModePort(&steps);
-    setGameManagerQuestions(&steps);
+    test_support::ScopedPort<BattleModePort> modePort(&battle, &Battle::setModePort, &steps);
+    test_support::ScopedPort<GameManagerQuestions> questions(setGameManagerQuestions, &steps);
     setRequestSink(&silent);
     homeVillage = attacker.get();
-    VillageManager* villages = Misc::Singleton<VillageManager>::Instance();
-    villages->setOpponentVillage(defender.get());
+    test_support::ScopedPort<Village> opponent(Misc::Singleton<VillageManager>::Instance(),
+                                               &VillageManager::setOpponentVillage, defender.get());
     GameEnginePlayerManager::getInstance()->followExternalStep();
 
     battle.world().clear();
@@ -261,11 +262,8 @@ TEST_F(BattleViewsTest, EveryViewShowsWhatItsModelCountsOnEveryStep) {
 
     battle.world().clear();
     rules.matchBegin();
-    villages->setOpponentVillage(nullptr);
     homeVillage = home;
     setRequestSink(sink);
-    setGameManagerQuestions(nullptr);
-    battle.setModePort(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Base/Coordinates.h"
 #include "Base/Random.h"
 #include "DataManager/BuildingTable.h"
+#include "Widgets/NodeTransforms.h"
 #include "Widgets/UiResolutionSetup.h"
 #include "engine/director.h"
 #include "engine/log.h"

@@ -5,6 +5,7 @@
 #include "DataManager/MapObjectTable.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "scenemanager/build_mode_fixture.h"
+#include "support/scoped_port.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ TEST_F(BuildModeTest, InTheGuideTheHomeTownHallWaitsForTheNarrator) {
     Game::Building* homeHall = add(Game::kBuildingTownHall, 0, 0);
     Game::GameGuideManager* guide = Game::GameGuideManager::getInstance();
     MovingNarrator narrator;
-    guide->setGuideObserver(&narrator);
+    test_support::ScopedPort<Game::IGuideObserver> observer(guide, &Game::GameGuideManager::setGuideObserver,
+                                                            &narrator);
     guide->setInGuideState(true);
     guide->setBuildingId(homeHall->getId());
     build()->selectBuilding(homeHall);
@@ -101,7 +103,6 @@ TEST_F(BuildModeTest, InTheGuideTheHomeTownHallWaitsForTheNarrator) {
     build()->showBuildingInfo(homeHall);
     EXPECT_TRUE(barUp(0));
     EXPECT_EQ(narrator.shopSelected, 1);
-    guide->setGuideObserver(nullptr);
     guide->setInGuideState(false);
 }
 

@@ -16,6 +16,7 @@
 #include "Widgets/GrayBatchNode.h"
 #include "engine/sprite_frame.h"
 #include "gameobject/village_layer_scene.h"
+#include "support/scoped_port.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ TEST_F(BuildingSelection, TheIndicatorOnlyInTheHomeHud) {
     engine::RefPtr<Game::MainScene> main(Game::MainScene::create());
     main->addUILayer();
     ASSERT_NE(main->getVillageModeLayer(), nullptr);
-    Game::GameManager::getInstance()->setMainScene(main.get());
+    test_support::ScopedPort<Game::MainScene> scene(Game::GameManager::getInstance(),
+                                                    &Game::GameManager::setMainScene, main.get());
     engine::Node* over = layer->getOverGroundNode();
     for (int mode : {0, 3}) {
         SCOPED_TRACE(mode);
@@ -113,7 +115,6 @@ TEST_F(BuildingSelection, TheIndicatorOnlyInTheHomeHud) {
         cannon->onBuildingSelectIndicatorFadeOut();
         host.advance(0.3);
     }
-    Game::GameManager::getInstance()->setMainScene(nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Widgets/GrayBatchNode.h"
 #include "engine/sprite_frame.h"
 #include "gameobject/shipped_scene.h"
+#include "support/scoped_port.h"
 
 namespace {
 
@@ -245,7 +246,8 @@ TEST_F(BuildingViews, DestroyedViewsShrinkAndGo) {
 TEST_F(BuildingViews, TheTargetMarkerOnlyAwayFromHome) {
     BuildingSprite* b = view(Game::kBuildingCannon);
     Game::GameManager* gm = Game::GameManager::getInstance();
-    gm->setVillageInScene(Game::homeVillage);
+    test_support::ScopedPort<Game::Village> inScene(gm, &Game::GameManager::setVillageInScene,
+                                                    Game::homeVillage);
     b->onTouchFindTarget();
     EXPECT_EQ(b->childByTag(BuildingSprite::kTagGunSight), nullptr);
 
@@ -264,7 +266,6 @@ TEST_F(BuildingViews, TheTargetMarkerOnlyAwayFromHome) {
     host.advance(0.2);
     EXPECT_EQ(b->childByTag(BuildingSprite::kTagGunSight), nullptr);
     EXPECT_FALSE(b->isGunSightShown());
-    gm->setVillageInScene(nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Village/VillageManager.h"
 #include "engine/fx/particle_system.h"
 #include "gameobject/village_layer_scene.h"
+#include "support/scoped_port.h"
 
 namespace {
 
@@ -243,7 +244,8 @@ TEST_F(UnitViews, StrikeFramesFollowTheModelsTiming) {
 TEST_F(UnitViews, ADeathLeavesItsRemainsByKindAndTile) {
     Village opponent;
     villages()->setOpponentVillage(&opponent);
-    GameManager::getInstance()->setVillageInScene(&opponent);
+    test_support::ScopedPort<Village> inScene(GameManager::getInstance(), &GameManager::setVillageInScene,
+                                              &opponent);
     Building* cannon = Building::create(&opponent, allocateBuildingId(&opponent), kBuildingCannon, 1, 2, 2);
     ASSERT_NE(cannon, nullptr);
     ASSERT_TRUE(opponent.addBuilding(cannon));
@@ -276,7 +278,6 @@ TEST_F(UnitViews, ADeathLeavesItsRemainsByKindAndTile) {
         EXPECT_EQ(opponent.hasTomb(c.tile), c.tombs > 0) << c.type;
         EXPECT_EQ(opponent.isTombPlaced(), c.tombs > 0) << c.type;
     }
-    GameManager::getInstance()->setVillageInScene(nullptr);
 }
 
 TEST_F(UnitViews, TheFactoryScalesEachKind) {

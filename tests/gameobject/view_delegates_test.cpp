@@ -26,6 +26,7 @@
 #include "Village/VillageManager.h"
 #include "engine/user_settings.h"
 #include "gameobject/village_layer_scene.h"
+#include "support/scoped_port.h"
 
 namespace {
 
@@ -112,19 +113,18 @@ TEST_F(ViewDelegates, TheBarKindFollowsTheVillageInTheScene) {
     EXPECT_EQ(GameObjectManager::buildingBarTypeFor(false), kBarTypeBuildingHitPoint);
     VillageManager* villages = Misc::Singleton<VillageManager>::Instance();
     Village home, other;
-    villages->setHomeVillage(&home);
+    test_support::ScopedPort<Village> homePort(villages, &VillageManager::setHomeVillage, &home);
     const struct {
         Village* inScene;
         int bar;
     } cases[] = {{&home, 10004}, {&other, 10008}, {nullptr, 10008}};
     for (const auto& c : cases) {
-        GameManager::getInstance()->setVillageInScene(c.inScene);
+        test_support::ScopedPort<Village> inScene(GameManager::getInstance(), &GameManager::setVillageInScene,
+                                                  c.inScene);
         UnitProcessBarLayer* bar = GameObjectManager::getInstance()->createBuildingBar(engine::Size(10, 10));
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->getType(), c.bar);
     }
-    GameManager::getInstance()->setVillageInScene(nullptr);
-    villages->setHomeVillage(nullptr);
 }
 
 TEST_F(ViewDelegates, AFlyersShadowIsHeldButNotShownWithShadowsOff) {

@@ -1,9 +1,12 @@
 // The fifth hero's offer (0x0391): both flags of the home village at once, the congratulation
 // box two seconds later. This fixture carries no dialog sprite frames, so the box reads its
 // layout and is refused: the read marks the moment the congratulation comes.
+#include <memory>
+
 #include "Village/Village.h"
 #include "VillageFixture.h"
 #include "fixture.h"
+#include "support/scoped_port.h"
 
 using devserver::Payload;
 
@@ -13,8 +16,9 @@ using HeroOffer = loadingtest::GameTest;
 
 TEST_F(HeroOffer, FlagsAtOnceAndTheCongratulationAfterTwoSeconds) {
     ASSERT_NE(makeScene(), nullptr);
-    auto* home = new Game::Village();
-    villages()->setHomeVillage(home);
+    auto home = std::make_unique<Game::Village>();
+    test_support::ScopedPort<Game::Village> homePort(villages(), &Game::VillageManager::setHomeVillage,
+                                                     home.get());
     dispatch(0x0391, Payload().u32(7));
     EXPECT_TRUE(home->getIsBuyFenTor());
     EXPECT_TRUE(home->getFenTorTag());
@@ -26,8 +30,6 @@ TEST_F(HeroOffer, FlagsAtOnceAndTheCongratulationAfterTwoSeconds) {
     dispatch(0x0391, Payload().u32(0));
     EXPECT_FALSE(home->getIsBuyFenTor());
     EXPECT_FALSE(home->getFenTorTag());
-    delete home;
-    villages()->setHomeVillage(nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Widgets/CursorTextInput.h"
 #include "engine/label.h"
 #include "engine/test/touch_injector.h"
+#include "support/scoped_port.h"
 #include "ui/bar_fixture.h"
 
 namespace {
@@ -493,7 +494,8 @@ TEST_F(BarPressTest, TheTrainStepsFunctionPressSendsTheNarratorAway) {
         int out = 0;
     } narrator;
     Game::GameGuideManager* guide = Game::GameGuideManager::getInstance();
-    guide->setGuideObserver(&narrator);
+    test_support::ScopedPort<Game::IGuideObserver> observer(guide, &Game::GameGuideManager::setGuideObserver,
+                                                            &narrator);
     guide->setInGuideState(true);
     guide->setNowGuideStep(4);  // train
     BuildingInfoLayer* row = rowFor(place(Game::kBuildingBarrack));
@@ -502,7 +504,6 @@ TEST_F(BarPressTest, TheTrainStepsFunctionPressSendsTheNarratorAway) {
     closeWindow();
     row->onSelected(1);  // information does nothing in the guide
     EXPECT_EQ(narrator.out, 1);
-    guide->setGuideObserver(nullptr);
     guide->setInGuideState(false);
 }
 

@@ -9,6 +9,7 @@
 #include "Village/Battle/Battle.h"
 #include "Village/Ports/VillageScenePort.h"
 #include "recording_ports.h"
+#include "support/scoped_port.h"
 #include "troop_fixture.h"
 
 namespace {
@@ -95,7 +96,7 @@ TEST_F(RolesTest, AReplayOrAVisitAlreadyUnderWaySendsNothing) {
 TEST_F(RolesTest, ARevengeAnswerWarnsOrStartsTheRevenge) {
     Revenges port;
     Game::setGameManagerQuestions(&port);
-    Game::setVillageScene(&port);
+    test_support::ScopedPort<Game::VillageScenePort> scenePort(Game::setVillageScene, &port);
     struct Case {
         uint32_t result;
         const char* warning;
@@ -123,7 +124,6 @@ TEST_F(RolesTest, ARevengeAnswerWarnsOrStartsTheRevenge) {
     ASSERT_NE(vm()->getOpponentVillage(), nullptr);
     EXPECT_EQ(vm()->getOpponentVillage()->getRevenge(), 1);
     EXPECT_EQ(port.calls, (std::vector<std::string>{"close window", "revenge"}));
-    Game::setVillageScene(nullptr);
     Game::setGameManagerQuestions(&scene);
 }
 

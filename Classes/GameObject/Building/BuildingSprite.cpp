@@ -6,16 +6,15 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/MapObjectTable.h"
-#include "GameManager/BattleManager.h"
 #include "GameObject/Building/BuildingKinds.h"
 #include "GameObject/Building/OtherBuildingSprites.h"
 #include "GameObject/GameObjectManager.h"
+#include "GameObject/MapPorts.h"
 #include "GameObject/Misc/BuildingSelectIndicator.h"
 #include "GameObject/Misc/CushionSprite.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/ParticleUtil.h"
 #include "Misc/Singleton.h"
-#include "SceneManager/VillageLayer.h"
 #include "Village/VillageManager.h"
 #include "Widgets/GameServices.h"
 #include "Widgets/GrayBatchNode.h"
@@ -206,7 +205,7 @@ void BuildingSprite::onChangeLevel(int level, int previous) {
     BuildingEntry* row = findBuilding(static_cast<uint32_t>(type_), static_cast<uint8_t>(level));
     effect_ = row ? findEffect(row->BuildingFinishEffect) : nullptr;
     if (effect_)
-        if (VillageLayer* layer = serviceVillageLayer())
+        if (IMapLayer* layer = serviceMapLayer())
             for (const std::string& name : effect_->ParticleEmitter)
                 layer->playParticleEffectOnSurface("particle/" + name + ".plist", position(), zOrder());
     // Stored with or without a finish effect: the table row of the view follows its level.
@@ -344,7 +343,7 @@ void BuildingSprite::onBuildingDestroyed() {
         effect_ = row ? findEffect(row->DestroyEffect) : nullptr;
         // A row without a destroy effect skips only the explosion: the view still goes.
         if (effect_)
-            if (VillageLayer* layer = serviceVillageLayer()) layer->playExplosionEffect(position());
+            if (IMapLayer* layer = serviceMapLayer()) layer->playExplosionEffect(position());
         scheduleOnce(
             "clearBuildingSprite", [this](float dt) { clearBuildingSprite(dt); }, kClearDelay);
     }
@@ -363,8 +362,8 @@ void BuildingSprite::clearBuildingSprite(float) {
     unschedule("clearBuildingSprite");
     Village* inScene = serviceVillageInScene();
     if (inScene && inScene == Misc::Singleton<VillageManager>::Instance()->getOpponentVillage())
-        BattleManager::getInstance()->loadBuildingRelicSprite(transformCCNodePosToMapPos(position()), type_,
-                                                              level_);
+        if (IBattleRemains* remains = serviceBattleRemains())
+            remains->loadBuildingRelicSprite(transformCCNodePosToMapPos(position()), type_, level_);
     retain();  // the removal may release the last reference
     removeFromParentAndCleanup(true);
     engine::manage(this);
@@ -421,7 +420,8 @@ void BuildingSprite::onSelect(VillageLayer* layer, int width) {
     if (!batch) return;
     batch->runAction(
         engine::Sequence::create({engine::ScaleBy::create(0.08f, 1.3f), engine::ScaleTo::create(0.06f, 1)}));
-    if (hasRangeRing(type_) && layer) beginAttackRangeIndicatorFadeIn(layer->getGroundNode());
+    if (IMapLayer* map = serviceMapLayerOf(layer); hasRangeRing(type_) && map)
+        beginAttackRangeIndicatorFadeIn(map->getGroundNode());
     if (levelLabel_ && nameLabel_) {
         showCaption(levelLabel_, formatLabel("BUILDING_LEVEL", level_));
         const BuildingEntry* row = getBuildingEntry();

@@ -14,9 +14,9 @@
 #include "DataManager/MapObjectTable.h"
 #include "GameObject/Building/FadeOutInExchangeAction.h"
 #include "GameObject/Building/OtherBuildingSprites.h"
+#include "GameObject/MapPorts.h"
 #include "GameObject/Misc/ResourceIconSprite.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
-#include "SceneManager/VillageLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Hero/Hero.h"
@@ -183,7 +183,7 @@ void BuildingSprite::onPopResource(int percent) {
     effect_ = row ? findEffect(row->CollectResourceEffect) : nullptr;
     if (!effect_ || percent < 1) return;
     const std::string suffix = collectParticleSuffix(percent);
-    if (VillageLayer* layer = serviceVillageLayer()) {
+    if (IMapLayer* layer = serviceMapLayer()) {
         const engine::Vec2 p = position() + engine::Vec2(0, getFrameRect().size.height * 0.5f);
         for (const std::string& name : effect_->ParticleEmitter)
             layer->playParticleEffectOnSurface("particle/" + name + suffix + ".plist", p, zOrder());

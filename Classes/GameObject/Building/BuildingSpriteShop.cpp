@@ -5,8 +5,8 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
-#include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
+#include "GameObject/MapPorts.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
@@ -69,7 +69,8 @@ engine::ui::Button* purchaseButton(const char* frameName, bool grayWhenDisabled)
 
 // The level-1 row of the type being bought and what the village lacks of its resource.
 const BuildingEntry* purchaseRow() {
-    const BuildingEntry* toBuy = BuildManager::getInstance()->getBuildingEntryToBuy();
+    IBuildMode* build = serviceBuildMode();
+    const BuildingEntry* toBuy = build ? build->getBuildingEntryToBuy() : nullptr;
     return toBuy ? findBuilding(toBuy->TID, 1) : nullptr;
 }
 
@@ -139,17 +140,19 @@ void BuildingSprite::setYesButtonEnabled(bool enabled) {
 void BuildingSprite::onBuyBuildingNo(engine::RefCounted*, engine::ui::ControlEvent) {
     if (guideAsksForBuilding()) return;
     engine::log("buy: no");
-    BuildManager::getInstance()->endBuyBuilding(false);
+    if (IBuildMode* build = serviceBuildMode()) build->endBuyBuilding(false);
     AudioManager::audioPlayEffect(kAudioEffectButtonClick);
 }
 
 void BuildingSprite::onBuyBuildingYes(engine::RefCounted*, engine::ui::ControlEvent) {
     engine::log("buy: yes");
-    if (BuildManager::getInstance()->isNotEnoughResNumberWhenConstructing()) {
+    IBuildMode* build = serviceBuildMode();
+    if (!build) return;
+    if (build->isNotEnoughResNumberWhenConstructing()) {
         offerGemsForPurchase();
         return;
     }
-    BuildManager::getInstance()->endBuyBuilding(true);
+    build->endBuyBuilding(true);
     AudioManager::audioPlayEffect(kAudioEffectButtonClick);
 }
 
@@ -175,7 +178,7 @@ void BuildingSprite::gemFinishBuildingCallback(engine::Node* node, void*) {
     const int64_t need = purchaseNeed(row);
     if (row && homeVillage && need > 0)
         homeVillage->buyTreasureNumbers(row->BuildResource, static_cast<uint32_t>(need));
-    BuildManager::getInstance()->endBuyBuilding(true);
+    if (IBuildMode* build = serviceBuildMode()) build->endBuyBuilding(true);
 }
 
 }  // namespace Game

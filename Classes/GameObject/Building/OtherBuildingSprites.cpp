@@ -3,8 +3,8 @@
 #include "Base/FailedCheck.h"
 #include "DataManager/CharacterTable.h"
 #include "DataManager/CountDownText.h"
-#include "GameManager/BuildManager.h"
 #include "GameObject/MagicProjectileEffectSprite.h"
+#include "GameObject/MapPorts.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "GameObject/ParticleUtil.h"
 #include "Village/Building/Building.h"
@@ -248,7 +248,7 @@ void BarrackSprite::onCampFullTrainStop(uint32_t buildingId) {
 }
 
 void BarrackSprite::onTrainTroopComplete(uint32_t barrackId, Unit* unit) {
-    if (ownBuilding(barrackId)) BuildManager::getInstance()->buildUnit(unit);
+    if (IBuildMode* build = serviceBuildMode(); build && ownBuilding(barrackId)) build->buildUnit(unit);
     Village* home = registeredWith_;
     if (!home || home->getCurrentHouseingSpace() < home->getTotalHouseingSpace()) return;
     for (const auto& [id, building] : home->buildings())

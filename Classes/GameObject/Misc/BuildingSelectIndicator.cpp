@@ -4,8 +4,8 @@
 
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
-#include "GameManager/BuildManager.h"
-#include "SceneManager/VillageLayer.h"
+#include "GameObject/MapPorts.h"
+#include "Widgets/GameServices.h"
 
 namespace Game {
 
@@ -21,7 +21,8 @@ uint8_t ratioToOpacity(float ratio) {
 }
 
 engine::Node* overGroundNode() {
-    VillageLayer* layer = BuildManager::getInstance()->getVillageLayer();
+    IBuildMode* build = serviceBuildMode();
+    IMapLayer* layer = build ? build->mapLayer() : nullptr;
     return layer ? layer->getOverGroundNode() : nullptr;
 }
 

@@ -3,8 +3,8 @@
 #include "Audio/AudioManager.h"
 #include "DataManager/MapObjectTable.h"
 #include "GameObject/MagicProjectileEffectSprite.h"
+#include "GameObject/MapPorts.h"
 #include "GameObject/ParticleUtil.h"
-#include "SceneManager/VillageLayer.h"
 #include "Village/AnimationTiming.h"
 #include "Widgets/GameServices.h"
 #include "Widgets/WindowRegistry.h"
@@ -20,7 +20,7 @@ constexpr AudioEffectIndex kSoundRocketHit = 3;
 constexpr AudioEffectIndex kSoundTeslaHit = 104;
 constexpr float kPulseScale = 1.4f, kPulseTime = 0.08f;
 
-VillageLayer* villageLayer() { return serviceVillageLayer(); }
+IMapLayer* mapLayer() { return serviceMapLayer(); }
 
 // Turned by the model: degrees of its radians, and shown from then on.
 void turnAndShow(ProjectileSprite* view, float degrees) {
@@ -79,7 +79,7 @@ void WizardLightningProjectileSprite::onChangeOpacity(float opacity) {
 
 void WizardLightningProjectileSprite::onHit() {
     if (!effect_) return;
-    if (VillageLayer* layer = villageLayer()) layer->playWizardEffect(position());
+    if (IMapLayer* layer = mapLayer()) layer->playWizardEffect(position());
 }
 
 // ---- the healer's orb ----
@@ -101,7 +101,7 @@ void HealerProjectileSprite::onHit() {
     removeAllChildrenWithCleanup(true);
     for (const std::string& name : effect_->ParticleEmitter) {
         if (name.find("top") == std::string::npos) continue;
-        VillageLayer* layer = villageLayer();
+        IMapLayer* layer = mapLayer();
         if (!layer) return;
         layer->playParticleEffectOnSurfaceWithScale("particle/" + name + ".plist", position(), zOrder(),
                                                     kParticleScale);
@@ -117,7 +117,7 @@ BalloonGoblinProjectileSprite* BalloonGoblinProjectileSprite::create() {
 }
 
 void BalloonGoblinProjectileSprite::onHit() {
-    if (VillageLayer* layer = villageLayer()) layer->playEffectWithCCB(position(), kHitLayout);
+    if (IMapLayer* layer = mapLayer()) layer->playEffectWithCCB(position(), kHitLayout);
 }
 
 // ---- the cannon ball ----
@@ -141,13 +141,14 @@ MortarProjectileSprite* MortarProjectileSprite::create() {
             cachedFrameAnimation(kAnimation, "mortar_projectile_%d.png", 1, 7, 0.03f))
         view->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
     view->setScale(2.1f);
-    view->onCreate(villageLayer());
+    view->onCreate(serviceVillageLayer());
     return view;
 }
 
 MortarProjectileSprite::~MortarProjectileSprite() { onEnd(); }
 
-void MortarProjectileSprite::onCreate(VillageLayer* layer) {
+void MortarProjectileSprite::onCreate(VillageLayer* villageLayer) {
+    IMapLayer* layer = serviceMapLayerOf(villageLayer);
     if (!layer || trail_) return;
     engine::fx::ParticleSystem* trail = createRelativeParticleEmitter(kTrail);
     if (!trail) return;
@@ -165,7 +166,7 @@ void MortarProjectileSprite::setMapPosition(engine::Vec2 mapPos, float height) {
 
 void MortarProjectileSprite::onHit() {
     if (!effect_) return;
-    if (VillageLayer* layer = villageLayer()) layer->playMortarEffect(position());
+    if (IMapLayer* layer = mapLayer()) layer->playMortarEffect(position());
 }
 
 void MortarProjectileSprite::onEnd() {
@@ -204,7 +205,7 @@ void RocketProjectileSprite::onChangeRotation(float angle) { turnAndShow(this, d
 
 void RocketProjectileSprite::onHit() {
     AudioManager::audioPlayEffect(kSoundRocketHit);
-    if (VillageLayer* layer = villageLayer()) layer->playRocketEffect(position());
+    if (IMapLayer* layer = mapLayer()) layer->playRocketEffect(position());
 }
 
 // ---- the tesla bolt ----

@@ -6,11 +6,12 @@
 #include "Base/Coordinates.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/CharacterTable.h"
-#include "GameManager/BattleManager.h"
+#include "GameObject/MapPorts.h"
 #include "GameObject/Misc/UnitProcessBarLayer.h"
 #include "Misc/Singleton.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "Widgets/GameServices.h"
 #include "engine/actions.h"
 
 namespace Game {
@@ -173,15 +174,17 @@ void UnitSprite::onSacrifice(const engine::Vec2& p, UnitType type) {
 }
 
 void UnitSprite::placeRemains(const engine::Vec2& p) {
-    BattleManager* battle = BattleManager::getInstance();
-    battle->loadDeathSprite(transformCCNodePosToMapPos(position()), zOrder());
-    battle->loadUnitGhostSprite(transformCCNodePosToMapPos(position()), zOrder());
+    IBattleRemains* battle = serviceBattleRemains();
+    if (battle) {
+        battle->loadDeathSprite(transformCCNodePosToMapPos(position()), zOrder());
+        battle->loadUnitGhostSprite(transformCCNodePosToMapPos(position()), zOrder());
+    }
     Village* opponent = Misc::Singleton<VillageManager>::Instance()->getOpponentVillage();
     if (!GAME_CHECK_MSG(opponent, "onSacrifice")) return;
     const Base::IntPoint2D small = transformMapPosToSmallTilePos(p);
     const Base::IntPoint2D tile(small.x / 2, small.y / 2);
     if (opponent->hasBuilding(tile)) return;
-    battle->loadUnitTombStoneSprite(getMapPosOfRectCenter(tile, 1, 1));
+    if (battle) battle->loadUnitTombStoneSprite(getMapPosOfRectCenter(tile, 1, 1));
     opponent->setTomb(tile, true);
     if (!opponent->isTombPlaced()) opponent->setTombPlaced(true);
 }
