@@ -19,6 +19,7 @@
 #include "SceneManager/MainScene.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/Hero/HeroPanel.h"
 #include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/Popup/PopupWindow.h"
@@ -224,6 +225,7 @@ void installPlatformHooks() {
     installBarServices();
     installPopupServices();
     installHudServices();
+    installHeroPanelServices();
 }
 
 void installWidgetServices() {
@@ -278,6 +280,13 @@ void installHudServices() {
         return scene ? scene->getGameMode() : 0;
     };
     h.removeQuestGuide = [] { GuideManager::getInstance()->removeQuestGuideFromParent(); };
+}
+
+void installHeroPanelServices() {
+    heroPanelServices().scenePrompt = [](const std::string& text, int kind) {
+        if (MainScene* scene = GameManager::getInstance()->getMainScene())
+            scene->showPrompt(text.c_str(), static_cast<PromptType>(kind));
+    };
 }
 
 }  // namespace Game

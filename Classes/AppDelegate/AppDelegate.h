@@ -70,6 +70,8 @@ void installBarServices();
 void installPopupServices();
 // The HUD's hooks: the scene's notice bar and game mode, the quest guide's arrow.
 void installHudServices();
+// The hero panels' prompt over the main scene.
+void installHeroPanelServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

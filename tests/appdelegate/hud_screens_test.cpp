@@ -18,6 +18,10 @@
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/FightCollect/UIFightCollectLayer.h"
+#include "UI/Hero/UIHeroInfoLayer.h"
+#include "UI/Hero/UIHeroSelectionLayer.h"
+#include "UI/Hero/UIHeroTrainLayer.h"
+#include "UI/Hero/UIHeroUpgradeLayer.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/TrainingLayer.h"
@@ -243,6 +247,69 @@ TEST_P(HudScreens, TheAttacksWhileAwayList) {
     // Right of the caption, on the button's own green.
     const fx::Pixel button = under(image, confirm, engine::Vec2(45, 0));
     EXPECT_GT(button.g, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+}
+
+// The four hero panels of the login village's throne, each opened by touch from the one before.
+TEST_P(HudScreens, TheHeroPanels) {
+    Game::Building* throne = nullptr;
+    for (const auto& [id, b] : home()->buildings())
+        if (b->getType() == Game::kBuildingHeroThrone && !b->isConstructBuilding()) throne = b;
+    ASSERT_NE(throne, nullptr);
+    // Heroes 1 to 3 owned and healed, hero 1 on this throne.
+    for (uint32_t type = 1; type <= 3; ++type)
+        if (!home()->getHero(static_cast<uint16_t>(type))) home()->presentHero(type);
+    for (const auto& [type, hero] : home()->heroes()) {
+        hero->setCurrentHP(hero->getMaxHP());
+        hero->setThroneID(type == 1 ? throne->getId() : 0);
+        hero->setExtraDamageHero(8);
+        hero->setExtraDamageResource(5);
+        hero->setExtraDamageDefense(10);
+    }
+    auto tap = [this](engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        fingers.tapNode(node);
+        host.step();
+    };
+    auto openThrone = [&] {
+        Game::BuildManager::getInstance()->selectBuilding(throne);
+        host.advance(0.5);
+        Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
+        ASSERT_NE(bar, nullptr);
+        tap(dynamic_cast<Game::BarButtonNode*>(bar->buttons()[0])->button());
+    };
+    auto panel = [this]<class W>(W*) {
+        auto all = engine::test::findAllOf<W>(scene());
+        return all.empty() ? nullptr : all.back();
+    };
+    openThrone();
+    auto* throneDialog = panel(static_cast<Game::UIHeroSelectionLayer*>(nullptr));
+    ASSERT_NE(throneDialog, nullptr);
+    host.step();
+    fx::Image image = shot("hero_throne");
+    // The battle button in its red.
+    const fx::Pixel battle = under(image, throneDialog->button("battleButton"), engine::Vec2(-60, 0));
+    EXPECT_GT(battle.r, battle.b + 60) << int(battle.r) << "," << int(battle.g) << "," << int(battle.b);
+    tap(throneDialog->button("middleInfoButton"));
+    auto* info = panel(static_cast<Game::UIHeroInfoLayer*>(nullptr));
+    ASSERT_NE(info, nullptr);
+    shot("hero_information");
+    tap(info->button("backButton"));
+    throneDialog = panel(static_cast<Game::UIHeroSelectionLayer*>(nullptr));
+    ASSERT_NE(throneDialog, nullptr);
+    tap(throneDialog->button("trainButton"));
+    auto* training = panel(static_cast<Game::UIHeroTrainLayer*>(nullptr));
+    ASSERT_NE(training, nullptr);
+    image = shot("hero_training");
+    // The radar's fill in its light blue over its ground, towards the top corner.
+    const fx::Pixel radar = under(image, training->pentagonSprite(), engine::Vec2(0, 20));
+    EXPECT_GT(radar.b, radar.r + 40) << int(radar.r) << "," << int(radar.g) << "," << int(radar.b);
+    tap(training->button("backButton"));
+    throneDialog = panel(static_cast<Game::UIHeroSelectionLayer*>(nullptr));
+    ASSERT_NE(throneDialog, nullptr);
+    tap(throneDialog->button("upgradeButton"));
+    auto* levelUp = panel(static_cast<Game::UIHeroUpgradeLayer*>(nullptr));
+    ASSERT_NE(levelUp, nullptr);
+    shot("hero_level_up");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

@@ -65,8 +65,15 @@ const std::map<std::string, std::string> kFormats = {
     {"TRAIN_TITLE", "ii"},
     {"VIP_FINISH_TRAIN", "ii"},
     {"LAB_UPGRADEBARRACK_TIPS", "i"},
-    {"BUILDING_INFO_TITLE", "si"},
     {"MINUTE", "i"},
+    {"BUILDING_INFO_TITLE", "si"},
+    {"HERO_HEALING_PROMPT", "s"},
+    {"HERO_TRAIN_DPS_COMPLETE", "i"},
+    {"HERO_TRAIN_HP_COMPLETE", "i"},
+    {"HERO_TRAIN_HERO_COMPLETE", "i"},
+    {"HERO_TRAIN_RESOURCE_COMPLETE", "i"},
+    {"HERO_TRAIN_DEFENSIVE_COMPLETE", "i"},
+    {"HERO_UPGRADE_EXP_LABEL", "i"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -268,43 +275,68 @@ const std::vector<std::string> kNoticeKeys = {
 
 // The training window and the troop and spell information windows.
 const std::vector<std::string> kTrainingKeys = {
-    "BARRACK_TITLE",
-    "TRAIN_TITLE",
-    "TOTAL_TRAIN_TIME",
-    "TOTAL_TRAIN_COST",
-    "VIP_FINISH_TRAIN",
-    "TRAIN_PROMPT",
-    "CAMP_FULL",
-    "TRAIN_STOP",
-    "READY_TROOP_INFO",
-    "LAB_UPGRADEBARRACK_TIPS",
-    "GUIDE_PRESS_CONTENT",
-    "BUILDING_INFO_TITLE",
-    "TOWER_INFO_HIT_FIRST_TAG_SHEEP",
-    "TRAIN_COST",
-    "ATTACK_PERFECT",
-    "NEED_SPACE",
-    "TARIN_TIME",
-    "MOVING_SPEED",
-    "DAMAGE_TOWER_GROUP_SHEEP",
-    "TOTAL_DAMAGE",
-    "TOTAL_RECOVERY",
-    "COST_RESOURCES",
-    "ENHANCED_DAMAGE",
-    "ENHANCED_SPEED",
-    "RESTORATION_TYPES",
-    "IMPACT_TYPE",
-    "MAGIC_THUNDER_SPELL_DAMAGE_TYPE",
-    "HEALING_AREA",
-    "STRENGTHENING_AREA",
-    "SPELL_NEED_TIME",
-    "MINUTE",
+    "BARRACK_TITLE",       "TRAIN_TITLE",
+    "TOTAL_TRAIN_TIME",    "TOTAL_TRAIN_COST",
+    "VIP_FINISH_TRAIN",    "TRAIN_PROMPT",
+    "CAMP_FULL",           "TRAIN_STOP",
+    "READY_TROOP_INFO",    "LAB_UPGRADEBARRACK_TIPS",
+    "GUIDE_PRESS_CONTENT", "TRAIN_COST",
+    "NEED_SPACE",          "TARIN_TIME",
+    "MOVING_SPEED",        "DAMAGE_TOWER_GROUP_SHEEP",
+    "TOTAL_DAMAGE",        "TOTAL_RECOVERY",
+    "COST_RESOURCES",      "ENHANCED_DAMAGE",
+    "ENHANCED_SPEED",      "RESTORATION_TYPES",
+    "IMPACT_TYPE",         "MAGIC_THUNDER_SPELL_DAMAGE_TYPE",
+    "HEALING_AREA",        "STRENGTHENING_AREA",
+    "SPELL_NEED_TIME",     "MINUTE",
 };
 
 // The home HUD's captions (its timers use the foundation's DAY_HOUR ... SECOND).
 const std::vector<std::string> kHudKeys = {
     "PRAY",
     "QUEST",
+};
+
+// The hero panels: the throne dialog, the information panel, training and level-up (beside the
+// captions and prompts they share with the windows above).
+const std::vector<std::string> kHeroPanelKeys = {
+    "BUILDING_INFO_TITLE",
+    "UPGRADE",
+    "BATTLE",
+    "TRAIN",
+    "HERO_HEALING_PROMPT",
+    "TOWER_INFO_HIT_FIRST_TAG_SHEEP",
+    "DAMAGE_TO_DEFENSIVE",
+    "DAMAGE_TO_HERO",
+    "DAMAGE_TO_RESOURCE",
+    "ATTACK_PERFECT",
+    "HERO_NOTICE",
+    "HERO_DAMAGE_TYPE_RADIUS",
+    "HERO_DAMAGE_TYPE_SINGLE",
+    "HERO_FAVORITE_TARGET_AIR",
+    "HERO_FAVORITE_TARGET_GROUND",
+    "HERO_TRAIN_TITLE",
+    "TRAIN_NOTICE",
+    "RESET",
+    "TRAIN_WARNING_LACK",
+    "TRAIN_WARNING_FULL",
+    "TOWER_INFO_HIT_FIRST_TAG_NO_COLON",
+    "SUN_COLLECTOR_THIRD_TAG_NO_COLON",
+    "DAMAGE_TO_HERO_NO_COLON",
+    "DAMAGE_TO_RESOURCE_NO_COLON",
+    "DAMAGE_TO_DEFENSIVE_NO_COLON",
+    "HERO_TRAIN_DPS_COMPLETE",
+    "HERO_TRAIN_HP_COMPLETE",
+    "HERO_TRAIN_HERO_COMPLETE",
+    "HERO_TRAIN_RESOURCE_COMPLETE",
+    "HERO_TRAIN_DEFENSIVE_COMPLETE",
+    "HERO_PROP_PURCHASE_TITLE",
+    "HERO_PROP_PURCHASE_BOXMESSAGE",
+    "HERO_UPGRADE_TITLE",
+    "HERO_UPGRADE_INSTRUCTION",
+    "HERO_UPGRADE_EXP_LABEL",
+    "USE",
+    "HERO_UPGRADE_BUY",
 };
 
 class ShippedLabels : public ::testing::Test {
@@ -333,6 +365,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kTrainingKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -358,9 +391,9 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked,
-              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
-                   kUpgradeKeys.size() + kNoticeKeys.size() + kHudKeys.size() + kTrainingKeys.size()));
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
+                            kBarKeys.size() + kUpgradeKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
+                            kTrainingKeys.size() + kHeroPanelKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

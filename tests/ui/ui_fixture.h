@@ -72,7 +72,14 @@ struct UiFixture {
               F{"icon_bullet.png", 30, 30}, F{"unlock_bg.png", 90, 90},
               // The troop and spell information windows' row icons and back button.
               F{"icon_hitpoint.png", 30, 30}, F{"icon_elixir_produce_speed.png", 30, 30},
-              F{"spell_capacity.png", 30, 30}, F{"button_leftarrow.png", 46, 72}})
+              F{"spell_capacity.png", 30, 30}, F{"button_leftarrow.png", 46, 72},
+              // The hero panels' portraits, marks, bars, radar, ability items and cards.
+              F{"hero_big_pavoloset.png", 80, 100}, F{"hero_guard_check.png", 20, 20},
+              F{"hero_hp_back.png", 120, 12}, F{"hero_hp_bar.png", 118, 10}, F{"hero_exp_bar.png", 118, 10},
+              F{"hero_pentagon.png", 120, 120}, F{"hero_ability_item.png", 32, 32},
+              F{"hero_exp_card.png", 50, 64}, F{"hero_book.png", 20, 24}, F{"train_to_damage.png", 20, 20},
+              F{"train_to_hero.png", 20, 20}, F{"train_to_resource.png", 20, 20},
+              F{"train_to_defensive.png", 20, 20}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

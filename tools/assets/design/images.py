@@ -266,6 +266,37 @@ HOME_HUD_FRAMES = [
     ("process_elixir.png", 170, 22, (210, 60, 200)),
 ]
 
+# The hero panels: the portraits ("BigPicture" of the heroes table), the carousel's arrows, guard
+# mark, information and battle buttons and health bar; the ability icons, the radar's ground, the
+# explanation bubble, the book and the experience card; the stretched frames of the avatar, the
+# card and ability area (caps 25, 80, 15, 45) and the use button.
+HERO_PANEL_FRAMES = (
+    [("hero_big_%s.png" % key, 160, 200, colour)
+     for key, colour in (("pavoloset", (230, 190, 60)), ("nebodar", (90, 160, 230)), ("doruven", (160, 90, 200)),
+                         ("kotamir", (80, 190, 120)), ("fentor", (200, 110, 60)))] +
+    [("hero_turn_left.png", 56, 80, (248, 208, 40)),
+     ("hero_turn_right.png", 56, 80, (248, 208, 40)),
+     ("hero_guard_check.png", 40, 40, (90, 200, 70), "disc"),
+     ("hero_info_button.png", 40, 40, (90, 170, 240), "disc"),
+     ("hero_battle_button.png", 170, 64, (210, 70, 50)),
+     ("hero_back_button.png", 48, 48, (120, 120, 130)),
+     ("hero_hp_back.png", 240, 22, (40, 36, 32)),
+     ("hero_hp_bar.png", 236, 18, (80, 210, 60)),
+     ("hero_exp_bar.png", 236, 18, (90, 200, 255)),
+     ("train_to_damage.png", 40, 40, (230, 90, 40), "diamond"),
+     ("train_to_hero.png", 40, 40, (200, 110, 230), "diamond"),
+     ("train_to_resource.png", 40, 40, (240, 200, 40), "diamond"),
+     ("train_to_defensive.png", 40, 40, (150, 150, 160), "diamond"),
+     ("hero_ability_item.png", 64, 64, (70, 96, 128), "disc"),
+     ("hero_pentagon.png", 240, 240, (150, 120, 84), "disc"),
+     ("bubble_hero_train.png", 220, 70, (250, 246, 230)),
+     ("hero_book.png", 40, 48, (150, 90, 40)),
+     ("hero_exp_card.png", 100, 130, (120, 200, 236)),
+     ("hero_avatar_bg.png", 50, 50, (120, 84, 52)),
+     ("hero_upgrade_bg.png", 60, 140, (214, 198, 160)),
+     ("hero_button_bg.png", 50, 50, (96, 72, 48))]
+)
+
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
@@ -299,7 +330,7 @@ SHEETS = {
         # The tutorial hand (its fingertip at the top left) and the ring under the fingertip.
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
-    ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + TRAINING_WINDOW_FRAMES),
+    ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + TRAINING_WINDOW_FRAMES + HERO_PANEL_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +

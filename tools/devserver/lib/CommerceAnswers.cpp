@@ -1,5 +1,7 @@
 #include "CommerceAnswers.h"
 
+#include "HeroAnswers.h"
+
 #include <cstdio>
 
 namespace devserver {
@@ -12,12 +14,6 @@ Bytes questList(bool newPlayer) {
     p.u16(2);
     p.u32(1).u32(1).u8(2).u32(0).u8(0).zeros(4);
     p.u32(202).u32(1).u8(3).u32(newPlayer ? 0 : 10000).u8(0).zeros(4);
-    return p.bytes();
-}
-
-Bytes cardList() {
-    Payload p;
-    p.u16(1).u32(1).u32(1).u32(0);
     return p.bytes();
 }
 
@@ -49,7 +45,7 @@ Bytes u32Pair(uint32_t a, uint32_t b) { return Payload().u32(a).u32(b); }
 std::vector<StreamFrame> commerceStream(const FixtureVillage& village) {
     const bool newPlayer = (village.player.flags & 2u) == 0;
     return {{0x0046, questList(newPlayer)},
-            {0x0045, cardList()},
+            {0x0045, cardRecords(village.cards)},
             {0x004A, vipRecord()},
             {0x0049, loginRewards(village.hallLevel)},
             {0x0012, notice()}};

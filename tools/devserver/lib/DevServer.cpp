@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "CommerceAnswers.h"
+#include "HeroAnswers.h"
 #include "Protocol/BattleLog.h"
 #include "Protocol/Login.h"
 #include "ServerRecords.h"
@@ -441,7 +442,8 @@ void DevServer::handle(Client& c, const Bytes& frame) {
     if (c.role == Role::Shard) {
         std::vector<StreamFrame> answers;
         std::string answered;
-        if (commerceAnswer(frame, answers, answered)) {
+        if (heroAnswer(frame, tables_, village_, answers, answered) ||
+            commerceAnswer(frame, answers, answered)) {
             say(answered);
             for (const StreamFrame& f : answers) reply(c, f.id, f.payload);
             return;

@@ -14,7 +14,8 @@
 //          (0x0411) after a search becomes an attack log (0x003E, 0x0040 pushed again);
 //          0x0300 (replay) -> the log's two villages and tape (0x0302-0x030D, 0x0309, 0x030F),
 //          0x0310 for a log it does not hold; 0x0414 (revenge) -> 0x0415 and the attacker's
-//          village (0x0401-0x0408, 0x040F)
+//          village (0x0401-0x0408, 0x040F); the hero guard, card, strengthen and card purchase
+//          (0x0900-0x0902, 0x012B) -> the home heroes (0x0044) and cards (0x0045) as changed
 //   both ignore heartbeats (0x0011) and log anything else.
 #pragma once
 

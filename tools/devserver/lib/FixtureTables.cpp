@@ -66,8 +66,20 @@ struct TroopRow {
 };
 
 struct HeroRow {
-    uint32_t type = 0, level = 0, maxHp = 0;
+    uint32_t type = 0, level = 0, maxHp = 0, upgradeCost = 0;
+    uint32_t damage = 0, hp = 0, resource = 0, defense = 0, hero = 0;  // the extras' limits
 };
+
+struct CardRow {
+    uint32_t id = 0, kind = 0, exp = 0;
+    uint32_t damage = 0, hp = 0, resource = 0, defense = 0, hero = 0;  // what a book adds
+};
+
+// "pro" books and "exp" cards.
+uint32_t cardKind(const char* word) {
+    const std::string w = word ? word : "";
+    return w == "pro" ? 1 : w == "exp" ? 2 : 0;
+}
 
 const ColumnSet<BuildingRow>& buildingColumns() {
     using B = BuildingRow;
@@ -132,7 +144,27 @@ const ColumnSet<HeroRow>& heroColumns() {
     static const auto cols = ColumnSet<H>()
                                  .integer("Id", &H::type, EmptyCell::Keep)
                                  .integer("Level", &H::level)
-                                 .integer("Maxhp", &H::maxHp);
+                                 .integer("Maxhp", &H::maxHp)
+                                 .integer("UpgradeCost", &H::upgradeCost)
+                                 .integer("ExtraDamageLimit", &H::damage)
+                                 .integer("ExtraHitPointLimit", &H::hp)
+                                 .integer("ExtraDamageResourceLimit", &H::resource)
+                                 .integer("ExtraDamageDefenseLimit", &H::defense)
+                                 .integer("ExtraDamageHeroLimit", &H::hero);
+    return cols;
+}
+
+const ColumnSet<CardRow>& cardColumns() {
+    using C = CardRow;
+    static const auto cols = ColumnSet<C>()
+                                 .integer("Id", &C::id)
+                                 .word("Type", &C::kind, cardKind)
+                                 .integer("Exp", &C::exp)
+                                 .integer("ExtraDamage", &C::damage)
+                                 .integer("ExtraHitPoint", &C::hp)
+                                 .integer("ExtraDamageResource", &C::resource)
+                                 .integer("ExtraDamageDefense", &C::defense)
+                                 .integer("ExtraDamageHero", &C::hero);
     return cols;
 }
 
@@ -194,6 +226,10 @@ bool FixtureTables::load(const std::string& csvDir, std::string* error) {
     if (!readRows(csvDir, "characters.csv", troopColumns(), Continuation::Yes, troopRows, error))
         return false;
     if (!readRows(csvDir, "hero.csv", heroColumns(), Continuation::Yes, heroRows, error)) return false;
+    std::vector<std::unique_ptr<CardRow>> cardRows;
+    auto carded = [](const CardRow& r) { return r.id != 0; };
+    if (!readRows(csvDir, "card.csv", cardColumns(), Continuation::No, cardRows, error, +carded))
+        return false;
     auto levelled = [](const HallRow& r) { return r.level != 0; };
     if (!readRows(csvDir, "townhall_levels.csv", hallColumns(), Continuation::Yes, hallRows, error,
                   +levelled))
@@ -228,8 +264,27 @@ bool FixtureTables::load(const std::string& csvDir, std::string* error) {
     for (const auto& r : troopRows)
         troops.push_back({byte(r->type), byte(r->level), byte(r->housing), byte(r->barrackLevel),
                           byte(r->laboratoryLevel)});
-    for (const auto& r : heroRows) heroes.push_back({byte(r->type), byte(r->level), r->maxHp});
+    for (const auto& r : heroRows)
+        heroes.push_back({byte(r->type),
+                          byte(r->level),
+                          r->maxHp,
+                          r->upgradeCost,
+                          {r->damage, r->hp, r->resource, r->defense, r->hero}});
+    for (const auto& r : cardRows)
+        cards.push_back({r->id, r->kind, r->exp, {r->damage, r->hp, r->resource, r->defense, r->hero}});
     return true;
+}
+
+const FixtureTables::Hero* FixtureTables::hero(uint32_t type, uint32_t level) const {
+    for (const Hero& h : heroes)
+        if (h.type == type && h.level == level) return &h;
+    return nullptr;
+}
+
+const FixtureTables::Card* FixtureTables::card(uint32_t id) const {
+    for (const Card& c : cards)
+        if (c.id == id) return &c;
+    return nullptr;
 }
 
 const FixtureTables::Level* FixtureTables::building(uint8_t type, uint8_t level) const {

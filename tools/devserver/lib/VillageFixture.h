@@ -42,6 +42,17 @@ struct FixtureTables {
         uint8_t type = 0;
         uint8_t level = 0;
         uint32_t maxHp = 0;
+        uint32_t upgradeCost = 0;  // experience from the level below to this one
+        // The limits of the trained extras: damage, hit points, against resources, defences, heroes.
+        uint32_t limits[5] = {};
+    };
+    // A training book (kind 1) or an experience card (kind 2) of card.csv.
+    struct Card {
+        uint32_t id = 0;
+        uint32_t kind = 0;
+        uint32_t exp = 0;
+        // What a book adds to the extras, in the order of Hero::limits.
+        uint32_t extras[5] = {};
     };
 
     std::map<uint8_t, std::vector<Level>> buildings;         // building type -> rows by ascending level
@@ -49,8 +60,12 @@ struct FixtureTables {
     std::vector<Obstacle> obstacles;                         // the ordinary ones (no date window)
     std::vector<Troop> troops;
     std::vector<Hero> heroes;
+    std::vector<Card> cards;
 
-    // Reads buildings.csv, townhall_levels.csv, obstacles.csv, characters.csv and hero.csv from
+    const Hero* hero(uint32_t type, uint32_t level) const;  // null when the table has no row
+    const Card* card(uint32_t id) const;
+
+    // Reads buildings.csv, townhall_levels.csv, obstacles.csv, characters.csv, hero.csv and card.csv from
     // `csvDir`; false, with `error` naming the file, when one is missing or gives no row.
     bool load(const std::string& csvDir, std::string* error = nullptr);
 
@@ -113,6 +128,7 @@ struct FixtureVillage {
     };
     std::vector<Research> research;
     std::vector<HeroRecord> heroes;
+    std::map<uint32_t, uint32_t> cards = {{1, 1}};  // card id -> count held: one training book
     // The clan castle's troops as an opponent's or a replay's attacker's stream carries them.
     std::vector<TroopRecord> clanTroops;
 
