@@ -280,6 +280,18 @@ void installHudServices() {
         return scene ? scene->getGameMode() : 0;
     };
     h.removeQuestGuide = [] { GuideManager::getInstance()->removeQuestGuideFromParent(); };
+    h.matchCost = [](bool pay) { return GameManager::getInstance()->matchCost(pay); };
+    h.matchOpponentBegin = [] { GameManager::getInstance()->matchOpponentBegin(); };
+    h.endBuyBuilding = [](bool confirmed) { BuildManager::getInstance()->endBuyBuilding(confirmed); };
+    h.checkGameInBuildAddState = [] { return BuildManager::getInstance()->checkGameInBuildAddState(); };
+    h.unselectBuilding = [] { BuildManager::getInstance()->unselectBuilding(); };
+    h.unselectObstacle = [] { BuildManager::getInstance()->unselectObstale(); };
+    h.shopDelegate = []() -> IShopDelegate* { return BuildManager::getInstance(); };
+    h.homeHud = []() -> UIBaseLayer* {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
+        return hud ? hud->getModeUI(0) : nullptr;
+    };
 }
 
 void installHeroPanelServices() {

@@ -332,6 +332,12 @@ public:
         if (auto* build = hud ? dynamic_cast<BuildUILayer*>(hud->getCurUILayer()) : nullptr)
             build->removeChildByTag(BuildingInfoLayer::kBuildWindowTag, true);
     }
+    void showBuildUICollage(int button) override {
+        MainScene* scene = mainScene();
+        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
+        if (auto* build = hud ? dynamic_cast<BuildUILayer*>(hud->getCurUILayer()) : nullptr)
+            build->showBuildUICollage(button);
+    }
     static BuildingInfoLayer* infoBar() {
         MainScene* scene = mainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;

@@ -16,6 +16,11 @@ HudServices& hudServices() {
     return services;
 }
 
+bool hudPlacingBuilding() {
+    const auto& placing = hudServices().checkGameInBuildAddState;
+    return placing && placing();
+}
+
 void VillageModeLayer::setHudMaker(HudMaker maker) { s_hudMaker = maker; }
 
 VillageModeLayer* VillageModeLayer::create(int mode) { return engine::createManaged<VillageModeLayer>(mode); }

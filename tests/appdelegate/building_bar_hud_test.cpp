@@ -6,6 +6,7 @@
 #include "GameManager/BuildManager.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/Info/InfoWindows.h"
 #include "UI/PlaceholderWindow.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Upgrade/UpgradeWindows.h"
@@ -60,7 +61,7 @@ TEST_F(BuildingBarHudTest, ABarracksButtonsOpenTheirWindowsOnTheHomeHud) {
         const char* window;
     };
     for (const Case& c :
-         {Case{1, "UIInfoLayer"}, Case{2, "UIBarrackUpgradeLayer"}, Case{6, "TrainFrameLayer"}}) {
+         {Case{1, "UIWallInfoLayer"}, Case{2, "UIBarrackUpgradeLayer"}, Case{6, "TrainFrameLayer"}}) {
         SCOPED_TRACE(c.tag);
         Game::BuildManager::getInstance()->showBuildingInfo(barrack);
         host.advance(0.5);
@@ -74,6 +75,8 @@ TEST_F(BuildingBarHudTest, ABarracksButtonsOpenTheirWindowsOnTheHomeHud) {
             EXPECT_EQ(owner->getBuilding(), barrack);
         } else if (auto* upgrade = dynamic_cast<Game::UIBarrackUpgradeLayerNode*>(w)) {
             EXPECT_EQ(upgrade->getBuilding(), barrack);
+        } else if (auto* info = dynamic_cast<Game::UIWallInfoLayerNode*>(w)) {
+            EXPECT_EQ(info->getBuilding(), barrack);
         } else {
             auto* train = dynamic_cast<Game::TrainFrameLayer*>(w);
             ASSERT_NE(train, nullptr) << c.window;

@@ -16,6 +16,7 @@
 #include "SceneManager/PromptsLayer.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Building/Building.h"
@@ -112,10 +113,14 @@ TEST_F(GameManagerTest, StartGameBuildsTheSceneInOrder) {
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->zOrder(), 2);
     EXPECT_EQ(hud->getCurrMode(), 0);
-    // The home HUD observes the village itself from its making; the HUD root joins at the start.
-    ASSERT_EQ(home()->observers().size(), 2u);
-    EXPECT_EQ(home()->observers()[0], dynamic_cast<Game::BuildUILayer*>(hud->getModeUI(0)));
-    EXPECT_EQ(home()->observers()[1], hud);
+    // The home HUD and its chat panel observe the village themselves from their making; the HUD
+    // root joins at the start.
+    ASSERT_EQ(home()->observers().size(), 3u);
+    auto* homeHud = dynamic_cast<Game::BuildUILayer*>(hud->getModeUI(0));
+    ASSERT_NE(homeHud, nullptr);
+    EXPECT_EQ(home()->observers()[0], homeHud);
+    EXPECT_EQ(home()->observers()[1], static_cast<Game::IVillageObserver*>(homeHud->leftPanel()));
+    EXPECT_EQ(home()->observers()[2], hud);
     auto* pop = scene()->childByTag(MainScene::kBuildPopTag);
     ASSERT_NE(dynamic_cast<Game::PopYesOrNoLayer*>(pop), nullptr);
     EXPECT_EQ(pop->zOrder(), 1);
@@ -293,7 +298,7 @@ TEST_F(GameManagerTest, IdleModeJustAbove100SecondsInBuildModeOnly) {
     EXPECT_TRUE(build->isInLeisureMode());
     EXPECT_TRUE(gm()->getisintoLeisure());
     EXPECT_EQ(Game::BuildManager::getInstance()->getSelectedBuilding(), nullptr);
-    host.advance(0.5);
+    host.advance(0.6);  // past the 0.5 s slide-out
     EXPECT_FALSE(gm()->getisintoLeisure());
 }
 

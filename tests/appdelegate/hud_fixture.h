@@ -8,10 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "Asprite/AspriteManager.h"
 #include "Audio/AudioManager.h"
 #include "ClientVillage.h"
 #include "DataManager/GameTables.h"
 #include "DataManager/Localization.h"
+#include "GameManager/BuildManager.h"
+#include "UI/BuildingInfo/BarButtonNodes.h"
+#include "UI/BuildingInfoLayer.h"
+#include "UI/Popup/PopupWindow.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Village.h"
 #include "VillageFixture.h"
@@ -53,6 +58,9 @@ protected:
               "UI/Clan.plist", "UI/UserInfo.plist", "UI/Log.plist", "EffectPicture/EffectPicture.plist",
               "UI/build_mode.plist", "UI/animation.plist", "UI/ClanUI.plist"})
             ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet;
+        // And the animation sheets with their images: the building pictures of the windows.
+        AspriteManager::getInstance()->loadAllAsprite();
+        AspriteManager::getInstance()->loadAllAapriteImageToCache();
         devserver::FixtureTables tables;
         std::string missing;
         ASSERT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV", &missing)) << missing;
@@ -71,6 +79,27 @@ protected:
 
     Game::Village* home() { return villages()->getHomeVillage(); }
     Game::VillageModeLayer* hud() { return scene() ? scene()->getVillageModeLayer() : nullptr; }
+
+    // The mode HUD's building bar, the window it opened (its owner, tag 4028) and that window.
+    Game::BuildingInfoLayer* bar() { return hud()->getCurUILayer()->getBuildingInfoLayer(); }
+    engine::Node* owner() {
+        return hud()->getCurUILayer()->childByTag(Game::BuildingInfoLayer::kBuildWindowTag);
+    }
+    Game::PopupWindowBase* window() {
+        engine::Node* o = owner();
+        return o && !o->children().empty() ? dynamic_cast<Game::PopupWindowBase*>(o->children()[0]) : nullptr;
+    }
+    // The building selected, its bar up and the bar's button of `tag` touched.
+    void pressOnBar(Game::Building* b, int tag) {
+        Game::BuildManager::getInstance()->selectBuilding(b);
+        host.advance(0.5);
+        if (!bar()) return;
+        for (engine::Node* n : bar()->buttons())
+            if (auto* node = dynamic_cast<Game::BarButtonNode*>(n); node && node->button()->tag() == tag) {
+                fingers.tapNode(node->button());
+                host.step();
+            }
+    }
 
     void clearSounds() { testsupport::clearSounds(); }
     bool played(Game::AudioEffectIndex i) const { return testsupport::played(i); }

@@ -5,16 +5,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Base/TimeUtil.h"
 #include "GameManager/BuildManager.h"
+#include "GameObject/Building/BuildingSprite.h"
 #include "Protocol/Army.h"
 #include "SceneManager/MainScene.h"
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/UILeftPopOutLayer.h"
+#include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/FightCollect/UIFightCollectLayer.h"
@@ -22,6 +28,7 @@
 #include "UI/Hero/UIHeroSelectionLayer.h"
 #include "UI/Hero/UIHeroTrainLayer.h"
 #include "UI/Hero/UIHeroUpgradeLayer.h"
+#include "UI/Info/InfoWindows.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/TrainingLayer.h"
@@ -30,6 +37,7 @@
 #include "UI/Upgrade/UpgradeWindow.h"
 #include "Village/Building/Building.h"
 #include "Village/Ports/VillageUIPort.h"
+#include "Widgets/ControlButtons.h"
 #include "engine/fx/gl_backend.h"
 #include "engine/fx/image.h"
 #include "engine/test/tree.h"
@@ -73,6 +81,19 @@ protected:
         return at(image, engine::test::TouchInjector::worldCentre(node) + offset);
     }
 
+    // The window a finished building of the type opens from its bar's button `tag` (one below
+    // its top level for the upgrade button); null when there is none.
+    engine::Node* openFromBar(Game::BuildingType type, int tag) {
+        Game::Building* building = nullptr;
+        for (const auto& [id, b] : home()->buildings())
+            if (b->getType() == type && !b->isConstructBuilding() && b->getUpgradeCountdown() == 0 &&
+                (tag != 2 || b->getLevel() < b->getTopLevel()))
+                building = b;
+        if (!building) return nullptr;
+        pressOnBar(building, tag);
+        return owner();
+    }
+
     std::unique_ptr<fx::GlBackend> backend;
 };
 
@@ -114,30 +135,22 @@ TEST_P(HudScreens, TheHomeHudWithABarracksBar) {
     EXPECT_GT(icon.b, icon.r + 60) << int(icon.r) << "," << int(icon.g) << "," << int(icon.b);
 }
 
-// The upgrade windows of the town hall and of a cannon, opened by touch from their bars.
-TEST_P(HudScreens, TheUpgradeWindowsOfTheTownHallAndACannon) {
+// Every upgrade window, opened by touch from its building's bar: the upgrade button in its blue and
+// the next level's picture drawn over its ground.
+TEST_P(HudScreens, TheUpgradeWindows) {
     struct Case {
         Game::BuildingType type;
         const char* name;
     };
-    for (const Case& c : {Case{Game::kBuildingTownHall, "upgrade_town_hall"},
-                          Case{Game::kBuildingCannon, "upgrade_cannon"}}) {
+    for (const Case& c :
+         {Case{Game::kBuildingTownHall, "upgrade_town_hall"}, Case{Game::kBuildingCannon, "upgrade_cannon"},
+          Case{Game::kBuildingWall, "upgrade_wall"}, Case{Game::kBuildingGoldCollector, "upgrade_gold_mine"},
+          Case{Game::kBuildingElixirStorage, "upgrade_elixir_storage"},
+          Case{Game::kBuildingBarrack, "upgrade_barrack"}, Case{Game::kBuildingArmyCamp, "upgrade_army_camp"},
+          Case{Game::kBuildingClanCastle, "upgrade_clan_castle"},
+          Case{Game::kBuildingSpellForge, "upgrade_spell_forge"}}) {
         SCOPED_TRACE(c.name);
-        Game::Building* building = nullptr;
-        for (const auto& [id, b] : home()->buildings())
-            if (b->getType() == c.type && !b->isConstructBuilding() && b->getUpgradeCountdown() == 0 &&
-                b->getLevel() < b->getTopLevel())
-                building = b;
-        ASSERT_NE(building, nullptr);
-        Game::BuildManager::getInstance()->selectBuilding(building);
-        host.advance(0.5);
-        Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
-        ASSERT_NE(bar, nullptr);
-        for (engine::Node* n : bar->buttons())
-            if (auto* node = dynamic_cast<Game::BarButtonNode*>(n); node && node->button()->tag() == 2)
-                fingers.tapNode(node->button());
-        host.step();
-        engine::Node* owner = hud()->getCurUILayer()->childByTag(Game::BuildingInfoLayer::kBuildWindowTag);
+        engine::Node* owner = openFromBar(c.type, 2);
         ASSERT_NE(owner, nullptr);
         auto* window = dynamic_cast<Game::UpgradeWindowCore*>(owner->children()[0]);
         ASSERT_NE(window, nullptr);
@@ -148,6 +161,19 @@ TEST_P(HudScreens, TheUpgradeWindowsOfTheTownHallAndACannon) {
         const fx::Pixel button =
             image.at(static_cast<int>(left.x), image.height - 1 - static_cast<int>(left.y));
         EXPECT_GT(button.b, button.r + 60) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+        // The picture: its batch holds the animation's sprites, inside the panel.
+        auto pictures = engine::test::findAllOf<Game::BuildingSprite>(window->pictureNode());
+        ASSERT_EQ(pictures.size(), 1u);
+        ASSERT_NE(pictures[0]->getBatchNode(), nullptr);
+        EXPECT_FALSE(pictures[0]->getBatchNode()->children().empty());
+        engine::Node* panel = dynamic_cast<Game::PopupWindowBase*>(window)->backgroundSprite();
+        const engine::Vec2 low = panel->convertToWorldSpace(engine::Vec2());
+        const engine::Vec2 high =
+            panel->convertToWorldSpace(engine::Vec2(panel->contentSize().width, panel->contentSize().height));
+        for (engine::Node* part : pictures[0]->getBatchNode()->children()) {
+            const engine::Vec2 p = engine::test::TouchInjector::worldCentre(part);
+            EXPECT_TRUE(p.x > low.x && p.x < high.x && p.y > low.y && p.y < high.y) << p.x << "," << p.y;
+        }
         owner->removeFromParent();
         host.step();
     }
@@ -194,6 +220,85 @@ TEST_P(HudScreens, TheTrainingWindowWithAQueue) {
     shot("troop_information");
     window->removeFromParent();
     host.step();
+}
+
+// Every information window, opened by touch from its building's bar: the close button in its
+// red and the building's picture drawn.
+TEST_P(HudScreens, TheInformationWindows) {
+    struct Case {
+        Game::BuildingType type;
+        const char* name;
+    };
+    // A few clan troops, so the castle's slots show some taken.
+    home()->clanTroops()[Game::Village::troopKey(1, 1)] = 5;
+    for (const Case& c :
+         {Case{Game::kBuildingClanCastle, "info_clan_castle"},
+          Case{Game::kBuildingArmyCamp, "info_army_camp"},
+          Case{Game::kBuildingSpellForge, "info_spell_forge"},
+          Case{Game::kBuildingGoldCollector, "info_gold_mine"}, Case{Game::kBuildingXBow, "info_xbow"},
+          Case{Game::kBuildingBarrack, "info_barrack"}}) {
+        SCOPED_TRACE(c.name);
+        engine::Node* owner = openFromBar(c.type, 1);
+        ASSERT_NE(owner, nullptr);
+        auto* window = dynamic_cast<Game::InfoWindowCore*>(owner->children()[0]);
+        ASSERT_NE(window, nullptr);
+        const fx::Image image = shot(c.name);
+        auto* popup = dynamic_cast<Game::PopupWindowBase*>(window);
+        auto* camp = dynamic_cast<Game::UICampInfoLayer*>(window);
+        engine::Node* close =
+            camp ? static_cast<engine::Node*>(camp->ownCloseButton()) : popup->closeButton();
+        ASSERT_NE(close, nullptr);
+        const fx::Pixel red = under(image, close);
+        EXPECT_GT(red.r, red.b + 60) << int(red.r) << "," << int(red.g) << "," << int(red.b);
+        auto pictures = engine::test::findAllOf<Game::BuildingSprite>(window->pictureNode());
+        ASSERT_EQ(pictures.size(), 1u);
+        ASSERT_NE(pictures[0]->getBatchNode(), nullptr);
+        EXPECT_FALSE(pictures[0]->getBatchNode()->children().empty());
+        owner->removeFromParent();
+        host.step();
+    }
+}
+
+// The home HUD with the clan chat panel open over a history; two new mails on the right panel.
+TEST_P(HudScreens, TheHomeHudWithTheChatPanelOpen) {
+    auto* home_ = dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0));
+    ASSERT_NE(home_, nullptr);
+    protocol::clan_record_entry& clan = home()->clanRecord();
+    clan.id = 77;
+    clan.symbol = 5;
+    std::strncpy(clan.name, "Oak Hill", sizeof clan.name);
+    home()->setClanTitle(2);
+    Game::UILeftPopOutLayer* chat = home_->leftPanel();
+    ASSERT_NE(chat, nullptr);
+    fingers.tapNode(chat->popButton());
+    host.advance(0.2);
+    std::vector<protocol::clan_history_record_entry> history;
+    const std::pair<uint8_t, const char*> lines[] = {{3, "Good raid last night!"},
+                                                     {15, "Archers please"},
+                                                     {3, "On my way"},
+                                                     {13, ""},
+                                                     {7, "Let me in"},
+                                                     {3, "Welcome!"}};
+    uint32_t uid = 10;
+    for (auto [type, text] : lines) {
+        protocol::clan_history_record_entry r{};
+        r.type = type;
+        r.uid = ++uid;
+        std::strncpy(r.name, type == 7 ? "Newcomer" : "Rook", sizeof r.name);
+        std::strncpy(reinterpret_cast<char*>(r.body), text, 40);
+        history.push_back(r);
+    }
+    home()->notifyClanEventHistory(history.data(), static_cast<uint32_t>(history.size()));
+    home_->onMailUpdate(2);
+    host.step();
+    const fx::Image image = shot("home_hud_chat_panel");
+    // The panel's dark body at the left, left of the pop button.
+    const fx::Pixel body = at(image, engine::Vec2(340, 200));
+    EXPECT_LT(std::max({body.r, body.g, body.b}), 60)
+        << int(body.r) << "," << int(body.g) << "," << int(body.b);
+    // The send button in its green.
+    const fx::Pixel send = under(image, chat->sendButton());
+    EXPECT_GT(send.g, send.r + 40) << int(send.r) << "," << int(send.g) << "," << int(send.b);
 }
 
 // The clouds closed over the village for a search, the runner on them: nothing of the village shows.

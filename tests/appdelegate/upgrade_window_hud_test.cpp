@@ -23,6 +23,7 @@
 #include "engine/fx/draw_context.h"
 #include "engine/test/tree.h"
 #include "hud_fixture.h"
+#include "support/message_box.h"
 
 namespace apptest {
 namespace {
@@ -60,26 +61,11 @@ protected:
             }
         return nullptr;
     }
-    Game::BuildingInfoLayer* bar() { return hud()->getCurUILayer()->getBuildingInfoLayer(); }
-    engine::Node* owner() {
-        return hud()->getCurUILayer()->childByTag(Game::BuildingInfoLayer::kBuildWindowTag);
-    }
-    Game::PopupWindowBase* window() {
-        engine::Node* o = owner();
-        return o && !o->children().empty() ? dynamic_cast<Game::PopupWindowBase*>(o->children()[0]) : nullptr;
-    }
     UpgradeWindowCore* core() { return dynamic_cast<UpgradeWindowCore*>(window()); }
 
     // The building selected, its bar up and its upgrade button touched.
     UpgradeWindowCore* open(Game::Building* b) {
-        Game::BuildManager::getInstance()->selectBuilding(b);
-        host.advance(0.5);
-        if (!bar()) return nullptr;
-        for (engine::Node* n : bar()->buttons())
-            if (auto* node = dynamic_cast<Game::BarButtonNode*>(n); node && node->button()->tag() == 2) {
-                fingers.tapNode(node->button());
-                host.step();
-            }
+        pressOnBar(b, 2);
         clicks = 0;
         clearSounds();
         return core();
@@ -88,33 +74,11 @@ protected:
         fingers.tapNode(core()->updateButton());
         host.step();
     }
-    Game::MessageBoxLayer* box() {
-        auto boxes = engine::test::findAllOf<Game::MessageBoxLayer>(scene());
-        return boxes.empty() ? nullptr : boxes.back();
-    }
-    std::string boxText() {
-        std::string text;
-        if (Game::MessageBoxLayer* b = box()) {
-            for (engine::TextLabel* l : engine::test::findAllOf<engine::TextLabel>(b))
-                text += l->string() + "|";
-            for (engine::BitmapLabel* l : engine::test::findAllOf<engine::BitmapLabel>(b))
-                text += l->string() + "|";
-        }
-        return text;
-    }
+    Game::MessageBoxLayer* box() { return testsupport::messageBox(scene()); }
+    std::string boxText() { return testsupport::messageBoxText(scene()); }
     // "confirm", "other" (the box's other button) or "outside".
     void answer(const std::string& how) {
-        Game::MessageBoxLayer* b = box();
-        ASSERT_NE(b, nullptr);
-        engine::ui::Button* pick = nullptr;
-        for (engine::ui::Button* button : engine::test::findAllOf<engine::ui::Button>(b))
-            if ((how == "confirm") == (button->tag() == Game::kMessageBoxConfirmTag)) pick = button;
-        if (how == "outside") {
-            fingers.tap(engine::Director::instance().visibleOrigin() + engine::Vec2(3, 3));
-        } else {
-            ASSERT_NE(pick, nullptr) << how;
-            fingers.tapNode(pick);
-        }
+        testsupport::answerMessageBox(fingers, scene(), how);
         host.step();
     }
     const Game::BuildingEntry* nextRow(Game::Building* b) {
@@ -591,6 +555,28 @@ TEST_F(UpgradeContentTest, TheTownHallListsWhatItsNextLevelUnlocks) {
     }
     EXPECT_EQ(badges, expected);
     EXPECT_EQ(w->guideArrow(), nullptr);
+}
+
+// The list ends at the first type without a level-1 row: with the wall's gone (the type after the
+// hall) nothing is listed, an empty row under the title.
+TEST_F(UpgradeContentTest, NothingToUnlockGivesAnEmptyRow) {
+    Game::Building* hall = idle(Game::kBuildingTownHall);
+    ASSERT_NE(hall, nullptr);
+    Game::BuildingEntry* wall = Game::findBuilding(Game::kBuildingWall, 1);
+    ASSERT_NE(wall, nullptr);
+    const uint8_t level = wall->Level;
+    wall->Level = 0;  // the lookup finds no row for it now
+    ASSERT_TRUE(home()->getNextLevelBuildingExhibit().empty());
+    UpgradeWindowCore* w = open(hall);
+    wall->Level = level;
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->scrollView(), nullptr);
+    engine::Node* container = w->scrollView()->container();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->contentSize().width, 0);
+    EXPECT_TRUE(container->children().empty());
+    ASSERT_NE(w->label("contentTitle"), nullptr);
+    EXPECT_EQ(w->label("contentTitle")->string(), Game::uiLabelFind("UNLOCK_BUILDING"));
 }
 
 TEST_F(UpgradeContentTest, TheArrowPointsAtTheUpgradeOnlyWhenTheGuideIsOnThisHall) {

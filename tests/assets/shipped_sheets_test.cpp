@@ -107,6 +107,12 @@ const std::vector<std::string> kFrames = {
     "icon_bullet.png",
     "unlock_bg.png",
     "number_bg.png",
+    // The information windows' slot rows.
+    "info_troop_back.png",
+    "camp_info_occupied_spot.png",
+    "camp_info_blank_spot.png",
+    "camp_info_spot_template.png",
+    "star_bs.png",
     // The training window and the troop and spell information windows.
     "button_train_gem.png",
     "button_leftarrow.png",
@@ -114,12 +120,9 @@ const std::vector<std::string> kFrames = {
     "icon_train_info.png",
     "lab_iconback_no.png",
     "icon_resource_back.png",
-    "star_bs.png",
     "shop_item_info.png",
     "icon_prompt_back.png",
     "train_hint_back_red.png",
-    "camp_info_occupied_spot.png",
-    "camp_info_blank_spot.png",
     "train_arrow.png",
     "process_back_train.png",
     "process_train.png",
@@ -234,6 +237,20 @@ const std::vector<std::string> kFrames = {
     "button_add.png",
     "process_gold.png",
     "process_elixir.png",
+    // The home HUD's side panels and the quest glow.
+    "backlight.png",
+    "icon_triangle_left.png",
+    "icon_triangle_right.png",
+    "button_side_pop.png",
+    "right_pop_back.png",
+    "button_mail.png",
+    "button_league.png",
+    "button_setting.png",
+    "chat_top_back.png",
+    "button_clan_info.png",
+    "button_chat_send.png",
+    "chat_tab.png",
+    "button_clan_search.png",
 };
 
 // Images opened by file.

@@ -243,6 +243,13 @@ const std::vector<std::string> kUpgradeKeys = {
     "NEW_TEIM_LABEL",
 };
 
+// The building information windows and the army camp window (the rows' tags are the upgrade
+// windows').
+const std::vector<std::string> kInfoKeys = {
+    "TROOP_DONATED", "CASTLE_INSTRUCTION", "HITPOINT",   "SPELLFACTORY_INSTRUCTION", "RANGE_TOWER_INFO_ITEM",
+    "SAVETROOP",     "CURRENTTROOP",       "SAVEDTROOP", "CAMP_INSTRUCTION",         "CAMP_INSTRUCTION1",
+};
+
 // The building button bar: captions, buttons, dialogs and prompts, and the quick army's prompts.
 const std::vector<std::string> kBarKeys = {
     "SELECT_BUILD_INFO",
@@ -295,6 +302,10 @@ const std::vector<std::string> kTrainingKeys = {
 const std::vector<std::string> kHudKeys = {
     "PRAY",
     "QUEST",
+    // The shield confirm of the attack button and the clan chat panel.
+    "WARNNING_UNDER_SHIELD",
+    "HINT_CLAN_EDIT_FIELD",
+    "NO_CLAN_HINT",
 };
 
 // The hero panels: the throne dialog, the information panel, training and level-up (beside the
@@ -362,6 +373,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kCommerceKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBarKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kUpgradeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kInfoKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kTrainingKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
@@ -392,8 +404,8 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
         }
     }
     EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
-                            kBarKeys.size() + kUpgradeKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
-                            kTrainingKeys.size() + kHeroPanelKeys.size()));
+                            kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
+                            kHudKeys.size() + kTrainingKeys.size() + kHeroPanelKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

@@ -11,6 +11,7 @@
 #include "engine/test/assets.h"
 #include "engine/test/host.h"
 #include "engine/texture.h"
+#include "engine/ui/scroll_view.h"
 
 namespace fx = engine::fx;
 
@@ -206,6 +207,28 @@ TEST(DrawList, AKeptContextRefillsLikeAFreshList) {
     ASSERT_EQ(kept.list().size(), 3u);
     EXPECT_EQ(kept.list().items()[0].texture.image, nullptr);
     fx::restoreNode(grey);
+}
+
+// A clipping scroll view draws its container between a scissor over its view box; one that does
+// not clip draws it plain.
+TEST(DrawList, AClippingScrollViewDrawsItsContainerInsideItsBox) {
+    engine::test::TestHost host;
+    auto* scene = engine::Scene::create();
+    auto* content = engine::Layer::create();
+    content->addChild(engine::Sprite::createWithTexture(whiteTexture(400, 10)));
+    auto* view = engine::ui::ScrollView::create(engine::Size(100, 40), content);
+    view->setPosition(30, 20);
+    scene->addChild(view);
+    fx::DrawList list = fx::buildDrawList(*scene);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.items()[0].kind, fx::DrawKind::ScissorPush);
+    EXPECT_EQ(list.items()[0].rect, (fx::Box{30, 20, 100, 40}));
+    EXPECT_EQ(list.items()[1].kind, fx::DrawKind::Triangles);
+    EXPECT_EQ(list.items()[2].kind, fx::DrawKind::ScissorPop);
+    view->setClippingToBounds(false);
+    list = fx::buildDrawList(*scene);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.items()[0].kind, fx::DrawKind::Triangles);
 }
 
 }  // namespace

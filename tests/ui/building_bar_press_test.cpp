@@ -10,6 +10,7 @@
 #include "DataManager/VIPTable.h"
 #include "GameManager/BuildManager.h"
 #include "UI/BuildingInfo/BarServices.h"
+#include "UI/Info/InfoWindows.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
 #include "UI/PlaceholderWindow.h"
@@ -19,6 +20,7 @@
 #include "Widgets/CursorTextInput.h"
 #include "engine/label.h"
 #include "engine/test/touch_injector.h"
+#include "support/message_box.h"
 #include "support/scoped_port.h"
 #include "ui/bar_fixture.h"
 
@@ -53,34 +55,16 @@ public:
     }
 
     // The message box on the scene, if one is up.
-    Game::MessageBoxLayer* box() const {
-        auto boxes = engine::test::findAllOf<Game::MessageBoxLayer>(scene);
-        return boxes.empty() ? nullptr : boxes.back();
-    }
-    std::string boxText() const {
-        std::string text;
-        if (Game::MessageBoxLayer* b = box())
-            for (engine::TextLabel* l : engine::test::findAllOf<engine::TextLabel>(b))
-                text += l->string() + "|";
-        return text;
-    }
+    Game::MessageBoxLayer* box() const { return testsupport::messageBox(scene); }
+    std::string boxText() const { return testsupport::messageBoxText(scene); }
     // Answers the box: "confirm", "other" (its second button) or "outside".
     void answer(const std::string& how) {
-        Game::MessageBoxLayer* b = box();
-        ASSERT_NE(b, nullptr);
-        engine::ui::Button* pick = nullptr;
-        for (engine::ui::Button* button : engine::test::findAllOf<engine::ui::Button>(b))
-            if ((how == "confirm") == (button->tag() == Game::kMessageBoxConfirmTag)) pick = button;
-        if (how == "outside") {
-            fingers.tap(engine::Vec2(3, 3));
-        } else {
-            ASSERT_NE(pick, nullptr) << how;
-            fingers.tapNode(pick);
-        }
+        testsupport::answerMessageBox(fingers, scene, how);
         host.step();
     }
     std::string windowName() const {
         if (dynamic_cast<Game::UIBarrackUpgradeLayerNode*>(window())) return "UIBarrackUpgradeLayer";
+        if (dynamic_cast<Game::UIWallInfoLayerNode*>(window())) return "UIWallInfoLayer";
         auto* owner = dynamic_cast<Game::PlaceholderWindow*>(window());
         return owner ? owner->windowName() : std::string();
     }
@@ -102,7 +86,7 @@ TEST_F(BarPressTest, TheWindowButtonsOpenTheirWindowOnTheHudOneAtATime) {
         std::vector<int> guide;
     };
     const Case cases[] = {
-        {"information", Game::kBuildingBarrack, 1, "UIInfoLayer", {6}},
+        {"information", Game::kBuildingBarrack, 1, "UIWallInfoLayer", {6}},
         {"upgrade", Game::kBuildingBarrack, 2, "UIBarrackUpgradeLayer", {10}},
         {"laboratory", Game::kBuildingLaboratory, 6, "UILaboratoryFuncLayer", {}},
         {"spell forge", Game::kBuildingSpellForge, 6, "UISpellFuncLayer", {}},

@@ -73,6 +73,10 @@ struct UiFixture {
               // The troop and spell information windows' row icons and back button.
               F{"icon_hitpoint.png", 30, 30}, F{"icon_elixir_produce_speed.png", 30, 30},
               F{"spell_capacity.png", 30, 30}, F{"button_leftarrow.png", 46, 72},
+              // The home HUD's right-side panel's strip.
+              F{"right_pop_back.png", 120, 330},
+              // The information windows' slot rows.
+              F{"info_troop_back.png", 400, 150},
               // The hero panels' portraits, marks, bars, radar, ability items and cards.
               F{"hero_big_pavoloset.png", 80, 100}, F{"hero_guard_check.png", 20, 20},
               F{"hero_hp_back.png", 120, 12}, F{"hero_hp_bar.png", 118, 10}, F{"hero_exp_bar.png", 118, 10},

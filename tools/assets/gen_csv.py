@@ -66,7 +66,9 @@ def buildings():
                 "Sprite": b["sprite"] % l if "%" in b["sprite"] else b["sprite"],
                 "Relic": "Relic", "Shadow": "shadow_%d.png" % b["size"], "ShadowScale": 1.0,
                 "RepairResource": "", "RepairCost": 0,
-                "Tips1": "%s" % b["cn"], "Tips2": b["en"], "BaseScale": 1.0, "BuildingScale": 1.0,
+                "Tips1": "%s" % b["cn"], "Tips2": b["en"], "BaseScale": 1.0,
+                # The window picture's footprint about as wide as its ground (a tile's art is ~104 wide).
+                "BuildingScale": round(1.9 / b["size"], 2),
             }
             a = b.get("attack")
             if a:

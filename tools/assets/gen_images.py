@@ -90,6 +90,9 @@ class Canvas:
                     inner = col if shape == "cloud_l" else w - 1 - col
                     bulge = abs(math.sin(math.pi * row / (h / 5.0)))
                     inside = inner < w * (0.82 + 0.18 * bulge)
+                elif shape in ("tri_l", "tri_r"):
+                    # A triangle pointing left or right, its base on the other side.
+                    inside = abs(dy) <= ((1 + dx) if shape == "tri_l" else (1 - dx)) / 2
                 elif shape == "hand":
                     # A pointing finger down the left, the palm below it.
                     inside = (col < w * 0.35 and row < h * 0.6) or (row >= h * 0.45 and col < w * 0.9)

@@ -26,14 +26,15 @@ BAR_WIDTH = 260
 
 
 def kind_of(name):
-    if name in ("closeButton", "updateControlButton", "backButton"):
+    if name.endswith("Button"):
         return "button"
-    if name == "scrollView":
+    if name.endswith("crollView"):
         return "scroll-view"
-    if name == "sun_collect_node":
+    if name in ("sun_collect_node", "buildingSprite"):
         return "node"
-    if name.endswith("LabelTTF") or name.startswith("desctribe") or name in (
-            "titleLabel", "contentTitle", "disableUpdateNotice", "disableUpdateContent", "otherDesctribe"):
+    if name.endswith("LabelTTF") or name.endswith("Label") or name.endswith("Label1") or name in (
+            "titleLabel", "contentTitle", "disableUpdateNotice", "disableUpdateContent", "curSpellNum",
+            "detailDesctribe", "otherDesctribe") or name.startswith("desctribe"):
         return "text-label"
     return "sprite"
 
@@ -46,9 +47,15 @@ def pos(x, y):
     return "%s,%s" % (fmt(x), fmt(y))
 
 
-def label(name, x, y, size, anchor="0.5,0.5", text=""):
-    return ('<text-label name="%s" text="%s" font="main.ttf" font-size="%d" position="%s" anchor="%s"/>'
-            % (name, text, size, pos(x, y), anchor))
+# Texts drawn without an outline straight on the light panel are dark; outlined ones (title,
+# values, time) stay white.
+DARK = "70,50,30"
+
+
+def label(name, x, y, size, anchor="0.5,0.5", text="", color=None):
+    colour = ' color="%s"' % color if color else ""
+    return ('<text-label name="%s" text="%s" font="main.ttf" font-size="%d" position="%s" anchor="%s"%s/>'
+            % (name, text, size, pos(x, y), anchor, colour))
 
 
 def sprite(name, frame, x, y, anchor="0.5,0.5", z=None, extra=""):
@@ -65,13 +72,14 @@ def row_element(window, name, w, h, description_rows):
     if part == "IconSprite":
         return sprite(name, window["icons"].get(prefix, D.HITPOINT_ICON), ROW_X - 22, y, z=2)
     if part == "TagLabelTTF":
-        return label(name, ROW_X, y + 14, 16, "0,0.5")
+        # Over the row's back, which a layout may list after it.
+        return label(name, ROW_X, y + 14, 16, "0,0.5", color=DARK).replace("/>", ' z="1"/>')
     if part == "UpdateSprite":
         return sprite(name, D.BAR_NEXT, ROW_X, y - 8, "0,0.5", z=1)
     if part == "Sprite":
         return sprite(name, D.BAR_NOW, ROW_X, y - 8, "0,0.5", z=1)
     if part == "ValueLabelTTF":
-        return label(name, ROW_X + 8, y - 8, 16, "0,0.5")
+        return label(name, ROW_X + 8, y - 8, 18, "0,0.5")
     raise ValueError(name)
 
 
@@ -83,7 +91,8 @@ def element(window, name, w, h):
     if name == "titleLabel":
         return label(name, w / 2, h - 36, 28)
     if name == "sun_collect_node":
-        return '<node name="sun_collect_node" position="%s" z="1"/>' % pos(140, h - 190)
+        # At the ground diamond's lower corner: a picture stands on its footprint's lower corner.
+        return '<node name="sun_collect_node" position="%s" z="1"/>' % pos(140, h - 252)
     if name == "baseSprite":
         return sprite(name, D.BASE, 140, h - 200, z=0)
     if name == "closeButton":
@@ -91,7 +100,7 @@ def element(window, name, w, h):
                 'on-touch-up-inside="onClose"><background state="normal" frame="%s"/></button>'
                 % (pos(w - 34, h - 34), D.CLOSE_BUTTON))
     if name == "updateTimeSignLabelTTF":
-        return label(name, 140, 132, 18)
+        return label(name, 140, 132, 18, color=DARK)
     if name == "updateTimeLabelTTF":
         return label(name, 140, 106, 20)
     if name == "updateControlButton":
@@ -108,10 +117,9 @@ def element(window, name, w, h):
         i = D.DESCRIPTION.index(name)
         y = below_rows - 6 - 24 * (i // 2)
         text = window.get("texts", {}).get(name, "")
-        # Drawn without an outline: dark on the panel.
-        return label(name, ROW_X - 40 + (i % 2) * 150, y, 15, "0,0.5", text).replace("/>", ' color="70,50,30"/>')
+        return label(name, ROW_X - 40 + (i % 2) * 150, y, 15, "0,0.5", text, DARK)
     if name == "unlockBarrackLabelTTF":
-        return label(name, ROW_X + 60, below_rows + 6, 16)
+        return label(name, ROW_X + 60, below_rows + 6, 16, color=DARK)
     if name == "unlockBarrackSprite":
         return sprite(name, D.UNLOCK_CELL, ROW_X + 60, below_rows - 50)
     if name == "backButton":
@@ -119,22 +127,89 @@ def element(window, name, w, h):
                 'on-touch-up-inside="onBack"><background state="normal" frame="%s"/></button>'
                 % (pos(34, h - 44), D.BACK_BUTTON))
     if name == "otherDesctribe":
-        # The troop's or spell's description under its picture, drawn dark on the panel.
-        return label(name, 140, h - 300, 14).replace("/>", ' dimensions="240,80" color="70,50,30"/>')
+        # The troop's or spell's description under its picture.
+        return label(name, 140, h - 300, 14, color=DARK).replace("/>", ' dimensions="240,80"/>')
     if name.startswith("desctribe"):
         i = int(name[len("desctribe")])
         y = below_rows - 6 - 24 * (i - 1)
         x = ROW_X - 40 + (150 if name.endswith("Value") else 0)
-        return label(name, x, y, 15, "0,0.5").replace("/>", ' color="70,50,30"/>')
+        return label(name, x, y, 15, "0,0.5", color=DARK)
     if name == "contentTitle":
-        return label(name, w / 2, 252, 18)
+        return label(name, w / 2, 252, 18, color=DARK)
     if name == "scrollView":
         return ('<scroll-view name="scrollView" view-size="%s" direction="horizontal" clip="true" '
                 'position="%s"/>' % (pos(w - 80, 90), pos(40, 140)))
     raise ValueError("no place for %s" % name)
 
 
-def layout(base, window):
+def button(name, x, y, callback, size=None):
+    preferred = ' preferred-size="%s"' % pos(*size) if size else ""
+    frame = D.CLOSE_BUTTON if name == "closeButton" else D.UPGRADE_BUTTON
+    return ('<button name="%s" position="%s"%s zoom="%s" adjust-background="false" on-touch-up-inside="%s">'
+            '<background state="normal" frame="%s"/></button>'
+            % (name, pos(x, y), preferred, "false" if name == "closeButton" else "true", callback, frame))
+
+
+def scroll(name, x, y, w, h):
+    return ('<scroll-view name="%s" view-size="%s" direction="horizontal" clip="true" position="%s"/>'
+            % (name, pos(w, h), pos(x, y)))
+
+
+# The information windows: the castle's, spell forge's and army camp's value bars sit right of
+# the picture, their slot rows below; the other three share the upgrade windows' rows.
+STOCK_ROWS = ("population", "hitpoint")
+
+
+def info_element(window, name, w, h):
+    if any(name.startswith(p) for p in ROW_PREFIXES):
+        return row_element(window, name, w, h, 0)
+    camp = window["class"] == "UICampInfoLayer"
+    for i, prefix in enumerate(STOCK_ROWS):
+        y = h - ROW_TOP - ROW_STEP * i
+        if name == prefix + "Label":
+            return label(name, ROW_X, y + 14, 16, "0,0.5", color=DARK)
+        if name == prefix + "Progress":
+            return sprite(name, D.BAR_NOW, ROW_X, y - 8, "0,0.5", z=1)
+        if name == prefix + "ProgressLabel":
+            return label(name, ROW_X + 8, y - 8, 18, "0,0.5")
+    if name == "titleLabel":
+        return label(name, w / 2, h - 36, 28)
+    if name in ("sun_collect_node", "buildingSprite"):
+        # The camp's picture is drawn at half size with no ground: it stands higher.
+        return '<node name="%s" position="%s" z="1"/>' % (name, pos(140, h - (270 if camp else 252)))
+    if name == "baseSprite":
+        return sprite(name, D.BASE, 140, h - 200, z=0)
+    if name == "closeButton":
+        return button(name, w - 34, h - 34, "onClose")
+    if name == "updateButton":
+        return button(name, w - 130, 56, "onUpdate", (180, 60))
+    if name == "saveTroopButton":
+        return button(name, w - 130, 56, "onSaveTroop", (180, 60))
+    if name in ("contentLabelTTF", "detailDesctribe", "instructionLabel"):
+        y = {"contentLabelTTF": 40, "detailDesctribe": h - 250}.get(name, 90 if camp else 40)
+        return label(name, 40 if camp else w / 2, y, 15, "0,0.5" if camp else "0.5,0.5", color=DARK)
+    if name == "instructionLabel1":
+        return label(name, 40, 66, 15, "0,0.5", color=DARK)
+    if name in D.DESCRIPTION:
+        i = D.DESCRIPTION.index(name)
+        y = h - ROW_TOP - ROW_STEP * 3 - 6 - 24 * (i // 2)
+        text = window.get("texts", {}).get(name, "")
+        return label(name, ROW_X - 40 + (i % 2) * 150, y, 15, "0,0.5", text, DARK)
+    # The slot rows: the current one (castle, spell forge, camp) and the camp's saved one.
+    if name in ("troopDonatedLabel", "curSpellNum", "curTroopLabel"):
+        return label(name, 70, 282 if camp else 224, 16, "0,0.5", color=DARK)
+    if name in ("troopBackground", "spellBackground", "troopbackground"):
+        return sprite(name, D.SLOT_BACK, w / 2, 192 if camp else 140, z=0)
+    if name in ("troopScrollView", "curSpellScrollView", "curTroopScrollView"):
+        return scroll(name, w / 2 - 240, 206 if camp else 106, 480, 68)
+    if name == "savedTroopLabel":
+        return label(name, 70, 186, 16, "0,0.5", color=DARK)
+    if name == "savedTroopScrollView":
+        return scroll(name, w / 2 - 240, 118, 480, 52)
+    raise ValueError("no place for %s" % name)
+
+
+def layout(base, window, place=element):
     w, h = window["panel"]
     members = window["members"]
     assert members[0] == "backgroundSprite", base
@@ -147,15 +222,19 @@ def layout(base, window):
         out.append('      <nine-slice frame="info_background9.png" insets="25,80,25,55" preferred-size="%s" '
                    'position="%s" anchor="0.5,0.5" z="-1"/>' % (pos(w, h), pos(w / 2, h / 2)))
     for name in members[1:]:
-        assert kind_of(name) in element(window, name, w, h).split()[0], name
-        out.append("      " + element(window, name, w, h))
+        text = place(window, name, w, h)
+        assert kind_of(name) in text.split()[0], name
+        out.append("      " + text)
     out += ["    </sprite>", "  </color-layer>", "</layout>", ""]
     return "\n".join(out)
 
 
 def generate():
-    windows = dict(D.UPGRADE_WINDOWS, **D.INFO_WINDOWS)
-    return {"layouts/%s.layout" % base: layout(base, window).encode() for base, window in sorted(windows.items())}
+    windows = dict(D.UPGRADE_WINDOWS, **D.UNIT_INFO_WINDOWS)
+    out = {"layouts/%s.layout" % base: layout(base, window).encode() for base, window in sorted(windows.items())}
+    out.update({"layouts/%s.layout" % base: layout(base, window, info_element).encode()
+                for base, window in sorted(D.INFO_WINDOWS.items())})
+    return out
 
 
 def main(argv):

@@ -7,8 +7,13 @@
 #include "DataManager/QuestTable.h"
 #include "Misc/Singleton.h"
 #include "Protocol/Quests.h"
+#include "UI/ActivityCenter/UIActivityCenter.h"
+#include "UI/BuildMode/UILeftPopOutLayer.h"
+#include "UI/BuildMode/UIRightPopOutLayer.h"
+#include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/HudServices.h"
+#include "UI/Quest/UIQuestLayer.h"
 #include "UI/Resource/AddButton.h"
 #include "UI/Resource/UserResourceLayer.h"
 #include "Village/Guide/GameGuideManager.h"
@@ -32,8 +37,6 @@ using engine::Size;
 using engine::Vec2;
 
 namespace {
-
-void moveStarted() { serviceSetIntoLeisure(true); }
 
 constexpr const char* kFont = "main.ttf";
 constexpr const char* kNumbers = "Numbers.fnt";
@@ -86,11 +89,13 @@ BuildUILayer::BuildUILayer() {
         // A HUD that outlives its village (a relogin makes a new one) reads it no more.
         villageRegistration_.onListGone([this] { village_ = nullptr; });
     }
-    // PENDING: the quest guide's places on the HUD (its guide observer) come with the HUD's
-    // buttons and guide functions.
+    if (const auto& join = barServices().registerGuideObserver) join(this);
 }
 
-BuildUILayer::~BuildUILayer() { engine::log("BuildUILayer destroy"); }
+BuildUILayer::~BuildUILayer() {
+    if (const auto& leave = barServices().unregisterGuideObserver) leave(this);
+    engine::log("BuildUILayer destroy");
+}
 
 bool BuildUILayer::init() {
     if (!UIBaseLayer::init()) return false;
@@ -122,11 +127,11 @@ bool BuildUILayer::init() {
 
     buildUserInfo();
     buildAttackAndShop();
-    // PENDING: the clan chat panel and the right-side panel come with their screens.
+    buildSidePanels();
+    connectButtons();
 
     engine::log("BuildUILayer:%p", static_cast<void*>(this));
-    // PENDING: hiding every group while the guide still needs its second step comes with the
-    // HUD's guide functions.
+    if (GameGuideManager::getInstance()->checkNeedGuide(2)) hideAllButtonAndUserInfoNode();
     return true;
 }
 
@@ -199,8 +204,6 @@ void BuildUILayer::buildUserInfo() {
         builderButton_->setAnchorPoint(Vec2(0, 1));
         builderButton_->setPosition(Vec2(barPos.x + bar.width + 10, barPos.y + 33));
         builderButton_->setTouchPriority(0);
-        // PENDING: the builder, activity-centre, VIP, shield, quest, pray, attack and shop
-        // buttons' actions come with the HUD's buttons and their windows.
         const Size b = builderButton_->contentSize();
         engine::TextLabel* caption = label(kBuilderCaption, 20);
         caption->setPosition(Vec2(b.width * 0.5f, 0));
@@ -471,7 +474,7 @@ void BuildUILayer::onClanEventHistory(protocol::clan_history_record_entry* event
 
 void BuildUILayer::onMailUpdate(uint32_t count) {
     engine::log("BuildUILayer mail update:%d", static_cast<int>(count));
-    // PENDING: the right-side panel's mail count comes with the right-side panel.
+    if (rightPanel_) rightPanel_->displayUpdate(count);
 }
 
 void BuildUILayer::onShopUpdate(uint32_t buildable) { showShopNew(buildable); }
@@ -512,7 +515,7 @@ void BuildUILayer::onQuestUpdate(uint32_t) {
     if (mode && mode() == 2) return;
     if (!village_ || village_->getQuestByType(protocol::kNewbieQuest)) return;
     showQuestBadge(finishedQuestCount(*village_), false);
-    // PENDING: an open quest list's reward count comes with the quest list.
+    if (UIQuestLayer* list = openQuestList()) list->updateTakeRewardQuestNumber();
 }
 
 void BuildUILayer::setQuestNumber() { showQuestBadge(village_ ? finishedQuestCount(*village_) : 0, true); }
@@ -579,22 +582,6 @@ void BuildUILayer::onExit() {
 bool BuildUILayer::onTouchBegan(engine::ui::Touch*, engine::ui::TouchEvent*) {
     if (const auto& remove = hudServices().removeQuestGuide) remove();
     return true;
-}
-
-// ---- idle mode ----
-
-void BuildUILayer::intoLeisureMode() {
-    inLeisure_ = true;
-    moveStarted();
-    scheduleOnce(
-        "leisureMoveEnd", [](float) { serviceSetIntoLeisure(false); }, kLeisureMoveSeconds);
-}
-
-void BuildUILayer::exitLeisureMode() {
-    inLeisure_ = false;
-    moveStarted();
-    scheduleOnce(
-        "leisureMoveEnd", [](float) { serviceSetIntoLeisure(false); }, kLeisureMoveSeconds);
 }
 
 }  // namespace Game

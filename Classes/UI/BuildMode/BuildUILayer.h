@@ -1,14 +1,20 @@
 // The home HUD, built in code: the resource bar, the player panel (icon, level, experience,
 // gender, name, builders, activity centre, VIP, trophies, shield, quests), the attack and shop
-// groups and the building bar, kept current from the home village's events. Idle mode moves its
-// panels off the screen and brings them back.
+// groups, the two side panels and the building bar, kept current from the home village's
+// events. Its buttons open the shop, quest, VIP, activity and prayer windows and start the
+// search; it takes part in the new-player guide and the quest guide. Idle mode moves its panels
+// off the screen and brings them back.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Base/ObserverList.h"
+#include "Protocol/Quests.h"
+#include "UI/Guide/IGameUIObject.h"
 #include "UI/UIBaseLayer.h"
 #include "UI/VillageObserverAdapters.h"
+#include "engine/ui/control.h"
 #include "engine/ui/touch_dispatcher.h"
 
 namespace engine {
@@ -25,11 +31,34 @@ class MenuItemImage;
 namespace Game {
 
 class AddButton;
+class UIActivityCenter;
+class UILeftPopOutLayer;
+class UIQuestLayer;
+class UIRightPopOutLayer;
 class UserResourceLayer;
 class Village;
 
-class BuildUILayer : public UIBaseLayer, public IClanObserver, public engine::ui::TargetedTouchHandler {
+// The HUD group a guide step points at.
+enum BuildUIButton : int { kBuildUIShopButton = 1, kBuildUIAttackButton = 2, kBuildUIUserInfo = 3 };
+
+class BuildUILayer : public UIBaseLayer,
+                     public IClanObserver,
+                     public IGameUIObject,
+                     public engine::ui::TargetedTouchHandler {
 public:
+    // Places of the windows it opens.
+    static constexpr int kShopZ = 65535;
+    static constexpr int kWindowZ = 2;
+    static constexpr int kListWindowTag = 4028;  // the one building or list window
+    static constexpr int kNewbieQuestTag = 2014;
+    static constexpr int kGlowTag = 2015;
+    static constexpr int kPanelZ = 1;
+    static constexpr int kArrowZ = 1;
+    // Idle mode: out in 0.5 s, back in 0.2 s.
+    static constexpr float kLeisureOutSeconds = 0.5f;
+    static constexpr float kLeisureBackSeconds = 0.2f;
+    static constexpr float kAttackShopSlideSeconds = 0.3f;
+
     static constexpr int kTouchPriority = -65535;
     static constexpr float kDesignHeight = 768;
     static constexpr size_t kShieldBuffer = 960;
@@ -69,6 +98,38 @@ public:
     void setGiftCodeNumber();
     void showBuilder(bool) {}  // does nothing on purpose: the badge already shows the count
 
+    // ---- buttons ----
+    void onAttackOpen(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    void onShopOPen(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    void onOpenQuest(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    void onOpenPray(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    void showBuilder(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    void PopGiftCodeUI(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    void addVIPIcon(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    void onAddShield(engine::RefCounted* sender);
+    // The shield dialog's answer: tag 1 confirms the search.
+    void onConfirmAttackCallback(engine::RefCounted* button, void* data);
+
+    // ---- events the village raises for it ----
+    void onShowQuestUI() override;
+    void onShowLoginRewardUI() override;
+
+    // ---- the guides ----
+    void showGameGuideWithGuidePositionType(GameGuidePositionType type) override;
+    // The bouncing guide arrow at a group (everything else hidden).
+    void showBuildUIButton(int button);
+    void showAllButtonAndRemoveGuideArrow();
+    void hideAllButtonAndUserInfoNode();
+    void showAttackShopButton();
+    void hideAttackShopButton();
+    // A second bouncing arrow above the shop button, nothing hidden (the argument is not used).
+    void showBuildUICollage(int button);
+    void hideBuildUICollage();
+    void runActionForQuestandPray(engine::ui::Button* button);
+    void stopActionForQuestandPray(int which);
+    // The newbie quest's go-to step: the list window closed, nothing selected, both panels in.
+    void restoreBuildUI();
+
     // ---- the village's events it shows ----
     void onChangeTotalBuilder(int total, int previous) override;
     void onChangeIdleBuilder(int idle, int previous) override;
@@ -83,11 +144,12 @@ public:
     void onMailUpdate(uint32_t count) override;
 
     // Panels out (idle mode) and back; the game manager's into-leisure flag is set while the
-    // move runs.
+    // move runs and cleared by the first move that ends.
     void intoLeisureMode();
     void exitLeisureMode();
     bool isInLeisureMode() const { return inLeisure_; }
-    static constexpr float kLeisureMoveSeconds = 0.3f;
+    // The end of a move: the node's visibility flips and the transition flag clears.
+    void visibleChange(engine::Node* node);
 
     void onEnter() override;
     void onExit() override;
@@ -125,6 +187,12 @@ public:
     engine::Sprite* activityBadge() const { return activityBadge_; }
     engine::TextLabel* activityBadgeLabel() const { return activityBadgeLabel_; }
     engine::Vec2 playerIconPosition() const { return iconPos_; }
+    UILeftPopOutLayer* leftPanel() const { return leftPanel_; }
+    UIRightPopOutLayer* rightPanel() const { return rightPanel_; }
+    engine::Sprite* guideArrow() const { return guideArrow_.get(); }
+    engine::Sprite* collageArrow() const { return collageArrow_.get(); }
+    bool questGlowing() const { return glowing_; }
+    UIQuestLayer* openQuestList() const;
     // The experience bar's percentage for an experience and the next level's need (0: full).
     static int expPercent(unsigned int exp, unsigned int nextLevelExp);
     // The shield's text for a time in seconds.
@@ -139,6 +207,12 @@ private:
     void buildAttackAndShop();
     void onUserHead(engine::RefCounted*) {}  // does nothing on purpose
     void showQuestBadge(int count, bool emptyWhenNone);
+    void buildSidePanels();
+    void connectButtons();
+    void setQuestCaption(const std::string& text);
+    void openNewbieQuest(protocol::quest_record_entry& quest, int mode);
+    void openShopScroll(int buildingClass);
+    engine::Sprite* makeBouncingArrow(engine::RefPtr<engine::Sprite>& arrow, engine::Vec2 at);
 
     Village* village_ = nullptr;
     Base::ObserverRegistration villageRegistration_;
@@ -182,6 +256,12 @@ private:
     engine::Sprite* activityBadge_ = nullptr;
     engine::TextLabel* activityBadgeLabel_ = nullptr;
     engine::Vec2 iconPos_;
+    UILeftPopOutLayer* leftPanel_ = nullptr;
+    UIRightPopOutLayer* rightPanel_ = nullptr;
+    engine::RefPtr<engine::Sprite> guideArrow_, collageArrow_;
+    bool glowing_ = false;
+    engine::RefPtr<UIQuestLayer> questList_;
+    engine::RefPtr<UIActivityCenter> activityCenter_;
 };
 
 }  // namespace Game

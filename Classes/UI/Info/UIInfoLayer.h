@@ -1,21 +1,19 @@
 // The information window of a building, picked by its type.
 #pragma once
 
-#include "UI/Hero/UIHeroSelectionLayer.h"
-#include "UI/PlaceholderWindow.h"
-#include "Village/Building/Building.h"
+namespace engine {
+class Node;
+}
 
 namespace Game {
 
+class Building;
+
 class UIInfoLayer {
 public:
-    static engine::Node* create(Building* building) {
-        if (building && building->getBuildingType() == kBuildingHeroThrone)
-            return UIHeroSelectionLayer::initUIHeroSelectionLayer(building);
-        // PENDING: the other types' windows come with their own screens; until then the owner
-        // holds the building.
-        return PlaceholderWindow::create("UIInfoLayer", building);
-    }
+    // The window's owner node for the caller to add; null for a type without a window (nothing
+    // to add) or when the window's layout yields none (logged).
+    static engine::Node* create(Building* building);
 };
 
 }  // namespace Game

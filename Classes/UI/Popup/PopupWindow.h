@@ -24,6 +24,8 @@
 
 #include <functional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "Base/ObserverList.h"
 #include "DataManager/LabelFormat.h"
@@ -152,6 +154,34 @@ engine::Node* readPopupLayout(const char* layoutFile, const char* className,
 
 template <class W>
 class PopupWindow;
+
+template <class P>
+struct MemberKind;
+template <class T, class C>
+struct MemberKind<engine::RefPtr<T> C::*> {
+    using type = T;
+};
+
+// Table rows for members W holds in its base C, found by name through C::fieldNamed (a variant
+// of member pointers, null for a name C does not hold: logged and skipped).
+template <class W, class C>
+void bindNamedFields(engine::layout::Bindings<W>& table, const std::vector<const char*>& names,
+                     engine::layout::SourceWhere where) {
+    for (const char* name : names) {
+        const typename C::Field* field = C::fieldNamed(name);
+        if (!field) {
+            engine::log("%s: no member field for \"%s\"", W::kClassName, name);
+            continue;
+        }
+        std::visit(
+            [&](auto f) {
+                using T = typename MemberKind<decltype(f)>::type;
+                engine::RefPtr<T> W::*g = f;
+                table.member(name, g, where);
+            },
+            *field);
+    }
+}
 
 // The loader of a window class (the reader's colour-layer loader building W::create()).
 template <class W>

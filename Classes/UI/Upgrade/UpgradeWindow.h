@@ -204,13 +204,6 @@ private:
     engine::Sprite* guideArrow_ = nullptr;
 };
 
-template <class P>
-struct FieldKind;
-template <class T>
-struct FieldKind<engine::RefPtr<T> UpgradeWindowCore::*> {
-    using type = T;
-};
-
 // A window class W of the family: PopupWindow<W> with the shared members and flow.
 //   class UIFooUpgradeLayer : public UpgradeWindow<UIFooUpgradeLayer> {
 //       static const UpgradeWindowKind& upgradeKind();        // the window's content
@@ -274,20 +267,7 @@ protected:
         const std::vector<const char*>& names,
         engine::layout::SourceWhere where = engine::layout::SourceWhere::current()) {
         engine::layout::Bindings<W> table = PopupWindow<W>::popupBindings(where);
-        for (const char* name : names) {
-            const Field* field = fieldNamed(name);
-            if (!field) {
-                engine::log("%s: no member field for \"%s\"", W::kClassName, name);
-                continue;
-            }
-            std::visit(
-                [&](auto f) {
-                    using T = typename FieldKind<decltype(f)>::type;
-                    engine::RefPtr<T> W::*g = f;
-                    table.member(name, g, where);
-                },
-                *field);
-        }
+        bindNamedFields<W, UpgradeWindowCore>(table, names, where);
         table.control("onUpdate", static_cast<typename engine::layout::Bindings<W>::Handler>(&W::onUpdate));
         return table;
     }

@@ -26,6 +26,10 @@ public:
 
     // Called for every visible node before its draw(); recorders count or list nodes here.
     virtual void willDraw(Node& node) { (void)node; }
+    // What is drawn between the two stays inside `world` (world points); a context that draws
+    // nothing ignores them.
+    virtual void pushClip(const Rect& world) { (void)world; }
+    virtual void popClip() {}
 
 private:
     AffineTransform identity_;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/actions.h"
+#include "engine/draw.h"
 #include "engine/log.h"
 
 namespace engine::ui {
@@ -189,6 +190,19 @@ void ScrollView::onTouchCancelled(Touch* touch, TouchEvent*) {
     dragging_ = false;
     touchMoved_ = false;
     relocateContainer(true);
+}
+
+void ScrollView::visit(DrawContext& ctx) {
+    if (!clipping_ || !isVisible()) {
+        TouchLayerOf<Layer>::visit(ctx);
+        return;
+    }
+    const Vec2 low = convertToWorldSpace(Vec2(0, 0));
+    const Vec2 high = convertToWorldSpace(Vec2(viewSize_.width, viewSize_.height));
+    ctx.pushClip(Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                      std::abs(high.y - low.y)));
+    TouchLayerOf<Layer>::visit(ctx);
+    ctx.popClip();
 }
 
 void ScrollView::onExit() {

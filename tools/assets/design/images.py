@@ -91,11 +91,20 @@ UPGRADE_WINDOW_FRAMES = [
     ("unlock_bg.png", 96, 96, (236, 222, 184)),
     ("number_bg.png", 44, 22, (60, 40, 32)),
 ]
+# The information windows: the back of the slot rows, a troop's or spell's slot (taken, free, the
+# saved army's) and the level star.
+INFO_WINDOW_FRAMES = [
+    ("info_troop_back.png", 500, 150, (214, 198, 160)),
+    ("camp_info_occupied_spot.png", 52, 64, (120, 150, 200)),
+    ("camp_info_blank_spot.png", 52, 64, (196, 184, 150)),
+    ("camp_info_spot_template.png", 40, 50, (150, 170, 120)),
+    ("star_bs.png", 10, 10, (250, 210, 40), "diamond"),
+]
 
 # The training window: its finish and paging buttons, the troop buttons' panel (and its locked
-# form), cost back, stars and information button, the prompt line's backs, the army strip's
-# spots, the queue board's arrow, progress bar and cancel mark; the troop and spell information
-# windows' big pictures and row icons.
+# form), cost back and information button, the prompt line's backs, the queue board's arrow,
+# progress bar and cancel mark (the stars and the army strip's spots are the information
+# windows'); the troop and spell information windows' big pictures and row icons.
 TRAINING_WINDOW_FRAMES = [
     ("button_train_gem.png", 64, 44, (72, 200, 96)),
     ("button_leftarrow.png", 46, 72, (232, 176, 48)),
@@ -103,12 +112,9 @@ TRAINING_WINDOW_FRAMES = [
     ("icon_train_info.png", 64, 80, (214, 198, 160)),
     ("lab_iconback_no.png", 64, 80, (150, 140, 120)),
     ("icon_resource_back.png", 56, 20, (60, 40, 32, 200)),
-    ("star_bs.png", 10, 10, (250, 220, 40), "diamond"),
     ("shop_item_info.png", 18, 18, (90, 150, 230), "disc"),
     ("icon_prompt_back.png", 500, 28, (60, 40, 32, 200)),
     ("train_hint_back_red.png", 500, 28, (200, 40, 32, 220)),
-    ("camp_info_occupied_spot.png", 60, 60, (200, 184, 150)),
-    ("camp_info_blank_spot.png", 60, 60, (170, 160, 140)),
     ("train_arrow.png", 500, 90, (180, 160, 120)),
     ("process_back_train.png", 60, 12, (30, 30, 30)),
     ("process_train.png", 56, 8, (80, 210, 60)),
@@ -298,6 +304,27 @@ HERO_PANEL_FRAMES = (
 )
 
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
+# The home HUD's side panels, the quest button's glow and the chat panel's header and buttons.
+SIDE_PANEL_FRAMES = [
+    ("backlight.png", 100, 100, (255, 236, 140, 210), "disc"),
+    ("icon_triangle_left.png", 22, 30, (250, 250, 250), "tri_l"),
+    ("icon_triangle_right.png", 22, 30, (250, 250, 250), "tri_r"),
+    ("button_side_pop.png", 44, 88, (64, 64, 76)),
+    ("right_pop_back.png", 120, 330, (40, 40, 48, 230)),
+    ("button_mail.png", 84, 84, (90, 150, 220)),
+    ("button_league.png", 84, 84, (220, 170, 60)),
+    ("button_setting.png", 84, 84, (150, 150, 160)),
+    # A scale-9 header: insets x 25, y 85, 12 x 20.
+    ("chat_top_back.png", 64, 128, (86, 66, 44)),
+    ("button_clan_info.png", 56, 56, (90, 170, 240), "disc"),
+    ("button_chat_send.png", 64, 48, (88, 176, 64)),
+    ("chat_tab.png", 110, 28, (110, 96, 80)),
+    ("button_clan_search.png", 200, 60, (232, 176, 48)),
+]
+# The 40 clan badges, "1.png" to "40.png", each its own colour.
+CLAN_LOGO_FRAMES = [("%d.png" % i, 64, 64, ((37 * i) % 200 + 40, (71 * i) % 200 + 40, (113 * i) % 200 + 40), "disc")
+                    for i in range(1, 41)]
+
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
         ("placeholder_rgb5a1.png", 16, 16, (128, 128, 128)),
@@ -330,7 +357,8 @@ SHEETS = {
         # The tutorial hand (its fingertip at the top left) and the ring under the fingertip.
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
-    ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + TRAINING_WINDOW_FRAMES + HERO_PANEL_FRAMES),
+    ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + INFO_WINDOW_FRAMES + TRAINING_WINDOW_FRAMES +
+    HERO_PANEL_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +
@@ -344,11 +372,11 @@ SHEETS = {
     "UI/Clan.plist": ("Clan.png", [
         # The gem icon sits inside its right end.
         ("button_clan_create.png", 160, 56, (88, 176, 64)),
-    ]),
+    ] + CLAN_LOGO_FRAMES),
     "UI/UserInfo.plist": ("UserInfo.png", [
         # The notice bar's back, stretched four times across.
         ("name_back.png", 240, 40, (40, 40, 48, 200)),
-    ] + HOME_HUD_FRAMES),
+    ] + HOME_HUD_FRAMES + SIDE_PANEL_FRAMES),
     "UI/Log.plist": ("Log.png", [
         ("placeholder_log.png", 16, 16, (112, 112, 160)),
     ]),

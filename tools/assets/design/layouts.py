@@ -98,10 +98,75 @@ UPGRADE_BUTTON = "dialogue_confirm.png"
 CLOSE_BUTTON = "button_close.png"
 UNLOCK_CELL = "unlock_bg.png"
 
+# The information windows: the header, value rows (a tag above a bar and its value) and, for the
+# castle, the spell forge and the army camp, rows of slots in scroll views.
+INFO_HEADER = ["backgroundSprite", "titleLabel", "sun_collect_node", "baseSprite"]
+INFO_HEADER_BASE_FIRST = ["backgroundSprite", "baseSprite", "titleLabel", "sun_collect_node"]
+STOCK_HEADER = ["backgroundSprite", "titleLabel", "closeButton", "baseSprite", "buildingSprite"]
+STOCK_BARS = ["populationLabel", "populationProgressLabel", "populationProgress",
+              "hitpointLabel", "hitpointProgressLabel", "hitpointProgress"]
+
+
+def info_row(prefix, background=None):
+    names = [prefix + "BgSprite"] if background == "front" else []
+    names += [prefix + "IconSprite", prefix + "TagLabelTTF"]
+    if background == "back":
+        names.append(prefix + "BackSprite")
+    return names + [prefix + "Sprite", prefix + "ValueLabelTTF"]
+
+
+INFO_WINDOWS = {
+    "CastleInfoLayer": {
+        "class": "UICastleInfoLayer",
+        "panel": (640, 500),
+        "members": STOCK_HEADER + STOCK_BARS + ["troopDonatedLabel", "troopBackground", "troopScrollView",
+                                                "instructionLabel"],
+    },
+    "SpellFactoryInfoLayer": {
+        "class": "UISpellFactoryInfoLayer",
+        "panel": (640, 500),
+        "members": STOCK_HEADER + STOCK_BARS + ["curSpellNum", "spellBackground", "curSpellScrollView",
+                                                "instructionLabel"],
+    },
+    "SunCollectorInfoLayer": {
+        "class": "UICollectorInfoLayer",
+        "panel": (640, 440),
+        "members": INFO_HEADER + info_row("first") + info_row("second", "front") + info_row("third", "front") +
+        ["closeButton", "contentLabelTTF"],
+        "icons": {"first": "icon_gold_capacity.png", "second": "icon_gold_produce_speed.png",
+                  "third": HITPOINT_ICON},
+    },
+    "TowerInfoLayer": {
+        "class": "UITowerInfoLayer",
+        "panel": (640, 500),
+        "members": INFO_HEADER_BASE_FIRST + info_row("first") + info_row("second") + info_row("third", "back") +
+        ["closeButton", "contentLabelTTF"] + DESCRIPTION,
+        "icons": {"first": "icon_damage.png", "second": HITPOINT_ICON, "third": "icon_bullet.png"},
+        "texts": {"targetValueLabelTTF": "-"},
+    },
+    "WallInfoLayer": {
+        "class": "UIWallInfoLayer",
+        "panel": (640, 400),
+        "members": INFO_HEADER_BASE_FIRST + info_row("first") + ["closeButton", "detailDesctribe", "updateButton"],
+        "icons": {"first": HITPOINT_ICON},
+    },
+    # The close button first: the window copies its place for its own close button.
+    "CampInfoLayer": {
+        "class": "UICampInfoLayer",
+        "panel": (680, 560),
+        "members": ["backgroundSprite", "closeButton", "troopbackground", "titleLabel", "buildingSprite"] +
+        STOCK_BARS + ["instructionLabel", "instructionLabel1", "saveTroopButton", "curTroopLabel",
+                      "savedTroopLabel", "curTroopScrollView", "savedTroopScrollView"],
+    },
+}
+
+# The slot rows' back.
+SLOT_BACK = "info_troop_back.png"
+
 # The troop and spell information windows: three rows (icon, caption, bar, value) against the
 # type's top level, the picture on the left with the description under it, pairs of description
 # captions and values under the rows, a back button at the top left.
-def info_row(prefix, background=False):
+def unit_info_row(prefix, background=False):
     names = [prefix + "IconSprite", prefix + "TagLabelTTF", prefix + "Sprite", prefix + "ValueLabelTTF"]
     return names + [prefix + "SpriteBg"] if background else names
 
@@ -110,23 +175,23 @@ def descriptions(count):
     return [name for i in range(1, count + 1) for name in ("desctribe%d" % i, "desctribe%dValue" % i)]
 
 
-INFO_HEADER = ["backgroundSprite", "titleLabel", "sun_collect_node"]
-INFO_FOOTER = ["closeButton", "backButton", "otherDesctribe"]
+UNIT_INFO_HEADER = ["backgroundSprite", "titleLabel", "sun_collect_node"]
+UNIT_INFO_FOOTER = ["closeButton", "backButton", "otherDesctribe"]
 
-INFO_WINDOWS = {
+UNIT_INFO_WINDOWS = {
     "TroopInfoLayer": {
         "class": "UITroopInfoLayer",
         "panel": (640, 480),
-        "members": INFO_HEADER + info_row("first") + info_row("second") + info_row("third") + INFO_FOOTER +
-        descriptions(6),
+        "members": UNIT_INFO_HEADER + unit_info_row("first") + unit_info_row("second") + unit_info_row("third") +
+        UNIT_INFO_FOOTER + descriptions(6),
         "icons": {"first": "icon_damage.png", "second": "icon_hitpoint.png",
                   "third": "icon_elixir_produce_speed.png"},
     },
     "SpellInfoLayer": {
         "class": "UISpellInfoLayer",
         "panel": (640, 440),
-        "members": INFO_HEADER + info_row("first") + info_row("second") + info_row("third", True) +
-        INFO_FOOTER + descriptions(3),
+        "members": UNIT_INFO_HEADER + unit_info_row("first") + unit_info_row("second") +
+        unit_info_row("third", True) + UNIT_INFO_FOOTER + descriptions(3),
         "icons": {"first": "spell_capacity.png", "second": "icon_elixir_produce_speed.png",
                   "third": "icon_elixir_produce_speed.png"},
     },

@@ -84,6 +84,8 @@ public:
     // Scissor rectangles in world points; nested ones intersect.
     void pushScissor(const Rect& world);
     void popScissor();
+    void pushClip(const Rect& world) override { pushScissor(world); }
+    void popClip() override { popScissor(); }
 
     // Extra recorders for kinds of other libraries (looked up by dynamic type in order).
     using NodeDrawer = std::function<bool(DrawListContext&, Node&)>;

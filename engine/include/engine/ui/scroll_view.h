@@ -65,6 +65,8 @@ public:
     void onTouchCancelled(Touch* touch, TouchEvent* event) override;
     // A touch in progress is cancelled: off the stage its end never arrives.
     void onExit() override;
+    // The container drawn inside the view's box when clipping.
+    void visit(DrawContext& ctx) override;
 
     static constexpr float kBounceDuration = 0.35f;
     static constexpr float kDecelerationRate = 0.95f;
