@@ -269,6 +269,9 @@ void installPopupServices() {
         else if (mode == 3)
             VisitManager::getInstance()->showBuildingInfo(building);
     };
+    p.setShowBuildingInfoNode = [](bool shown) {
+        BuildManager::getInstance()->setShowBuildingInfoNode(shown);
+    };
 }
 
 void installHudServices() {

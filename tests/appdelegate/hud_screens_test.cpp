@@ -15,6 +15,7 @@
 #include "Base/TimeUtil.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
+#include "Protocol/Army.h"
 #include "SceneManager/MainScene.h"
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/Battle/PVPUILayer.h"
@@ -29,6 +30,10 @@
 #include "UI/Hero/UIHeroTrainLayer.h"
 #include "UI/Hero/UIHeroUpgradeLayer.h"
 #include "UI/Info/InfoWindows.h"
+#include "UI/Training/TrainFrameLayer.h"
+#include "UI/Training/TrainSettingLayer.h"
+#include "UI/Training/TrainingLayer.h"
+#include "UI/Training/UITroopInfoLayer.h"
 #include "UI/Transition/UITransitionLayer.h"
 #include "UI/Upgrade/UpgradeWindow.h"
 #include "Village/Building/Building.h"
@@ -173,6 +178,49 @@ TEST_P(HudScreens, TheUpgradeWindows) {
         owner->removeFromParent();
         host.step();
     }
+}
+
+// The training window of a barrack with troops queued, opened by touch from its bar; and the
+// troop information window over it.
+TEST_P(HudScreens, TheTrainingWindowWithAQueue) {
+    Game::Building* barrack = nullptr;
+    for (const auto& [id, b] : home()->buildings())
+        if (b->getType() == Game::kBuildingBarrack && !b->isConstructBuilding() && !b->getUpgradeTag())
+            barrack = b;
+    ASSERT_NE(barrack, nullptr);
+    home()->changeElixirCurrent(100000);
+    std::vector<protocol::troops_level_record_entry> levels;
+    for (uint8_t t = 1; t <= 9; ++t) levels.push_back({t, static_cast<uint8_t>(t < 4 ? 2 : 1)});
+    home()->unserializeTroopsLevel(levels.data(), static_cast<uint32_t>(levels.size()));
+    Game::BuildManager::getInstance()->selectBuilding(barrack);
+    host.advance(0.5);
+    Game::BuildingInfoLayer* bar = hud()->getModeUI(0)->getBuildingInfoLayer();
+    for (engine::Node* n : bar->buttons())
+        if (auto* node = dynamic_cast<Game::BarButtonNode*>(n); node && node->button()->tag() == 6)
+            fingers.tapNode(node->button());
+    host.step();
+    auto* window = dynamic_cast<Game::TrainFrameLayer*>(
+        hud()->getCurUILayer()->childByTag(Game::BuildingInfoLayer::kBuildWindowTag));
+    ASSERT_NE(window, nullptr);
+    for (uint32_t type : {1u, 2u, 1u, 3u})
+        if (engine::ui::Button* b = window->getTrainSettingLayer()->troopButton(type)) fingers.tapNode(b);
+    host.advance(1.5);
+    ASSERT_FALSE(window->getTrainingLayer()->queueButtons().empty());
+    const fx::Image image = shot("training_window");
+    // The panel in its parchment colour near its left edge, beside the troop row.
+    const float inset = -0.45f * window->panel()->contentSize().width * window->panel()->scaleX();
+    const fx::Pixel panel = under(image, window->panel(), engine::Vec2(inset, 0));
+    EXPECT_GT(panel.r, 150) << int(panel.r) << "," << int(panel.g) << "," << int(panel.b);
+
+    engine::ui::Button* barbarian = window->getTrainSettingLayer()->troopButton(1);
+    ASSERT_NE(barbarian, nullptr);
+    for (engine::Node* n : barbarian->backgroundForState(engine::ui::ControlState::Normal)->children())
+        if (auto* info = dynamic_cast<engine::ui::Button*>(n)) fingers.tapNode(info);
+    host.step();
+    ASSERT_FALSE(engine::test::findAllOf<Game::UITroopInfoLayer>(window).empty());
+    shot("troop_information");
+    window->removeFromParent();
+    host.step();
 }
 
 // Every information window, opened by touch from its building's bar: the close button in its

@@ -62,6 +62,10 @@ const std::map<std::string, std::string> kFormats = {
     {"UPDATE_CONTENT", "i"},
     {"MINUTE_TIME", "ii"},
     {"SECOND_TIME", "i"},
+    {"TRAIN_TITLE", "ii"},
+    {"VIP_FINISH_TRAIN", "ii"},
+    {"LAB_UPGRADEBARRACK_TIPS", "i"},
+    {"MINUTE", "i"},
     {"BUILDING_INFO_TITLE", "si"},
     {"HERO_HEALING_PROMPT", "s"},
     {"HERO_TRAIN_DPS_COMPLETE", "i"},
@@ -276,6 +280,24 @@ const std::vector<std::string> kNoticeKeys = {
     "MINUTE_TIME",   "SECOND_TIME",     "FIGHT_COLLECT_TITLE", "FIGHT_COLLECT_TEXT",
 };
 
+// The training window and the troop and spell information windows.
+const std::vector<std::string> kTrainingKeys = {
+    "BARRACK_TITLE",       "TRAIN_TITLE",
+    "TOTAL_TRAIN_TIME",    "TOTAL_TRAIN_COST",
+    "VIP_FINISH_TRAIN",    "TRAIN_PROMPT",
+    "CAMP_FULL",           "TRAIN_STOP",
+    "READY_TROOP_INFO",    "LAB_UPGRADEBARRACK_TIPS",
+    "GUIDE_PRESS_CONTENT", "TRAIN_COST",
+    "NEED_SPACE",          "TARIN_TIME",
+    "MOVING_SPEED",        "DAMAGE_TOWER_GROUP_SHEEP",
+    "TOTAL_DAMAGE",        "TOTAL_RECOVERY",
+    "COST_RESOURCES",      "ENHANCED_DAMAGE",
+    "ENHANCED_SPEED",      "RESTORATION_TYPES",
+    "IMPACT_TYPE",         "MAGIC_THUNDER_SPELL_DAMAGE_TYPE",
+    "HEALING_AREA",        "STRENGTHENING_AREA",
+    "SPELL_NEED_TIME",     "MINUTE",
+};
+
 // The home HUD's captions (its timers use the foundation's DAY_HOUR ... SECOND).
 const std::vector<std::string> kHudKeys = {
     "PRAY",
@@ -372,6 +394,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBattleHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kTrainingKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
@@ -398,9 +421,10 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
-                            kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
-                            kHudKeys.size() + kBattleHudKeys.size() + kHeroPanelKeys.size()));
+    EXPECT_EQ(checked,
+              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
+                   kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
+                   kBattleHudKeys.size() + kTrainingKeys.size() + kHeroPanelKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

@@ -70,6 +70,9 @@ struct UiFixture {
               F{"icon_elixir_capacity.png", 30, 30}, F{"icon_troop_capacity.png", 30, 30},
               F{"icon_spell_capacity.png", 30, 30}, F{"icon_damage.png", 30, 30},
               F{"icon_bullet.png", 30, 30}, F{"unlock_bg.png", 90, 90},
+              // The troop and spell information windows' row icons and back button.
+              F{"icon_hitpoint.png", 30, 30}, F{"icon_elixir_produce_speed.png", 30, 30},
+              F{"spell_capacity.png", 30, 30}, F{"button_leftarrow.png", 46, 72},
               // The home HUD's right-side panel's strip.
               F{"right_pop_back.png", 120, 330},
               // The information windows' slot rows.

@@ -34,7 +34,7 @@ def kind_of(name):
         return "node"
     if name.endswith("LabelTTF") or name.endswith("Label") or name.endswith("Label1") or name in (
             "titleLabel", "contentTitle", "disableUpdateNotice", "disableUpdateContent", "curSpellNum",
-            "detailDesctribe"):
+            "detailDesctribe", "otherDesctribe") or name.startswith("desctribe"):
         return "text-label"
     return "sprite"
 
@@ -67,7 +67,7 @@ def row_element(window, name, w, h, description_rows):
     prefix = next(p for p in ROW_PREFIXES if name.startswith(p))
     part = name[len(prefix):]
     y = h - ROW_TOP - ROW_STEP * ROW_PREFIXES.index(prefix)
-    if part in ("BgSprite", "BackSprite"):
+    if part in ("BgSprite", "BackSprite", "SpriteBg"):
         return sprite(name, D.ROW_BACK, ROW_X - 40, y, "0,0.5", z=0)
     if part == "IconSprite":
         return sprite(name, window["icons"].get(prefix, D.HITPOINT_ICON), ROW_X - 22, y, z=2)
@@ -122,6 +122,18 @@ def element(window, name, w, h):
         return label(name, ROW_X + 60, below_rows + 6, 16, color=DARK)
     if name == "unlockBarrackSprite":
         return sprite(name, D.UNLOCK_CELL, ROW_X + 60, below_rows - 50)
+    if name == "backButton":
+        return ('<button name="backButton" position="%s" zoom="false" adjust-background="false" '
+                'on-touch-up-inside="onBack"><background state="normal" frame="%s"/></button>'
+                % (pos(34, h - 44), D.BACK_BUTTON))
+    if name == "otherDesctribe":
+        # The troop's or spell's description under its picture.
+        return label(name, 140, h - 300, 14, color=DARK).replace("/>", ' dimensions="240,80"/>')
+    if name.startswith("desctribe"):
+        i = int(name[len("desctribe")])
+        y = below_rows - 6 - 24 * (i - 1)
+        x = ROW_X - 40 + (150 if name.endswith("Value") else 0)
+        return label(name, x, y, 15, "0,0.5", color=DARK)
     if name == "contentTitle":
         return label(name, w / 2, 252, 18, color=DARK)
     if name == "scrollView":
@@ -218,8 +230,8 @@ def layout(base, window, place=element):
 
 
 def generate():
-    out = {"layouts/%s.layout" % base: layout(base, window).encode()
-           for base, window in sorted(D.UPGRADE_WINDOWS.items())}
+    windows = dict(D.UPGRADE_WINDOWS, **D.UNIT_INFO_WINDOWS)
+    out = {"layouts/%s.layout" % base: layout(base, window).encode() for base, window in sorted(windows.items())}
     out.update({"layouts/%s.layout" % base: layout(base, window, info_element).encode()
                 for base, window in sorted(D.INFO_WINDOWS.items())})
     return out

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "Audio/AudioManager.h"
 #include "Base/FailedCheck.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
@@ -187,13 +186,6 @@ void C::hideRow(const RowNodes& row) {
                                static_cast<engine::Node*>(row.icon), static_cast<engine::Node*>(row.tag),
                                static_cast<engine::Node*>(row.bar), static_cast<engine::Node*>(row.value)})
         if (node) node->setVisible(false);
-}
-
-void C::playClick() {
-    if (const auto& play = popupServices().playEffect)
-        play(PopupWindowBase::kCloseEffect);
-    else
-        AudioManager::audioPlayEffect(PopupWindowBase::kCloseEffect);
 }
 
 engine::Node* C::fillSlots(engine::ui::ScrollView* scroll, engine::Node* background,

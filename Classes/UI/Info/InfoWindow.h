@@ -97,7 +97,6 @@ protected:
     // A value row: text, outlined, at z 1; the bar by `share`.
     static void setRow(const RowNodes& row, const std::string& text, float share);
     static void hideRow(const RowNodes& row);
-    void playClick();
 
     engine::RefPtr<engine::Node> buildingSprite_, sun_collect_node_;
     engine::RefPtr<engine::Sprite> baseSprite_;

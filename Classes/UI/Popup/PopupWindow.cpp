@@ -99,11 +99,15 @@ void PopupWindowBase::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEv
     closeToBar();
 }
 
-void PopupWindowBase::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
+void PopupWindowBase::playEffect(int effect) {
     if (const auto& play = popupServices().playEffect)
-        play(kCloseEffect);
+        play(effect);
     else
-        AudioManager::audioPlayEffect(kCloseEffect);
+        AudioManager::audioPlayEffect(static_cast<AudioEffectIndex>(effect));
+}
+
+void PopupWindowBase::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
+    playClick();
     closeToBar();
 }
 

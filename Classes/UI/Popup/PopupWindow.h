@@ -54,6 +54,7 @@ struct PopupServices {
     std::function<int()> hudMode;                                        // tests: a mode of their own
     std::function<void(int mode, Building* building)> showBuildingInfo;  // 0 build, 3 visit manager
     std::function<void(int effect)> playEffect;                          // tests: unset, the audio manager
+    std::function<void(bool shown)> setShowBuildingInfoNode;             // the build manager's bar flag
 };
 PopupServices& popupServices();
 int popupHudMode();
@@ -105,6 +106,10 @@ public:
     // Keeps the window's village-observer registration; it goes on every way of closing.
     void holdVillageRegistration(Base::ObserverRegistration registration);
     bool observesVillage() const { return villageRegistration_.active(); }
+
+    // A sound effect through the pop-up services (the audio manager when unset).
+    static void playEffect(int effect);
+    static void playClick() { playEffect(kCloseEffect); }
 
     // The "onClose" callback: the click, then back to the bar.
     void onClose(engine::RefCounted* sender, engine::ui::ControlEvent event);

@@ -101,6 +101,37 @@ INFO_WINDOW_FRAMES = [
     ("star_bs.png", 10, 10, (250, 210, 40), "diamond"),
 ]
 
+# The training window: its finish and paging buttons, the troop buttons' panel (and its locked
+# form), cost back and information button, the prompt line's backs, the queue board's arrow,
+# progress bar and cancel mark (the stars and the army strip's spots are the information
+# windows'); the troop and spell information windows' big pictures and row icons.
+TRAINING_WINDOW_FRAMES = [
+    ("button_train_gem.png", 64, 44, (72, 200, 96)),
+    ("button_leftarrow.png", 46, 72, (232, 176, 48)),
+    ("button_replay.png", 46, 72, (232, 176, 48)),
+    ("icon_train_info.png", 64, 80, (214, 198, 160)),
+    ("lab_iconback_no.png", 64, 80, (150, 140, 120)),
+    ("icon_resource_back.png", 56, 20, (60, 40, 32, 200)),
+    ("shop_item_info.png", 18, 18, (90, 150, 230), "disc"),
+    ("icon_prompt_back.png", 500, 28, (60, 40, 32, 200)),
+    ("train_hint_back_red.png", 500, 28, (200, 40, 32, 220)),
+    ("train_arrow.png", 500, 90, (180, 160, 120)),
+    ("process_back_train.png", 60, 12, (30, 30, 30)),
+    ("process_train.png", 56, 8, (80, 210, 60)),
+    ("cancel_btn.png", 14, 14, (200, 60, 50), "disc"),
+    ("produce_sunshine_speed.png", 32, 32, (250, 226, 120)),
+    ("icon_hitpoint.png", 32, 32, (220, 60, 60), "disc"),
+    ("spell_capacity.png", 32, 32, (120, 100, 230)),
+    ("spell_add_speed.png", 140, 140, (90, 200, 230)),
+] + [("big_%s.png" % key, 120, 120, colour)
+     for key, colour in (("barbarian", (230, 140, 40)), ("archer", (240, 120, 180)), ("goblin", (70, 180, 60)),
+                         ("giant", (150, 90, 40)), ("wall_breaker", (190, 160, 230)),
+                         ("goblin_balloon", (240, 220, 60)), ("wizard", (60, 100, 220)), ("healer", (250, 240, 200)),
+                         ("tolvak", (140, 30, 30)), ("dragon", (120, 40, 160)))
+] + [(name, 100, 100, colour, "disc") for name, colour in (
+    ("spell_lightning.png", (250, 240, 140)), ("spell_heal.png", (250, 220, 90)),
+    ("spell_haste.png", (220, 80, 220)), ("spell_jump.png", (120, 220, 120)))]
+
 TROOP_ICON_FRAMES = [
     ("icon_%s.png" % key, 40, 40, colour)
     for key, colour in (("barbarian", (230, 140, 40)), ("archer", (240, 120, 180)), ("goblin", (70, 180, 60)),
@@ -339,7 +370,8 @@ SHEETS = {
         # The tutorial hand (its fingertip at the top left) and the ring under the fingertip.
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
-    ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + INFO_WINDOW_FRAMES + HERO_PANEL_FRAMES),
+    ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + INFO_WINDOW_FRAMES + TRAINING_WINDOW_FRAMES +
+    HERO_PANEL_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +

@@ -162,3 +162,38 @@ INFO_WINDOWS = {
 
 # The slot rows' back.
 SLOT_BACK = "info_troop_back.png"
+
+# The troop and spell information windows: three rows (icon, caption, bar, value) against the
+# type's top level, the picture on the left with the description under it, pairs of description
+# captions and values under the rows, a back button at the top left.
+def unit_info_row(prefix, background=False):
+    names = [prefix + "IconSprite", prefix + "TagLabelTTF", prefix + "Sprite", prefix + "ValueLabelTTF"]
+    return names + [prefix + "SpriteBg"] if background else names
+
+
+def descriptions(count):
+    return [name for i in range(1, count + 1) for name in ("desctribe%d" % i, "desctribe%dValue" % i)]
+
+
+UNIT_INFO_HEADER = ["backgroundSprite", "titleLabel", "sun_collect_node"]
+UNIT_INFO_FOOTER = ["closeButton", "backButton", "otherDesctribe"]
+
+UNIT_INFO_WINDOWS = {
+    "TroopInfoLayer": {
+        "class": "UITroopInfoLayer",
+        "panel": (640, 480),
+        "members": UNIT_INFO_HEADER + unit_info_row("first") + unit_info_row("second") + unit_info_row("third") +
+        UNIT_INFO_FOOTER + descriptions(6),
+        "icons": {"first": "icon_damage.png", "second": "icon_hitpoint.png",
+                  "third": "icon_elixir_produce_speed.png"},
+    },
+    "SpellInfoLayer": {
+        "class": "UISpellInfoLayer",
+        "panel": (640, 440),
+        "members": UNIT_INFO_HEADER + unit_info_row("first") + unit_info_row("second") +
+        unit_info_row("third", True) + UNIT_INFO_FOOTER + descriptions(3),
+        "icons": {"first": "spell_capacity.png", "second": "icon_elixir_produce_speed.png",
+                  "third": "icon_elixir_produce_speed.png"},
+    },
+}
+BACK_BUTTON = "button_leftarrow.png"
