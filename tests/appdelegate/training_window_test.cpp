@@ -14,6 +14,7 @@
 #include "GameManager/BuildManager.h"
 #include "Protocol/Army.h"
 #include "Protocol/MessageIds.h"
+#include "UI/BuildMode/BuildUILayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Popup/PopupWindow.h"
@@ -501,8 +502,9 @@ TEST_F(TrainingWindowTest, QueuingPastTheFreeCampSpaceGreysTheFinishButton) {
 TEST_F(TrainingWindowTest, EveryClosePathLeavesTheObserversAsBefore) {
     Game::Building* b = barracks().front();
     const size_t before = observers();
-    enum class How { Button, Outside, Finish, InfoOutside, InfoClose, Removed };
-    for (How how : {How::Button, How::Outside, How::Finish, How::InfoOutside, How::InfoClose, How::Removed}) {
+    enum class How { Button, Outside, Finish, InfoOutside, InfoClose, Removed, HomeReset };
+    for (How how : {How::Button, How::Outside, How::Finish, How::InfoOutside, How::InfoClose, How::Removed,
+                    How::HomeReset}) {
         SCOPED_TRACE(static_cast<int>(how));
         emptyQueue(b);
         b->addTroopTrain(Game::kUnitBarbarian, 1);
@@ -542,6 +544,11 @@ TEST_F(TrainingWindowTest, EveryClosePathLeavesTheObserversAsBefore) {
             case How::Removed:
                 // Taken off the HUD by someone else (the HUD's own reset).
                 w->removeFromParentAndCleanup(true);
+                break;
+            case How::HomeReset:
+                // The home HUD's reset on returning to the village.
+                ASSERT_NE(dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0)), nullptr);
+                dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0))->restoreBuildUI();
                 break;
         }
         host.step();

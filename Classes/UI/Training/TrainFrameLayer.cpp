@@ -8,12 +8,12 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/VIPTable.h"
+#include "GameObject/Building/BuildingView.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/Popup/PopupWindow.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/TrainingLayer.h"
 #include "Village/Building/Building.h"
-#include "Village/Building/IBuildingObserver.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Unit/Unit.h"
 #include "Village/Village.h"
@@ -438,7 +438,7 @@ void TrainFrameLayer::onTrainFinish(engine::RefCounted*, engine::ui::ControlEven
 
 void TrainFrameLayer::endGuideStep(Building* arrowBuilding) {
     if (arrowBuilding)
-        if (IBuildingObserver* view = arrowBuilding->getBuildingObserver()) view->setGuideArrowVisible(false);
+        if (IBuildingView* view = BuildingViews::of(arrowBuilding)) view->setGuideArrowVisible(false);
     GameGuideManager* guide = GameGuideManager::getInstance();
     guide->setBuildingId(0);
     guide->notifyFinishGuide(kGuideStep);
