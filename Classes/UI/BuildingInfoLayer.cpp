@@ -43,7 +43,6 @@ constexpr int kGuideUpgrade = 2;
 constexpr int kGuideTrain = 3;
 constexpr int kHudBuild = 0;
 constexpr int kHudVisit = 3;
-constexpr int kEditDialogueWindowZ = 2;
 
 // The guide positions the bar's buttons answer to.
 constexpr int kGuideInfoButton = 6;

@@ -7,6 +7,7 @@
 #include "DataManager/Localization.h"
 #include "Misc/Singleton.h"
 #include "UI/Battle/BattleHudServices.h"
+#include "UI/FrameSprite.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
 #include "Village/VillageManager.h"
@@ -27,11 +28,6 @@ namespace {
 
 constexpr const char* kFont = "main.ttf";
 constexpr const char* kNumbers = "Numbers.fnt";
-
-engine::Sprite* frameSprite(const char* frame) {
-    engine::Sprite* s = engine::Sprite::createWithFrameName(frame);
-    return s ? s : engine::Sprite::create();
-}
 
 engine::TextLabel* outlined(const std::string& text, float size) {
     engine::TextLabel* l = engine::TextLabel::create(text, kFont, size);

@@ -12,6 +12,7 @@
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/FrameSprite.h"
 #include "UI/HudServices.h"
 #include "UI/Quest/UIQuestLayer.h"
 #include "UI/Resource/AddButton.h"
@@ -40,12 +41,6 @@ namespace {
 
 constexpr const char* kFont = "main.ttf";
 constexpr const char* kNumbers = "Numbers.fnt";
-
-// A sprite of the frame; an empty sprite (logged) when the sheet lacks it, so the layout holds.
-engine::Sprite* frameSprite(const char* frame) {
-    engine::Sprite* s = engine::Sprite::createWithFrameName(frame);
-    return s ? s : engine::Sprite::create();
-}
 
 engine::TextLabel* label(const std::string& text, float size) {
     engine::TextLabel* l = engine::TextLabel::create(text, kFont, size);

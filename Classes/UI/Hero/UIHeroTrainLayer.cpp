@@ -417,7 +417,7 @@ void UIHeroTrainLayer::playLabelAnimation(const std::array<int, kAbilities>& inc
         auto* label =
             engine::TextLabel::create(formatLabel(kAbilityInfo[i].completeKey, increments[i]), kFont, 28);
         if (!label) continue;
-        label->setColor(engine::Color3B(254, 249, 133));
+        label->setColor(engine::Color3B{254, 249, 133});
         label->setPosition(engine::Vec2(s.width * 0.5f, s.height * 0.175f));
         label->setOpacity(0);
         animationNode_->addChild(label, 20);

@@ -6,6 +6,7 @@
 #include "DataManager/CountDownText.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
+#include "UI/FrameSprite.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Guide/GameGuideManager.h"
@@ -21,19 +22,6 @@
 #include "engine/ui/nine_slice.h"
 
 namespace Game {
-
-namespace {
-
-engine::Sprite* frameSprite(const char* name) {
-    engine::Sprite* s = engine::Sprite::createWithFrameName(name);
-    if (!s) {
-        engine::log("training board: no %s", name);
-        s = engine::Sprite::create();
-    }
-    return s;
-}
-
-}  // namespace
 
 float trainingProgressPercent(uint32_t trainTime, uint32_t secondsLeft) {
     if (trainTime == 0) return 100;
