@@ -98,7 +98,7 @@ void UIClanViewLayer::loadContent() {
     if (joinButton_ && home && home->hasClan()) joinButton_->setEnabled(false);
     if (clanLogoSprite_) clanLogoSprite_->setDisplayFrameWithName(getLogoFile(clan->symbol));
     setText(clanNameLabel_.get(), recordText(clan->name));
-    setText(point_.get(), formatTextCut(kTextBuffer, "%d", clan->totalPoint), true);
+    setText(point_.get(), formatTextCut(kTextBuffer, "%d", int{clan->totalPoint}), true);
     setText(member_.get(),
             formatTextCut(kTextBuffer, "%d / %d", int{clan->memberCurrent}, int{clan->memberCapacity}), true);
     setText(type_.get(), clanJoinTypeText(clan->joinType), true);

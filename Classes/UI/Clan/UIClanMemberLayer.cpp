@@ -129,8 +129,8 @@ void UIClanMemberLayer::setStaticText() {
         if (!isPhoneScreen()) levelLabelBm_->setScale(kTabletLevelScale);
         levelLabelBm_->setString(formatTextCut(kTextBuffer, "%d", int{member->level}));
     }
-    show(donatedNum_.get(), formatTextCut(kTextBuffer, "%d", member->donated));
-    show(receivedNum_.get(), formatTextCut(kTextBuffer, "%d", member->received));
+    show(donatedNum_.get(), formatTextCut(kTextBuffer, "%d", int{member->donated}));
+    show(receivedNum_.get(), formatTextCut(kTextBuffer, "%d", int{member->received}));
     if (cupNumBm_) cupNumBm_->setString(formatTextCut(kTextBuffer, "%d", int{member->order}));
 }
 

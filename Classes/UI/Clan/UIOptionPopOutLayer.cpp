@@ -38,9 +38,11 @@ void OptionBubble::registerWithTouchDispatcher() {
     engine::ui::touches().addTargeted(this, kTouchPriority, true);
 }
 
+// The bubble registers before its buttons enter the scene: at their shared priority the later
+// registration is served first, so the buttons answer before the bubble swallows the touch.
 void OptionBubble::onEnter() {
-    engine::ColorLayer::onEnter();
     registerWithTouchDispatcher();
+    engine::ColorLayer::onEnter();
     for (engine::ui::Button* b : buttons())
         if (b) b->setTouchPriority(kTouchPriority);
 }
