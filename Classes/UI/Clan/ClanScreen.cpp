@@ -7,6 +7,7 @@
 #include "UI/VillageObserverAdapters.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "engine/label.h"
 
 namespace Game {
 
@@ -50,6 +51,12 @@ std::string clanJoinTypeText(int type) {
 
 std::string recordText(const char* field, size_t width) {
     return field ? std::string(field, strnlen(field, width)) : std::string();
+}
+
+void setRowText(engine::TextLabel* label, const std::string& text) {
+    if (!label) return;
+    label->setString(text);
+    label->setFontName("main.ttf");
 }
 
 MemberBubble memberBubbleFor(int viewerTitle, int memberTitle) {

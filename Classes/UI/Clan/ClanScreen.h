@@ -14,7 +14,8 @@
 
 namespace engine {
 class Node;
-}
+class TextLabel;
+}  // namespace engine
 
 namespace Game {
 
@@ -67,6 +68,9 @@ template <size_t N>
 std::string recordText(const char (&field)[N]) {
     return recordText(field, N);
 }
+
+// A row's text in the screens' font; a null label is skipped.
+void setRowText(engine::TextLabel* label, const std::string& text);
 
 // The option bubbles beside a member row.
 enum class MemberBubble {

@@ -73,16 +73,6 @@ engine::TextLabel* UIClanInfoLayer::label(const std::string& member) const {
     return nullptr;
 }
 
-namespace {
-
-void show(engine::TextLabel* label, const std::string& text) {
-    if (!label) return;
-    label->setString(text);
-    label->setFontName("main.ttf");
-}
-
-}  // namespace
-
 void UIClanInfoLayer::refresh(const UIClanInfoNode& clan) {
     if (backgroundSprite_) {
         backgroundSprite_->setDisplayFrameWithName(kBackgroundFrame);
@@ -90,14 +80,16 @@ void UIClanInfoLayer::refresh(const UIClanInfoNode& clan) {
     }
     if (clanLogoSprite_) clanLogoSprite_->setDisplayFrameWithName(Game::getLogoFile(clan.badge()));
     if (!parent()) return;
-    show(memberLabel_.get(), uiLabelFind("MEMBER"));
-    show(clanName_.get(), clan.clanName());
+    setRowText(memberLabel_.get(), uiLabelFind("MEMBER"));
+    setRowText(clanName_.get(), clan.clanName());
     if (clanName_) clanName_->setColor(kClanTextColour);
-    show(requirement_.get(), getClanJoinType(clan.joinType()));
-    show(cupRequired_.get(), clan.requiredTrophies() != 0
-                                 ? formatLabelCut(kTextBuffer, "CLAN_POINT_REQUEST", clan.requiredTrophies())
-                                 : std::string(uiLabelFind("CLAN_POINT_NONE")));
-    show(memberNum_.get(), formatTextCut(kTextBuffer, "%d/%d", int{clan.members()}, int{clan.capacity()}));
+    setRowText(requirement_.get(), getClanJoinType(clan.joinType()));
+    setRowText(cupRequired_.get(),
+               clan.requiredTrophies() != 0
+                   ? formatLabelCut(kTextBuffer, "CLAN_POINT_REQUEST", clan.requiredTrophies())
+                   : std::string(uiLabelFind("CLAN_POINT_NONE")));
+    setRowText(memberNum_.get(),
+               formatTextCut(kTextBuffer, "%d/%d", int{clan.members()}, int{clan.capacity()}));
     if (cupNumBm_) cupNumBm_->setString(formatTextCut(kTextBuffer, "%d", clan.totalPoints()));
 }
 

@@ -101,26 +101,16 @@ void UIClanMemberLayer::setSprites() {
     addChild(badge, 0, kVipBadgeTag);
 }
 
-namespace {
-
-void show(engine::TextLabel* label, const std::string& text) {
-    if (!label) return;
-    label->setString(text);
-    label->setFontName("main.ttf");
-}
-
-}  // namespace
-
 void UIClanMemberLayer::setStaticText() {
     UIClanMemberNode* h = holder();
     if (!h) return;
     const protocol::clan_member_record_entry* member = h->getMemberInfo();
-    show(donatedLabel_.get(), uiLabelFind("CLAN_DONATE_RECENT"));
-    show(receivedLabel_.get(), uiLabelFind("CLAN_RECIEVE_RECENT"));
-    show(indexLabel_.get(), formatTextCut(kTextBuffer, "%d", h->getIndex()));
-    show(memberNameLabel_.get(), h->name());
+    setRowText(donatedLabel_.get(), uiLabelFind("CLAN_DONATE_RECENT"));
+    setRowText(receivedLabel_.get(), uiLabelFind("CLAN_RECIEVE_RECENT"));
+    setRowText(indexLabel_.get(), formatTextCut(kTextBuffer, "%d", h->getIndex()));
+    setRowText(memberNameLabel_.get(), h->name());
     if (memberNameLabel_) memberNameLabel_->setColor(kClanTextColour);
-    show(statusLabel_.get(), getMemberStatus(h->getTitle()));
+    setRowText(statusLabel_.get(), getMemberStatus(h->getTitle()));
     if (statusLabel_) statusLabel_->setColor(kClanTextColour);
     if (!member) return;
     if (genderSprite_ && (member->gender == 1 || member->gender == 2))
@@ -129,8 +119,8 @@ void UIClanMemberLayer::setStaticText() {
         if (!isPhoneScreen()) levelLabelBm_->setScale(kTabletLevelScale);
         levelLabelBm_->setString(formatTextCut(kTextBuffer, "%d", int{member->level}));
     }
-    show(donatedNum_.get(), formatTextCut(kTextBuffer, "%d", int{member->donated}));
-    show(receivedNum_.get(), formatTextCut(kTextBuffer, "%d", int{member->received}));
+    setRowText(donatedNum_.get(), formatTextCut(kTextBuffer, "%d", int{member->donated}));
+    setRowText(receivedNum_.get(), formatTextCut(kTextBuffer, "%d", int{member->received}));
     if (cupNumBm_) cupNumBm_->setString(formatTextCut(kTextBuffer, "%d", int{member->order}));
 }
 
@@ -148,7 +138,7 @@ void UIClanMemberLayer::onClanEvent(protocol::clan_history_record_entry* event) 
         case kEventPromotion:
         case kEventDemotion: {
             const uint8_t title = event->type == kEventPromotion ? ClanTitle_Elder : ClanTitle_Member;
-            show(statusLabel_.get(), getMemberStatus(title));
+            setRowText(statusLabel_.get(), getMemberStatus(title));
             h->setTitle(title);
             break;
         }

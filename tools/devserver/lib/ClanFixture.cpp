@@ -9,20 +9,7 @@ namespace devserver {
 namespace {
 
 // The first 114 bytes of the clan record: a search's summary.
-Payload& summary(Payload& p, const FixtureClan& c) {
-    return p.u32(c.id)
-        .text(c.name, 32)
-        .u8(c.badge)
-        .text(c.description, 64)
-        .u8(c.joinType)
-        .u32(c.requiredTrophies)
-        .u32(static_cast<uint32_t>(c.totalPoints))
-        .u16(static_cast<uint16_t>(c.members.size()))
-        .u16(c.capacity);
-}
-
-// The other clan's summary, as summary() gives this clan's.
-Payload& summary(Payload& p, const FixtureClan::Other& c) {
+Payload& summary(Payload& p, const FixtureClanInfo& c) {
     return p.u32(c.id)
         .text(c.name, 32)
         .u8(c.badge)

@@ -18,7 +18,8 @@ struct FixtureClanMember {
     uint8_t title;
 };
 
-struct FixtureClan {
+// What a clan's summary, record and member list carry.
+struct FixtureClanInfo {
     uint32_t id = 5;
     std::string name = "Oakshield";
     uint8_t badge = 3;
@@ -28,6 +29,12 @@ struct FixtureClan {
     int32_t totalPoints = 12000;
     uint16_t capacity = 50;
     std::string leader = "Ode";
+    // In no particular order: the client sorts them.
+    std::vector<FixtureClanMember> members = {
+        {20001, "Ode", 1, 4}, {20003, "Tam", 3, 1}, {20002, "Ivy", 2, 3}, {20004, "Bel", 3, 1}};
+};
+
+struct FixtureClan : FixtureClanInfo {
     uint8_t playerTitle = 2;  // elder
     // Clan troops {type, level, count} and the seconds since the last troop request.
     struct Troop {
@@ -36,26 +43,21 @@ struct FixtureClan {
     };
     std::vector<Troop> troops = {{1, 2, 3}, {4, 1, 1}};
     uint32_t secondsSinceRequest = 300;
-    // In no particular order: the client sorts them.
-    std::vector<FixtureClanMember> members = {
-        {20001, "Ode", 1, 4}, {20003, "Tam", 3, 1}, {20002, "Ivy", 2, 3}, {20004, "Bel", 3, 1}};
     // Another clan, the one a look-up by id or a join finds besides this one.
-    struct Other {
-        uint32_t id = 6;
-        std::string name = "Ironpine";
-        uint8_t badge = 7;
-        std::string description = "We raid at dawn";
-        uint8_t joinType = 2;
-        uint32_t requiredTrophies = 100;
-        int32_t totalPoints = 8400;
-        uint16_t capacity = 50;
-        std::string leader = "Rook";
-        std::vector<FixtureClanMember> members = {{30001, "Rook", 900, 4},
-                                                  {30002, "Wren", 400, 3},
-                                                  {30003, "Fenn", 120, 1},
-                                                  {30004, "Lark", 60, 1},
-                                                  {30005, "Moss", -5, 1}};
-    } other;
+    FixtureClanInfo other{6,
+                          "Ironpine",
+                          7,
+                          "We raid at dawn",
+                          2,
+                          100,
+                          8400,
+                          50,
+                          "Rook",
+                          {{30001, "Rook", 900, 4},
+                           {30002, "Wren", 400, 3},
+                           {30003, "Fenn", 120, 1},
+                           {30004, "Lark", 60, 1},
+                           {30005, "Moss", -5, 1}}};
 };
 
 // 0x003B, 0x003C, 0x003D and 0x0048 of the home stream.
