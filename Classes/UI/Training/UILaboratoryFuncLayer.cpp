@@ -46,13 +46,6 @@ engine::TextLabel* text(const std::string& s, float size, bool outline = false) 
     return l;
 }
 
-void setOutlined(engine::TextLabel* label, const std::string& s) {
-    if (!label) return;
-    label->setString(s);
-    Base::removeStroke(label);
-    Base::addStroke(label, engine::Color3B::BLACK);
-}
-
 std::string countDownText(uint32_t seconds) {
     char buffer[kCountDownBuffer] = {};
     setCDTimeStr(static_cast<int>(seconds), buffer, sizeof buffer);
@@ -203,8 +196,10 @@ void UILaboratoryFuncLayer::setStaticLabels() {
 
 void UILaboratoryFuncLayer::applyTitleRule() {
     if (!labTitleLabel_) return;
-    setOutlined(labTitleLabel_.get(), count_ < 1 ? std::string(uiLabelFind("LAB_TITLE"))
-                                                 : formatLabelCut(kTitleBuffer, "LAB_TITLE_INFO", count_));
+    setText(labTitleLabel_.get(),
+            count_ < 1 ? std::string(uiLabelFind("LAB_TITLE"))
+                       : formatLabelCut(kTitleBuffer, "LAB_TITLE_INFO", count_),
+            true);
 }
 
 void UILaboratoryFuncLayer::setLabUpgradeItemNumber() {
@@ -441,8 +436,8 @@ engine::Node* UILaboratoryFuncLayer::makeSlotContent(uint32_t item, uint8_t kind
         }
         seconds = laboratory_ ? laboratory_->getTroopResearchCountdown(item) : 0;
     } else {
-        const uint8_t level = home_ ? home_->getSpellLevel(static_cast<uint8_t>(item)) : 0;
-        next = std::max<int>(level, 1) + 1;
+        auto level = spellLevels_.find(static_cast<uint8_t>(item));
+        next = (level == spellLevels_.end() ? 1 : level->second) + 1;
         if (const SpellEntry* row = findSpell(item, static_cast<uint8_t>(next))) {
             iconFrame = row->IconName;
             name = row->getName();
@@ -506,10 +501,10 @@ void UILaboratoryFuncLayer::onResearchCountdown(uint32_t, uint32_t type, uint32_
     if (!board_) return;
     engine::Node* slot = board_->childByTag(researchTag(type, kind));
     if (!slot) return;
-    setOutlined(dynamic_cast<engine::TextLabel*>(slot->childByTag(kCountDownTag)),
-                countDownText(secondsLeft));
+    setText(dynamic_cast<engine::TextLabel*>(slot->childByTag(kCountDownTag)), countDownText(secondsLeft),
+            true);
     if (engine::Node* gem = slot->childByTag(static_cast<int>(type)))
-        setOutlined(dynamic_cast<engine::TextLabel*>(gem->childByTag(kPriceTag)), gemText(secondsLeft));
+        setText(dynamic_cast<engine::TextLabel*>(gem->childByTag(kPriceTag)), gemText(secondsLeft), true);
 }
 
 void UILaboratoryFuncLayer::onResearchItemComplete(uint32_t, uint32_t type, uint8_t kind) {

@@ -46,13 +46,6 @@ std::string countDownText(uint32_t seconds) {
     return buffer;
 }
 
-void setOutlined(engine::TextLabel* label, const std::string& s) {
-    if (!label) return;
-    label->setString(s);
-    Base::removeStroke(label);
-    Base::addStroke(label, engine::Color3B::BLACK);
-}
-
 engine::ui::Button* buttonOn(engine::ui::NineSlice* back) {
     auto* button = engine::ui::Button::create(back);
     button->setAdjustBackgroundImage(false);
@@ -203,6 +196,19 @@ void UISpellFuncLayer::displaySpellCategory() {
     const uint32_t held = v->getSpellHouseingSpace();
     const uint32_t brewing = getConstructingSpellNumber(f);
 
+    // A panel's picture with the spell's icon in its middle; null without the frame.
+    auto panelBack = [](const char* frame, const SpellEntry& row) -> engine::ui::NineSlice* {
+        auto* back = engine::ui::NineSlice::createWithFrameName(frame);
+        if (!back) return nullptr;
+        back->setPreferredSize(back->originalSize());
+        const engine::Size ps = back->contentSize();
+        engine::Sprite* icon = frameSprite(row.IconName);
+        icon->setScale(0.65f);
+        icon->setTag(kIconTag);
+        icon->setPosition(engine::Vec2(0.5f * ps.width, 0.5f * ps.height));
+        back->addChild(icon, 1);
+        return back;
+    };
     int i = 1;
     auto addPanel = [&](engine::ui::NineSlice* back, uint8_t type, bool enabled) {
         const engine::Size ps = back->contentSize();
@@ -236,17 +242,12 @@ void UISpellFuncLayer::displaySpellCategory() {
         if (i > kMaxPanels) break;
         const uint8_t level = v->getSpellLevel(type);
         const SpellEntry* row = findSpell(type, level == 0 ? 1 : level);
-        auto* back = engine::ui::NineSlice::createWithFrameName("icon_train_info.png");
-        if (!row || !back) {
+        engine::ui::NineSlice* back = row ? panelBack("icon_train_info.png", *row) : nullptr;
+        if (!back) {
             missingRow(__func__, __LINE__);
             continue;
         }
-        back->setPreferredSize(back->originalSize());
         const engine::Size ps = back->contentSize();
-        engine::Sprite* icon = frameSprite(row->IconName);
-        icon->setScale(0.65f);
-        icon->setTag(kIconTag);
-        icon->setPosition(engine::Vec2(0.5f * ps.width, 0.5f * ps.height));
         engine::Sprite* costBack = frameSprite("icon_resource_back.png");
         const float cy = 0.5f * costBack->contentSize().height + 5;
         costBack->setPosition(engine::Vec2(0.5f * ps.width, cy));
@@ -257,8 +258,8 @@ void UISpellFuncLayer::displaySpellCategory() {
         engine::Sprite* elixir = frameSprite("icon_elixir.png");
         elixir->setScale(0.4f);
         elixir->setPosition(engine::Vec2(ps.width - 0.5f * elixir->contentSize().width, cy));
-        for (engine::Node* n : {static_cast<engine::Node*>(icon), static_cast<engine::Node*>(costBack),
-                                static_cast<engine::Node*>(cost), static_cast<engine::Node*>(elixir)})
+        for (engine::Node* n : {static_cast<engine::Node*>(costBack), static_cast<engine::Node*>(cost),
+                                static_cast<engine::Node*>(elixir)})
             back->addChild(n, 1);
         if (level > 1)
             for (int j = 1; j <= level; ++j) {
@@ -300,19 +301,13 @@ void UISpellFuncLayer::displaySpellCategory() {
         }
         if (i > kMaxPanels) break;
         const SpellEntry* row = findSpell(type, 1);
-        auto* back = engine::ui::NineSlice::createWithFrameName("icon_train_noinfo.png");
-        if (!row || !back) {
+        engine::ui::NineSlice* back = row ? panelBack("icon_train_noinfo.png", *row) : nullptr;
+        if (!back) {
             missingRow(__func__, __LINE__);
             continue;
         }
-        back->setPreferredSize(back->originalSize());
         const engine::Size ps = back->contentSize();
-        engine::Sprite* icon = frameSprite(row->IconName);
-        icon->setScale(0.65f);
-        icon->setTag(kIconTag);
-        icon->setPosition(engine::Vec2(0.5f * ps.width, 0.5f * ps.height));
-        engine::fx::greyNode(icon, true);
-        back->addChild(icon, 1);
+        engine::fx::greyNode(back->childByTag(kIconTag), true);
         engine::TextLabel* tip = engine::TextLabel::create(
             formatLabel("SPELL_UPGRADELAB_TIPS", static_cast<int>(row->LaboratoryLevel)), kFont, 12);
         tip->setColor(engine::Color3B::BLACK);
@@ -441,8 +436,8 @@ void UISpellFuncLayer::onTrainCountdown(uint32_t buildingId, uint32_t currentSec
     } else if (bar && progress_) {
         progress_->setScaleX(0);
     }
-    setOutlined(needTime_.get(), countDownText(totalSeconds));
-    setOutlined(price_, formatText("%d", static_cast<int>(Village::convertTimeToGem(totalSeconds))));
+    setText(needTime_.get(), countDownText(totalSeconds), true);
+    setText(price_, formatText("%d", static_cast<int>(Village::convertTimeToGem(totalSeconds))), true);
 }
 
 void UISpellFuncLayer::onIncreaseTrainSpell(uint32_t, uint32_t) {
