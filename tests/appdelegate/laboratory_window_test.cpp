@@ -217,6 +217,36 @@ TEST_F(LaboratoryWindowTest, AResearchFillsASlotCountsDownAndFinishesForGems) {
     EXPECT_EQ(home()->getTroopLevel(1), 3);
 }
 
+// A spell's research, started by the village, takes a slot whose gem button finishes it.
+TEST_F(LaboratoryWindowTest, ASpellResearchTakesASlotAndItsGemButtonFinishesIt) {
+    for (const auto& [id, b] : home()->buildings())
+        if (b->getType() == Game::kBuildingSpellForge) home()->getSpellLevelArray(b);
+    // From level 2: a research from level 1 takes the level-1 row's time, none.
+    home()->finishSpellResearch(nullptr, 1, false);
+    ASSERT_EQ(home()->getSpellLevel(1), 2);
+    UILaboratoryFuncLayer* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(home()->researchSpellLevel(lab, 1));
+    engine::Node* slot = w->slot(0);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->tag(), 1);
+    const Game::SpellEntry* next = Game::findSpell(1, 3);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(texts(slot).find(std::string(next->getName()) + "(LV3)|"), std::string::npos) << texts(slot);
+    // The list shows troops only: nothing in it blinks for a spell.
+    for (engine::Node* item : w->listNode()->children())
+        EXPECT_EQ(engine::Director::instance().actions().runningCount(
+                      panelOf(item)->childByTag(UILaboratoryFuncLayer::kIconTag)),
+                  0u);
+    requests->sent.clear();
+    fingers.tapNode(slot->childByTag(1));
+    host.step();
+    ASSERT_EQ(sentOf(protocol::MSG_GEM_RESEARCH), 1u);
+    EXPECT_EQ(sentRequests()[0][6], 1);
+    EXPECT_EQ(w->slot(0), nullptr);
+    EXPECT_EQ(home()->getSpellLevel(1), 3);
+}
+
 TEST_F(LaboratoryWindowTest, TheSecondSlotIsBoughtOnceAndThenOnePressRunsOneAction) {
     home()->record().flags &= ~1u;  // the second slot locked
     UILaboratoryFuncLayer* w = open();
