@@ -268,6 +268,7 @@ HOME_HUD_FRAMES = [
     ("icon_attack.png", 150, 150, (210, 70, 50), "disc"),
     ("icon_shop.png", 150, 150, (240, 190, 50), "disc"),
     ("button_add.png", 36, 36, (90, 190, 70), "disc"),
+    ("icon_add.png", 36, 36, (90, 190, 70), "disc"),
     ("process_gold.png", 170, 22, (240, 200, 40)),
     ("process_elixir.png", 170, 22, (210, 60, 200)),
 ]
@@ -338,6 +339,49 @@ SIDE_PANEL_FRAMES = [
 CLAN_LOGO_FRAMES = [("%d.png" % i, 64, 64, ((37 * i) % 200 + 40, (71 * i) % 200 + 40, (113 * i) % 200 + 40), "disc")
                     for i in range(1, 41)]
 
+# The shop: its bars (caps (18, 18, 69, 69)), category buttons and their pictures, the item cards
+# (buyable and grey) with their price plates, and the pictures of each kind of goods.
+SHOP_FRAMES = [
+    ("shop_bar_1136x640.png", 106, 96, (92, 64, 40)),
+    ("shop_backBtn.png", 80, 60, (200, 150, 60)),
+    ("shop_resource_bar.png", 220, 48, (40, 36, 32, 220)),
+    ("shop_item_back.png", 240, 220, (176, 136, 88)),
+    ("shop_item_belt.png", 240, 50, (150, 60, 40)),
+    ("shop_type_treasure.png", 130, 130, (72, 200, 96), "disc"),
+    ("shop_type_resource.png", 130, 130, (240, 200, 40), "disc"),
+    ("shop_type_hero.png", 130, 130, (230, 120, 60), "disc"),
+    ("shop_type_army.png", 130, 130, (200, 70, 60), "disc"),
+    ("shop_type_defense.png", 130, 130, (120, 120, 140), "disc"),
+    ("shop_type_shield.png", 130, 130, (90, 150, 230), "disc"),
+    ("shop_item_background_960x640.png", 210, 300, (236, 222, 184)),
+    ("shop_item_disable_background_960x640.png", 210, 300, (150, 150, 150)),
+    ("shop_item_price_back_960x640.png", 180, 50, (90, 60, 40)),
+    ("shop_item_price_disable_back_960x640.png", 180, 50, (100, 100, 100)),
+    ("gold_big.png", 100, 80, (250, 210, 60), "diamond"),
+    ("gold_middle.png", 80, 64, (250, 210, 60), "diamond"),
+    ("gold_small.png", 60, 48, (250, 210, 60), "diamond"),
+    ("elixir_big.png", 100, 80, (220, 80, 220), "diamond"),
+    ("elixir_middle.png", 80, 64, (220, 80, 220), "diamond"),
+    ("elixir_small.png", 60, 48, (220, 80, 220), "diamond"),
+    ("big_pavo.png", 180, 200, (200, 90, 60)),
+    ("big_bodar.png", 180, 200, (120, 160, 90)),
+    ("big_ruven.png", 180, 200, (90, 120, 200)),
+    ("big_tamir.png", 180, 200, (170, 90, 170)),
+    ("big_fentor.png", 180, 200, (220, 180, 80)),
+    ("card_exp.png", 80, 100, (120, 200, 250)),
+    ("card_prop.png", 80, 100, (250, 160, 90)),
+    ("shield_small.png", 60, 60, (90, 150, 230), "disc"),
+    ("shield_middle.png", 80, 80, (90, 150, 230), "disc"),
+    ("shield_big.png", 100, 100, (90, 150, 230), "disc"),
+    ("shop_clock.png", 36, 36, (240, 240, 240), "disc"),
+    ("free_hero_throne.png", 120, 40, (72, 200, 96)),
+    ("firstPunch.png", 120, 40, (230, 60, 60)),
+    ("sevenUnlock.png", 120, 40, (120, 120, 120)),
+    ("alreadyHave.png", 120, 40, (60, 160, 60)),
+    ("sale_off_line.png", 80, 6, (230, 40, 40)),
+    ("sale_off_tag.png", 70, 70, (230, 40, 40)),
+] + [("gem_pack_%d.png" % i, 40 + 8 * i, 40 + 8 * i, (60 + 20 * i, 200, 96 + 10 * i), "diamond") for i in range(1, 7)]
+
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
         ("placeholder_rgb5a1.png", 16, 16, (128, 128, 128)),
@@ -381,7 +425,7 @@ SHEETS = {
     "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES + GROUND_DECORATION_FRAMES),
     "UI/ShopUI.plist": ("ShopUI.png", [
         ("placeholder_shop_ui.png", 16, 16, (208, 160, 64)),
-    ]),
+    ] + SHOP_FRAMES),
     "UI/Clan.plist": ("Clan.png", [
         # The gem icon sits inside its right end.
         ("button_clan_create.png", 160, 56, (88, 176, 64)),
