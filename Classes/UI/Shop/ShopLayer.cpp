@@ -1,10 +1,10 @@
 #include "UI/Shop/ShopLayer.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "Audio/AudioManager.h"
 #include "Base/TextConvert.h"
+#include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "DataManager/LabelFormat.h"
@@ -30,7 +30,6 @@
 #include "Widgets/WindowRegistry.h"
 #include "engine/actions.h"
 #include "engine/director.h"
-#include "engine/fx/draw_context.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
@@ -448,7 +447,7 @@ bool ShopLayer::isGrey(const MenuShopItemSprite* card) {
 }
 
 void ShopLayer::addItemScroll(int category) {
-    const auto started = std::chrono::steady_clock::now();
+    const int started = Base::GetMilliCount();
     removeItemScroll();
     const Size v = engine::Director::instance().visibleSize();
     const float s = stripScale();
@@ -490,9 +489,8 @@ void ShopLayer::addItemScroll(int category) {
     strip_->setAnchorPoint(Vec2(0, 0));
     strip_->setPosition(Vec2(0, 0));
     addChild(strip_, 2);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    engine::log("addItemScrollTime is %ld", static_cast<long>(ms.count()));
+    engine::log("addItemScrollTime is %ld",
+                static_cast<long>(Base::MilliSpan(Base::GetMilliCount(), started)));
 }
 
 void ShopLayer::place(MenuShopItemSprite* card, float& total) {
