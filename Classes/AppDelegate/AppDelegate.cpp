@@ -27,6 +27,7 @@
 #include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/Popup/PopupWindow.h"
+#include "UI/Shop/ShopStore.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
@@ -190,11 +191,12 @@ void installPlatformHooks() {
     };
     h.buyProductForAndroidQuorbel = [](unsigned id) {
         if (Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage()) {
-            home->buyProductForAndroidQuorbel(id);
+            ShopStore::sharedShopStore()->buyForMoney(*home, id);
         } else {
             engine::log("buyProduct %u: no home village\n", id);
         }
     };
+    h.payResult = [](int code, bool ok) { ShopStore::sharedShopStore()->payResult(code, ok); };
     h.resumeLoadingLayer = [] {
         MainScene* scene = GameManager::getInstance()->getMainScene();
         auto* loading =

@@ -27,6 +27,7 @@
 #include "SceneManager/SceneServices.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/Shop/ShopStore.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Guide/GameGuideManager.h"
@@ -220,8 +221,7 @@ void GameManager::startGame() {
         m->setMainScene(mainScene);
         m->setVillageLayer(villageLayer);
     }
-    // PENDING: the shop's store observer joins the registration when the shop exists; on this platform
-    // both calls do nothing.
+    ProductManager::sharedManager()->registerObserver(ShopStore::sharedShopStore());
     ProductManager::sharedManager()->handleUncompleteTransaction();
     villageLayer->setGameMode(GAME_MODE_BUILD);
     Village* home = villages()->getHomeVillage();
@@ -355,6 +355,8 @@ void GameManager::relogin() {
     GameEnginePlayerManager::getInstance()->removeAll();
     // A switch under way is abandoned: its cloud steps must not run on the new session.
     director().scheduler().unscheduleAll(this);
+    // A purchase of the old session can no longer end here.
+    ShopStore::sharedShopStore()->setPurchaseInProgress(false);
     init();
     // Every village goes, not only the home one: a surviving visited or replay village would
     // block the next visit or replay, and the battle must not point at a deleted village.

@@ -33,6 +33,7 @@
 #include "UI/Hero/UIHeroTrainLayer.h"
 #include "UI/Hero/UIHeroUpgradeLayer.h"
 #include "UI/Info/InfoWindows.h"
+#include "UI/Shop/ShopLayer.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/TrainingLayer.h"
@@ -541,6 +542,28 @@ TEST_P(HudScreens, TheClanScreens) {
     // The bubble's light picture over the member list.
     const fx::Pixel p = under(image, bubble->popNode(), engine::Vec2(0, -20));
     EXPECT_GT(p.r, 200) << int(p.r) << "," << int(p.g) << "," << int(p.b);
+}
+
+// The shop on its gem packs (opened by the resource bar's plus) and on its army buildings.
+TEST_P(HudScreens, TheShop) {
+    auto* home = dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0));
+    ASSERT_NE(home, nullptr);
+    Game::ShopLayer* shop = Game::ShopLayer::openOnHomeHud(Game::ShopLayer::kTreasure);
+    ASSERT_NE(shop, nullptr);
+    host.advance(0.5);
+    fx::Image image = shot("shop_gem_packs");
+    ASSERT_FALSE(shop->cards().empty());
+    // A buyable card's light background under its top edge.
+    MenuShopItemSprite* first = shop->cards()[0];
+    const fx::Pixel card = at(image, first->convertToWorldSpace(engine::Vec2(
+                                         first->contentSize().width / 2, first->contentSize().height - 8)));
+    EXPECT_GT(card.r, 180) << int(card.r) << "," << int(card.g) << "," << int(card.b);
+    shop->removeFromParent();
+    shop = Game::ShopLayer::openOnHomeHud(Game::ShopLayer::kArmy);
+    ASSERT_NE(shop, nullptr);
+    host.advance(0.5);
+    image = shot("shop_building_strip");
+    EXPECT_FALSE(shop->cards().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

@@ -85,6 +85,13 @@ const std::map<std::string, std::string> kFormats = {
     {"HERO_TRAIN_RESOURCE_COMPLETE", "i"},
     {"HERO_TRAIN_DEFENSIVE_COMPLETE", "i"},
     {"HERO_UPGRADE_EXP_LABEL", "i"},
+    {"HINT_NEED_UPGRADE_HALL", "i"},
+    {"DAY_TIME", "ii"},
+    {"DAY", "i"},
+    {"HOUR_TIME", "ii"},
+    {"HOUR", "i"},
+    {"CONFIRM_BUY_GOLD", "i"},
+    {"CONFIRM_BUY_ELIXIR", "i"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -431,6 +438,39 @@ const std::vector<std::string> kHeroPanelKeys = {
     "HERO_UPGRADE_BUY",
 };
 
+// The shop and the resource bar.
+const std::vector<std::string> kShopKeys = {
+    "SHOP",
+    "SHOP_MAIN_MENU_1",
+    "SHOP_MAIN_MENU_2",
+    "SHOP_MAIN_MENU_3",
+    "SHOP_MAIN_MENU_4",
+    "SHOP_MAIN_MENU_5",
+    "SHOP_MAIN_MENU_6",
+    "GEM",
+    "TITLE_EXP",
+    "HINT_SHOP_AVAILABLE_NUMBER",
+    "HINT_NEED_UPGRADE_HALL",
+    "HINT_FULL",
+    "DAY_TIME",
+    "DAY",
+    "HOUR_TIME",
+    "HOUR",
+    "NONE",
+    "MAX_CAPACITY",
+    "HINT_PURCHASE_IN_PROGRESS",
+    "TITLE_BUY_GOLD",
+    "CONFIRM_BUY_GOLD",
+    "TITLE_BUY_ELIXIR",
+    "CONFIRM_BUY_ELIXIR",
+    "HINT_HERO_ALREADY_EXIST",
+    "TITLE_BUY_CARD",
+    "CONFIRM_BUY_CARD",
+    "TITLE_BUY_SHIELD",
+    "CONFIRM_BUY_SHIELD",
+    "WARNING_SHIELD_EXIST",
+};
+
 class ShippedLabels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -464,6 +504,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kClanScreenKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kShopKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -492,7 +533,8 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
     EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
                             kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
                             kHudKeys.size() + kBattleHudKeys.size() + kTrainingKeys.size() +
-                            kLaboratoryKeys.size() + kHeroPanelKeys.size() + kClanScreenKeys.size()));
+                            kLaboratoryKeys.size() + kHeroPanelKeys.size() + kClanScreenKeys.size() +
+                            kShopKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

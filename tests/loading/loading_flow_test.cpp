@@ -1270,3 +1270,42 @@ TEST_F(AgainstDevServer, AReplayFromADefenceLogPlaysToItsEndAndReturnsHome) {
 }
 
 }  // namespace
+
+#include "Base/TextConvert.h"
+#include "UI/BuildMode/BuildUILayer.h"
+#include "UI/HudServices.h"
+#include "UI/Resource/UserResourceLayer.h"
+#include "UI/Shop/ShopLayer.h"
+#include "UI/Shop/ShopStore.h"
+#include "Widgets/ControlButtons.h"
+#include "engine/test/touch_injector.h"
+
+namespace {
+
+// A gem pack bought by touch: the store channel's order, the payment of the Java side, the
+// purchase done and the server's gem balance on the bar.
+TEST_F(AgainstDevServer, AGemPackBoughtByTouchEndsWithTheServersBalance) {
+    ASSERT_TRUE(start({})) << logText();
+    Game::Village* home = villages()->getHomeVillage();
+    ASSERT_NE(home, nullptr);
+    const int before = home->getGem();
+    const Game::AndroidPayEntry* pack = Game::findAndroidPay(1);
+    ASSERT_NE(pack, nullptr);
+    Game::ShopLayer* shop = Game::ShopLayer::openOnHomeHud(Game::ShopLayer::kTreasure);
+    ASSERT_NE(shop, nullptr);
+    engine::RefPtr<Game::ShopLayer> keep(shop);
+    ASSERT_TRUE(touching([] { return true; }));
+    engine::test::TouchInjector fingers;
+    fingers.tapNode(shop->card(1));
+    Game::ShopStore* store = Game::ShopStore::sharedShopStore();
+    EXPECT_TRUE(store->getPurchaseInProgress());
+    const int expected = before + static_cast<int>(pack->BuyGemNumber);
+    ASSERT_TRUE(touching([&] { return home->getGem() == expected; }, 10)) << logText();
+    EXPECT_FALSE(store->getPurchaseInProgress());
+    EXPECT_TRUE(logged("pay result 1"));
+    auto* hud = dynamic_cast<Game::BuildUILayer*>(Game::hudServices().homeHud());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->resourceBar()->gemLabel()->string(), std::string(convertDigital(expected)));
+}
+
+}  // namespace

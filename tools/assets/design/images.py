@@ -275,7 +275,7 @@ HOME_HUD_FRAMES = [
     ("icon-pray.png", 80, 80, (200, 220, 250)),
     ("icon_attack.png", 150, 150, (210, 70, 50), "disc"),
     ("icon_shop.png", 150, 150, (240, 190, 50), "disc"),
-    ("button_add.png", 36, 36, (90, 190, 70), "disc"),
+    ("icon_add.png", 36, 36, (90, 190, 70), "disc"),
     ("process_gold.png", 170, 22, (240, 200, 40)),
     ("process_elixir.png", 170, 22, (210, 60, 200)),
 ]
@@ -359,6 +359,48 @@ CLAN_SCREEN_FRAMES = [
     ("button_clan_option.png", 160, 40, (232, 176, 48)),
 ] + [("clan_option_pop%d.png" % n, 200, 60 + 50 * n, (250, 246, 230, 235)) for n in range(1, 5)] + [
     ("vip_icon_%d.png" % level, 44, 28, (150 + 10 * level, 90, 200 - 12 * level)) for level in range(1, 11)]
+# The shop: its bars (caps (18, 18, 69, 69)), category buttons and their pictures, the item cards
+# (buyable and grey) with their price plates, and the pictures of each kind of goods.
+SHOP_FRAMES = [
+    ("shop_bar_1136x640.png", 106, 96, (92, 64, 40)),
+    ("shop_backBtn.png", 80, 60, (200, 150, 60)),
+    ("shop_resource_bar.png", 220, 48, (40, 36, 32, 220)),
+    ("shop_item_back.png", 240, 220, (176, 136, 88)),
+    ("shop_item_belt.png", 240, 50, (150, 60, 40)),
+    ("shop_type_treasure.png", 130, 130, (72, 200, 96), "disc"),
+    ("shop_type_resource.png", 130, 130, (240, 200, 40), "disc"),
+    ("shop_type_hero.png", 130, 130, (230, 120, 60), "disc"),
+    ("shop_type_army.png", 130, 130, (200, 70, 60), "disc"),
+    ("shop_type_defense.png", 130, 130, (120, 120, 140), "disc"),
+    ("shop_type_shield.png", 130, 130, (90, 150, 230), "disc"),
+    ("shop_item_background_960x640.png", 250, 320, (236, 222, 184)),
+    ("shop_item_disable_background_960x640.png", 250, 320, (150, 150, 150)),
+    ("shop_item_price_back_960x640.png", 210, 50, (90, 60, 40)),
+    ("shop_item_price_disable_back_960x640.png", 210, 50, (100, 100, 100)),
+    ("gold_big.png", 100, 80, (250, 210, 60), "diamond"),
+    ("gold_middle.png", 80, 64, (250, 210, 60), "diamond"),
+    ("gold_small.png", 60, 48, (250, 210, 60), "diamond"),
+    ("elixir_big.png", 100, 80, (220, 80, 220), "diamond"),
+    ("elixir_middle.png", 80, 64, (220, 80, 220), "diamond"),
+    ("elixir_small.png", 60, 48, (220, 80, 220), "diamond"),
+    ("big_pavo.png", 180, 200, (200, 90, 60)),
+    ("big_bodar.png", 180, 200, (120, 160, 90)),
+    ("big_ruven.png", 180, 200, (90, 120, 200)),
+    ("big_tamir.png", 180, 200, (170, 90, 170)),
+    ("big_fentor.png", 180, 200, (220, 180, 80)),
+    ("card_exp.png", 80, 100, (120, 200, 250)),
+    ("card_prop.png", 80, 100, (250, 160, 90)),
+    ("shield_small.png", 60, 60, (90, 150, 230), "disc"),
+    ("shield_middle.png", 80, 80, (90, 150, 230), "disc"),
+    ("shield_big.png", 100, 100, (90, 150, 230), "disc"),
+    ("shop_clock.png", 36, 36, (240, 240, 240), "disc"),
+    ("free_hero_throne.png", 120, 40, (72, 200, 96)),
+    ("firstPunch.png", 120, 40, (230, 60, 60)),
+    ("sevenUnlock.png", 120, 40, (120, 120, 120)),
+    ("alreadyHave.png", 120, 40, (60, 160, 60)),
+    ("sale_off_line.png", 80, 6, (230, 40, 40)),
+    ("sale_off_tag.png", 70, 70, (230, 40, 40)),
+] + [("gem_pack_%d.png" % i, 40 + 8 * i, 40 + 8 * i, (60 + 20 * i, 200, 96 + 10 * i), "diamond") for i in range(1, 7)]
 
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
@@ -403,7 +445,7 @@ SHEETS = {
     "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES + GROUND_DECORATION_FRAMES),
     "UI/ShopUI.plist": ("ShopUI.png", [
         ("placeholder_shop_ui.png", 16, 16, (208, 160, 64)),
-    ]),
+    ] + SHOP_FRAMES),
     "UI/Clan.plist": ("Clan.png", [
         # The gem icon sits inside its right end.
         ("button_clan_create.png", 160, 56, (88, 176, 64)),

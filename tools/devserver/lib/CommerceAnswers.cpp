@@ -1,6 +1,7 @@
 #include "CommerceAnswers.h"
 
 #include "HeroAnswers.h"
+#include "ServerRecords.h"
 
 #include <cstdio>
 
@@ -51,10 +52,55 @@ std::vector<StreamFrame> commerceStream(const FixtureVillage& village) {
             {0x0012, notice()}};
 }
 
-bool commerceAnswer(const Bytes& frame, std::vector<StreamFrame>& answers, std::string& line) {
+bool commerceAnswer(const Bytes& frame, const FixtureTables& tables, FixtureVillage& village,
+                    std::vector<StreamFrame>& answers, std::string& line) {
     const FrameView v{&frame};
     char text[96];
+    int32_t& gems = village.player.gems;
+    // A spend the balance cannot pay leaves it at 0: the client checked it first.
+    auto spend = [&](uint32_t price) {
+        gems = price > static_cast<uint32_t>(gems) ? 0 : gems - static_cast<int32_t>(price);
+        answers.push_back({0x0102, Payload().u32(static_cast<uint32_t>(gems))});
+    };
     switch (v.id()) {
+        case 0x0B52: {  // a gem pack of the store channel: the order, the payment, the gems
+            if (frame.size() < 8) return false;
+            const uint32_t pack = v.u32(4);
+            auto it = tables.gemPacks.find(pack);
+            if (it == tables.gemPacks.end()) {
+                answers.push_back({0x0B53, Payload().u32(1).u32(pack).zeros(128)});
+                std::snprintf(text, sizeof text, "shard: unknown gem pack %u refused", pack);
+                break;
+            }
+            answers.push_back(
+                {0x0B53, Payload().u32(0).u32(pack).text("dev-order-" + std::to_string(pack), 64).zeros(64)});
+            answers.push_back({0x0B06, Payload().zeros(4).u32(pack)});
+            gems += static_cast<int32_t>(it->second);
+            answers.push_back({0x0102, Payload().u32(static_cast<uint32_t>(gems))});
+            std::snprintf(text, sizeof text, "shard: gem pack %u paid, %d gems", pack, gems);
+            break;
+        }
+        case 0x0115:  // a resource pack: type, percentage, gems
+            if (frame.size() < 13) return false;
+            spend(v.u32(9));
+            std::snprintf(text, sizeof text, "shard: resource %u pack of %u%% bought", v.u8(4), v.u32(5));
+            break;
+        case 0x011C:  // a shield: seconds, gems
+            if (frame.size() < 12) return false;
+            spend(v.u32(8));
+            std::snprintf(text, sizeof text, "shard: shield of %u s bought", v.u32(4));
+            break;
+        case 0x090F: {  // a hero: type, price (paid in its own resource; the client keeps that)
+            if (frame.size() < 12) return false;
+            const uint32_t type = v.u32(4);
+            bool owned = false;
+            for (const HeroRecord& h : village.heroes) owned = owned || h.type == type;
+            const FixtureTables::Hero* row = tables.hero(type, 1);
+            if (!owned && row) village.heroes.push_back({type, 1, 0, row->maxHp, 0, 0, 0, 0, 0, 0});
+            answers.push_back({0x0044, heroList(village.heroes)});
+            std::snprintf(text, sizeof text, "shard: hero %u bought", type);
+            break;
+        }
         case 0x0700:  // a quest step's reward: 100 gold
             if (frame.size() < 12) return false;
             answers.push_back(
