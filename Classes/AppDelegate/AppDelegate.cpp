@@ -22,6 +22,7 @@
 #include "UI/Battle/BattleHudServices.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/Guide/GuideServices.h"
 #include "UI/Hero/HeroPanel.h"
 #include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
@@ -230,6 +231,7 @@ void installPlatformHooks() {
     installHudServices();
     installBattleHudServices();
     installHeroPanelServices();
+    installGuideServices();
 }
 
 void installWidgetServices() {
@@ -295,6 +297,22 @@ void installHudServices() {
         MainScene* scene = GameManager::getInstance()->getMainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
         return hud ? hud->getModeUI(0) : nullptr;
+    };
+}
+
+void installGuideServices() {
+    GuideServices& g = guideServices();
+    g.selectBuilding = [](Building* building) {
+        BuildManager::getInstance()->unselectBuilding();
+        BuildManager::getInstance()->selectBuilding(building);
+    };
+    g.selectObstacle = [](Obstacle* obstacle) { BuildManager::getInstance()->selectObstale(obstacle); };
+    g.hideBuildingInfo = [] {
+        BuildManager::getInstance()->hideBuildingInfo();
+        BuildManager::getInstance()->unselectBuilding();
+    };
+    g.fullGuidePositionArray = [](const std::vector<uint32_t>& places) {
+        GuideManager::getInstance()->fullGuidePositionArray(places);
     };
 }
 

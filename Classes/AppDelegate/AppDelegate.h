@@ -73,6 +73,8 @@ void installHudServices();
 void installBattleHudServices();
 // The hero panels' prompt over the main scene.
 void installHeroPanelServices();
+// The guide narrator's and the quest dialogues' hooks: selection and the quest guide.
+void installGuideServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

@@ -367,6 +367,31 @@ const std::vector<std::string> kHeroPanelKeys = {
     "HERO_UPGRADE_BUY",
 };
 
+// The quest list, the newbie quest dialogue and its pop-ups, the prologue and the guide narrator.
+const std::vector<std::string> kQuestGuideKeys = {
+    "QUEST_DAILY",
+    "QUEST_MAIN",
+    "REWARD",
+    "QUEST_CLAIM",
+    "QUEST_ACCEPT",
+    "QUEST_REWARD",
+    "OFF",
+    "SKIP",
+    "INTRODUCE_STORY_CONTENT_ONE",
+    "INTRODUCE_STORY_CONTENT_TWO",
+    "INTRODUCE_STORY_CONTENT_THREE",
+    "INTRODUCE_STORY_CONTENT_FOUR",
+    "GUIDE_CONTENT_INTRODUCE",
+    "GUIDE_CONTENT_BUILDBARRACK",
+    "GUIDE_CONTENT_TRAIN",
+    "GUIDE_CONTENT_ATTACKONE",
+    "GUIDE_CONTENT_SETNAME",
+    "GUIDE_CONTENT_BUILDCANNON",
+    "GUIDE_CONTENT_BUILDHUT",
+    "GUIDE_CONTENT_UPGRADEHALL",
+    "GUIDE_CONTENT_FINISH",
+};
+
 class ShippedLabels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -396,6 +421,8 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kBattleHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kTrainingKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kQuestGuideKeys)
+            EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -421,10 +448,10 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked,
-              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
-                   kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
-                   kBattleHudKeys.size() + kTrainingKeys.size() + kHeroPanelKeys.size()));
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
+                            kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
+                            kHudKeys.size() + kBattleHudKeys.size() + kTrainingKeys.size() +
+                            kHeroPanelKeys.size() + kQuestGuideKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"
