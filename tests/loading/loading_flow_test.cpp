@@ -929,7 +929,7 @@ TEST_F(LoginAgainst, AReturningPlayerOnANewDaySeesTheDailyScreens) {
     const Game::DialogServices& hooks = Game::dialogServices();
     EXPECT_TRUE(hooks.setGemDialogShowed && hooks.showDialog && hooks.showWarnning && hooks.changeName &&
                 hooks.changeGender && hooks.notifyFinishGuide);
-    // The newbie quest (a gold mine stands) and the loot quest are accomplished.
+    // The loot quest and the daily attack are accomplished.
     for (const char* heard : {"notice Welcome to the development server.", "quests 2", "login reward"})
         EXPECT_NE(std::find(screens.heard.begin(), screens.heard.end(), heard), screens.heard.end())
             << heard << " in " << ::testing::PrintToString(screens.heard);

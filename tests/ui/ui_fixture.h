@@ -83,7 +83,14 @@ struct UiFixture {
               F{"hero_pentagon.png", 120, 120}, F{"hero_ability_item.png", 32, 32},
               F{"hero_exp_card.png", 50, 64}, F{"hero_book.png", 20, 24}, F{"train_to_damage.png", 20, 20},
               F{"train_to_hero.png", 20, 20}, F{"train_to_resource.png", 20, 20},
-              F{"train_to_defensive.png", 20, 20}})
+              F{"train_to_defensive.png", 20, 20},
+              // The quest list's tabs, rows, bars and marks; the quest dialogues' portraits, next
+              // mark, rewards and pictures.
+              F{"quest_tab.png", 90, 28}, F{"quest_tab_selected.png", 90, 28},
+              F{"quest_item_bg.png", 411, 82}, F{"quest_bar_back.png", 150, 11}, F{"quest_bar.png", 148, 9},
+              F{"quest_done.png", 30, 30}, F{"quest_star_empty.png", 18, 18}, F{"quest_star.png", 15, 15},
+              F{"icon_gold.png", 18, 18}, F{"icon_elixir.png", 18, 18}, F{"icon_guide.png", 90, 120},
+              F{"icon_guide2.png", 90, 120}, F{"icon_triangle_right.png", 11, 15}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

@@ -32,28 +32,6 @@ constexpr PortraitFrame kPortraits[] = {
     {4, "guide_tamir.png"}, {5, "guide_ruven.png"}, {6, "guide_bodar.png"},
 };
 
-void outlinedText(engine::TextLabel* label, const std::string& text) {
-    if (!label) return;
-    Base::removeStroke(label);
-    label->setString(text);
-    label->setFontName(kFont);
-    Base::addStroke(label, engine::Color3B::BLACK);
-}
-
-// A centred caption of the key on a button, at z 1, outlined in black.
-engine::TextLabel* buttonCaption(engine::Node* on, const char* key, const engine::Color3B& colour) {
-    if (!on) return nullptr;
-    engine::TextLabel* label = engine::TextLabel::create(uiLabelFind(key), kFont, kCaptionSize);
-    if (!label) return nullptr;
-    const engine::Size s = on->contentSize();
-    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    label->setPosition(engine::Vec2(s.width / 2, s.height / 2));
-    label->setColor(colour);
-    on->addChild(label, 1);
-    Base::addStroke(label, engine::Color3B::BLACK);
-    return label;
-}
-
 void show(engine::Node* n, bool visible) {
     if (n) n->setVisible(visible);
 }
@@ -61,6 +39,28 @@ void show(engine::Node* n, bool visible) {
 }  // namespace
 
 // ---- shared by the quest dialogues ----
+
+void setOutlinedText(engine::TextLabel* label, const std::string& text) {
+    if (!label) return;
+    Base::removeStroke(label);
+    label->setString(text);
+    label->setFontName(kFont);
+    Base::addStroke(label, engine::Color3B::BLACK);
+}
+
+engine::TextLabel* addQuestCaption(engine::Node* on, const char* key, float size,
+                                   const engine::Color3B& colour, bool outline) {
+    if (!on) return nullptr;
+    engine::TextLabel* label = engine::TextLabel::create(uiLabelFind(key), kFont, size);
+    if (!label) return nullptr;
+    const engine::Size s = on->contentSize();
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setPosition(engine::Vec2(s.width / 2, s.height / 2));
+    label->setColor(colour);
+    on->addChild(label, 1);
+    if (outline) Base::addStroke(label, engine::Color3B::BLACK);
+    return label;
+}
 
 void setQuestReward(uint32_t type, uint32_t number, uint32_t id, engine::Sprite* sprite,
                     engine::TextLabel* label, float troopScale) {
@@ -91,7 +91,7 @@ void setQuestReward(uint32_t type, uint32_t number, uint32_t id, engine::Sprite*
         sprite->setScale(scale);
         sprite->setVisible(true);
     }
-    outlinedText(label, formatText("%dX", number));
+    setOutlinedText(label, formatText("%dX", number));
 }
 
 BuildUILayer* questHud() {
@@ -198,15 +198,15 @@ void UINewbieQuestLayer::initDialogueSprites(uint32_t left, uint32_t right) {
 }
 
 void UINewbieQuestLayer::setContent() {
-    buttonCaption(closeButton(), "OFF", kCloseColour);
+    addQuestCaption(closeButton(), "OFF", kCaptionSize, kCloseColour);
     const QuestEntry* e = entry();
     if (mode_ == kInitModeStory) {
         show(questNode_.get(), false);
         const QuestStoryEntry* row = e ? findStory(static_cast<uint32_t>(e->QStoryId), 1) : nullptr;
         if (row) {
-            outlinedText(multiLineLabel_.get(), row->QDialogueContent);
+            setOutlinedText(multiLineLabel_.get(), row->QDialogueContent);
             show(multiLineLabel_.get(), false);
-            buttonCaption(skipButton_.get(), "SKIP", engine::Color3B::WHITE);
+            addQuestCaption(skipButton_.get(), "SKIP", kCaptionSize, engine::Color3B::WHITE);
             show(skipButton_.get(), false);
             show(nextTriangle_.get(), false);
             stepCount_ = static_cast<int>(row->QDialogueStepCount);
@@ -226,16 +226,17 @@ void UINewbieQuestLayer::setContent() {
             showPortrait(rightSprite_.get(), kNarratorCode, true);
         }
         if (e) {
-            outlinedText(titleLabel_.get(), e->getName());
-            outlinedText(rewardLabel_.get(), uiLabelFind("REWARD"));
-            outlinedText(multiLineLabel_.get(), mode_ == kInitModeAccept ? e->QDescription : e->QRewardTips);
+            setOutlinedText(titleLabel_.get(), e->getName());
+            setOutlinedText(rewardLabel_.get(), uiLabelFind("REWARD"));
+            setOutlinedText(multiLineLabel_.get(),
+                            mode_ == kInitModeAccept ? e->QDescription : e->QRewardTips);
             setReward(e->QRewardResTypeA, e->QRewardResNumberA, e->QRewardResIdA, rewardSprite1_.get(),
                       rewardNumLabel1_.get());
             setReward(e->QRewardResTypeB, e->QRewardResNumberB, e->QRewardResIdB, rewardSprite2_.get(),
                       rewardNumLabel2_.get());
         }
-        buttonCaption(questButton_.get(), mode_ == kInitModeAccept ? "QUEST_ACCEPT" : "QUEST_CLAIM",
-                      engine::Color3B::WHITE);
+        addQuestCaption(questButton_.get(), mode_ == kInitModeAccept ? "QUEST_ACCEPT" : "QUEST_CLAIM",
+                        kCaptionSize, engine::Color3B::WHITE);
         acceptCaptioned_ = true;
     }
     if (BuildUILayer* hud = questHud()) hud->hideAttackShopButton();
@@ -259,7 +260,7 @@ void UINewbieQuestLayer::speak() {
             Disappear();
             return;
         }
-        if (step_ >= 2) outlinedText(multiLineLabel_.get(), row->QDialogueContent);
+        if (step_ >= 2) setOutlinedText(multiLineLabel_.get(), row->QDialogueContent);
         show(multiLineLabel_.get(), true);
         show(skipButton_.get(), true);
         show(nextTriangle_.get(), true);
@@ -273,9 +274,9 @@ void UINewbieQuestLayer::speak() {
     show(skipButton_.get(), false);
     show(nextTriangle_.get(), false);
     if (e) {
-        outlinedText(titleLabel_.get(), e->getName());
-        outlinedText(multiLineLabel_.get(), e->QDescription);
-        outlinedText(rewardLabel_.get(), uiLabelFind("REWARD"));
+        setOutlinedText(titleLabel_.get(), e->getName());
+        setOutlinedText(multiLineLabel_.get(), e->QDescription);
+        setOutlinedText(rewardLabel_.get(), uiLabelFind("REWARD"));
         setReward(e->QRewardResTypeA, e->QRewardResNumberA, e->QRewardResIdA, rewardSprite1_.get(),
                   rewardNumLabel1_.get());
         setReward(e->QRewardResTypeB, e->QRewardResNumberB, e->QRewardResIdB, rewardSprite2_.get(),
@@ -283,7 +284,7 @@ void UINewbieQuestLayer::speak() {
     }
     show(multiLineLabel_.get(), true);
     if (!acceptCaptioned_) {
-        buttonCaption(questButton_.get(), "QUEST_ACCEPT", engine::Color3B::WHITE);
+        addQuestCaption(questButton_.get(), "QUEST_ACCEPT", kCaptionSize, engine::Color3B::WHITE);
         acceptCaptioned_ = true;
     }
     show(questNode_.get(), true);

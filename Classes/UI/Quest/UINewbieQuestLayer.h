@@ -29,6 +29,12 @@ void setQuestReward(uint32_t type, uint32_t number, uint32_t id, engine::Sprite*
 void acceptQuest(const QuestEntry& entry, BuildUILayer* hud);
 // The home HUD (null when there is none).
 BuildUILayer* questHud();
+// The quest windows' texts: a label given the text in "main.ttf" with a black outline, and a
+// caption of a label key centred on a node at z 1 (outlined when asked). Null nodes are skipped.
+void setOutlinedText(engine::TextLabel* label, const std::string& text);
+engine::TextLabel* addQuestCaption(engine::Node* on, const char* key, float size,
+                                   const engine::Color3B& colour = engine::Color3B::WHITE,
+                                   bool outline = true);
 
 class UINewbieQuestLayer : public PopupWindow<UINewbieQuestLayer> {
 public:

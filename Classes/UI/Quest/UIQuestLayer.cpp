@@ -8,6 +8,7 @@
 #include "DataManager/ShopTable.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/MessageBox/DialogServices.h"
+#include "UI/Quest/UINewbieQuestLayer.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "Widgets/StrokeLabel.h"
@@ -37,28 +38,46 @@ bool completeUnclaimed(const protocol::quest_record_entry& q, const QuestEntry* 
            static_cast<int64_t>(q.progress) >= static_cast<int64_t>(e->QConditionNumber);
 }
 
-void outlined(engine::TextLabel* label) {
-    Base::removeStroke(label);
-    Base::addStroke(label, engine::Color3B::BLACK);
-}
-
-// A centred caption of the key on a node, at z 1.
-engine::TextLabel* caption(engine::Node* on, const char* key, float size, bool outline) {
-    if (!on) return nullptr;
-    engine::TextLabel* label = engine::TextLabel::create(uiLabelFind(key), kFont, size);
-    if (!label) return nullptr;
-    const engine::Size s = on->contentSize();
-    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    label->setPosition(engine::Vec2(s.width / 2, s.height / 2));
-    on->addChild(label, 1);
-    if (outline) outlined(label);
-    return label;
-}
-
 void setFontText(engine::TextLabel* label, const std::string& text) {
     if (!label) return;
     label->setString(text);
     label->setFontName(kFont);
+}
+
+// A reward of a list row: its frame and "%d x"; a card shows its own icon on a daily row and the
+// experience icon without a number on a main row; troops leave the sprite and show no number.
+void setListReward(uint32_t type, uint32_t id, uint32_t number, engine::Sprite* sprite,
+                   engine::TextLabel* label, bool cardIcon) {
+    const char* frame = nullptr;
+    bool amount = true;
+    switch (type) {
+        case kGold:
+            frame = "icon_gold.png";
+            break;
+        case kElixir:
+            frame = "icon_elixir.png";
+            break;
+        case kGems:
+            frame = "icon_gem.png";
+            break;
+        case kExperience:
+            frame = "icon_user.png";
+            break;
+        case kCard:
+            if (!cardIcon) {
+                frame = "icon_user.png";
+                amount = false;
+            } else if (const CardEntry* card = findCard(static_cast<uint8_t>(id)); card && sprite) {
+                sprite->setDisplayFrameWithName(card->Icon);
+                sprite->setScale(kCardIconScale);
+            }
+            break;
+        default:
+            amount = false;
+            break;
+    }
+    if (frame && sprite) sprite->setDisplayFrameWithName(frame);
+    setFontText(label, amount ? formatText("%d %s", number, "x") : std::string());
 }
 
 }  // namespace
@@ -168,7 +187,7 @@ void UIQuestItemBase<W>::setClaimState(const protocol::quest_record_entry& quest
     const bool done = home && home->checkQuestAccomplish(quest.id, quest.step);
     if (done && quest.claimed == 0) {
         if (accomplishedSprite_) accomplishedSprite_->setVisible(false);
-        caption(claimButton_.get(), "QUEST_CLAIM", kClaimFontSize, true);
+        addQuestCaption(claimButton_.get(), "QUEST_CLAIM", kClaimFontSize);
     } else if (done) {
         if (claimButton_) claimButton_->setVisible(false);
     } else {
@@ -204,33 +223,7 @@ void UIQuestDailyItemLayer::setContent(const protocol::quest_record_entry& quest
 
 void UIQuestDailyItemLayer::setReward(uint32_t type, uint32_t id, uint32_t number, engine::Sprite* sprite,
                                       engine::TextLabel* label) {
-    const char* frame = nullptr;
-    bool amount = true;
-    switch (type) {
-        case kGold:
-            frame = "icon_gold.png";
-            break;
-        case kElixir:
-            frame = "icon_elixir.png";
-            break;
-        case kGems:
-            frame = "icon_gem.png";
-            break;
-        case kExperience:
-            frame = "icon_user.png";
-            break;
-        case kCard:
-            if (const CardEntry* card = findCard(static_cast<uint8_t>(id)); card && sprite) {
-                sprite->setDisplayFrameWithName(card->Icon);
-                sprite->setScale(kCardIconScale);
-            }
-            break;
-        default:
-            amount = false;
-            break;
-    }
-    if (frame && sprite) sprite->setDisplayFrameWithName(frame);
-    setFontText(label, amount ? formatText("%d %s", number, "x") : std::string());
+    setListReward(type, id, number, sprite, label, true);
 }
 
 void UIQuestDailyItemLayer::onClaim(engine::RefCounted*, engine::ui::ControlEvent) { claim(); }
@@ -263,31 +256,7 @@ void UIQuestMainItemLayer::setContent(const protocol::quest_record_entry& quest)
 
 void UIQuestMainItemLayer::setReward(uint32_t type, uint32_t number, engine::Sprite* sprite,
                                      engine::TextLabel* label) {
-    const char* frame = nullptr;
-    bool amount = true;
-    switch (type) {
-        case kGold:
-            frame = "icon_gold.png";
-            break;
-        case kElixir:
-            frame = "icon_elixir.png";
-            break;
-        case kGems:
-            frame = "icon_gem.png";
-            break;
-        case kExperience:
-            frame = "icon_user.png";
-            break;
-        case kCard:
-            frame = "icon_user.png";
-            amount = false;
-            break;
-        default:
-            amount = false;
-            break;
-    }
-    if (frame && sprite) sprite->setDisplayFrameWithName(frame);
-    setFontText(label, amount ? formatText("%d %s", number, "x") : std::string());
+    setListReward(type, 0, number, sprite, label, false);
 }
 
 void UIQuestMainItemLayer::setStarForProgress(int stars) {
@@ -368,7 +337,7 @@ void UIQuestLayer::setStaticLabels() {
     for (const Tab& t : {Tab{tabDaily_.get(), "QUEST_DAILY", &dailyBadge_, &dailyBadgeLabel_},
                          Tab{tabMain_.get(), "QUEST_MAIN", &mainBadge_, &mainBadgeLabel_}}) {
         if (!t.item) continue;
-        caption(t.item, t.key, kTabFontSize, true);
+        addQuestCaption(t.item, t.key, kTabFontSize);
         engine::Sprite* badge = engine::Sprite::createWithFrameName(kBadgeFrame);
         if (!badge) continue;
         const engine::Size s = t.item->contentSize();
@@ -376,7 +345,7 @@ void UIQuestLayer::setStaticLabels() {
         badge->setPosition(engine::Vec2(0.9f * s.width, 0.75f * s.height));
         badge->setVisible(false);
         t.item->addChild(badge, 1);
-        engine::TextLabel* label = caption(badge, "", kTabFontSize, false);
+        engine::TextLabel* label = addQuestCaption(badge, "", kTabFontSize, engine::Color3B::WHITE, false);
         if (label) label->setString("");
         *t.badge = badge;
         *t.label = label;

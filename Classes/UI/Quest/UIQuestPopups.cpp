@@ -26,25 +26,6 @@ namespace {
 constexpr float kCaptionSize = 25;
 constexpr float kFrameDelay = 0.24f;
 
-void outlinedText(engine::TextLabel* label, const std::string& text) {
-    if (!label) return;
-    Base::removeStroke(label);
-    label->setString(text);
-    label->setFontName("main.ttf");
-    Base::addStroke(label, engine::Color3B::BLACK);
-}
-
-void caption(engine::Node* on, const char* key) {
-    if (!on) return;
-    engine::TextLabel* label = engine::TextLabel::create(uiLabelFind(key), "main.ttf", kCaptionSize);
-    if (!label) return;
-    const engine::Size s = on->contentSize();
-    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    label->setPosition(engine::Vec2(s.width / 2, s.height / 2));
-    on->addChild(label, 1);
-    Base::addStroke(label, engine::Color3B::BLACK);
-}
-
 }  // namespace
 
 template <class W>
@@ -108,11 +89,11 @@ void UIQuestClaimLayer::lowerControls() {
 }
 
 void UIQuestClaimLayer::setContent() {
-    outlinedText(titleLabel_.get(), uiLabelFind("QUEST_REWARD"));
-    outlinedText(rewardLabel_.get(), uiLabelFind("REWARD"));
-    caption(rewardClaimButton_.get(), "QUEST_CLAIM");
+    setOutlinedText(titleLabel_.get(), uiLabelFind("QUEST_REWARD"));
+    setOutlinedText(rewardLabel_.get(), uiLabelFind("REWARD"));
+    addQuestCaption(rewardClaimButton_.get(), "QUEST_CLAIM", kCaptionSize);
     if (const QuestEntry* e = findQuest(qid_, qnode_)) {
-        outlinedText(rewardClaimDescription_.get(), e->QRewardTips);
+        setOutlinedText(rewardClaimDescription_.get(), e->QRewardTips);
         setQuestReward(e->QRewardResTypeA, e->QRewardResNumberA, e->QRewardResIdA, rewardSprite1_.get(),
                        rewardNumLabel1_.get(), kTroopScale);
         setQuestReward(e->QRewardResTypeB, e->QRewardResNumberB, e->QRewardResIdB, rewardSprite2_.get(),
@@ -205,14 +186,14 @@ void UIQuestAcceptLayer::lowerControls() {
 }
 
 void UIQuestAcceptLayer::setContent() {
-    outlinedText(rewardLabel_.get(), uiLabelFind("REWARD"));
-    caption(questAcceptButton_.get(), "QUEST_ACCEPT");
+    setOutlinedText(rewardLabel_.get(), uiLabelFind("REWARD"));
+    addQuestCaption(questAcceptButton_.get(), "QUEST_ACCEPT", kCaptionSize);
     const QuestEntry* e = findQuest(qid_, qnode_);
     if (e) {
         const uint32_t steps = homeVillage ? homeVillage->getQuestMaxNode(qid_) : 0;
-        outlinedText(titleLabel_.get(), formatText("%s (%d/%d)", e->getName(), qnode_, steps));
-        outlinedText(questDescription_.get(), e->QDescription);
-        outlinedText(questSteps_.get(), e->QProcedure);
+        setOutlinedText(titleLabel_.get(), formatText("%s (%d/%d)", e->getName(), qnode_, steps));
+        setOutlinedText(questDescription_.get(), e->QDescription);
+        setOutlinedText(questSteps_.get(), e->QProcedure);
         setQuestReward(e->QRewardResTypeA, e->QRewardResNumberA, e->QRewardResIdA, rewardSprite1_.get(),
                        rewardNumLabel1_.get());
         setQuestReward(e->QRewardResTypeB, e->QRewardResNumberB, e->QRewardResIdB, rewardSprite2_.get(),
