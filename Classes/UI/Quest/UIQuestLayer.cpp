@@ -395,10 +395,15 @@ engine::ui::ScrollView* UIQuestLayer::buildList(bool daily) {
         ++k;
     }
     const engine::Size panel = backgroundSprite_->contentSize();
-    engine::ui::ScrollView* scroll =
-        engine::ui::ScrollView::create(engine::Size(0.96f * panel.width, 0.85f * panel.height), container);
+    const engine::Size view(0.96f * panel.width, 0.85f * panel.height);
+    engine::ui::ScrollView* scroll = engine::ui::ScrollView::create(view, container);
     if (!scroll) return nullptr;
-    scroll->setContentSize(engine::Size(kListWidth, k * kRowHeight + k * kRowGap));
+    // A list shorter than the view is raised to its top (the view never scrolls past its ends).
+    const float height = k * kRowHeight + k * kRowGap;
+    const float raise = std::max(0.0f, view.height - height);
+    for (engine::Node* row : container->children())
+        row->setPosition(row->position() + engine::Vec2(0, raise));
+    scroll->setContentSize(engine::Size(kListWidth, height + raise));
     scroll->setTouchPriority(kListPriority);
     scroll->setDirection(engine::ui::ScrollDirection::Vertical);
     scroll->setAnchorPoint(engine::Vec2(0, 0));
