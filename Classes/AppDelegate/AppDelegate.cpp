@@ -23,6 +23,7 @@
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Clan/ClanScreen.h"
+#include "UI/Guide/GuideServices.h"
 #include "UI/Hero/HeroPanel.h"
 #include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
@@ -234,6 +235,7 @@ void installPlatformHooks() {
     installBattleHudServices();
     installHeroPanelServices();
     installClanScreenServices();
+    installGuideServices();
 }
 
 void installWidgetServices() {
@@ -299,6 +301,22 @@ void installHudServices() {
         MainScene* scene = GameManager::getInstance()->getMainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
         return hud ? hud->getModeUI(0) : nullptr;
+    };
+}
+
+void installGuideServices() {
+    GuideServices& g = guideServices();
+    g.selectBuilding = [](Building* building) {
+        BuildManager::getInstance()->unselectBuilding();
+        BuildManager::getInstance()->selectBuilding(building);
+    };
+    g.selectObstacle = [](Obstacle* obstacle) { BuildManager::getInstance()->selectObstale(obstacle); };
+    g.hideBuildingInfo = [] {
+        BuildManager::getInstance()->hideBuildingInfo();
+        BuildManager::getInstance()->unselectBuilding();
+    };
+    g.fullGuidePositionArray = [](const std::vector<uint32_t>& places) {
+        GuideManager::getInstance()->fullGuidePositionArray(places);
     };
 }
 

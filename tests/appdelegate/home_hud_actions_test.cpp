@@ -298,8 +298,8 @@ TEST_F(HomeHudActionsTest, TheQuestButtonAndTheQuestEventOpenTheNewbieQuestByIts
             EXPECT_EQ(h->openQuestList(), nullptr);
         } else {
             ASSERT_NE(newbieWindow(), nullptr);
-            EXPECT_EQ(newbieWindow()->mode(), c.buttonMode);
-            EXPECT_EQ(newbieWindow()->quest().step, c.step);
+            EXPECT_EQ(newbieWindow()->getInitMode(), c.buttonMode);
+            EXPECT_EQ(newbieWindow()->getQNode(), c.step);
             EXPECT_EQ(newbieWindow()->zOrder(), BuildUILayer::kWindowZ);
             newbieWindow()->removeFromParent();
         }
@@ -307,7 +307,7 @@ TEST_F(HomeHudActionsTest, TheQuestButtonAndTheQuestEventOpenTheNewbieQuestByIts
         h->onShowQuestUI();
         if (c.eventMode >= 0) {
             ASSERT_NE(newbieWindow(), nullptr);
-            EXPECT_EQ(newbieWindow()->mode(), c.eventMode);
+            EXPECT_EQ(newbieWindow()->getInitMode(), c.eventMode);
             // A second event while it is open opens nothing more.
             h->onShowQuestUI();
             EXPECT_EQ(engine::test::findAllOf<Game::UINewbieQuestLayer>(h).size(), 1u);
@@ -332,7 +332,7 @@ TEST_F(HomeHudActionsTest, TheVillagesDialogEventsOpenTheirWindows) {
     setNewbie(5, 0);
     home()->showQuestDialog(false);
     ASSERT_NE(newbieWindow(), nullptr);
-    EXPECT_EQ(newbieWindow()->mode(), Game::kInitModeStory);
+    EXPECT_EQ(newbieWindow()->getInitMode(), Game::kInitModeStory);
 
     for (Game::UIActivityCenter* c : engine::test::findAllOf<Game::UIActivityCenter>(h))
         c->removeFromParent();

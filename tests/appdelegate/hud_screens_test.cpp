@@ -28,12 +28,16 @@
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Clan/UIOptionPopOutLayer.h"
 #include "UI/FightCollect/UIFightCollectLayer.h"
+#include "UI/Guide/IntroduceLayer.h"
+#include "UI/Guide/IntroduceStoryLayer.h"
 #include "UI/Hero/UIHeroInfoLayer.h"
 #include "UI/Hero/UIHeroSelectionLayer.h"
 #include "UI/Hero/UIHeroTrainLayer.h"
 #include "UI/Hero/UIHeroUpgradeLayer.h"
 #include "UI/Info/InfoWindows.h"
 #include "UI/Shop/ShopLayer.h"
+#include "UI/Quest/UINewbieQuestLayer.h"
+#include "UI/Quest/UIQuestLayer.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/TrainingLayer.h"
@@ -43,6 +47,7 @@
 #include "UI/Transition/UITransitionLayer.h"
 #include "UI/Upgrade/UpgradeWindow.h"
 #include "Village/Building/Building.h"
+#include "Village/Guide/GameGuideManager.h"
 #include "Village/Ports/VillageUIPort.h"
 #include "Widgets/ControlButtons.h"
 #include "engine/fx/gl_backend.h"
@@ -564,6 +569,66 @@ TEST_P(HudScreens, TheShop) {
     host.advance(0.5);
     image = shot("shop_building_strip");
     EXPECT_FALSE(shop->cards().empty());
+}
+
+// The quest list, the newbie quest dialogue's story and accept pages, the prologue and the guide
+// narrator of step 3.
+TEST_P(HudScreens, TheQuestAndGuideScreens) {
+    auto* h = dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0));
+    ASSERT_NE(h, nullptr);
+    auto tap = [this](engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        fingers.tapNode(node);
+        host.step();
+    };
+    home()->setFinishGuide();
+    std::vector<protocol::quest_record_entry> quests = {
+        {101, 1, 1, 3, 0, 1}, {102, 1, 1, 12, 0, 2}, {103, 1, 1, 0, 0, 3}, {201, 2, 3, 1, 0, 4}};
+    home()->unserializeQuest(quests.data(), static_cast<uint32_t>(quests.size()));
+    host.step();
+    tap(h->questButton());
+    auto* list = dynamic_cast<Game::UIQuestLayer*>(h->childByTag(Game::BuildUILayer::kListWindowTag));
+    ASSERT_NE(list, nullptr);
+    shot("quest_list");
+    list->onTabMain(nullptr);
+    host.step();
+    shot("quest_list_main");
+    list->removeFromParent();
+
+    protocol::quest_record_entry newbie{1, 5, protocol::kNewbieQuest, 0, 0, 0};
+    home()->unserializeQuest(&newbie, 1);
+    host.step();
+    while (engine::Node* w = h->childByTag(Game::BuildUILayer::kNewbieQuestTag)) w->removeFromParent();
+    tap(h->questButton());
+    auto* dialogue =
+        dynamic_cast<Game::UINewbieQuestLayer*>(h->childByTag(Game::BuildUILayer::kNewbieQuestTag));
+    ASSERT_NE(dialogue, nullptr);
+    host.advance(0.6);
+    shot("newbie_quest_story");
+    tap(dialogue->button("skipButton"));
+    host.advance(0.8);
+    shot("newbie_quest_accept");
+    dialogue->removeFromParent();
+    host.step();
+
+    Game::IntroduceStoryLayer* prologue = Game::IntroduceStoryLayer::initIntroduceStroyLayer();
+    ASSERT_NE(prologue, nullptr);
+    scene()->addChild(prologue, 4);
+    host.advance(1.2);
+    shot("prologue");
+    prologue->removeFromParent();
+
+    Game::GameGuideManager* guide = Game::GameGuideManager::getInstance();
+    guide->setInGuideState(true);
+    guide->setNowGuideStep(3);
+    Game::IntroduceLayer* narrator = Game::IntroduceLayer::create();
+    ASSERT_NE(narrator, nullptr);
+    scene()->addChild(narrator, 4);
+    narrator->showGuideWithStep(2);
+    host.advance(1.6);
+    shot("guide_narrator");
+    narrator->removeFromParent();
+    guide->setInGuideState(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

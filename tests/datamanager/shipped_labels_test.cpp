@@ -471,6 +471,31 @@ const std::vector<std::string> kShopKeys = {
     "WARNING_SHIELD_EXIST",
 };
 
+// The quest list, the newbie quest dialogue and its pop-ups, the prologue and the guide narrator.
+const std::vector<std::string> kQuestGuideKeys = {
+    "QUEST_DAILY",
+    "QUEST_MAIN",
+    "REWARD",
+    "QUEST_CLAIM",
+    "QUEST_ACCEPT",
+    "QUEST_REWARD",
+    "OFF",
+    "SKIP",
+    "INTRODUCE_STORY_CONTENT_ONE",
+    "INTRODUCE_STORY_CONTENT_TWO",
+    "INTRODUCE_STORY_CONTENT_THREE",
+    "INTRODUCE_STORY_CONTENT_FOUR",
+    "GUIDE_CONTENT_INTRODUCE",
+    "GUIDE_CONTENT_BUILDBARRACK",
+    "GUIDE_CONTENT_TRAIN",
+    "GUIDE_CONTENT_ATTACKONE",
+    "GUIDE_CONTENT_SETNAME",
+    "GUIDE_CONTENT_BUILDCANNON",
+    "GUIDE_CONTENT_BUILDHUT",
+    "GUIDE_CONTENT_UPGRADEHALL",
+    "GUIDE_CONTENT_FINISH",
+};
+
 class ShippedLabels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -505,6 +530,8 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kClanScreenKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kShopKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kQuestGuideKeys)
+            EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -534,7 +561,7 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
                             kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
                             kHudKeys.size() + kBattleHudKeys.size() + kTrainingKeys.size() +
                             kLaboratoryKeys.size() + kHeroPanelKeys.size() + kClanScreenKeys.size() +
-                            kShopKeys.size()));
+                            kShopKeys.size() + kQuestGuideKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -293,6 +294,29 @@ TEST(DevServer, AnswersClaimsAndPurchases) {
         auto f = shard.readFrame(5000);
         ASSERT_TRUE(f.has_value()) << c.request;
         EXPECT_EQ(*f, plainFrame(c.answer, c.expected)) << c.request;
+        if (c.request == 0x0700) {
+            ASSERT_TRUE(shard.readFrame(5000).has_value());  // the new quest list
+        }
+    }
+    // The claim is followed by the quest list: the loot quest marked claimed, or the newbie chain
+    // at its next step.
+    struct Listed {
+        uint32_t id, step;
+        uint8_t claimed;
+        uint16_t count;
+    };
+    for (const auto& [chain, step, first] :
+         {std::tuple{202u, 1u, Listed{202, 1, 1, 3}}, std::tuple{1u, 1u, Listed{1, 2, 0, 4}}}) {
+        ASSERT_TRUE(shard.send(0x0700, Payload().u32(chain).u32(step)));
+        ASSERT_TRUE(shard.readFrame(5000).has_value());
+        auto list = shard.readFrame(5000);
+        ASSERT_TRUE(list.has_value());
+        const FrameView v{&*list};
+        EXPECT_EQ(v.id(), 0x0046);
+        ASSERT_EQ(list->size(), 6u + first.count * 18u);
+        EXPECT_EQ(v.u32(6), first.id);
+        EXPECT_EQ(v.u32(10), first.step);
+        EXPECT_EQ((*list)[6 + 13], first.claimed);
     }
     ASSERT_TRUE(shard.send(0x0A00, {}));
     auto board = shard.readFrame(5000);

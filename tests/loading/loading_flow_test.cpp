@@ -20,14 +20,18 @@
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
 #include "UI/Attacked/UIAttackedLayer.h"
+#include "UI/Guide/IntroduceLayer.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/MessageBox/UISetNameLayer.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Unit/WorkerUnits.h"
 #include "Village/Village.h"
+#include "engine/director.h"
 #include "engine/files.h"
 #include "engine/label.h"
+#include "engine/test/touch_injector.h"
+#include "engine/test/tree.h"
 #include "engine/texture.h"
 #include "fixture.h"
 #include "https_peer.h"
@@ -883,10 +887,32 @@ TEST_F(LoginAgainst, ANewPlayerStartsTheGuide) {
     EXPECT_FALSE(villages()->getHomeVillage()->getFinishGuide());
     EXPECT_EQ(std::count(screens.heard.begin(), screens.heard.end(), "login reward"), 0);
 
-    // The set-name dialog takes a name: the village sends it with the gender.
-    Game::UISetNameLayer* layer = Game::UISetNameLayer::initSetingLayer();
+    // The prologue comes first; four touches once it has been presented hand over to the
+    // narrator's introduction.
+    auto narrators = engine::test::findAllOf<Game::IntroduceLayer>(gm()->getMainScene());
+    ASSERT_EQ(narrators.size(), 1u);
+    Game::IntroduceLayer* narrator = narrators[0];
+    ASSERT_NE(narrator->prologue(), nullptr);
+    engine::test::TouchInjector fingers;
+    const engine::Vec2 middle = engine::Director::instance().visibleOrigin() + engine::Vec2(400, 300);
+    host.advance(1.2);
+    for (int page = 0; page < 4; ++page) {
+        fingers.tap(middle);
+        host.advance(0.8);
+    }
+    host.advance(0.4);
+    EXPECT_EQ(narrator->prologue(), nullptr);
+    EXPECT_EQ(guide->getNowGuideStep(), 2u);
+    EXPECT_EQ(narrator->words()->string(), Game::uiLabelFind("GUIDE_CONTENT_INTRODUCE"));
+    // The name is asked at the narrator's step 6 (after the build, training and battle steps):
+    // a touch once the narrator has spoken opens the set-name dialog.
+    guide->notifyFinishGuide(5);
+    host.advance(1.5);
+    fingers.tap(middle);
+    host.advance(0.4);
+    Game::UISetNameLayer* layer = narrator->nameWindow();
     ASSERT_NE(layer, nullptr);
-    gm()->getMainScene()->addChild(layer, 4);
+    // The set-name dialog takes a name: the village sends it with the gender.
     layer->nameField()->setText("Mira");
     layer->onBoyButtonSelected(nullptr, engine::ui::ControlEvent::TouchUpInside);
     EXPECT_STREQ(villages()->getHomeVillage()->getName(), "Mira");
@@ -903,7 +929,7 @@ TEST_F(LoginAgainst, AReturningPlayerOnANewDaySeesTheDailyScreens) {
     const Game::DialogServices& hooks = Game::dialogServices();
     EXPECT_TRUE(hooks.setGemDialogShowed && hooks.showDialog && hooks.showWarnning && hooks.changeName &&
                 hooks.changeGender && hooks.notifyFinishGuide);
-    // The newbie quest (a gold mine stands) and the loot quest are accomplished.
+    // The loot quest and the daily attack are accomplished.
     for (const char* heard : {"notice Welcome to the development server.", "quests 2", "login reward"})
         EXPECT_NE(std::find(screens.heard.begin(), screens.heard.end(), heard), screens.heard.end())
             << heard << " in " << ::testing::PrintToString(screens.heard);

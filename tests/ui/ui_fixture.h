@@ -91,7 +91,14 @@ struct UiFixture {
               F{"clan_level_icon.png", 30, 30}, F{"clan_detail_back.png", 120, 60}, F{"40.png", 40, 40},
               F{"button_clan_option.png", 120, 40}, F{"clan_option_pop1.png", 200, 110},
               F{"clan_option_pop2.png", 200, 160}, F{"clan_option_pop3.png", 200, 210},
-              F{"clan_option_pop4.png", 200, 260}})
+              F{"clan_option_pop4.png", 200, 260},
+              // The quest list's tabs, rows, bars and marks; the quest dialogues' portraits, next
+              // mark, rewards and pictures.
+              F{"quest_tab.png", 90, 28}, F{"quest_tab_selected.png", 90, 28},
+              F{"quest_item_bg.png", 411, 82}, F{"quest_bar_back.png", 150, 11}, F{"quest_bar.png", 148, 9},
+              F{"quest_done.png", 30, 30}, F{"quest_star_empty.png", 18, 18}, F{"quest_star.png", 15, 15},
+              F{"icon_gold.png", 18, 18}, F{"icon_elixir.png", 18, 18}, F{"icon_guide.png", 90, 120},
+              F{"icon_guide2.png", 90, 120}, F{"icon_triangle_right.png", 11, 15}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

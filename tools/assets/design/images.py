@@ -324,6 +324,29 @@ HERO_PANEL_FRAMES = (
      ("hero_button_bg.png", 50, 50, (96, 72, 48))]
 )
 
+# The quest list (a row's back drawn at half size and doubled), its tabs, bars, stars and done
+# mark; the guide's portraits (the narrator first), its speech bubble, the dialogue strip of the
+# prologue and the newbie quests, and the two frames of the claim window's character.
+QUEST_FRAMES = [
+    ("quest_item_bg.png", 411, 82, (234, 218, 178)),
+    ("quest_tab.png", 180, 56, (150, 110, 70)),
+    ("quest_tab_selected.png", 180, 56, (232, 184, 96)),
+    ("quest_bar_back.png", 300, 22, (40, 36, 32)),
+    ("quest_bar.png", 296, 18, (90, 200, 70)),
+    ("quest_star.png", 30, 30, (250, 210, 40), "diamond"),
+    ("quest_star_empty.png", 36, 36, (120, 100, 80), "diamond"),
+    ("quest_done.png", 60, 60, (90, 180, 70), "disc"),
+    ("quest_block_bg.png", 360, 300, (226, 214, 180)),
+    ("dialogue_strip.png", 500, 90, (30, 26, 22, 220)),
+    ("input_bg.png", 420, 150, (250, 246, 230)),
+    ("quest_newbie.png", 120, 120, (120, 200, 236), "disc"),
+    ("quest_daily.png", 120, 120, (240, 200, 40), "disc"),
+    ("quest_trunk.png", 120, 120, (200, 110, 60), "disc"),
+] + [(frame, 180, 240, colour) for frame, colour in (
+    ("icon_guide.png", (120, 200, 236)), ("icon_guide2.png", (230, 190, 60)), ("guide_loset.png", (200, 110, 60)),
+    ("guide_tamir.png", (80, 190, 120)), ("guide_ruven.png", (160, 90, 200)), ("guide_bodar.png", (90, 160, 230)))
+] + [("animation_loset_pav%d.png" % i, 120, 160, (200 + 20 * i, 110, 60)) for i in (1, 2)]
+
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
 # The home HUD's side panels, the quest button's glow and the chat panel's header and buttons.
 SIDE_PANEL_FRAMES = [
@@ -435,7 +458,7 @@ SHEETS = {
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
     ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + INFO_WINDOW_FRAMES + TRAINING_WINDOW_FRAMES +
-    LAB_WINDOW_FRAMES + HERO_PANEL_FRAMES),
+    LAB_WINDOW_FRAMES + HERO_PANEL_FRAMES + QUEST_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +
@@ -543,8 +566,9 @@ PARTICLE_GLOWS = {
 # Streams that emit until their view stops them (the mortar's smoke trail, the dragon's breath).
 PARTICLE_STREAMS = {"mortar_trailsmoke": (160, 160, 160), "dragon_projectile1": (255, 130, 40)}
 PARTICLE_DEFAULT_COLOUR = (255, 240, 200)
-# Bursts the views play that no table names, with their colours; the sleeping builder's zzz loops.
-PARTICLE_VIEW_EFFECTS = {"death_blood": (200, 20, 20), "zzz": (230, 230, 255)}
+# Bursts the views play that no table names, with their colours (the reward claim's burst among
+# them); the sleeping builder's zzz loops.
+PARTICLE_VIEW_EFFECTS = {"death_blood": (200, 20, 20), "zzz": (230, 230, 255), "rewardClaim": (255, 220, 90)}
 PARTICLE_LOOPING_VIEW_EFFECTS = {"zzz"}
 # A collector's collect particles come in three sizes by the share collected.
 COLLECT_PARTICLE_SUFFIXES = ("_Little", "_Midle", "_Lot")

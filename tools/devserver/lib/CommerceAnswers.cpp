@@ -4,17 +4,41 @@
 #include "ServerRecords.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace devserver {
 
 namespace {
 
-// The newbie chain's first step, and a trunk quest of loot that a returning player has done.
-Bytes questList(bool newPlayer) {
+constexpr uint32_t kNewbieChain = 1;
+constexpr uint32_t kNewbieSteps = 6;
+
+// A new player: the newbie chain's first step, the loot quest and two daily quests under way. A
+// returning player is past the newbie chain and has done the loot quest and the daily attack.
+// Each record carries its sort value. After a claim of a newbie step the list has the chain's
+// next step (none after the last); after another claim the returning list marks it claimed.
+Bytes questList(bool newPlayer, uint32_t claimedId = 0, uint32_t claimedStep = 0) {
+    struct Quest {
+        uint32_t id, step;
+        uint8_t type;
+        uint32_t progress;
+        uint8_t claimed;
+        uint32_t sort;
+    };
+    std::vector<Quest> quests;
+    if (newPlayer) {
+        const uint32_t step = claimedId == kNewbieChain ? claimedStep + 1 : 1;
+        if (step <= kNewbieSteps) quests.push_back({kNewbieChain, step, 2, 0, 0, 4});
+        quests.insert(quests.end(), {{202, 1, 3, 0, 0, 3}, {101, 1, 1, 1, 0, 2}, {103, 1, 1, 0, 0, 1}});
+    } else {
+        quests = {{202, 1, 3, 10000, 0, 3}, {101, 1, 1, 3, 0, 2}, {103, 1, 1, 0, 0, 1}};
+        for (Quest& q : quests)
+            if (q.id == claimedId && q.step == claimedStep) q.claimed = 1;
+    }
     Payload p;
-    p.u16(2);
-    p.u32(1).u32(1).u8(2).u32(0).u8(0).zeros(4);
-    p.u32(202).u32(1).u8(3).u32(newPlayer ? 0 : 10000).u8(0).zeros(4);
+    p.u16(static_cast<uint16_t>(quests.size()));
+    for (const Quest& q : quests)
+        p.u32(q.id).u32(q.step).u8(q.type).u32(q.progress).u8(q.claimed).u32(q.sort);
     return p.bytes();
 }
 
@@ -105,6 +129,7 @@ bool commerceAnswer(const Bytes& frame, const FixtureTables& tables, FixtureVill
             if (frame.size() < 12) return false;
             answers.push_back(
                 {0x0701, Payload().u32(v.u32(4)).u32(v.u32(8)).u32(100).u32(0).u32(0).u32(0).u32(0)});
+            answers.push_back({0x0046, questList(v.u32(4) == kNewbieChain, v.u32(4), v.u32(8))});
             std::snprintf(text, sizeof text, "shard: quest %u step %u rewarded", v.u32(4), v.u32(8));
             break;
         case 0x0121:  // a login day
