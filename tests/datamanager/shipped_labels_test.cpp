@@ -325,6 +325,13 @@ const std::vector<std::string> kBattleHudKeys = {
     "WARNNING_SELECT_DIFFERENT_UNIT",
 };
 
+// The result screens and the replay HUD.
+const std::vector<std::string> kResultKeys = {
+    "YOU_RECEIVED", "TROOP_EXPENDED", "RETURN_HOME",      "SHARE_WEICHAT_CONTENT",
+    "VS",           "DEFENDER",       "ATTACKER",         "LOOTED_AVAILABLE",
+    "LOOTED",       "REPLAY",         "COUNT_DOWN_LABEL",
+};
+
 // The hero panels: the throne dialog, the information panel, training and level-up (beside the
 // captions and prompts they share with the windows above).
 const std::vector<std::string> kHeroPanelKeys = {
@@ -394,6 +401,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBattleHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kResultKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kTrainingKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
@@ -421,10 +429,10 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked,
-              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
-                   kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
-                   kBattleHudKeys.size() + kTrainingKeys.size() + kHeroPanelKeys.size()));
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
+                            kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
+                            kHudKeys.size() + kBattleHudKeys.size() + kResultKeys.size() +
+                            kTrainingKeys.size() + kHeroPanelKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"
