@@ -33,6 +33,7 @@
 #include "UI/Hero/UIHeroUpgradeLayer.h"
 #include "UI/Info/InfoWindows.h"
 #include "UI/Replay/UIReplayLayer.h"
+#include "UI/Replay/UIReplaySummaryLayer.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/TrainingLayer.h"
@@ -414,7 +415,7 @@ TEST_P(HudScreens, TheBattleResult) {
     battle->clear();
 }
 
-// A replay under way: both sides with a clan, the loot, 37 % and two stars.
+// A replay under way (the attacker with a clan, the loot, 37 % and two stars), then its result.
 TEST_P(HudScreens, TheReplayHud) {
     devserver::FixtureVillage attacker = fixtureVillage(4, "Raider");
     enterReplay(fixtureVillage(3, "Neighbour"), attacker);
@@ -429,8 +430,18 @@ TEST_P(HudScreens, TheReplayHud) {
     challenger->notifyBattleChangeStar(2);
     host.advance(1.0);
     const fx::Image image = shot("replay_hud");
+    // The way home's blue, apart from the grass.
     const fx::Pixel button = under(image, replay->returnButton());
-    EXPECT_GT(button.g, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+    EXPECT_GT(button.b, button.g + 60) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+    // The end: the replay's result over the HUD root.
+    challenger->notifyBattleEnd();
+    host.advance(2.0);
+    auto* result =
+        dynamic_cast<Game::UIReplaySummaryLayer*>(hud()->childByTag(Game::UIReplayLayer::kResultTag));
+    ASSERT_NE(result, nullptr);
+    const fx::Image end = shot("replay_result");
+    const fx::Pixel back = under(end, result->returnButton());
+    EXPECT_GT(back.b, back.g + 40) << int(back.r) << "," << int(back.g) << "," << int(back.b);
     Game::BattleManager::getInstance()->clear();
 }
 
@@ -440,8 +451,9 @@ TEST_P(HudScreens, TheVisitHud) {
     auto* visit = dynamic_cast<Game::UIVisitLayer*>(hud()->getModeUI(3));
     ASSERT_NE(visit, nullptr);
     const fx::Image image = shot("visit_hud");
+    // The way home's blue, apart from the grass.
     const fx::Pixel button = under(image, visit->returnButton());
-    EXPECT_GT(button.g, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+    EXPECT_GT(button.b, button.g + 60) << int(button.r) << "," << int(button.g) << "," << int(button.b);
 }
 
 // The four hero panels of the login village's throne, each opened by touch from the one before.

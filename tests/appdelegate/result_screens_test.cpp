@@ -379,7 +379,7 @@ TEST_F(ReplayTest, TheEndOpensTheResultWithTheLootOfTheFillingAndLeavesBothVilla
     EXPECT_EQ(hud()->getCurrMode(), 0);
 }
 
-TEST_F(ReplayTest, ReturningBeforeTheEndLeavesBothVillagesSoALaterEndReachesNothing) {
+TEST_F(ReplayTest, ReturningBeforeTheEndLeavesBothVillagesAndTheNextReplayObservesItsOwn) {
     UIReplayLayer* r = replayHud();
     ASSERT_NE(r, nullptr);
     Game::Village* a = challenger();
@@ -394,6 +394,18 @@ TEST_F(ReplayTest, ReturningBeforeTheEndLeavesBothVillagesSoALaterEndReachesNoth
     host.advance(4.0);
     EXPECT_EQ(hud()->getCurrMode(), 0);
     EXPECT_EQ(villages()->getChallengerVillage(), nullptr);
+
+    // The next replay reuses the HUD on its own villages, the stars cleared.
+    enterReplay(fixtureVillage(7, "Baker"), fixtureVillage(8, "Archer"));
+    ASSERT_EQ(replayHud(), r);
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_TRUE(r->observesChallenger());
+    EXPECT_TRUE(r->observesOpponent());
+    EXPECT_EQ(text(r->defenderNameLabel()), "Baker");
+    EXPECT_EQ(text(r->attackerNameLabel()), "Archer");
+    EXPECT_EQ(engine::layout::timelines(r)->lastCompleted(), "star0");
+    challenger()->notifyBattleChangeProgress(12);
+    EXPECT_EQ(text(r->percentageLabel()), "12 %");
 }
 
 TEST_F(ReplayTest, TheResultPassesTrophiesBetweenTheSidesAndEndsTheLootExactly) {

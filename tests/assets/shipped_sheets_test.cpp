@@ -266,6 +266,7 @@ const std::vector<std::string> kFrames = {
     "button_result_return.png",
     "icon_return_home.png",
     "icon_level_star.png",
+    "40.png",
     "animation_quessa_marrik1.png",
     "animation_quessa_marrik5.png",
     "animation_ruven_dovrin1.png",

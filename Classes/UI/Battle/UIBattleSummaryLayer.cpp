@@ -200,35 +200,29 @@ void UIBattleSummaryLayer::initStatistics() {
     }
 }
 
+// One count-up step: the shown value grows by the step; below the goal it is shown, otherwise the
+// goal is shown and the count ends.
+static bool countUp(uint32_t& shown, uint32_t step, uint32_t goal, engine::BitmapLabel* label,
+                    const char* format) {
+    shown += step;
+    showCount(label, format, static_cast<int>(shown < goal ? shown : goal));
+    return shown >= goal;
+}
+
 void UIBattleSummaryLayer::updatePercentageLabel(float) {
-    ++percentageShown_;
-    if (percentageShown_ < percentageGoal_) {
-        showCount(percentageLabel_.get(), "%d%%", static_cast<int>(percentageShown_));
-        return;
-    }
-    showCount(percentageLabel_.get(), "%d%%", static_cast<int>(percentageGoal_));
-    unschedule("updatePercentageLabel");
+    if (countUp(percentageShown_, 1, percentageGoal_, percentageLabel_.get(), "%d%%"))
+        unschedule("updatePercentageLabel");
 }
 
 void UIBattleSummaryLayer::updateSunLootedLabel(float) {
-    goldShown_ += goldStep_;
-    if (goldShown_ < goldGoal_) {
-        showCount(sunLootedLabel_.get(), "%d", static_cast<int>(goldShown_));
-        return;
-    }
-    showCount(sunLootedLabel_.get(), "%d", static_cast<int>(goldGoal_));
-    unschedule("updateSunLootedLabel");
+    if (countUp(goldShown_, goldStep_, goldGoal_, sunLootedLabel_.get(), "%d"))
+        unschedule("updateSunLootedLabel");
 }
 
 void UIBattleSummaryLayer::updateWaterLootedLabel(float) {
     engine::log("water num:%d", static_cast<int>(elixirStep_));
-    elixirShown_ += elixirStep_;
-    if (elixirShown_ < elixirGoal_) {
-        showCount(waterLootedLabel_.get(), "%d", static_cast<int>(elixirShown_));
-        return;
-    }
-    showCount(waterLootedLabel_.get(), "%d", static_cast<int>(elixirGoal_));
-    unschedule("updateWaterLootedLabel");
+    if (countUp(elixirShown_, elixirStep_, elixirGoal_, waterLootedLabel_.get(), "%d"))
+        unschedule("updateWaterLootedLabel");
 }
 
 void UIBattleSummaryLayer::updateCupLootedLabel(float) {

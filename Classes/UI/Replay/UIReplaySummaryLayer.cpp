@@ -168,30 +168,28 @@ void UIReplaySummaryLayer::setStaticText() {
         "updatePercentage", [this](float dt) { updatePercentage(dt); }, i);
 }
 
+// One step of a loot passing from the defender to the attacker: the count ends once the
+// defender's value is down to what the battle left it, both then shown exactly.
+static bool passLoot(int& defender, int& attacker, int step, int available, int goal,
+                     engine::BitmapLabel* defenderLabel, engine::BitmapLabel* attackerLabel) {
+    defender -= step;
+    attacker += step;
+    const bool ended = defender <= available - goal;
+    showCount(defenderLabel, "%d", ended ? available - goal : defender);
+    showCount(attackerLabel, "%d", ended ? goal : attacker);
+    return ended;
+}
+
 void UIReplaySummaryLayer::updateGold(float) {
-    defenderGold_ -= goldStep_;
-    attackerGold_ += goldStep_;
-    if (defenderGold_ > goldAvailable_ - goldGoal_) {
-        showCount(defenderGoldNumLabel_.get(), "%d", defenderGold_);
-        showCount(attackerGoldNumLabel_.get(), "%d", attackerGold_);
-        return;
-    }
-    showCount(defenderGoldNumLabel_.get(), "%d", goldAvailable_ - goldGoal_);
-    showCount(attackerGoldNumLabel_.get(), "%d", goldGoal_);
-    unschedule("updateGold");
+    if (passLoot(defenderGold_, attackerGold_, goldStep_, goldAvailable_, goldGoal_,
+                 defenderGoldNumLabel_.get(), attackerGoldNumLabel_.get()))
+        unschedule("updateGold");
 }
 
 void UIReplaySummaryLayer::updateElixir(float) {
-    defenderElixir_ -= elixirStep_;
-    attackerElixir_ += elixirStep_;
-    if (defenderElixir_ > elixirAvailable_ - elixirGoal_) {
-        showCount(defenderElixirNumLabel_.get(), "%d", defenderElixir_);
-        showCount(attackerElixirNumLabel_.get(), "%d", attackerElixir_);
-        return;
-    }
-    showCount(defenderElixirNumLabel_.get(), "%d", elixirAvailable_ - elixirGoal_);
-    showCount(attackerElixirNumLabel_.get(), "%d", elixirGoal_);
-    unschedule("updateElixir");
+    if (passLoot(defenderElixir_, attackerElixir_, elixirStep_, elixirAvailable_, elixirGoal_,
+                 defenderElixirNumLabel_.get(), attackerElixirNumLabel_.get()))
+        unschedule("updateElixir");
 }
 
 void UIReplaySummaryLayer::updatePoint(float) {

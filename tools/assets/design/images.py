@@ -294,7 +294,7 @@ RESULT_SCREEN_FRAMES = [
     ("icon_vip_up.png", 28, 36, (90, 210, 80)),
     ("button_result_return.png", 220, 60, (88, 176, 64)),
     # The replay and visit HUDs' way home; the visited player's level star.
-    ("icon_return_home.png", 80, 80, (88, 176, 64), "disc"),
+    ("icon_return_home.png", 96, 64, (60, 120, 220)),
     ("icon_level_star.png", 48, 48, (70, 130, 230), "diamond"),
 ]
 RESULT_CHARACTER_FRAMES = (
