@@ -259,7 +259,7 @@ const std::vector<std::string> kFrames = {
     "bar_troop.png",
     "troop_board_line.png",
     "lockhero.png",
-    // The result screens and the character animations of the battle result.
+    // The result screens, the replay and visit HUDs.
     "avatar_frame_bs.png",
     "result_star_slot.png",
     "icon_vip_up.png",
@@ -267,10 +267,6 @@ const std::vector<std::string> kFrames = {
     "icon_return_home.png",
     "icon_level_star.png",
     "40.png",
-    "animation_quessa_marrik1.png",
-    "animation_quessa_marrik5.png",
-    "animation_ruven_dovrin1.png",
-    "animation_ruven_dovrin8.png",
 };
 
 // Images opened by file.
