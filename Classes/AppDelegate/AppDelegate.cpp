@@ -22,6 +22,7 @@
 #include "UI/Battle/BattleHudServices.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/Clan/ClanScreen.h"
 #include "UI/Hero/HeroPanel.h"
 #include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
@@ -230,6 +231,7 @@ void installPlatformHooks() {
     installHudServices();
     installBattleHudServices();
     installHeroPanelServices();
+    installClanScreenServices();
 }
 
 void installWidgetServices() {
@@ -327,6 +329,16 @@ void installHeroPanelServices() {
     heroPanelServices().scenePrompt = [](const std::string& text, int kind) {
         if (MainScene* scene = GameManager::getInstance()->getMainScene())
             scene->showPrompt(text.c_str(), static_cast<PromptType>(kind));
+    };
+}
+
+void installClanScreenServices() {
+    ClanScreenServices& c = clanScreenServices();
+    c.visitBegin = [](uint32_t userId) { GameManager::getInstance()->visitBegin(userId); };
+    c.modeUILayer = []() -> engine::Node* {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
+        return hud ? hud->getCurUILayer() : nullptr;
     };
 }
 

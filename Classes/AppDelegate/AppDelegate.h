@@ -73,6 +73,8 @@ void installHudServices();
 void installBattleHudServices();
 // The hero panels' prompt over the main scene.
 void installHeroPanelServices();
+// The clan screens' visit and their confirmation boxes' HUD.
+void installClanScreenServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

@@ -270,6 +270,19 @@ const std::vector<std::string> kFrames = {
     "button_result_return.png",
     "icon_return_home.png",
     "icon_level_star.png",
+    // The clan screens: the rows, the option bubbles, the view of another clan and the badge
+    // its layouts show until a clan is filled in.
+    "recommand_cell1.png",
+    "member_cell1.png",
+    "member_cell2.png",
+    "member_cell_selected.png",
+    "clan_level_icon.png",
+    "clan_detail_back.png",
+    "button_clan_option.png",
+    "clan_option_pop1.png",
+    "clan_option_pop2.png",
+    "clan_option_pop3.png",
+    "clan_option_pop4.png",
     "40.png",
 };
 
