@@ -292,6 +292,7 @@ void installHudServices() {
     h.removeQuestGuide = [] { GuideManager::getInstance()->removeQuestGuideFromParent(); };
     h.matchCost = [](bool pay) { return GameManager::getInstance()->matchCost(pay); };
     h.matchOpponentBegin = [] { GameManager::getInstance()->matchOpponentBegin(); };
+    h.endVisit = [] { GameManager::getInstance()->onEndVisit(); };
     h.endBuyBuilding = [](bool confirmed) { BuildManager::getInstance()->endBuyBuilding(confirmed); };
     h.checkGameInBuildAddState = [] { return BuildManager::getInstance()->checkGameInBuildAddState(); };
     h.unselectBuilding = [] { BuildManager::getInstance()->unselectBuilding(); };
@@ -338,6 +339,10 @@ void installBattleHudServices() {
     b.resetRepeatTime = [] {
         if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) layer->setrepeatTime(0);
     };
+    b.battleWorld = [] { return &BattleManager::getInstance()->battle().world(); };
+    b.replayLogType = [] { return BattleManager::getInstance()->getReplayLogType(); };
+    b.replayLogId = [] { return BattleManager::getInstance()->getReplayLogID(); };
+    b.endPlayback = [] { GameManager::getInstance()->onEndPlayback(); };
 }
 
 void installHeroPanelServices() {

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "Base/TimeUtil.h"
+#include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
 #include "Protocol/Army.h"
 #include "SceneManager/MainScene.h"
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/Battle/PVPUILayer.h"
+#include "UI/Battle/UIBattleSummaryLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/BuildMode/UIClanViewLayer.h"
 #include "UI/BuildMode/UILeftPopOutLayer.h"
@@ -38,6 +40,8 @@
 #include "UI/Shop/ShopLayer.h"
 #include "UI/Quest/UINewbieQuestLayer.h"
 #include "UI/Quest/UIQuestLayer.h"
+#include "UI/Replay/UIReplayLayer.h"
+#include "UI/Replay/UIReplaySummaryLayer.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/TrainingLayer.h"
@@ -46,9 +50,11 @@
 #include "UI/Training/UITroopInfoLayer.h"
 #include "UI/Transition/UITransitionLayer.h"
 #include "UI/Upgrade/UpgradeWindow.h"
+#include "UI/Visit/UIVisitLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Ports/VillageUIPort.h"
+#include "Village/VillageBattle.h"
 #include "Widgets/ControlButtons.h"
 #include "engine/fx/gl_backend.h"
 #include "engine/fx/image.h"
@@ -438,6 +444,77 @@ TEST_P(HudScreens, TheBattleHud) {
     ASSERT_NE(battle->troopBoard(), nullptr);
     const fx::Pixel bar = at(image, engine::Vec2(image.width * 0.8f, 14));
     EXPECT_GT(bar.r, bar.b) << int(bar.r) << "," << int(bar.g) << "," << int(bar.b);
+}
+
+// The result screens and the replay and visit HUDs.
+// A three-star battle's result with the VIP extra: the stars and the character, the counts
+// ended, the troops and the hero spent, the return button.
+TEST_P(HudScreens, TheBattleResult) {
+    enterBattle();
+    Game::BattleManager* battle = Game::BattleManager::getInstance();
+    Game::VillageBattle& rules = battle->battle().rules();
+    rules.beginBattle();
+    home()->notifyBattleBegin();
+    rules.setDeployed();
+    home()->setVipLevel(2);
+    const engine::Vec2 corner(-2000, -2000);
+    for (int type : {1, 1, 2, 4}) battle->expendUnit(static_cast<Game::UnitType>(type), 1, corner);
+    battle->expendHero(static_cast<Game::HeroType>(1), 1, corner, {});
+    rules.setAttackerLootGold(1200);
+    rules.setAttackerLootElixir(900);
+    rules.setDefenserBuildingDestroy(rules.getDefenserBuildingTotal());
+    rules.setAttackerStar(3);
+    rules.endBattle();
+    host.advance(2.5);
+    auto* result = dynamic_cast<Game::UIBattleSummaryLayer*>(
+        hud()->getModeUI(1)->childByTag(Game::PVPUILayer::kResultTag));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->sunLootedLabel()->string(), "1320");
+    const fx::Image image = shot("battle_result");
+    const fx::Pixel button = under(image, result->returnHomeButton(), engine::Vec2(-90, 0));
+    EXPECT_GT(button.g, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+    battle->clear();
+}
+
+// A replay under way (the attacker with a clan, the loot, 37 % and two stars), then its result.
+TEST_P(HudScreens, TheReplayHud) {
+    devserver::FixtureVillage attacker = fixtureVillage(4, "Raider");
+    enterReplay(fixtureVillage(3, "Neighbour"), attacker);
+    Game::Village* challenger = villages()->getChallengerVillage();
+    challenger->clanRecord().id = 9;
+    challenger->clanRecord().symbol = 7;
+    std::strcpy(challenger->clanRecord().name, "Knights");
+    auto* replay = dynamic_cast<Game::UIReplayLayer*>(hud()->getModeUI(2));
+    ASSERT_NE(replay, nullptr);
+    replay->setStaticText();
+    challenger->notifyBattleChangeProgress(37);
+    challenger->notifyBattleChangeStar(2);
+    host.advance(1.0);
+    const fx::Image image = shot("replay_hud");
+    // The way home's blue, apart from the grass.
+    const fx::Pixel button = under(image, replay->returnButton());
+    EXPECT_GT(button.b, button.g + 60) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+    // The end: the replay's result over the HUD root.
+    challenger->notifyBattleEnd();
+    host.advance(2.0);
+    auto* result =
+        dynamic_cast<Game::UIReplaySummaryLayer*>(hud()->childByTag(Game::UIReplayLayer::kResultTag));
+    ASSERT_NE(result, nullptr);
+    const fx::Image end = shot("replay_result");
+    const fx::Pixel back = under(end, result->returnButton());
+    EXPECT_GT(back.b, back.g + 40) << int(back.r) << "," << int(back.g) << "," << int(back.b);
+    Game::BattleManager::getInstance()->clear();
+}
+
+// A visit: the visited player's level, gender, name and trophies, the return button.
+TEST_P(HudScreens, TheVisitHud) {
+    enterVisit(fixtureVillage(5, "Farmer"));
+    auto* visit = dynamic_cast<Game::UIVisitLayer*>(hud()->getModeUI(3));
+    ASSERT_NE(visit, nullptr);
+    const fx::Image image = shot("visit_hud");
+    // The way home's blue, apart from the grass.
+    const fx::Pixel button = under(image, visit->returnButton());
+    EXPECT_GT(button.b, button.g + 60) << int(button.r) << "," << int(button.g) << "," << int(button.b);
 }
 
 // The four hero panels of the login village's throne, each opened by touch from the one before.

@@ -316,6 +316,13 @@ const std::vector<std::string> kFrames = {
     "bar_troop.png",
     "troop_board_line.png",
     "lockhero.png",
+    // The result screens, the replay and visit HUDs.
+    "avatar_frame_bs.png",
+    "result_star_slot.png",
+    "icon_vip_up.png",
+    "button_result_return.png",
+    "icon_return_home.png",
+    "icon_level_star.png",
     // The clan screens: the rows, the option bubbles, the view of another clan and the badge
     // its layouts show until a clan is filled in.
     "recommand_cell1.png",

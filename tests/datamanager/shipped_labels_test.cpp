@@ -363,6 +363,13 @@ const std::vector<std::string> kBattleHudKeys = {
     "WARNNING_SELECT_DIFFERENT_UNIT",
 };
 
+// The result screens and the replay HUD.
+const std::vector<std::string> kResultKeys = {
+    "YOU_RECEIVED", "TROOP_EXPENDED", "RETURN_HOME",      "SHARE_WEICHAT_CONTENT",
+    "VS",           "DEFENDER",       "ATTACKER",         "LOOTED_AVAILABLE",
+    "LOOTED",       "REPLAY",         "COUNT_DOWN_LABEL",
+};
+
 // The hero panels: the throne dialog, the information panel, training and level-up (beside the
 // captions and prompts they share with the windows above).
 // The clan screens: rows, option bubbles and the view of another clan.
@@ -523,6 +530,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBattleHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kResultKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kTrainingKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kLaboratoryKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
@@ -559,7 +567,7 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
     }
     EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
                             kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
-                            kHudKeys.size() + kBattleHudKeys.size() + kTrainingKeys.size() +
+                            kHudKeys.size() + kBattleHudKeys.size() + kResultKeys.size() + kTrainingKeys.size() +
                             kLaboratoryKeys.size() + kHeroPanelKeys.size() + kClanScreenKeys.size() +
                             kShopKeys.size() + kQuestGuideKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));

@@ -293,6 +293,22 @@ BATTLE_HUD_FRAMES = [
     ("lockhero.png", 84, 84, (96, 96, 108)),
 ]
 
+# The result screens: the frame of a spent troop's item (room for the icon, its count and five
+# level stars), the empty star places, the VIP arrow beside the gold, the return button; the
+# characters of a lost and a won battle, a pose a frame.
+RESULT_SCREEN_FRAMES = [
+    ("avatar_frame_bs.png", 70, 84, (214, 198, 160)),
+    ("result_star_slot.png", 64, 64, (70, 64, 56, 200), "disc"),
+    ("icon_vip_up.png", 28, 36, (90, 210, 80)),
+    ("button_result_return.png", 220, 60, (88, 176, 64)),
+    # The replay and visit HUDs' way home; the visited player's level star.
+    ("icon_return_home.png", 96, 64, (60, 120, 220)),
+    ("icon_level_star.png", 48, 48, (70, 130, 230), "diamond"),
+]
+RESULT_CHARACTER_FRAMES = (
+    [("animation_quessa_marrik%d.png" % i, 80, 100, (120 + 10 * i, 90, 160 - 10 * i), "disc") for i in range(1, 6)] +
+    [("animation_ruven_dovrin%d.png" % i, 80, 100, (240, 170 + 8 * i, 60), "disc") for i in range(1, 9)])
+
 # The hero panels: the portraits ("BigPicture" of the heroes table), the carousel's arrows, guard
 # mark, information and battle buttons and health bar; the ability icons, the radar's ground, the
 # explanation bubble, the book and the experience card; the stretched frames of the avatar, the
@@ -462,7 +478,7 @@ SHEETS = {
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +
-       HERO_FRAMES + HOME_BUILDING_FRAMES + BATTLE_HUD_FRAMES),
+       HERO_FRAMES + HOME_BUILDING_FRAMES + BATTLE_HUD_FRAMES + RESULT_SCREEN_FRAMES),
     # The deploy-area outline: one tile each (a tile is 104 x 78 on the map), a tinted diamond and
     # its four sides; every piece sits at its tile's centre.
     "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES + GROUND_DECORATION_FRAMES),
@@ -493,7 +509,7 @@ SHEETS = {
     ] + BUILDING_GROUND_FRAMES),
     "UI/animation.plist": ("animation.png", [
         ("placeholder_animation.png", 16, 16, (200, 120, 200)),
-    ] + CLOUD_FRAMES + RUNNER_FRAMES),
+    ] + CLOUD_FRAMES + RUNNER_FRAMES + RESULT_CHARACTER_FRAMES),
     "UI/ClanUI.plist": ("ClanUI.png", [
         ("placeholder_clan_ui.png", 16, 16, (160, 120, 80)),
     ] + CLAN_SCREEN_FRAMES),
