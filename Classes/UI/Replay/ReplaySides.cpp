@@ -15,7 +15,7 @@ std::string playerNameOf(const Village& village) {
     return std::string(name, strnlen(name, sizeof(protocol::user_record_entry::name)));
 }
 
-void setOutlinedText(engine::TextLabel* label, const std::string& text) {
+void setPictureOutlinedText(engine::TextLabel* label, const std::string& text) {
     if (!label) return;
     label->setString(text);
     label->setFontName("main.ttf");
@@ -25,7 +25,7 @@ void setOutlinedText(engine::TextLabel* label, const std::string& text) {
 void showReplaySide(const Village* village, engine::TextLabel* name, engine::Sprite* badge,
                     engine::TextLabel* clanName) {
     if (!village) return;
-    setOutlinedText(name, playerNameOf(*village));
+    setPictureOutlinedText(name, playerNameOf(*village));
     const std::string clan = village->getClanName();
     if (clan.empty()) {
         if (badge) badge->setVisible(false);
@@ -41,7 +41,7 @@ void showReplaySide(const Village* village, engine::TextLabel* name, engine::Spr
         badge->setScale(0.5f);
         badge->setVisible(true);
     }
-    setOutlinedText(clanName, clan);
+    setPictureOutlinedText(clanName, clan);
 }
 
 }  // namespace Game

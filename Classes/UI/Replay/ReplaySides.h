@@ -17,7 +17,7 @@ class Village;
 std::string playerNameOf(const Village& village);
 
 // The text in "main.ttf" with its outline picture renewed; a null label is skipped.
-void setOutlinedText(engine::TextLabel* label, const std::string& text);
+void setPictureOutlinedText(engine::TextLabel* label, const std::string& text);
 
 // One side's name, badge (the clan's symbol, half size) and clan name; without a clan the badge
 // is hidden and the clan name empty. Nothing for a missing village.

@@ -25,7 +25,7 @@ namespace {
 
 VillageManager* villageManager() { return Misc::Singleton<VillageManager>::Instance(); }
 
-void caption(engine::TextLabel* label, const char* key) { setOutlinedText(label, uiLabelFind(key)); }
+void caption(engine::TextLabel* label, const char* key) { setPictureOutlinedText(label, uiLabelFind(key)); }
 
 void resetFrameInterval() { engine::Director::instance().setAnimationInterval(1.0 / 60.0); }
 
@@ -120,7 +120,7 @@ void UIReplayLayer::setStaticText() {
                    attackerClanLogoSprite_.get(), attackerClanNameLabel_.get());
     showCount(attackerGoldNumLabel_.get(), "%d", 0);
     showCount(attackerElixirNumLabel_.get(), "%d", 0);
-    setOutlinedText(percentageLabel_.get(), "0 %");
+    setPictureOutlinedText(percentageLabel_.get(), "0 %");
     caption(countDownLabel_.get(), "COUNT_DOWN_LABEL");
 }
 
@@ -149,13 +149,13 @@ void UIReplayLayer::onChangeElixirCurrent(int elixir) {
 }
 
 void UIReplayLayer::onBattleChangeProgress(int progress) {
-    setOutlinedText(percentageLabel_.get(), printedNumber("%d %%", progress));
+    setPictureOutlinedText(percentageLabel_.get(), printedNumber("%d %%", progress));
 }
 
 void UIReplayLayer::onBattleCountdown(int seconds) {
     char text[16];
     setCDTimeStr(seconds, text, sizeof text);
-    setOutlinedText(timeLabel_.get(), text);
+    setPictureOutlinedText(timeLabel_.get(), text);
 }
 
 void UIReplayLayer::onBattleChangeStar(int stars) {

@@ -27,7 +27,7 @@ constexpr int kUnitTypes = 12;
 
 VillageManager* villageManager() { return Misc::Singleton<VillageManager>::Instance(); }
 
-void caption(engine::TextLabel* label, const char* key) { setOutlinedText(label, uiLabelFind(key)); }
+void caption(engine::TextLabel* label, const char* key) { setPictureOutlinedText(label, uiLabelFind(key)); }
 
 void addStar(engine::Sprite* frame, float scale) {
     if (!frame) return;
@@ -134,7 +134,7 @@ void UIReplaySummaryLayer::setStaticText() {
 
     caption(resultLabel_.get(), "RESULT_NO_COLON");
     percentage_ = 0;
-    setOutlinedText(percentageLabel_.get(), printedNumber("%d%%", 0));
+    setPictureOutlinedText(percentageLabel_.get(), printedNumber("%d%%", 0));
 
     noStar_ = false;
     switch (rules.getAttackerStar()) {
@@ -218,10 +218,10 @@ void UIReplaySummaryLayer::updatePoint(float) {
 void UIReplaySummaryLayer::updatePercentage(float) {
     percentage_ += percentageStep_;
     if (percentage_ < percentageGoal_) {
-        setOutlinedText(percentageLabel_.get(), printedNumber("%d%%", percentage_));
+        setPictureOutlinedText(percentageLabel_.get(), printedNumber("%d%%", percentage_));
         return;
     }
-    setOutlinedText(percentageLabel_.get(), printedNumber("%d%%", percentageGoal_));
+    setPictureOutlinedText(percentageLabel_.get(), printedNumber("%d%%", percentageGoal_));
     unschedule("updatePercentage");
 }
 
