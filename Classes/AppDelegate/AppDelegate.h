@@ -73,6 +73,8 @@ void installHudServices();
 void installBattleHudServices();
 // The hero panels' prompt over the main scene.
 void installHeroPanelServices();
+// The settings window's restart, device-id reset and Java call.
+void installSettingServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

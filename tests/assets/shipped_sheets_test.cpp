@@ -154,6 +154,11 @@ const std::vector<std::string> kFrames = {
     "hero_avatar_bg.png",
     "hero_upgrade_bg.png",
     "hero_button_bg.png",
+    // The prayer board's cards, its highlight and the layout's first reward icon.
+    "pray_card.png",
+    "pray_card_reveal.png",
+    "pinkframe.png",
+    "lottery_gold.png",
     // The map bars.
     "process_small_back.png",
     "process_unit_purple.png",

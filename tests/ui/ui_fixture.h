@@ -83,7 +83,10 @@ struct UiFixture {
               F{"hero_pentagon.png", 120, 120}, F{"hero_ability_item.png", 32, 32},
               F{"hero_exp_card.png", 50, 64}, F{"hero_book.png", 20, 24}, F{"train_to_damage.png", 20, 20},
               F{"train_to_hero.png", 20, 20}, F{"train_to_resource.png", 20, 20},
-              F{"train_to_defensive.png", 20, 20}})
+              F{"train_to_defensive.png", 20, 20},
+              // The prayer board's cards, highlight and a reward icon.
+              F{"pray_card.png", 60, 80}, F{"pray_card_reveal.png", 60, 80}, F{"pinkframe.png", 52, 68},
+              F{"lottery_gold.png", 28, 28}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(
