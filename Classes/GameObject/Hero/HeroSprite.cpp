@@ -122,23 +122,7 @@ void HeroSprite::showLevel() {
     Base::addStroke(label_, engine::Color3B::BLACK);
 }
 
-// ---- position and level ----
-
-void HeroSprite::onChangeMapPos(const engine::Vec2& p, float height, bool flying) {
-    if (flying) {
-        setMapPosition(p, height);
-        // Straight below the hero, unlike the troops' and the two-argument form.
-        if (shadow_) shadow_->setMapPosition(p, 0);
-    } else {
-        setMapPosition(p);
-        if (shadow_) shadow_->setPosition(position());
-    }
-}
-
-void HeroSprite::onChangeMapPos(const engine::Vec2& p, float height) {
-    setMapPosition(p, height);
-    if (shadow_) shadow_->setPosition(transformMapPosToCCNodePos(p - kRaisedShadowOffset));
-}
+// ---- level ----
 
 void HeroSprite::onChangeLevel(int level, int previous) {
     level_ = level;
@@ -201,11 +185,6 @@ void HeroSprite::onRemove() {
 
 // ---- spells and effects ----
 
-void HeroSprite::onHealed() { flash(); }
-void HeroSprite::onHasted(int) { haste(); }
-void HeroSprite::onJumped() { flash(); }
-void HeroSprite::onSpelledEnd() { endSpells(); }
-
 void HeroSprite::onJumpScale(float t) {
     // A running squash plays to its end.
     if (!jumpOver_) return;
@@ -228,10 +207,6 @@ void HeroSprite::onStopJumpScale() {
     setScale(baseScale_);
 }
 
-void HeroSprite::onExpendScale() { pop(); }
-
-void HeroSprite::onElevate(const engine::Vec2& p, float height) { rise(p, height); }
-
 void HeroSprite::onShowSparkAnimation() { showSpark(kSparkPosition, kSparkScale); }
 
 void HeroSprite::onPlayAttackEffect(ITargetObject* victim) {
@@ -251,21 +226,13 @@ void HeroSprite::onPlayAttackEffect(ITargetObject* victim) {
 
 // ---- frames ----
 
-bool HeroSprite::isPlayingFireProjectileAnimFrame() { return playsFrame(strikeFrames().fire); }
 bool HeroSprite::isPlayingReadyProjectleAnimFrame() { return playsFrame(strikeFrames().windUp); }
-bool HeroSprite::isPlayingFireProjectielNextAnimFrame() { return playsFrame(strikeFrames().rearm); }
 
 // ---- animation choice ----
 
-void HeroSprite::onChangeState(DirectionX x, DirectionY y, ActionState state) { changeState(x, y, state); }
-
-void HeroSprite::changeState(DirectionX x, DirectionY y, ActionState state) {
-    dirX_ = x, dirY_ = y, state_ = state;
+void HeroSprite::showState() {
     changeHeroAnimation(getHeroAnimationType(state_, dirY_), isMirroredDirection(dirX_), true);
 }
-void HeroSprite::changeDirectionX(DirectionX x) { changeState(x, dirY_, state_); }
-void HeroSprite::changeDirectionY(DirectionY y) { changeState(dirX_, y, state_); }
-void HeroSprite::changeState(ActionState state) { changeState(dirX_, dirY_, state); }
 
 void HeroSprite::changeHeroAnimation(int index, bool mirrored, bool loop) {
     if (!anim_ || index < 0) return;

@@ -5,8 +5,7 @@
 // its IHeroObserver; the view keeps no pointer back.
 #pragma once
 
-#include "GameObject/Unit/FigureSprite.h"
-#include "Village/AnimationTiming.h"
+#include "GameObject/Unit/MobileSprite.h"
 #include "Village/Hero/IHeroObserver.h"
 
 namespace engine {
@@ -21,7 +20,7 @@ class UnitProcessBarLayer;
 // The animation of a hero's state by y-direction: the troops' table, with the jump on the idle row.
 int getHeroAnimationType(ActionState state, DirectionY y);
 
-class HeroSprite : public FigureSprite, public IHeroObserver {
+class HeroSprite : public MobileSprite<IHeroObserver> {
 public:
     // The fall: the picture goes after 0.1 s, the view after 0.5 s.
     static constexpr float kFallHideSeconds = 0.1f;
@@ -35,44 +34,25 @@ public:
 
     // ---- what the model tells the view ----
     HeroType getHeroType() const override { return type_; }
-    void onChangeMapPos(const engine::Vec2& p, float height, bool flying) override;
-    void onChangeMapPos(const engine::Vec2& p, float height) override;
     void onChangeLevel(int level, int previous) override;
     void onChangeHitPoint(int hp, int maxHp) override;
     void onSacrifice(const engine::Vec2& p, HeroType type) override;
-    void onChangeState(DirectionX x, DirectionY y, ActionState state) override;
     void onRemove() override;
-    void onHealed() override;
-    void onHasted(int spellLevel) override;
-    void onJumped() override;
-    void onSpelledEnd() override;
     void onJumpScale(float duration) override;
     void onStopJumpScale() override;
-    void onExpendScale() override;
-    void onElevate(const engine::Vec2& p, float height) override;
-    bool onElevationFinished() override { return elevationFinished_; }
-    void onChangGameMode() override { onRemove(); }
     void onShowSparkAnimation() override;
-    // The attack animation shows the kind's fire, wind-up or re-arm frame, as the model's timing
-    // counts it.
-    bool isPlayingFireProjectileAnimFrame() override;
+    // The attack animation's wind-up frame, as the model's timing counts it.
     bool isPlayingReadyProjectleAnimFrame() override;
-    bool isPlayingFireProjectielNextAnimFrame() override;
     // The hit picture on the victim's view, a third of its height up.
     void onPlayAttackEffect(ITargetObject* victim) override;
 
     // ---- the view's own ----
-    virtual void changeState(DirectionX x, DirectionY y, ActionState state);
-    virtual void changeDirectionX(DirectionX x);
-    virtual void changeDirectionY(DirectionY y);
-    virtual void changeState(ActionState state);
     // Shows an animation; the running looping one asked again keeps running.
     void changeHeroAnimation(int index, bool mirrored, bool loop);
 
     void setHeroLevel(int level) { level_ = level; }
     int getHeroLevel() const { return level_; }
 
-    ActionState getState() const { return state_; }
     UnitProcessBarLayer* getHitPointBar() const { return bar_; }
     engine::Sprite* getUserIcon() const { return icon_; }
     engine::TextLabel* getLevelLabel() const { return label_; }
@@ -81,15 +61,15 @@ public:
 
 protected:
     HeroSprite() = default;
-    virtual AttackFrames strikeFrames() const { return AnimationTiming::heroFrames(type_); }
+    AttackFrames strikeFrames() const override { return AnimationTiming::heroFrames(type_); }
+    void showState() override;
+    // Straight below the hero, unlike the troops' and the two-argument form.
+    engine::Vec2 flyingShadowOffset() const override { return engine::Vec2(); }
 
 private:
     void showLevel();
 
     HeroType type_{};
-    ActionState state_ = ACTION_STATE_WALK;
-    DirectionX dirX_ = DIRECTION_X_LEFT;
-    DirectionY dirY_ = DIRECTION_Y_DOWN;
     int level_ = 1;
     UnitProcessBarLayer* bar_ = nullptr;
     engine::Sprite* icon_ = nullptr;

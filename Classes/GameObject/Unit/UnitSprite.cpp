@@ -100,22 +100,7 @@ void UnitSprite::addHitPointBar() {
     bar_->setVisible(false);
 }
 
-// ---- position and level ----
-
-void UnitSprite::onChangeMapPos(const engine::Vec2& p, float height, bool flying) {
-    if (flying) {
-        setMapPosition(p, height);
-        if (shadow_) shadow_->setMapPosition(p - kRaisedShadowOffset, 0);
-    } else {
-        setMapPosition(p);
-        if (shadow_) shadow_->setPosition(position());
-    }
-}
-
-void UnitSprite::onChangeMapPos(const engine::Vec2& p, float height) {
-    setMapPosition(p, height);
-    if (shadow_) shadow_->setPosition(transformMapPosToCCNodePos(p - kRaisedShadowOffset));
-}
+// ---- level ----
 
 void UnitSprite::onChangeLevel(int level, int previous) {
     level_ = std::min(level, kMaxShownLevel);
@@ -196,11 +181,6 @@ void UnitSprite::onRemove() {
 
 // ---- spells and effects ----
 
-void UnitSprite::onHealed() { flash(); }
-void UnitSprite::onHasted(int) { haste(); }
-void UnitSprite::onJumped() { flash(); }
-void UnitSprite::onSpelledEnd() { endSpells(); }
-
 void UnitSprite::onJumpScale(float t) {
     const float s = baseScale_;
     engine::Action* squash = engine::Sequence::create({
@@ -219,10 +199,6 @@ void UnitSprite::onStopJumpScale() {
     setScale(baseScale_);
 }
 
-void UnitSprite::onExpendScale() { pop(); }
-
-void UnitSprite::onElevate(const engine::Vec2& p, float height) { rise(p, height); }
-
 void UnitSprite::onChangeUnitAnimationInCamp(UNIT_ANIM_TYPE type) {
     if (type != UNIT_ANIM_CAMP_IDLE && type != UNIT_ANIM_CAMP_TOUCHED) return;
     if (!anim_) return;
@@ -235,31 +211,7 @@ void UnitSprite::onShowSparkAnimation() {
     showSpark(engine::Vec2(0, getFrameSize().height / 3), kSparkScale);
 }
 
-// ---- frames ----
-
-bool UnitSprite::isPlayingFireProjectileAnimFrame() { return playsFrame(strikeFrames().fire); }
-bool UnitSprite::isPlayingFireProjectielNextAnimFrame() { return playsFrame(strikeFrames().rearm); }
-
 // ---- animation choice ----
-
-void UnitSprite::onChangeState(DirectionX x, DirectionY y, ActionState state) { changeState(x, y, state); }
-
-void UnitSprite::changeState(DirectionX x, DirectionY y, ActionState state) {
-    dirX_ = x, dirY_ = y, state_ = state;
-    changeAnimation(dirX_, dirY_, state_);
-}
-void UnitSprite::changeDirectionX(DirectionX x) {
-    dirX_ = x;
-    changeAnimation(dirX_, dirY_, state_);
-}
-void UnitSprite::changeDirectionY(DirectionY y) {
-    dirY_ = y;
-    changeAnimation(dirX_, dirY_, state_);
-}
-void UnitSprite::changeState(ActionState state) {
-    state_ = state;
-    changeAnimation(dirX_, dirY_, state_);
-}
 
 void UnitSprite::changeAnimation(DirectionX x, DirectionY y, ActionState state) {
     state_ = state;

@@ -4,8 +4,7 @@
 // holds the view as its IUnitObserver; the view keeps no pointer back.
 #pragma once
 
-#include "GameObject/Unit/FigureSprite.h"
-#include "Village/AnimationTiming.h"
+#include "GameObject/Unit/MobileSprite.h"
 #include "Village/Unit/IUnitObserver.h"
 
 namespace engine {
@@ -24,7 +23,7 @@ int getFarmerAnimationType(FarmerActionState state, DirectionY y);
 // Facing left (0) is the mirror image; 2 counts as right.
 inline bool isMirroredDirection(DirectionX x) { return x == DIRECTION_X_LEFT; }
 
-class UnitSprite : public FigureSprite, public IUnitObserver {
+class UnitSprite : public MobileSprite<IUnitObserver> {
 public:
     static constexpr int kMaxShownLevel = 6;
 
@@ -34,34 +33,16 @@ public:
 
     // ---- what the model tells the view ----
     UnitType getUnitType() const override { return type_; }
-    void onChangeMapPos(const engine::Vec2& p, float height, bool flying) override;
-    void onChangeMapPos(const engine::Vec2& p, float height) override;
     void onChangeLevel(int level, int previous) override;
     void onChangeHitPoint(int hp, int maxHp) override;
     void onSacrifice(const engine::Vec2& p, UnitType type) override;
-    void onChangeState(DirectionX x, DirectionY y, ActionState state) override;
     void onRemove() override;
-    void onHealed() override;
-    void onHasted(int spellLevel) override;
-    void onJumped() override;
-    void onSpelledEnd() override;
     void onJumpScale(float duration) override;
     void onStopJumpScale() override;
-    void onExpendScale() override;
-    void onElevate(const engine::Vec2& p, float height) override;
-    bool onElevationFinished() override { return elevationFinished_; }
     void onChangeUnitAnimationInCamp(UNIT_ANIM_TYPE type) override;
-    void onChangGameMode() override { onRemove(); }
     void onShowSparkAnimation() override;
-    // The attack animation shows the kind's fire or re-arm frame, as the model's timing counts it.
-    bool isPlayingFireProjectileAnimFrame() override;
-    bool isPlayingFireProjectielNextAnimFrame() override;
 
     // ---- the view's own ----
-    virtual void changeState(DirectionX x, DirectionY y, ActionState state);
-    virtual void changeDirectionX(DirectionX x);
-    virtual void changeDirectionY(DirectionY y);
-    virtual void changeState(ActionState state);
     // Plays the state's animation once (towers); changeAnimation loops it.
     void playDefenceUnitAnimation(DirectionX x, DirectionY y, ActionState state);
     void changeAnimation(DirectionX x, DirectionY y, ActionState state);
@@ -75,12 +56,11 @@ public:
     float getUnitAnimScale() const { return animScale_; }
     void onSetTowerUnitScale(float s);
 
-    ActionState getState() const { return state_; }
     UnitProcessBarLayer* getHitPointBar() const { return bar_; }
 
 protected:
-    // The kind's strike frames; none for a kind that strikes without them.
-    virtual AttackFrames strikeFrames() const { return AnimationTiming::troopFrames(type_); }
+    AttackFrames strikeFrames() const override { return AnimationTiming::troopFrames(type_); }
+    void showState() override { changeAnimation(dirX_, dirY_, state_); }
     // Shows the view and its shadow (when hidden), or hides both.
     void showWithShadow(bool visible);
 
@@ -90,9 +70,6 @@ private:
     void placeRemains(const engine::Vec2& p);
 
     UnitType type_{};
-    ActionState state_ = ACTION_STATE_WALK;
-    DirectionX dirX_ = DIRECTION_X_LEFT;
-    DirectionY dirY_ = DIRECTION_Y_DOWN;
     int level_ = 1;
     float animScale_ = 1;
     UnitProcessBarLayer* bar_ = nullptr;
