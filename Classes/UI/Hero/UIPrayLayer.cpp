@@ -452,10 +452,11 @@ void UIPrayLayer::beginLottery(engine::RefCounted* target, engine::RefCounted* b
 }
 
 void UIPrayLayer::startPrayer() {
-    if (Village* home = heropanel::home()) home->beginLottery();
-    enable(claimButton_.get(), false);
+    // Cleared before the request: its answer may come at once.
     wonSlot_ = -1;
     stepIndex_ = 0;
+    if (Village* home = heropanel::home()) home->beginLottery();
+    enable(claimButton_.get(), false);
     reschedule(firstInterval_);
     framesReady_ = false;
     setParyScale();
