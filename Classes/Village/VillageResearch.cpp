@@ -12,6 +12,7 @@
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/Ports/VillageScenePort.h"
+#include "Village/ResearchRules.h"
 #include "Village/Unit/Unit.h"
 #include "Village/Village.h"
 #include "engine/log.h"
@@ -147,9 +148,9 @@ void Village::finishSpellTrain(Building* forge, uint32_t type) {
 
 // ---- research ----
 
-bool Village::researchTroopLevel(Building* laboratory, uint8_t type, bool free) {
+bool canResearchTroopLevel(const Village& village, const Building* laboratory, uint8_t type) {
     if (!isKind(laboratory, kBuildingLaboratory, "researchTroopLevel")) return false;
-    const uint8_t level = getTroopLevel(type);
+    const uint8_t level = village.getTroopLevel(type);
     GAME_CHECK_MSG(level != 0, "troop level");
     const CharacterEntry* current = findCharacter(type, level);
     const CharacterEntry* next = findCharacter(type, static_cast<uint8_t>(level + 1));
@@ -166,6 +167,14 @@ bool Village::researchTroopLevel(Building* laboratory, uint8_t type, bool free) 
         engine::log("research troop:%d found exist research in progress\n", type);
         return false;
     }
+    return true;
+}
+
+bool Village::researchTroopLevel(Building* laboratory, uint8_t type, bool free) {
+    if (!canResearchTroopLevel(*this, laboratory, type)) return false;
+    const uint8_t level = getTroopLevel(type);
+    const CharacterEntry* current = findCharacter(type, level);
+    const CharacterEntry* next = findCharacter(type, static_cast<uint8_t>(level + 1));
     if (!free && !spendResource(current->UpgradeResource, next->UpgradeCost, true)) return false;
     sendRecord(protocol::troop_train_request{{4, protocol::MSG_RESEARCH_TROOP}, laboratory->getId(), type});
     laboratory->addTroopResearch(type, researchSeconds(current->UpgradeTimeH));

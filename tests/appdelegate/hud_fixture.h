@@ -14,6 +14,7 @@
 #include "DataManager/GameTables.h"
 #include "DataManager/Localization.h"
 #include "GameManager/BuildManager.h"
+#include "Protocol/MessageIds.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Popup/PopupWindow.h"
@@ -116,6 +117,15 @@ protected:
 
     // The requests the village sent since SetUp (or the last clear), as bytes.
     std::optional<villagetest::RecordingRequestSink> requests;
+    // Those requests without the buildings' value updates, which any frame may send.
+    std::vector<villagetest::Bytes> sentRequests() const {
+        std::vector<villagetest::Bytes> out;
+        for (const villagetest::Bytes& f : requests->sent)
+            if (f.size() < 4 || f[2] != (protocol::MSG_BUILDING_VALUE & 0xFF) ||
+                f[3] != (protocol::MSG_BUILDING_VALUE >> 8))
+                out.push_back(f);
+        return out;
+    }
     engine::test::TouchInjector fingers;
 
 private:

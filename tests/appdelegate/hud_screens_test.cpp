@@ -35,6 +35,8 @@
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/TrainingLayer.h"
+#include "UI/Training/UILaboratoryFuncLayer.h"
+#include "UI/Training/UISpellFuncLayer.h"
 #include "UI/Training/UITroopInfoLayer.h"
 #include "UI/Transition/UITransitionLayer.h"
 #include "UI/Upgrade/UpgradeWindow.h"
@@ -222,6 +224,56 @@ TEST_P(HudScreens, TheTrainingWindowWithAQueue) {
     ASSERT_FALSE(engine::test::findAllOf<Game::UITroopInfoLayer>(window).empty());
     shot("troop_information");
     window->removeFromParent();
+    host.step();
+}
+
+// The laboratory with a research running in its first slot, and the spell forge's brewing
+// window with two spells held and three brewing.
+TEST_P(HudScreens, TheLaboratoryAndTheBrewingWindow) {
+    home()->changeElixirCurrent(10000000);
+    home()->addGem(100000);
+    Game::Building* laboratory = nullptr;
+    for (const auto& [id, b] : home()->buildings())
+        if (b->getType() == Game::kBuildingLaboratory && !b->isConstructBuilding()) laboratory = b;
+    ASSERT_NE(laboratory, nullptr);
+    // A research the laboratory allows, from level 2 at least: one from level 1 takes the level-1
+    // row's time, none.
+    std::vector<protocol::troops_level_record_entry> levels;
+    for (uint8_t t = 1; t <= 9; ++t) levels.push_back({t, 1});
+    home()->unserializeTroopsLevel(levels.data(), static_cast<uint32_t>(levels.size()));
+    bool started = false;
+    for (uint8_t t = 1; t <= 9 && !started; ++t) {
+        if (home()->getTroopLevel(t) == 1) home()->finishTroopResearch(nullptr, t, false);
+        started =
+            laboratory->checkContainResearchItem(t, 0) || home()->researchTroopLevel(laboratory, t, true);
+    }
+    ASSERT_TRUE(started);
+    engine::Node* lab = openFromBar(Game::kBuildingLaboratory, 6);
+    auto* research = dynamic_cast<Game::UILaboratoryFuncLayer*>(lab);
+    ASSERT_NE(research, nullptr);
+    ASSERT_NE(research->slot(0), nullptr);
+    const fx::Image image = shot("laboratory");
+    const fx::Pixel close = under(image, research->closeButton());
+    EXPECT_GT(close.r, close.b + 60) << int(close.r) << "," << int(close.g) << "," << int(close.b);
+    research->closeLabLayer(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    host.step();
+
+    Game::Building* forge = nullptr;
+    for (const auto& [id, b] : home()->buildings())
+        if (b->getType() == Game::kBuildingSpellForge && !b->isConstructBuilding()) forge = b;
+    ASSERT_NE(forge, nullptr);
+    home()->getSpellLevelArray(forge);
+    for (uint8_t type : {1, 1, 2}) home()->increaseSpellTrain(forge, type);
+    home()->gemTrainSpell(forge);
+    for (uint8_t type : {2, 3, 1}) home()->increaseSpellTrain(forge, type);
+    engine::Node* owner = openFromBar(Game::kBuildingSpellForge, 6);
+    ASSERT_NE(owner, nullptr);
+    auto* brewing = dynamic_cast<Game::UISpellFuncLayer*>(owner->children()[0]);
+    ASSERT_NE(brewing, nullptr);
+    host.advance(1.5);
+    ASSERT_FALSE(brewing->queueButtons().empty());
+    shot("spell_brewing");
+    owner->removeFromParent();
     host.step();
 }
 

@@ -131,6 +131,10 @@ const std::vector<std::string> kFrames = {
     "icon_hitpoint.png",
     "spell_capacity.png",
     "spell_add_speed.png",
+    // The laboratory and the brewing window.
+    "lab_item_board.png",
+    "lab_item_lock.png",
+    "icon_train_noinfo.png",
     // The hero panels (the other portraits are named by the heroes table).
     "hero_big_pavoloset.png",
     "hero_turn_left.png",

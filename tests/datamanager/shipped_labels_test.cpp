@@ -65,6 +65,11 @@ const std::map<std::string, std::string> kFormats = {
     {"TRAIN_TITLE", "ii"},
     {"VIP_FINISH_TRAIN", "ii"},
     {"LAB_UPGRADEBARRACK_TIPS", "i"},
+    {"LAB_TITLE_INFO", "i"},
+    {"LAB_UPGRADELAB_TIPS", "i"},
+    {"READY_SPELL", "ii"},
+    {"TRAINGING_SPELL", "ii"},
+    {"SPELL_UPGRADELAB_TIPS", "i"},
     {"MINUTE", "i"},
     {"BUILDING_INFO_TITLE", "si"},
     {"HERO_HEALING_PROMPT", "s"},
@@ -299,6 +304,26 @@ const std::vector<std::string> kTrainingKeys = {
     "SPELL_NEED_TIME",     "MINUTE",
 };
 
+// The laboratory's research window and the spell forge's brewing window.
+const std::vector<std::string> kLaboratoryKeys = {
+    "LAB_TITLE",
+    "LAB_TITLE_INFO",
+    "LAB_CHOOSEITEM_TITLE",
+    "LAB_CHOOSEITEM_TIPS",
+    "LAB_UPGRADELAB_TIPS",
+    "LAB_TOPLEVEL_TIPS",
+    "LAB_UPGRADE_QUEUEONE",
+    "LAB_UPGRADE_QUEUETWO",
+    "LAB_UNLOCK_CONTENT",
+    "LAB_ADDITEM_WARNING",
+    "READY_SPELL",
+    "TRAINGING_SPELL",
+    "CONTENT_SPELL",
+    "SPELL_UPGRADELAB_ALL_TIME",
+    "SPELL_UPGRADELAB_FINISH_DO",
+    "SPELL_UPGRADELAB_TIPS",
+};
+
 // The home HUD's captions (its timers use the foundation's DAY_HOUR ... SECOND).
 const std::vector<std::string> kHudKeys = {
     "PRAY",
@@ -426,6 +451,8 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBattleHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kTrainingKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kLaboratoryKeys)
+            EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kPrayerSettingKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
@@ -457,7 +484,7 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
     EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
                             kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
                             kHudKeys.size() + kBattleHudKeys.size() + kTrainingKeys.size() +
-                            kHeroPanelKeys.size() + kPrayerSettingKeys.size()));
+                            kLaboratoryKeys.size() + kHeroPanelKeys.size() + kPrayerSettingKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

@@ -15,6 +15,8 @@
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
 #include "UI/PlaceholderWindow.h"
 #include "UI/Training/TrainFrameLayer.h"
+#include "UI/Training/UILaboratoryFuncLayer.h"
+#include "UI/Training/UISpellFuncLayer.h"
 #include "UI/Upgrade/UpgradeWindows.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Widgets/CursorTextInput.h"
@@ -65,6 +67,8 @@ public:
     std::string windowName() const {
         if (dynamic_cast<Game::UIBarrackUpgradeLayerNode*>(window())) return "UIBarrackUpgradeLayer";
         if (dynamic_cast<Game::UIWallInfoLayerNode*>(window())) return "UIWallInfoLayer";
+        if (dynamic_cast<Game::UILaboratoryFuncLayer*>(window())) return "UILaboratoryFuncLayer";
+        if (dynamic_cast<Game::UISpellFuncLayerNode*>(window())) return "UISpellFuncLayer";
         auto* owner = dynamic_cast<Game::PlaceholderWindow*>(window());
         return owner ? owner->windowName() : std::string();
     }
@@ -101,7 +105,10 @@ TEST_F(BarPressTest, TheWindowButtonsOpenTheirWindowOnTheHudOneAtATime) {
         press(row, c.tag);
         ASSERT_NE(window(), nullptr);
         EXPECT_EQ(windowName(), c.window);
-        EXPECT_EQ(dynamic_cast<Game::PopupOwner*>(window())->getBuilding(), b);
+        // The laboratory's window has no owner: it holds its laboratory itself.
+        auto* lab = dynamic_cast<Game::UILaboratoryFuncLayer*>(window());
+        auto* owner = dynamic_cast<Game::PopupOwner*>(window());
+        EXPECT_EQ(lab ? lab->getLaboratory() : owner ? owner->getBuilding() : nullptr, b);
         EXPECT_EQ(window()->zOrder(), 2);
         EXPECT_EQ(guidePositions, c.guide);
         EXPECT_TRUE(played(Game::kAudioEffectButtonClick));

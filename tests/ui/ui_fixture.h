@@ -73,6 +73,8 @@ struct UiFixture {
               // The troop and spell information windows' row icons and back button.
               F{"icon_hitpoint.png", 30, 30}, F{"icon_elixir_produce_speed.png", 30, 30},
               F{"spell_capacity.png", 30, 30}, F{"button_leftarrow.png", 46, 72},
+              // The brewing window's queue strip and gem button.
+              F{"train_arrow.png", 500, 90}, F{"button_train_gem.png", 64, 44},
               // The home HUD's right-side panel's strip.
               F{"right_pop_back.png", 120, 330},
               // The information windows' slot rows.

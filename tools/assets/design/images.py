@@ -132,6 +132,14 @@ TRAINING_WINDOW_FRAMES = [
     ("spell_lightning.png", (250, 240, 140)), ("spell_heal.png", (250, 220, 90)),
     ("spell_haste.png", (220, 80, 220)), ("spell_jump.png", (120, 220, 120)))]
 
+# The laboratory's research window: a research slot's board and the lock over the second; the
+# brewing window's panel of a spell the laboratory has not unlocked yet.
+LAB_WINDOW_FRAMES = [
+    ("lab_item_board.png", 370, 196, (196, 180, 140)),
+    ("lab_item_lock.png", 56, 68, (110, 100, 90)),
+    ("icon_train_noinfo.png", 64, 80, (160, 150, 132)),
+]
+
 TROOP_ICON_FRAMES = [
     ("icon_%s.png" % key, 40, 40, colour)
     for key, colour in (("barbarian", (230, 140, 40)), ("archer", (240, 120, 180)), ("goblin", (70, 180, 60)),
@@ -385,7 +393,7 @@ SHEETS = {
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
     ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + INFO_WINDOW_FRAMES + TRAINING_WINDOW_FRAMES +
-    HERO_PANEL_FRAMES + PRAY_FRAMES),
+    LAB_WINDOW_FRAMES + HERO_PANEL_FRAMES + PRAY_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +
