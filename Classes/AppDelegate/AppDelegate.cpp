@@ -24,6 +24,7 @@
 #include "UI/BuildMode/UISettingLayer.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/Clan/ClanScreen.h"
 #include "UI/Hero/HeroPanel.h"
 #include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
@@ -233,6 +234,7 @@ void installPlatformHooks() {
     installBattleHudServices();
     installHeroPanelServices();
     installSettingServices();
+    installClanScreenServices();
 }
 
 void installWidgetServices() {
@@ -333,6 +335,16 @@ void installSettingServices() {
     s.relogin = [] { GameManager::getInstance()->relogin(); };
     s.resetDeviceId = [] { GameManager::setUUID(nullptr); };
     s.callJava = [](const char* name, const char* signature) { JFunction::getJFunc(name, signature); };
+}
+
+void installClanScreenServices() {
+    ClanScreenServices& c = clanScreenServices();
+    c.visitBegin = [](uint32_t userId) { GameManager::getInstance()->visitBegin(userId); };
+    c.modeUILayer = []() -> engine::Node* {
+        MainScene* scene = GameManager::getInstance()->getMainScene();
+        VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
+        return hud ? hud->getCurUILayer() : nullptr;
+    };
 }
 
 }  // namespace Game

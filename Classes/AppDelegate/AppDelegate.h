@@ -75,6 +75,8 @@ void installBattleHudServices();
 void installHeroPanelServices();
 // The settings window's restart, device-id reset and Java call.
 void installSettingServices();
+// The clan screens' visit and their confirmation boxes' HUD.
+void installClanScreenServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

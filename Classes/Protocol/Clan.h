@@ -48,16 +48,17 @@ struct clan_summary_record_entry {
 static_assert(sizeof(clan_summary_record_entry) == 114);
 
 struct clan_member_record_entry {
-    uint32_t uid;         // 0
-    char name[25];        // 4
-    uint8_t level;        // 29
-    uint8_t gender;       // 30
-    int16_t order;        // 31: the list is sorted by it
-    uint8_t title;        // 33
-    uint8_t unused[4];    // 34
-    int32_t donated;      // 38
-    int32_t received;     // 42
-    uint8_t unused2[10];  // 46
+    uint32_t uid;        // 0
+    char name[25];       // 4
+    uint8_t level;       // 29
+    uint8_t gender;      // 30
+    int16_t order;       // 31: the list is sorted by it
+    uint8_t title;       // 33
+    uint8_t unused[4];   // 34
+    int32_t donated;     // 38
+    int32_t received;    // 42
+    uint8_t unused2[8];  // 46
+    uint16_t vipLevel;   // 54
 };
 static_assert(sizeof(clan_member_record_entry) == 56);
 

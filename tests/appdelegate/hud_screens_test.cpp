@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,11 +21,13 @@
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/Battle/PVPUILayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/UIClanViewLayer.h"
 #include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/BuildMode/UISettingLayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/Clan/UIOptionPopOutLayer.h"
 #include "UI/FightCollect/UIFightCollectLayer.h"
 #include "UI/Hero/UIHeroInfoLayer.h"
 #include "UI/Hero/UIHeroSelectionLayer.h"
@@ -534,6 +537,52 @@ TEST_P(HudScreens, ThePrayerBoardAndTheSettingsWindow) {
     // The switches on their blue buttons.
     const fx::Pixel music = under(image, settings[0]->button("musicButton"), engine::Vec2(-60, 0));
     EXPECT_GT(music.b, music.r + 60) << int(music.r) << "," << int(music.g) << "," << int(music.b);
+}
+
+// The view of another clan with its member list, then the leader's bubble over a member row.
+TEST_P(HudScreens, TheClanScreens) {
+    protocol::clan_summary_record_entry clan{};
+    clan.id = 6;
+    std::snprintf(clan.name, sizeof clan.name, "%s", "Ironpine");
+    clan.symbol = 7;
+    std::snprintf(clan.desc, sizeof clan.desc, "%s", "We raid at dawn");
+    clan.joinType = 2;
+    clan.requiredPoint = 100;
+    clan.totalPoint = 8400;
+    clan.memberCurrent = 5;
+    clan.memberCapacity = 50;
+    Game::UIClanViewLayer* view = Game::UIClanViewLayer::initUIClanViewLayer(clan);
+    ASSERT_NE(view, nullptr);
+    hud()->getCurUILayer()->addChild(view, 2);
+    std::vector<protocol::clan_member_record_entry> members(5);
+    const char* names[] = {"Moss", "Lark", "Fenn", "Wren", "Rook"};
+    for (size_t i = 0; i < members.size(); ++i) {
+        auto& m = members[i];
+        m.uid = 30001 + static_cast<uint32_t>(i);
+        std::snprintf(m.name, sizeof m.name, "%s", names[i]);
+        m.level = static_cast<uint8_t>(20 + i);
+        m.gender = static_cast<uint8_t>(1 + i % 2);
+        m.order = static_cast<int16_t>(-5 + 200 * static_cast<int>(i));
+        m.title = static_cast<uint8_t>(i == 4 ? 4 : i == 3 ? 3 : 1);
+        m.donated = static_cast<int32_t>(10 * i);
+        m.received = static_cast<int32_t>(3 * i);
+        m.vipLevel = static_cast<uint16_t>(i % 3);
+    }
+    home()->notifyClanMemberResponse(2, members.data(), static_cast<uint32_t>(members.size()));
+    host.step();
+    shot("clan_view");
+
+    home()->setClanTitle(4);
+    Game::OptionBubble* bubble = Game::UIOptionPopOutLayer::openForMember(4, 30004, "Wren", 3, view);
+    ASSERT_NE(bubble, nullptr);
+    engine::Node* list = view->memberList()->container();
+    bubble->setPosition(engine::Vec2(560, 60));
+    list->addChild(bubble, 100, Game::kOptionBubbleTag);
+    host.step();
+    const fx::Image image = shot("clan_member_bubble");
+    // The bubble's light picture over the member list.
+    const fx::Pixel p = under(image, bubble->popNode(), engine::Vec2(0, -20));
+    EXPECT_GT(p.r, 200) << int(p.r) << "," << int(p.g) << "," << int(p.b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

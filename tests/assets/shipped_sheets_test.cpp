@@ -268,6 +268,20 @@ const std::vector<std::string> kFrames = {
     "bar_troop.png",
     "troop_board_line.png",
     "lockhero.png",
+    // The clan screens: the rows, the option bubbles, the view of another clan and the badge
+    // its layouts show until a clan is filled in.
+    "recommand_cell1.png",
+    "member_cell1.png",
+    "member_cell2.png",
+    "member_cell_selected.png",
+    "clan_level_icon.png",
+    "clan_detail_back.png",
+    "button_clan_option.png",
+    "clan_option_pop1.png",
+    "clan_option_pop2.png",
+    "clan_option_pop3.png",
+    "clan_option_pop4.png",
+    "40.png",
 };
 
 // Images opened by file.

@@ -24,6 +24,12 @@ const std::map<std::string, std::string> kFormats = {
     {"HINT_BROKEN_FILE", "s"},
     {"HINT_BUY_HERO_OK", "s"},
     {"HINT_HERO_UPGRADE", "si"},
+    {"CLAN_POINT_REQUEST", "i"},
+    {"CONFIRM_PROMOTION", "s"},
+    {"CONFIRM_DEMOTION", "s"},
+    {"CONFIRM_KICKOUT", "s"},
+    {"CONFIRM_YIELD", "s"},
+    {"HINT_POINT_NOT_ENOUGH", "i"},
     {"HINT_CLAN_JOIN_APPROVE", "s"},
     {"HINT_CLAN_JOIN_REJECT", "s"},
     {"HINT_LOOT_GEM", "i"},
@@ -353,6 +359,39 @@ const std::vector<std::string> kBattleHudKeys = {
 
 // The hero panels: the throne dialog, the information panel, training and level-up (beside the
 // captions and prompts they share with the windows above).
+// The clan screens: rows, option bubbles and the view of another clan.
+const std::vector<std::string> kClanScreenKeys = {
+    "CLAN_TITLE_MEMBER",
+    "CLAN_TITLE_MAIN",
+    "CLAN_TITLE_ELDER",
+    "CLAN_TITLE_LEADER",
+    "CLAN_JOIN_TYPE_FREE",
+    "CLAN_JOIN_TYPE_ONLY_INVITE",
+    "CLAN_JOIN_TYPE_CLOSE",
+    "MEMBER",
+    "CLAN_POINT_REQUEST",
+    "CLAN_POINT_NONE",
+    "CLAN_DONATE_RECENT",
+    "CLAN_RECIEVE_RECENT",
+    "VISIT",
+    "VIEW_CLAN",
+    "PROMOTE",
+    "DEMOTE",
+    "KICKOUT",
+    "YIELD",
+    "CONFIRM_PROMOTION",
+    "CONFIRM_DEMOTION",
+    "CONFIRM_KICKOUT",
+    "CONFIRM_YIELD",
+    "TOTAL_POINT",
+    "MEMBER_COUNT",
+    "TYPE",
+    "CUP_NEED",
+    "JOIN",
+    "HINT_POINT_NOT_ENOUGH",
+    "HINT_CLAN_FULL",
+};
+
 const std::vector<std::string> kHeroPanelKeys = {
     "BUILDING_INFO_TITLE",
     "UPGRADE",
@@ -456,6 +495,8 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kPrayerSettingKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kClanScreenKeys)
+            EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -481,10 +522,11 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
-                            kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
-                            kHudKeys.size() + kBattleHudKeys.size() + kTrainingKeys.size() +
-                            kLaboratoryKeys.size() + kHeroPanelKeys.size() + kPrayerSettingKeys.size()));
+    EXPECT_EQ(checked,
+              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
+                   kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
+                   kBattleHudKeys.size() + kTrainingKeys.size() + kLaboratoryKeys.size() +
+                   kHeroPanelKeys.size() + kPrayerSettingKeys.size() + kClanScreenKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

@@ -182,6 +182,60 @@ TEST(DevServer, AnswersClanSearchMembersAndChatWithPushes) {
     EXPECT_TRUE(running.logged("shard: clan request 0x0210, 1 pushes"));
 }
 
+// The clan screens' requests: a clan by id, the title changes and the kick-out as a clan event
+// about the member and the new member list, a join as the joined clan's record.
+TEST(DevServer, AnswersClanLookUpManagementAndJoin) {
+    DevServerOptions options;
+    options.homeVillage = true;
+    Running running(options);
+    ASSERT_TRUE(running.started());
+    Peer shard(connectTo(running.shardPort()));
+    enter(shard);
+    const FixtureClan clan;
+    struct Case {
+        uint16_t id;
+        Bytes request;
+        std::vector<uint16_t> pushes;
+        size_t length;   // of the first push
+        uint32_t first;  // the first push's 32-bit value at byte 8 (a found clan's id, an event's member)
+        size_t members;  // the member list that follows (clan events)
+    };
+    const Case cases[] = {
+        {0x0202, Payload().u32(clan.other.id).u32(4848), {0x0203}, 122, clan.other.id, 0},
+        {0x0202, Payload().u32(77).u32(4848), {0x0203}, 122, 0, 0},
+        {0x020C, Payload().u32(20003).u8(3), {0x0219, 0x020F}, 408, 0, 4},
+        {0x020D, Payload().u32(20003).u8(1), {0x0219, 0x020F}, 408, 0, 4},
+        {0x020A, Payload().u32(20004), {0x0219, 0x020F}, 408, 0, 3},
+        {0x020A, Payload().u32(99999), {}, 0, 0, 0},
+        {0x0205, Payload().u32(clan.other.id), {0x003B}, 4 + 147, clan.other.id, 0},
+    };
+    const uint8_t eventTypes[] = {11, 12, 10};
+    size_t event = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(shard.send(c.id, c.request));
+        for (size_t i = 0; i < c.pushes.size(); ++i) {
+            auto f = shard.readFrame(5000);
+            ASSERT_TRUE(f.has_value());
+            const FrameView v{&*f};
+            EXPECT_EQ(v.id(), c.pushes[i]);
+            if (i == 0) {
+                EXPECT_EQ(f->size(), c.length);
+                if (v.id() == 0x0219) {
+                    EXPECT_EQ(v.u8(4 + 43), eventTypes[event++]);
+                    EXPECT_EQ(v.u32(4 + 44), FrameView{&c.request}.u32(0));
+                } else {
+                    EXPECT_EQ(v.u32(v.id() == 0x0203 ? 8 : 4), c.first);
+                }
+            } else {
+                EXPECT_EQ(v.u16(8 + 4), c.members);
+            }
+        }
+    }
+    EXPECT_TRUE(running.logged("shard: clan request 0x0205, 1 pushes"));
+    EXPECT_TRUE(running.logged("shard: clan request 0x020a, 0 pushes"));
+}
+
 TEST(DevServer, StreamsTheNewPlayersVillageOrTheLoneEndOfStream) {
     struct Case {
         bool home, newPlayer;

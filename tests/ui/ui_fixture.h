@@ -88,7 +88,13 @@ struct UiFixture {
               F{"train_to_defensive.png", 20, 20},
               // The prayer board's cards, highlight and a reward icon.
               F{"pray_card.png", 60, 80}, F{"pray_card_reveal.png", 60, 80}, F{"pinkframe.png", 52, 68},
-              F{"lottery_gold.png", 28, 28}})
+              F{"lottery_gold.png", 28, 28},
+              // The clan screens' rows, bubbles, view panel and the badge their layouts show.
+              F{"recommand_cell1.png", 100, 56}, F{"member_cell1.png", 100, 55}, F{"boyIcon.png", 28, 28},
+              F{"clan_level_icon.png", 30, 30}, F{"clan_detail_back.png", 120, 60}, F{"40.png", 40, 40},
+              F{"button_clan_option.png", 120, 40}, F{"clan_option_pop1.png", 200, 110},
+              F{"clan_option_pop2.png", 200, 160}, F{"clan_option_pop3.png", 200, 210},
+              F{"clan_option_pop4.png", 200, 260}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

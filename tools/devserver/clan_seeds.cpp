@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s SEED_DIR\n", argv[0]);
         return 2;
     }
-    const FixtureClan clan;
+    FixtureClan clan;  // the management answers change its members; these requests do not
     const uint32_t now = 1700000000;
     std::vector<std::pair<std::string, Bytes>> seeds;
     Bytes all;

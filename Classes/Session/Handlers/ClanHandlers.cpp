@@ -87,7 +87,9 @@ void onClanSearch(FrameReader& f) {
 
 void onClanFound(FrameReader& f) {
     protocol::clan_found r{};
-    if (Village* v = home(); v && f.record(r)) v->notifyClanGoogleResponse(r.code, &r.clan, 1);
+    // A clan id of 0: no such clan, nothing to tell.
+    if (Village* v = home(); v && f.record(r) && r.clan.id != 0)
+        v->notifyClanGoogleResponse(r.code, &r.clan, 1);
 }
 
 void onClanMembers(FrameReader& f) {

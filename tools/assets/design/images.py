@@ -360,6 +360,20 @@ SIDE_PANEL_FRAMES = [
 CLAN_LOGO_FRAMES = [("%d.png" % i, 64, 64, ((37 * i) % 200 + 40, (71 * i) % 200 + 40, (113 * i) % 200 + 40), "disc")
                     for i in range(1, 41)]
 
+# The clan screens: the clan and member rows (the rows stretch them across), the option bubbles
+# by their number of buttons and their buttons, the clan view's panel, the level badge of a
+# member row and the VIP badges of the VIP table's Icon column.
+CLAN_SCREEN_FRAMES = [
+    ("recommand_cell1.png", 500, 56, (226, 212, 176)),
+    ("member_cell1.png", 500, 55, (226, 212, 176)),
+    ("member_cell2.png", 500, 55, (208, 194, 158)),
+    ("member_cell_selected.png", 500, 55, (188, 220, 150)),
+    ("clan_level_icon.png", 36, 36, (90, 150, 230), "diamond"),
+    ("clan_detail_back.png", 480, 220, (214, 198, 160)),
+    ("button_clan_option.png", 160, 40, (232, 176, 48)),
+] + [("clan_option_pop%d.png" % n, 200, 60 + 50 * n, (250, 246, 230, 235)) for n in range(1, 5)] + [
+    ("vip_icon_%d.png" % level, 44, 28, (150 + 10 * level, 90, 200 - 12 * level)) for level in range(1, 11)]
+
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
         ("placeholder_rgb5a1.png", 16, 16, (128, 128, 128)),
@@ -431,7 +445,7 @@ SHEETS = {
     ] + CLOUD_FRAMES + RUNNER_FRAMES),
     "UI/ClanUI.plist": ("ClanUI.png", [
         ("placeholder_clan_ui.png", 16, 16, (160, 120, 80)),
-    ]),
+    ] + CLAN_SCREEN_FRAMES),
 }
 
 # Images the code opens by file (relative to Resources/): (file, width, height, colour).

@@ -9,7 +9,7 @@ namespace devserver {
 namespace {
 
 // The first 114 bytes of the clan record: a search's summary.
-Payload& summary(Payload& p, const FixtureClan& c) {
+Payload& summary(Payload& p, const FixtureClanInfo& c) {
     return p.u32(c.id)
         .text(c.name, 32)
         .u8(c.badge)
@@ -19,6 +19,33 @@ Payload& summary(Payload& p, const FixtureClan& c) {
         .u32(static_cast<uint32_t>(c.totalPoints))
         .u16(static_cast<uint16_t>(c.members.size()))
         .u16(c.capacity);
+}
+
+// 0x020F: the members of a clan for the request's code (none for a clan this server lacks).
+StreamFrame memberList(uint32_t code, const std::vector<FixtureClanMember>* members) {
+    Payload p;
+    p.zeros(4).u32(code).u16(members ? static_cast<uint16_t>(members->size()) : 0);
+    if (members)
+        for (const FixtureClanMember& m : *members)
+            p.u32(m.uid)
+                .text(m.name, 25)
+                .u8(30)
+                .u8(0)
+                .u16(static_cast<uint16_t>(m.order))
+                .u8(m.title)
+                .zeros(4)
+                .u32(10)
+                .u32(5)
+                .zeros(10);
+    return {0x020F, p.bytes()};
+}
+
+// 0x0219: a clan event of `type` about member `about`, sent by the player.
+StreamFrame clanEvent(const FixtureClan& c, uint8_t type, uint32_t about, uint32_t uid,
+                      const std::string& name, uint32_t now) {
+    Payload p;
+    p.u32(now).u32(uid).text(name, 25).u8(c.playerTitle).u8(0).u32(0).u32(now).u8(type).u32(about).zeros(356);
+    return {0x0219, p.bytes()};
 }
 
 }  // namespace
@@ -35,8 +62,8 @@ std::vector<StreamFrame> clanStream(const FixtureClan& c, uint32_t now) {
             {0x0048, Payload().u32(now - c.secondsSinceRequest).bytes()}};
 }
 
-std::vector<StreamFrame> clanAnswer(const FixtureClan& c, const Bytes& frame, uint32_t uid,
-                                    const std::string& name, uint32_t now) {
+std::vector<StreamFrame> clanAnswer(FixtureClan& c, const Bytes& frame, uint32_t uid, const std::string& name,
+                                    uint32_t now) {
     const FrameView v{&frame};
     switch (v.id()) {
         case 0x0200: {  // search: the clan when its name holds the searched one
@@ -50,22 +77,48 @@ std::vector<StreamFrame> clanAnswer(const FixtureClan& c, const Bytes& frame, ui
         }
         case 0x020E: {  // members of the clan asked for
             if (frame.size() < 12) return {};
-            const bool ours = v.u32(4) == c.id;
+            const uint32_t id = v.u32(4);
+            return {memberList(v.u32(8), id == c.id         ? &c.members
+                                         : id == c.other.id ? &c.other.members
+                                                            : nullptr)};
+        }
+        case 0x0202: {  // a clan by id: its summary, or a record of clan id 0
+            if (frame.size() < 12) return {};
+            const uint32_t id = v.u32(4);
             Payload p;
-            p.zeros(4).u32(v.u32(8)).u16(ours ? static_cast<uint16_t>(c.members.size()) : 0);
-            if (ours)
-                for (const FixtureClanMember& m : c.members)
-                    p.u32(m.uid)
-                        .text(m.name, 25)
-                        .u8(30)
-                        .u8(0)
-                        .u16(static_cast<uint16_t>(m.order))
-                        .u8(m.title)
-                        .zeros(4)
-                        .u32(10)
-                        .u32(5)
-                        .zeros(10);
-            return {{0x020F, p.bytes()}};
+            p.u32(v.u32(8));
+            if (id == c.id)
+                summary(p, c);
+            else if (id == c.other.id)
+                summary(p, c.other);
+            else
+                p.zeros(114);
+            return {{0x0203, p.bytes()}};
+        }
+        case 0x020C:    // promote (or hand over the leadership)
+        case 0x020D:    // demote
+        case 0x020A: {  // kick out
+            const bool kick = v.id() == 0x020A;
+            if (frame.size() < (kick ? 8u : 9u)) return {};
+            const uint32_t member = v.u32(4);
+            auto it = std::find_if(c.members.begin(), c.members.end(),
+                                   [member](const FixtureClanMember& m) { return m.uid == member; });
+            if (it == c.members.end()) return {};
+            uint8_t type = 10;
+            if (kick) {
+                c.members.erase(it);
+            } else {
+                const uint8_t title = v.u8(8);
+                type = title > it->title ? 11 : 12;
+                it->title = title;
+            }
+            return {clanEvent(c, type, member, uid, name, now), memberList(1, &c.members)};
+        }
+        case 0x0205: {  // join: the record of the clan joined
+            if (frame.size() < 8 || v.u32(4) != c.other.id) return {};
+            Payload record;
+            summary(record, c.other).text(c.other.leader, 33);
+            return {{0x003B, record.bytes()}};
         }
         case 0x0210: {  // chat: the line comes back as a clan event
             if (frame.size() < 10) return {};

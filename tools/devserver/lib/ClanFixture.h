@@ -1,5 +1,6 @@
 // The development server's clan: the player's clan as the login stream carries it, and the
-// pushes that answer clan search, the member list and chat.
+// pushes that answer clan search, the member list, chat, the clan-management requests, a clan
+// looked up by id and a join.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,8 @@ struct FixtureClanMember {
     uint8_t title;
 };
 
-struct FixtureClan {
+// What a clan's summary, record and member list carry.
+struct FixtureClanInfo {
     uint32_t id = 5;
     std::string name = "Oakshield";
     uint8_t badge = 3;
@@ -27,6 +29,12 @@ struct FixtureClan {
     int32_t totalPoints = 12000;
     uint16_t capacity = 50;
     std::string leader = "Ode";
+    // In no particular order: the client sorts them.
+    std::vector<FixtureClanMember> members = {
+        {20001, "Ode", 1, 4}, {20003, "Tam", 3, 1}, {20002, "Ivy", 2, 3}, {20004, "Bel", 3, 1}};
+};
+
+struct FixtureClan : FixtureClanInfo {
     uint8_t playerTitle = 2;  // elder
     // Clan troops {type, level, count} and the seconds since the last troop request.
     struct Troop {
@@ -35,16 +43,31 @@ struct FixtureClan {
     };
     std::vector<Troop> troops = {{1, 2, 3}, {4, 1, 1}};
     uint32_t secondsSinceRequest = 300;
-    // In no particular order: the client sorts them.
-    std::vector<FixtureClanMember> members = {
-        {20001, "Ode", 1, 4}, {20003, "Tam", 3, 1}, {20002, "Ivy", 2, 3}, {20004, "Bel", 3, 1}};
+    // Another clan, the one a look-up by id or a join finds besides this one.
+    FixtureClanInfo other{6,
+                          "Ironpine",
+                          7,
+                          "We raid at dawn",
+                          2,
+                          100,
+                          8400,
+                          50,
+                          "Rook",
+                          {{30001, "Rook", 900, 4},
+                           {30002, "Wren", 400, 3},
+                           {30003, "Fenn", 120, 1},
+                           {30004, "Lark", 60, 1},
+                           {30005, "Moss", -5, 1}}};
 };
 
 // 0x003B, 0x003C, 0x003D and 0x0048 of the home stream.
 std::vector<StreamFrame> clanStream(const FixtureClan& clan, uint32_t now);
-// The push a clan request is answered with (0x0200 search, 0x020E members, 0x0210 chat); none
-// for another request or a frame too short for its fields. `uid` and `name` are the sender's.
-std::vector<StreamFrame> clanAnswer(const FixtureClan& clan, const Bytes& frame, uint32_t uid,
+// The pushes a clan request is answered with (0x0200 search, 0x020E members, 0x0210 chat, 0x0202
+// a clan by id, 0x020C / 0x020D / 0x020A a title change or kick-out as a clan event and the new
+// member list, 0x0205 a join as the joined clan's record); none for another request or a frame
+// too short for its fields. `uid` and `name` are the sender's. The management requests change
+// the clan's members.
+std::vector<StreamFrame> clanAnswer(FixtureClan& clan, const Bytes& frame, uint32_t uid,
                                     const std::string& name, uint32_t now);
 
 }  // namespace devserver

@@ -413,6 +413,11 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                 return;
             }
             case 0x0200:
+            case 0x0202:
+            case 0x0205:
+            case 0x020A:
+            case 0x020C:
+            case 0x020D:
             case 0x020E:
             case 0x0210: {
                 const auto answer =

@@ -18,15 +18,15 @@ public:
     virtual void onUpdateTime() = 0;
 };
 
-// PENDING: the cells' pictures, option bubbles and buttons come with the clan screens; until
-// then a cell shows its sender and text, counts its time refreshes and option closes.
+// PENDING: the cells' pictures and buttons come with the clan screens; until then a cell shows
+// its sender and text under its tap layer and counts its time refreshes and option closes.
 class UILeftPopCellNode : public engine::Node, public IChatDelegate {
 public:
     float getCellHeight() const { return height_; }
     const protocol::clan_history_record_entry& getRecord() const { return record_; }
     void setRecord(const protocol::clan_history_record_entry& record) { record_ = record; }
-    // Closes the cell's option bubbles.
-    virtual void removeOptionPop() { ++optionCloses_; }
+    // Closes the option bubbles of every cell of the list that holds this one.
+    virtual void removeOptionPop();
     void onUpdateTime() override { ++timeUpdates_; }
     int optionCloses() const { return optionCloses_; }
     int timeUpdates() const { return timeUpdates_; }
@@ -43,6 +43,7 @@ protected:
         record_ = record;
         height_ = height;
         setContentSize(engine::Size(kWidth, height));
+        addTapLayer();
         std::string line = senderName(record);
         if (!text.empty()) line += ": " + text;
         if (engine::TextLabel* label = engine::TextLabel::create(line, "main.ttf", 20)) {
@@ -58,6 +59,8 @@ protected:
         return std::string(text, strnlen(text, std::min(field, sizeof record.body)));
     }
     static constexpr float kWidth = 378;
+    // The layer that opens the sender's bubble (tag 100), over the whole cell.
+    void addTapLayer();
 
 private:
     protocol::clan_history_record_entry record_{};

@@ -1,0 +1,30 @@
+#include "UI/BuildMode/Chat/UILeftPopCellNode.h"
+
+#include <vector>
+
+#include "UI/Clan/ClanScreen.h"
+#include "UI/Clan/UILeftPopOutCell.h"
+
+namespace Game {
+
+void UILeftPopCellNode::addTapLayer() {
+    if (UILeftPopOutCell* cell = UILeftPopOutCell::create()) {
+        cell->setContentSize(contentSize());
+        addChild(cell, 1, kCellLayerTag);
+    }
+}
+
+void UILeftPopCellNode::removeOptionPop() {
+    ++optionCloses_;
+    engine::Node* list = parent();
+    if (!list) return;
+    const std::vector<engine::Node*> cells = list->children();
+    for (engine::Node* node : cells) {
+        if (!node) break;
+        if (node->childByTag(kOptionBubbleTag)) node->removeChildByTag(kOptionBubbleTag, true);
+        if (auto* cell = dynamic_cast<UILeftPopOutCell*>(node->childByTag(kCellLayerTag)))
+            cell->setoptionPop(false);
+    }
+}
+
+}  // namespace Game
