@@ -5,6 +5,7 @@
 
 #include "AppDelegate/AnalyticsEvents.h"
 #include "AppDelegate/GameManager.h"
+#include "AppDelegate/JFunction.h"
 #include "AppDelegate/PlatformHooks.h"
 #include "AppDelegate/UILoadingLayer.h"
 #include "Audio/AudioManager.h"
@@ -20,6 +21,7 @@
 #include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/Battle/BattleHudServices.h"
+#include "UI/BuildMode/UISettingLayer.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Clan/ClanScreen.h"
@@ -234,6 +236,7 @@ void installPlatformHooks() {
     installHudServices();
     installBattleHudServices();
     installHeroPanelServices();
+    installSettingServices();
     installClanScreenServices();
     installGuideServices();
 }
@@ -350,6 +353,13 @@ void installHeroPanelServices() {
         if (MainScene* scene = GameManager::getInstance()->getMainScene())
             scene->showPrompt(text.c_str(), static_cast<PromptType>(kind));
     };
+}
+
+void installSettingServices() {
+    SettingServices& s = settingServices();
+    s.relogin = [] { GameManager::getInstance()->relogin(); };
+    s.resetDeviceId = [] { GameManager::setUUID(nullptr); };
+    s.callJava = [](const char* name, const char* signature) { JFunction::getJFunc(name, signature); };
 }
 
 void installClanScreenServices() {

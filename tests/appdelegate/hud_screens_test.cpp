@@ -26,6 +26,7 @@
 #include "UI/BuildMode/UIClanViewLayer.h"
 #include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
+#include "UI/BuildMode/UISettingLayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Clan/UIOptionPopOutLayer.h"
@@ -36,6 +37,7 @@
 #include "UI/Hero/UIHeroSelectionLayer.h"
 #include "UI/Hero/UIHeroTrainLayer.h"
 #include "UI/Hero/UIHeroUpgradeLayer.h"
+#include "UI/Hero/UIPrayLayer.h"
 #include "UI/Info/InfoWindows.h"
 #include "UI/Quest/UINewbieQuestLayer.h"
 #include "UI/Quest/UIQuestLayer.h"
@@ -578,6 +580,46 @@ TEST_P(HudScreens, TheHeroPanels) {
     auto* levelUp = panel(static_cast<Game::UIHeroUpgradeLayer*>(nullptr));
     ASSERT_NE(levelUp, nullptr);
     shot("hero_level_up");
+}
+
+// The prayer board in the middle of a spin (the highlight on a slot, one slot removed) and the
+// settings window from the right panel.
+TEST_P(HudScreens, ThePrayerBoardAndTheSettingsWindow) {
+    auto* homeHud = dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0));
+    ASSERT_NE(homeHud, nullptr);
+    homeHud->onOpenPray(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    host.step();
+    auto* board = dynamic_cast<Game::UIPrayLayer*>(homeHud->childByTag(Game::BuildUILayer::kListWindowTag));
+    ASSERT_NE(board, nullptr);
+    protocol::lottery_reward_entry slots[5] = {{1, 0, 1}, {2, 1, 3}, {3, 0, 5}, {4, 0, 8}, {5, 0, 15}};
+    home()->notifyLotteryRewardList(3, 0, 9, slots, 5);
+    host.advance(0.7);
+    fingers.tapNode(board->button("claimButton"));
+    host.step();
+    host.advance(0.65);
+    ASSERT_TRUE(board->spinning());
+    fx::Image image = shot("prayer_board");
+    // One slot is lit, never the removed one.
+    int lit = -1;
+    for (int s = 0; s < Game::UIPrayLayer::kSlots; ++s)
+        if (board->frame(s)->isVisible()) lit = s;
+    EXPECT_GE(lit, 0);
+    EXPECT_NE(lit, 1);
+    board->removeFromParent();
+    host.step();
+
+    auto* right = homeHud->rightPanel();
+    fingers.tapNode(right->popButton());
+    host.advance(0.5);
+    fingers.tapNode(right->settingButton());
+    host.step();
+    auto settings = engine::test::findAllOf<Game::UISettingLayer>(scene());
+    ASSERT_EQ(settings.size(), 1u);
+    host.step();
+    image = shot("settings");
+    // The switches on their blue buttons.
+    const fx::Pixel music = under(image, settings[0]->button("musicButton"), engine::Vec2(-60, 0));
+    EXPECT_GT(music.b, music.r + 60) << int(music.r) << "," << int(music.g) << "," << int(music.b);
 }
 
 // The view of another clan with its member list, then the leader's bubble over a member row.

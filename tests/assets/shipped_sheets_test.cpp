@@ -178,6 +178,11 @@ const std::vector<std::string> kFrames = {
     "guide_bodar.png",
     "animation_loset_pav1.png",
     "animation_loset_pav2.png",
+    // The prayer board's cards, its highlight and the layout's first reward icon.
+    "pray_card.png",
+    "pray_card_reveal.png",
+    "pinkframe.png",
+    "lottery_gold.png",
     // The map bars.
     "process_small_back.png",
     "process_unit_purple.png",

@@ -92,6 +92,7 @@ const std::map<std::string, std::string> kFormats = {
     {"HOUR", "i"},
     {"CONFIRM_BUY_GOLD", "i"},
     {"CONFIRM_BUY_ELIXIR", "i"},
+    {"PRAY_NUM", "ii"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -503,6 +504,36 @@ const std::vector<std::string> kQuestGuideKeys = {
     "GUIDE_CONTENT_FINISH",
 };
 
+// The prayer board and the settings window (beside "PRAY", "ON" and "WARNNING_GEM_NOT_ENOUGH").
+const std::vector<std::string> kPrayerSettingKeys = {
+    "PRAY_NUM",
+    "PRAY_REFRESH",
+    "PRAY_REFRESH_NOW",
+    "PRAY_HINT",
+    "PRAY_NOTICE",
+    "PRAY_BEGIN",
+    "PRAY_BEGIN_BOXMESSAGE",
+    "PRAY_ONE_MORE",
+    "PRAY_REMOVE",
+    "PRAY_REMOVE_TITLE",
+    "PRAY_REMOVE_BOXMESSAGE",
+    "PRAY_REMOVE_ALREADY",
+    "PRAY_REMOVE_WARNING",
+    "PRAY_REFRESH_TITLE",
+    "PRAY_REFRESH_BOXMESSAGE",
+    "QUEST_CLAIM",
+    "SETTING",
+    "MUSIC",
+    "EFFECT",
+    "DISPLAY_QUALITY",
+    "OFF",
+    "HIGH",
+    "LOW",
+    "INDULGING_QUERY",
+    "REALNAME_REG",
+    "SWITCH",
+};
+
 class ShippedLabels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -535,6 +566,8 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kLaboratoryKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kPrayerSettingKeys)
+            EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kClanScreenKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kShopKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
@@ -565,11 +598,12 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
-                            kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
-                            kHudKeys.size() + kBattleHudKeys.size() + kResultKeys.size() +
-                            kTrainingKeys.size() + kLaboratoryKeys.size() + kHeroPanelKeys.size() +
-                            kClanScreenKeys.size() + kShopKeys.size() + kQuestGuideKeys.size()));
+    EXPECT_EQ(checked,
+              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
+                   kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
+                   kBattleHudKeys.size() + kResultKeys.size() + kTrainingKeys.size() +
+                   kLaboratoryKeys.size() + kHeroPanelKeys.size() + kPrayerSettingKeys.size() +
+                   kClanScreenKeys.size() + kShopKeys.size() + kQuestGuideKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

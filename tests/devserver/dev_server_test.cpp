@@ -366,6 +366,38 @@ TEST(DevServer, PlaysTheStoreAndAnswersTheGemBalance) {
     EXPECT_EQ(FrameView{&*heroes}.id(), 0x0044);
 }
 
+// The prayer board the server keeps: a removal, the draw among the slots left, the claim of its
+// row and the wait before the next free prayer, until the count-down is cleared.
+TEST(DevServer, KeepsThePrayerBoardFromTheDealToTheClaim) {
+    DevServerOptions options;
+    Running running(options);
+    ASSERT_TRUE(running.started());
+    Peer shard(connectTo(running.shardPort()));
+    auto deal = [](uint32_t made, uint32_t wait, uint32_t drawn, int removed) {
+        Payload p;
+        p.u32(made).u32(wait).u32(drawn);
+        const uint32_t rows[5] = {1, 3, 5, 8, 13};
+        for (uint32_t s = 0; s < 5; ++s)
+            p.u32(s + 1).u32(static_cast<int>(s) == removed ? 1 : 0).u32(rows[s]);
+        return plainFrame(0x0A01, p);
+    };
+    auto ask = [&](uint16_t id, Bytes payload = {}) {
+        EXPECT_TRUE(shard.send(id, payload));
+        return shard.readFrame(5000);
+    };
+    EXPECT_EQ(ask(0x0A00), deal(0, 0, 5, -1));
+    // A removal and a cleared count-down have no answer; the next request's answer comes first.
+    ASSERT_TRUE(shard.send(0x0A02, Payload().u32(0)));
+    EXPECT_EQ(ask(0x0A03), plainFrame(0x0A04, Payload().u32(1)));
+    EXPECT_EQ(ask(0x0A00), deal(1, 0, 1, 0));  // the drawn reward waits
+    EXPECT_EQ(ask(0x0A05), plainFrame(0x0A06, Payload().u32(3)));
+    EXPECT_EQ(ask(0x0A00), deal(1, 600, 5, -1));
+    ASSERT_TRUE(shard.send(0x0A07, {}));
+    EXPECT_EQ(ask(0x0A00), deal(1, 0, 5, -1));
+    EXPECT_TRUE(running.logged("shard: prayer slot 0 removed"));
+    EXPECT_TRUE(running.logged("shard: prayer count-down cleared"));
+}
+
 }  // namespace
 
 namespace {

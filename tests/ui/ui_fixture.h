@@ -88,6 +88,9 @@ struct UiFixture {
               F{"train_to_defensive.png", 20, 20},
               // The result screens' VIP arrow and star places.
               F{"icon_vip_up.png", 28, 36}, F{"result_star_slot.png", 64, 64},
+              // The prayer board's cards, highlight and a reward icon.
+              F{"pray_card.png", 60, 80}, F{"pray_card_reveal.png", 60, 80}, F{"pinkframe.png", 52, 68},
+              F{"lottery_gold.png", 28, 28},
               // The clan screens' rows, bubbles, view panel and the badge their layouts show.
               F{"recommand_cell1.png", 100, 56}, F{"member_cell1.png", 100, 55}, F{"boyIcon.png", 28, 28},
               F{"clan_level_icon.png", 30, 30}, F{"clan_detail_back.png", 120, 60}, F{"40.png", 40, 40},

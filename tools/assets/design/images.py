@@ -362,6 +362,19 @@ QUEST_FRAMES = [
     ("icon_guide.png", (120, 200, 236)), ("icon_guide2.png", (230, 190, 60)), ("guide_loset.png", (200, 110, 60)),
     ("guide_tamir.png", (80, 190, 120)), ("guide_ruven.png", (160, 90, 200)), ("guide_bodar.png", (90, 160, 230)))
 ] + [("animation_loset_pav%d.png" % i, 120, 160, (200 + 20 * i, 110, 60)) for i in (1, 2)]
+# The prayer board: the front card of a slot, the card its reveal shows, the highlight behind a
+# card during the spin (drawn at 1.3 times, a little larger than the card) and the reward icons
+# the lottery table names.
+PRAY_FRAMES = (
+    [("pray_card.png", 120, 160, (96, 84, 150)),
+     ("pray_card_reveal.png", 120, 160, (236, 200, 90)),
+     ("pinkframe.png", 104, 136, (255, 120, 200))] +
+    [("lottery_%s.png" % kind, 56, 56, colour, shape)
+     for kind, colour, shape in (("gold", (240, 200, 40), "diamond"), ("elixir", (210, 60, 200), "diamond"),
+                                 ("gem", (72, 200, 96), "diamond"), ("exp", (90, 200, 255), "disc"),
+                                 ("troop", (200, 90, 60), "disc"), ("card", (120, 200, 236), "disc"),
+                                 ("hero", (230, 190, 60), "disc"))]
+)
 
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
 # The home HUD's side panels, the quest button's glow and the chat panel's header and buttons.
@@ -474,7 +487,7 @@ SHEETS = {
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
     ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + INFO_WINDOW_FRAMES + TRAINING_WINDOW_FRAMES +
-    LAB_WINDOW_FRAMES + HERO_PANEL_FRAMES + QUEST_FRAMES),
+    LAB_WINDOW_FRAMES + HERO_PANEL_FRAMES + QUEST_FRAMES + PRAY_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +

@@ -22,4 +22,20 @@ std::vector<StreamFrame> commerceStream(const FixtureVillage& village);
 bool commerceAnswer(const Bytes& frame, const FixtureTables& tables, FixtureVillage& village,
                     std::vector<StreamFrame>& answers, std::string& line);
 
+// The prayer board the server keeps: the prayers made, the count-down before the next free
+// prayer, the slot drawn and not yet claimed (5: none) and the slots removed from this deal.
+struct PrayerBoard {
+    static constexpr uint32_t kSlots = 5;
+    PrayerBoard();
+    uint32_t prayers = 0;
+    uint32_t countDown = 0;
+    uint32_t drawn;
+    bool removed[kSlots] = {};
+};
+
+// The answers to the prayer board's requests (0x0A00, 0x0A02, 0x0A03, 0x0A05, 0x0A07); false for
+// another id. The server draws the slot itself among those not removed.
+bool prayerAnswer(const Bytes& frame, PrayerBoard& board, std::vector<StreamFrame>& answers,
+                  std::string& line);
+
 }  // namespace devserver
