@@ -504,7 +504,8 @@ const std::vector<std::string> kQuestGuideKeys = {
     "GUIDE_CONTENT_FINISH",
 };
 
-// The prayer board and the settings window (beside "PRAY", "ON" and "WARNNING_GEM_NOT_ENOUGH").
+// The prayer board and the settings window (beside "PRAY", "ON", "OFF", "QUEST_CLAIM" and
+// "WARNNING_GEM_NOT_ENOUGH").
 const std::vector<std::string> kPrayerSettingKeys = {
     "PRAY_NUM",
     "PRAY_REFRESH",
@@ -521,12 +522,10 @@ const std::vector<std::string> kPrayerSettingKeys = {
     "PRAY_REMOVE_WARNING",
     "PRAY_REFRESH_TITLE",
     "PRAY_REFRESH_BOXMESSAGE",
-    "QUEST_CLAIM",
     "SETTING",
     "MUSIC",
     "EFFECT",
     "DISPLAY_QUALITY",
-    "OFF",
     "HIGH",
     "LOW",
     "INDULGING_QUERY",
