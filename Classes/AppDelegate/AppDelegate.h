@@ -73,8 +73,12 @@ void installHudServices();
 void installBattleHudServices();
 // The hero panels' prompt over the main scene.
 void installHeroPanelServices();
+// The settings window's restart, device-id reset and Java call.
+void installSettingServices();
 // The clan screens' visit and their confirmation boxes' HUD.
 void installClanScreenServices();
+// The guide narrator's and the quest dialogues' hooks: selection and the quest guide.
+void installGuideServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

@@ -27,4 +27,10 @@ void setCDTimeStr(int seconds, char* buffer, unsigned size) {
     buffer[text.size()] = '\0';
 }
 
+std::string countDownText(int seconds) {
+    char buffer[64] = {};
+    setCDTimeStr(seconds, buffer, sizeof buffer);
+    return buffer;
+}
+
 }  // namespace Game

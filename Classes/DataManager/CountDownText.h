@@ -2,6 +2,8 @@
 // of the localisation table ("DAY_HOUR", "HOUR_MINUTE", "MINUTE_SECOND", "SECOND").
 #pragma once
 
+#include <string>
+
 namespace Game {
 
 // Writes the text into `buffer` (at most `size` bytes with the terminating zero, cut at a UTF-8
@@ -9,5 +11,7 @@ namespace Game {
 // nothing. Label texts go through the checked formatter: a text whose conversions do not fit
 // the numbers is shown as it is, with a log line.
 void setCDTimeStr(int seconds, char* buffer, unsigned size);
+// The same text as a string.
+std::string countDownText(int seconds);
 
 }  // namespace Game

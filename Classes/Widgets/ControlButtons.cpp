@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Widgets/WidgetServices.h"
 #include "engine/actions.h"
@@ -50,6 +51,25 @@ void ExpandControlButton::onTouchEnded(engine::ui::Touch* touch, engine::ui::Tou
     setHighlighted(false);
     sendActions(isTouchExpandButtonInSide(touch) ? engine::ui::ControlEvent::TouchUpInside
                                                  : engine::ui::ControlEvent::TouchUpOutside);
+}
+
+ExpandControlButton* replaceWithExpandButton(engine::ui::Button* original, const char* frame,
+                                             engine::RefCounted* target,
+                                             engine::ui::ControlCallback onTouchUpInside, int priority,
+                                             float expandScale, int z) {
+    if (!original || !original->parent()) return nullptr;
+    auto* background = engine::ui::NineSlice::createWithFrameName(frame);
+    ExpandControlButton* own = background ? ExpandControlButton::create(background) : nullptr;
+    if (!own) return nullptr;
+    own->setAdjustBackgroundImage(false);
+    own->addTarget(target, std::move(onTouchUpInside), engine::ui::ControlEvent::TouchUpInside);
+    own->setPosition(original->position());
+    own->setTouchPriority(priority);
+    own->setExpandScale(expandScale);
+    original->parent()->addChild(own, z);
+    original->setVisible(false);
+    original->setEnabled(false);
+    return own;
 }
 
 // ---- StopMoveControlButton ----

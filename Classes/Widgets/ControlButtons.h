@@ -26,6 +26,15 @@ private:
     float expandScale_ = 0;
 };
 
+// A close button of the window's own in place of a layout's button: an expanded-area button on a
+// nine-slice of `frame` (background kept at its size) at the original's position in its parent
+// at z, calling `onTouchUpInside` for `target`; the original is hidden and disabled. Null (and
+// the original kept) when there is no original, no parent or no frame.
+ExpandControlButton* replaceWithExpandButton(engine::ui::Button* original, const char* frame,
+                                             engine::RefCounted* target,
+                                             engine::ui::ControlCallback onTouchUpInside, int priority,
+                                             float expandScale, int z);
+
 class StopMoveControlButton : public engine::ui::Button {
 public:
     static constexpr int kZoomTag = 20;

@@ -4,11 +4,11 @@
 
 #include "Audio/AudioManager.h"
 #include "Misc/Singleton.h"
+#include "UI/BuildMode/UISettingLayer.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/HudServices.h"
 #include "UI/Mail/UIMailLayer.h"
 #include "UI/Rank/UIRankLayer.h"
-#include "UI/Setting/UISettingLayer.h"
 #include "Village/VillageManager.h"
 #include "Widgets/GameServices.h"
 #include "Widgets/WindowRegistry.h"

@@ -15,12 +15,6 @@ namespace Game {
 
 namespace {
 constexpr const char* kTickKey = "cdTick";
-
-std::string countDownText(int seconds) {
-    char buffer[64] = {};
-    setCDTimeStr(seconds, buffer, sizeof buffer);
-    return buffer;
-}
 }  // namespace
 
 const engine::layout::Bindings<UIHeroSelectionLayer>& UIHeroSelectionLayer::bindings() {

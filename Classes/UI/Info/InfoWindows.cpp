@@ -12,7 +12,6 @@
 #include "Widgets/ControlButtons.h"
 #include "Widgets/StrokeLabel.h"
 #include "engine/log.h"
-#include "engine/ui/nine_slice.h"
 
 namespace Game {
 
@@ -331,23 +330,11 @@ void UICampInfoLayer::onLoaded(engine::Node* node, engine::layout::NodeLoader* l
 
 void UICampInfoLayer::replaceCloseButton() {
     if (ownClose_ || !closeButton_ || !closeButton_->parent()) return;
-    auto* background = engine::ui::NineSlice::createWithFrameName("button_close.png");
-    ExpandControlButton* own = background ? ExpandControlButton::create(background) : nullptr;
-    if (!own) {
-        engine::log("UICampInfoLayer: no close button of its own, the layout's kept");
-        return;
-    }
-    own->setAdjustBackgroundImage(false);
-    own->addTarget(
-        this, [this](engine::RefCounted* sender, engine::ui::ControlEvent event) { onClose(sender, event); },
-        engine::ui::ControlEvent::TouchUpInside);
-    own->setPosition(closeButton_->position());
-    own->setTouchPriority(kOwnClosePriority);
-    own->setExpandScale(kOwnCloseExpand);
-    closeButton_->parent()->addChild(own, kOwnCloseZ);
-    closeButton_->setVisible(false);
-    closeButton_->setEnabled(false);
-    ownClose_ = own;
+    ownClose_ = replaceWithExpandButton(
+        closeButton_.get(), "button_close.png", this,
+        [this](engine::RefCounted* sender, engine::ui::ControlEvent event) { onClose(sender, event); },
+        kOwnClosePriority, kOwnCloseExpand, kOwnCloseZ);
+    if (!ownClose_) engine::log("UICampInfoLayer: no close button of its own, the layout's kept");
 }
 
 void UICampInfoLayer::lowerControls() {

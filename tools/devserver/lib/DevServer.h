@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "ClanFixture.h"
+#include "CommerceAnswers.h"
 #include "LoopbackPeer.h"
 #include "Protocol/Battle.h"
 #include "ServerLogs.h"
@@ -124,6 +125,7 @@ private:
     std::deque<Received> received_;
     FixtureVillage village_;
     FixtureTables tables_;
+    PrayerBoard prayer_;
     bool tablesLoaded_ = false;
     uint32_t searches_ = 0;
     BattleReport battle_;
