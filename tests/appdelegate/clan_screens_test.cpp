@@ -17,6 +17,7 @@
 #include "UI/BuildMode/UIClanViewLayer.h"
 #include "UI/Clan/ClanScreen.h"
 #include "UI/Clan/UIClanInfoLayer.h"
+#include "UI/Clan/UIClanLayer.h"
 #include "UI/Clan/UIClanMemberLayer.h"
 #include "UI/Clan/UILeftPopOutCell.h"
 #include "UI/Clan/UIOptionPopOutLayer.h"
@@ -746,6 +747,150 @@ TEST_F(ClanViewTest, TheViewClosesByItsButtonByATouchOutsideAndOnAClanUpdate) {
         EXPECT_EQ(observes(home(), view.get()), how == "inside");
         if (view->parent()) view->removeFromParentAndCleanup(true);
     }
+}
+
+// ---- the member's clan window ----
+
+class ClanWindowTest : public ClanScreensTest {
+protected:
+    // The window of the own clan (4 members, or `members`), on the mode HUD.
+    Game::UIClanLayer* open(uint8_t title, uint16_t members = 4) {
+        joinOwnClan(title);
+        home()->clanRecord().memberCurrent = members;
+        home()->clanRecord().symbol = 7;
+        home()->clanRecord().joinType = 1;
+        home()->clanRecord().requiredPoint = 300;
+        put(home()->clanRecord().desc, "Oaks stand");
+        requests->sent.clear();
+        holder = Game::UIClanLayer::initUIClanLayer(nullptr);
+        EXPECT_NE(holder, nullptr);
+        if (!holder) return nullptr;
+        modeHud()->addChild(holder, 2);
+        host.step();
+        auto windows = engine::test::findAllOf<Game::UIClanLayer>(holder);
+        return windows.empty() ? nullptr : windows[0];
+    }
+    engine::ui::Button* button(Game::UIClanLayer* w, const char* name) {
+        return dynamic_cast<engine::ui::Button*>(w->member(name));
+    }
+    Game::UIClanNode* holder = nullptr;
+};
+
+TEST_F(ClanWindowTest, TheButtonsFollowTheTitleAndTheClanSize) {
+    struct Case {
+        const char* who;
+        uint8_t title;
+        uint16_t members;
+        bool quit, edit;
+    };
+    const Case cases[] = {
+        {"leader with members", Game::ClanTitle_Leader, 4, false, true},
+        {"leader alone", Game::ClanTitle_Leader, 1, true, true},
+        {"elder", Game::ClanTitle_Elder, 4, true, false},
+        {"member", Game::ClanTitle_Member, 4, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        Game::UIClanLayer* w = open(c.title, c.members);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->member("quitButton")->isVisible(), c.quit);
+        EXPECT_EQ(w->member("editButton")->isVisible(), c.edit);
+        EXPECT_FALSE(w->member("backButton")->isVisible());
+        holder->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(ClanWindowTest, OpeningShowsTheClanAndAsksForItsMembers) {
+    Game::UIClanLayer* w = open(Game::ClanTitle_Leader);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(requests->sent, std::vector<Bytes>{wire(0x020E, {kOwnClan, 1})});
+    EXPECT_EQ(w->tab(), Game::TabType_CLAN_MyClan);
+    EXPECT_EQ(w->label("clanNameLabel")->string(), "Oakshield");
+    EXPECT_EQ(w->label("member")->string(), "4 / 50");
+    EXPECT_EQ(w->label("requirement")->string(), "300");
+    EXPECT_EQ(w->label("descriptionLabel")->string(), "Oaks stand");
+    EXPECT_EQ(w->label("type")->string(), text("CLAN_JOIN_TYPE_FREE"));
+    EXPECT_EQ(w->label("pointLabel")->string(), text("TOTAL_POINT"));
+    EXPECT_EQ(w->label("edit_clanNameLabel")->string(), text("CLAN_NAME"));
+    EXPECT_EQ(w->label("searchLabel")->string(), text("SEARCH_CLANS"));
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(w->member("myClanLogoSprite"))->displayName(), "34.png");
+    EXPECT_FALSE(w->member("searchLayer")->isVisible());
+    EXPECT_FALSE(w->member("editClanLayer")->isVisible());
+
+    deliverMembers(1, {member(kMate, "Ode", 1, 10), member(home()->getUID(), "Me", 4, 20)});
+    EXPECT_EQ(w->ownMembers().size(), 2u);
+    EXPECT_EQ(w->memberTable()->usedCells().size(), 2u);
+    deliverMembers(3, {member(1, "A", 1, 10)});  // another tag: the searched clan's list
+    EXPECT_EQ(w->ownMembers().size(), 2u);
+    EXPECT_EQ(w->searchedMembers().size(), 1u);
+
+    tap(w->member("tabSearch"));
+    EXPECT_EQ(w->tab(), Game::TabType_CLAN_Search);
+    EXPECT_TRUE(w->member("searchLayer")->isVisible());
+    EXPECT_FALSE(w->member("myClanLayer")->isVisible());
+    EXPECT_FALSE(w->memberTable()->isVisible());
+    tap(w->member("tabMyClan"));
+    EXPECT_EQ(w->tab(), Game::TabType_CLAN_MyClan);
+    EXPECT_TRUE(w->member("myClanLayer")->isVisible());
+    EXPECT_TRUE(w->memberTable()->isVisible());
+    EXPECT_EQ(w->memberTable()->usedCells().size(), 2u);
+}
+
+TEST_F(ClanWindowTest, TheStepperWrapAndClampAndTheBadgeBrowserPicks) {
+    Game::UIClanLayer* w = open(Game::ClanTitle_Leader);
+    ASSERT_NE(w, nullptr);
+    tap(button(w, "editButton"));
+    EXPECT_TRUE(w->editing());
+    EXPECT_TRUE(w->member("editClanLayer")->isVisible());
+    EXPECT_FALSE(w->member("clanDetailLayer")->isVisible());
+    clearSounds();
+    tap(button(w, "leftRequirementButton"));
+    EXPECT_EQ(w->joinType(), 3);
+    EXPECT_EQ(w->label("edit_requirement")->string(), text("CLAN_JOIN_TYPE_CLOSE"));
+    EXPECT_TRUE(played(Game::kAudioEffectButtonClick));
+    tap(button(w, "rightRequirementButton"));
+    EXPECT_EQ(w->joinType(), 1);
+    for (int i = 0; i < 4; ++i) tap(button(w, "leftPointRequirementButton"));
+    EXPECT_EQ(w->trophyRequirement(), 0);
+    for (int i = 0; i < 12; ++i) tap(button(w, "rightPointRequirementButton"));
+    EXPECT_EQ(w->trophyRequirement(), 1000);
+    EXPECT_EQ(w->label("pointRequirement")->string(), "1000");
+
+    tap(button(w, "browseClanLogosButton"));
+    EXPECT_TRUE(w->member("logoSelectionLayer")->isVisible());
+    engine::ui::Button* b = w->badgeButton(22);  // row 2, column 5
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->tag(), 22);
+    const engine::Size layer = w->member("logoSelectionLayer")->contentSize();
+    EXPECT_NEAR(b->position().x, 0.68f * layer.width, 1e-3);
+    EXPECT_NEAR(b->position().y, 0.44f * layer.height, 1e-3);
+    tap(b);
+    EXPECT_EQ(w->badge(), 22);
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(w->member("clanLogoSprite"))->displayName(), "19.png");
+    EXPECT_FALSE(w->member("logoSelectionLayer")->isVisible());
+}
+
+TEST_F(ClanWindowTest, ARecordUpdateRefreshesWhileEditingAndClosesOtherwise) {
+    Game::UIClanLayer* w = open(Game::ClanTitle_Leader);
+    ASSERT_NE(w, nullptr);
+    engine::RefPtr<Game::UIClanNode> keep(holder);
+    tap(button(w, "editButton"));
+    tap(button(w, "rightRequirementButton"));
+    home()->notifyClanBase();
+    EXPECT_EQ(holder->parent(), modeHud());
+    EXPECT_FALSE(w->editing());
+    EXPECT_EQ(w->label("type")->string(), text("CLAN_JOIN_TYPE_ONLY_INVITE"));
+    home()->notifyClanBase();
+    EXPECT_EQ(holder->parent(), nullptr);
+}
+
+TEST_F(ClanWindowTest, TheCloseButtonRemovesTheHolder) {
+    Game::UIClanLayer* w = open(Game::ClanTitle_Member);
+    ASSERT_NE(w, nullptr);
+    engine::RefPtr<Game::UIClanNode> keep(holder);
+    tap(w->closeButton());
+    EXPECT_EQ(holder->parent(), nullptr);
+    EXPECT_FALSE(observes(home(), w));
 }
 
 }  // namespace

@@ -107,9 +107,8 @@ TEST_F(SidePanelsTest, TheChatPanelSlidesInOnceForTwoQuickPresses) {
     EXPECT_TRUE(p->clanLogoSprite()->isVisible());
     EXPECT_TRUE(host.log().contains("LeftPopOutLayer activated tag is 0"));
     tap(p->infoButton());
-    auto owners = engine::test::findAllOf<Game::PlaceholderWindow>(homeHud());
+    auto owners = engine::test::findAllOf<Game::UIClanNode>(homeHud());
     ASSERT_EQ(owners.size(), 1u);
-    EXPECT_EQ(owners[0]->windowName(), "UIClanLayer");
     owners[0]->removeFromParent();
 
     tap(p->popButton());

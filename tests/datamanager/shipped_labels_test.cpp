@@ -404,6 +404,19 @@ const std::vector<std::string> kClanScreenKeys = {
     "JOIN",
     "HINT_POINT_NOT_ENOUGH",
     "HINT_CLAN_FULL",
+    "MY_CLAN",
+    "SEARCH_CLAN",
+    "QUIT",
+    "BROWSE",
+    "SEARCH_BUTTON",
+    "CLAN_NAME",
+    "CLAN_MARK",
+    "CLAN_DESCRIPTION",
+    "JOIN_CONDITION",
+    "JOIN_POINT",
+    "LOGO_INSTRUCTION",
+    "SEARCH_CLANS",
+    "EDIT",
 };
 
 const std::vector<std::string> kHeroPanelKeys = {

@@ -10,6 +10,7 @@
 #include "DataManager/VIPTable.h"
 #include "GameManager/BuildManager.h"
 #include "UI/BuildingInfo/BarServices.h"
+#include "UI/Clan/UIClanLayer.h"
 #include "UI/Info/InfoWindows.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
@@ -69,6 +70,7 @@ public:
         if (dynamic_cast<Game::UIWallInfoLayerNode*>(window())) return "UIWallInfoLayer";
         if (dynamic_cast<Game::UILaboratoryFuncLayer*>(window())) return "UILaboratoryFuncLayer";
         if (dynamic_cast<Game::UISpellFuncLayerNode*>(window())) return "UISpellFuncLayer";
+        if (dynamic_cast<Game::UIClanNode*>(window())) return "UIClanLayer";
         auto* owner = dynamic_cast<Game::PlaceholderWindow*>(window());
         return owner ? owner->windowName() : std::string();
     }

@@ -103,7 +103,9 @@ struct UiFixture {
               F{"quest_item_bg.png", 411, 82}, F{"quest_bar_back.png", 150, 11}, F{"quest_bar.png", 148, 9},
               F{"quest_done.png", 30, 30}, F{"quest_star_empty.png", 18, 18}, F{"quest_star.png", 15, 15},
               F{"icon_gold.png", 18, 18}, F{"icon_elixir.png", 18, 18}, F{"icon_guide.png", 90, 120},
-              F{"icon_guide2.png", 90, 120}, F{"icon_triangle_right.png", 11, 15}})
+              F{"icon_guide2.png", 90, 120}, F{"icon_triangle_right.png", 11, 15},
+              // The clan windows' tabs.
+              F{"clan_tab.png", 90, 22}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

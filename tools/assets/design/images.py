@@ -409,6 +409,8 @@ CLAN_SCREEN_FRAMES = [
     ("clan_level_icon.png", 36, 36, (90, 150, 230), "diamond"),
     ("clan_detail_back.png", 480, 220, (214, 198, 160)),
     ("button_clan_option.png", 160, 40, (232, 176, 48)),
+    # A tab of the clan windows.
+    ("clan_tab.png", 180, 44, (110, 96, 80)),
 ] + [("clan_option_pop%d.png" % n, 200, 60 + 50 * n, (250, 246, 230, 235)) for n in range(1, 5)] + [
     ("vip_icon_%d.png" % level, 44, 28, (150 + 10 * level, 90, 200 - 12 * level)) for level in range(1, 11)]
 # The shop: its bars (caps (18, 18, 69, 69)), category buttons and their pictures, the item cards
