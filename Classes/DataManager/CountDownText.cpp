@@ -1,9 +1,12 @@
 #include "DataManager/CountDownText.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "DataManager/LabelFormat.h"
+#include "DataManager/Localization.h"
 
 namespace Game {
 
@@ -25,6 +28,15 @@ void setCDTimeStr(int seconds, char* buffer, unsigned size) {
         text = formatLabelCut(size, "SECOND", secs);
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
+}
+
+std::string ageText(uint32_t time, uint32_t now, unsigned size) {
+    if (size == 0) return {};
+    const int age = now > time ? static_cast<int>(std::min<uint32_t>(now - time, INT32_MAX)) : 0;
+    std::string count(size, '\0');
+    setCDTimeStr(age, count.data(), size);
+    count.resize(std::strlen(count.c_str()));
+    return formatTextCut(size, "%s%s", count, std::string(uiLabelFind("AGO")));
 }
 
 }  // namespace Game

@@ -2,6 +2,9 @@
 // of the localisation table ("DAY_HOUR", "HOUR_MINUTE", "MINUTE_SECOND", "SECOND").
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace Game {
 
 // Writes the text into `buffer` (at most `size` bytes with the terminating zero, cut at a UTF-8
@@ -9,5 +12,9 @@ namespace Game {
 // nothing. Label texts go through the checked formatter: a text whose conversions do not fit
 // the numbers is shown as it is, with a log line.
 void setCDTimeStr(int seconds, char* buffer, unsigned size);
+
+// How long ago something happened at server time `time`: the count-down text of `now` minus it
+// (0 when not positive) with the text of "AGO" after it, cut to fit a buffer of `size` bytes.
+std::string ageText(uint32_t time, uint32_t now, unsigned size);
 
 }  // namespace Game

@@ -391,6 +391,20 @@ const std::vector<std::string> kClanScreenKeys = {
     "HINT_CLAN_FULL",
 };
 
+// The mail box: its tabs and captions, the log rows and the inbox rows.
+const std::vector<std::string> kMailKeys = {
+    "DEFENSIVE_LOG",
+    "OFFENSIVE_LOG",
+    "INBOX",
+    "OPPONENT",
+    "OUTCOME",
+    "AGO",
+    "INBOX_TITLE",
+    "INBOX_FROM",
+    "REPLAY_NOT_AVAILABLE",
+    "REVENGE_NOT_AVAILABLE",
+};
+
 const std::vector<std::string> kHeroPanelKeys = {
     "BUILDING_INFO_TITLE",
     "UPGRADE",
@@ -464,6 +478,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kClanScreenKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kMailKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -489,10 +504,11 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
-                            kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
-                            kHudKeys.size() + kBattleHudKeys.size() + kTrainingKeys.size() +
-                            kLaboratoryKeys.size() + kHeroPanelKeys.size() + kClanScreenKeys.size()));
+    EXPECT_EQ(checked,
+              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
+                   kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
+                   kBattleHudKeys.size() + kTrainingKeys.size() + kLaboratoryKeys.size() +
+                   kHeroPanelKeys.size() + kClanScreenKeys.size() + kMailKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

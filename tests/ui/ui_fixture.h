@@ -91,7 +91,10 @@ struct UiFixture {
               F{"clan_level_icon.png", 30, 30}, F{"clan_detail_back.png", 120, 60}, F{"40.png", 40, 40},
               F{"button_clan_option.png", 120, 40}, F{"clan_option_pop1.png", 200, 110},
               F{"clan_option_pop2.png", 200, 160}, F{"clan_option_pop3.png", 200, 210},
-              F{"clan_option_pop4.png", 200, 260}})
+              F{"clan_option_pop4.png", 200, 260},
+              // The mail box: its tabs, the log rows' frames and the inbox row's stamp.
+              F{"mail_tab.png", 200, 56}, F{"mail_victory_bg.png", 413, 85},
+              F{"mail_victory_text.png", 160, 40}, F{"mail_item_stamp.png", 80, 80}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(
