@@ -4,15 +4,19 @@
 // with every view the build mode makes, then frames of 1/60 s: the director's step with the
 // scheduler, the actions, the player manager's tick, the game manager's and build manager's
 // update and the visit into the draw list. The GPU work that would follow is left out.
-// Every heap allocation of the process is counted, so the report says how many a frame makes.
+// Every heap allocation of the process is counted, so the report says how many a frame makes
+// (VILLAGE_FRAME_TRACE=1 prints where each one after the warm-up comes from).
 // Each frame is timed on the wall clock and on the thread's CPU clock: on a shared machine a
 // frame the thread was preempted in is long on the first only.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -43,8 +47,25 @@
 
 namespace {
 std::atomic<uint64_t> allocations{0};
+// With VILLAGE_FRAME_TRACE set, each allocation of a steady frame prints its frame and call stack
+// (offsets into the program, for addr2line).
+bool tracing = false;
+size_t tracedFrame = 0;
+void trace(std::size_t size) {
+    if (!tracing) return;
+    tracing = false;  // the printing itself is not traced
+    void* stack[40];
+    const int depth = backtrace(stack, 40);
+    char head[64];
+    const int length =
+        std::snprintf(head, sizeof head, "allocation of %zu in frame %zu\n", size, tracedFrame);
+    if (length > 0 && write(2, head, static_cast<size_t>(length)) < 0) return;  // no stderr: tracing stops
+    backtrace_symbols_fd(stack, depth, 2);
+    tracing = true;
+}
 void* counted(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    trace(size);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -152,6 +173,11 @@ struct BuildModeScene {
 }  // namespace
 
 static void BM_BuildModeFrame(benchmark::State& state) {
+    const bool traceSteadyFrames = std::getenv("VILLAGE_FRAME_TRACE") != nullptr;
+    if (traceSteadyFrames) {
+        void* warm[2];
+        backtrace(warm, 2);  // loads the unwinder before the frames are traced
+    }
     BuildModeScene scene;
     constexpr size_t kWarmUp = 100;  // frames before the steady state the allocation figures cover
     std::vector<double> frames, cpuFrames;
@@ -161,10 +187,13 @@ static void BM_BuildModeFrame(benchmark::State& state) {
     size_t steadyFrames = 0, framesWithAllocations = 0;
     for (auto _ : state) {
         const uint64_t before = allocations.load(std::memory_order_relaxed);
+        tracedFrame = frames.size();
+        tracing = traceSteadyFrames && frames.size() >= kWarmUp;
         const double cpuStart = threadCpuMicros();
         const auto start = std::chrono::steady_clock::now();
         scene.host.step(1);
         const auto end = std::chrono::steady_clock::now();
+        tracing = false;
         cpuFrames.push_back(threadCpuMicros() - cpuStart);
         const uint64_t made = allocations.load(std::memory_order_relaxed) - before;
         if (frames.size() >= kWarmUp) {

@@ -4,8 +4,6 @@
 // troops, requests, logs and mails read.
 #include <cstdint>
 
-#include <engine/ref.h>
-
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "villages.h"
@@ -56,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)v->hasAttackBattleTape(v->getLastAttackBattleLogId());
     }
 
-    fuzzvillages::releaseEveryRoleVillage();
-    engine::FramePool::current().drain();
+    fuzzvillages::endInput();
     return 0;
 }

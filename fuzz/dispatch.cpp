@@ -3,11 +3,11 @@
 // one frame handed over from an exact-size heap copy (its own length word is not trusted).
 #include <cstdint>
 
-#include <engine/ref.h>
 #include <platform/analytics.h>
 #include <platform/java.h>
 
 #include "Base/Common/SingletonManager.h"
+#include "options.h"
 #include "villages.h"
 
 namespace {
@@ -22,16 +22,16 @@ void setUp() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzzoptions::useDefaults(argc, argv); }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
     // A village in every role, so that every village's rows reach their handlers.
     fuzzvillages::giveEveryRoleAVillage();
     fuzzvillages::forEachPiece(data, size, fuzzvillages::dispatchCopy);
-    fuzzvillages::releaseEveryRoleVillage();
-    // What the end of a frame does: release what the handlers handed to the engine, and deliver
-    // what the Java side was asked to answer later (it answers into natives this harness does not
-    // register, so nothing of it stays).
-    engine::FramePool::current().drain();
+    fuzzvillages::endInput();
+    // What the end of a frame does too: deliver what the Java side was asked to answer later (it
+    // answers into natives this harness does not register, so nothing of it stays).
     platform::java::runPendingCallbacks();
     platform::java::clearPendingCallbacks();
     // Each input starts as a fresh process would: the Java stand-in's and the analytics

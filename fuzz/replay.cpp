@@ -1,13 +1,13 @@
 // Fuzz target: a replay as the server sends it. The input is a run of [u16 size][size bytes]
 // frames through the dispatcher (the tape 0x0309 and the replay villages' streams); then the
-// challenger's tape replays on the opponent village without views, for at most two seconds so
-// that an input stays cheap. No crash, no read past a frame, whatever the tape says.
+// challenger's tape replays on the opponent village without views, for at most one second of
+// battle (120 ticks) so that an input stays cheap. No crash, no read past a frame, whatever the
+// tape says.
 #include <algorithm>
 #include <cstdint>
 
-#include <engine/ref.h>
-
 #include "Village/Battle/HeadlessBattle.h"
+#include "options.h"
 #include "villages.h"
 
 namespace {
@@ -18,6 +18,8 @@ void setUp() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzzoptions::useDefaults(argc, argv); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
@@ -31,9 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A copy: the replay loads the tape into the army's village again.
         const Game::BattleTape tape = army->battleTape();
         (void)Game::replayHeadlessBattle(*army, *defender, tape, 1,
-                                         std::min(army->getPlaybackBattleTime(), 2u));
+                                         std::min(army->getPlaybackBattleTime(), 1u));
     }
-    fuzzvillages::releaseEveryRoleVillage();
-    engine::FramePool::current().drain();
+    fuzzvillages::endInput();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "DataManager/ShopTable.h"
 #include "DataManager/VIPTable.h"
 #include "engine/log.h"
+#include "options.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ const Table kTables[] = {
 };
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzzoptions::useDefaults(argc, argv); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (engine::setStderrLogging(false), true);

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include <engine/ref.h>
-
 #include "Village/SpriteDelegates.h"
+#include "options.h"
 #include "villages.h"
 
 namespace {
@@ -39,6 +38,12 @@ void setUp() {
 }
 
 }  // namespace
+
+// A kilobyte holds a village of some 150 buildings, or a short stream of every record kind; the
+// fixture villages run whole as seeds.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzoptions::useDefaults(argc, argv, {"-max_len=1024"});
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
@@ -80,7 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (roles[0]) roles[0]->flushNotification();
 
-    fuzzvillages::releaseEveryRoleVillage();
-    engine::FramePool::current().drain();
+    fuzzvillages::endInput();
     return 0;
 }

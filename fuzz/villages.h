@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <string>
 
+#include <engine/audio.h>
 #include <engine/files.h>
 #include <engine/log.h>
+#include <engine/ref.h>
 
 #include "AppDelegate/GameManager.h"
 #include "DataManager/BuildingTable.h"
@@ -55,6 +57,15 @@ inline void releaseEveryRoleVillage() {
     if (Game::BattleManager::hasInstance()) Game::BattleManager::getInstance()->setVillageInScene(nullptr);
     if (Game::BuildManager::hasInstance()) Game::BuildManager::getInstance()->setVillageInScene(nullptr);
     if (Game::VisitManager::hasInstance()) Game::VisitManager::getInstance()->setVillageInScene(nullptr);
+}
+
+// The end of an input: the villages go (as above), what the handlers handed to the engine is
+// released and the audio record forgotten (a fresh process has none; kept, its growth would make
+// every such input look like a leak to libFuzzer, which then scans the heap).
+inline void endInput() {
+    releaseEveryRoleVillage();
+    engine::FramePool::current().drain();
+    engine::audio().reset();
 }
 
 // Outlives every static destructor, so the exit handler can still read it.

@@ -23,10 +23,12 @@
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Clan/ClanScreen.h"
+#include "UI/Guide/GuideServices.h"
 #include "UI/Hero/HeroPanel.h"
 #include "UI/HudServices.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/Popup/PopupWindow.h"
+#include "UI/Shop/ShopStore.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
@@ -190,11 +192,12 @@ void installPlatformHooks() {
     };
     h.buyProductForAndroidQuorbel = [](unsigned id) {
         if (Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage()) {
-            home->buyProductForAndroidQuorbel(id);
+            ShopStore::sharedShopStore()->buyForMoney(*home, id);
         } else {
             engine::log("buyProduct %u: no home village\n", id);
         }
     };
+    h.payResult = [](int code, bool ok) { ShopStore::sharedShopStore()->payResult(code, ok); };
     h.resumeLoadingLayer = [] {
         MainScene* scene = GameManager::getInstance()->getMainScene();
         auto* loading =
@@ -232,6 +235,7 @@ void installPlatformHooks() {
     installBattleHudServices();
     installHeroPanelServices();
     installClanScreenServices();
+    installGuideServices();
 }
 
 void installWidgetServices() {
@@ -288,6 +292,7 @@ void installHudServices() {
     h.removeQuestGuide = [] { GuideManager::getInstance()->removeQuestGuideFromParent(); };
     h.matchCost = [](bool pay) { return GameManager::getInstance()->matchCost(pay); };
     h.matchOpponentBegin = [] { GameManager::getInstance()->matchOpponentBegin(); };
+    h.endVisit = [] { GameManager::getInstance()->onEndVisit(); };
     h.endBuyBuilding = [](bool confirmed) { BuildManager::getInstance()->endBuyBuilding(confirmed); };
     h.checkGameInBuildAddState = [] { return BuildManager::getInstance()->checkGameInBuildAddState(); };
     h.unselectBuilding = [] { BuildManager::getInstance()->unselectBuilding(); };
@@ -297,6 +302,22 @@ void installHudServices() {
         MainScene* scene = GameManager::getInstance()->getMainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;
         return hud ? hud->getModeUI(0) : nullptr;
+    };
+}
+
+void installGuideServices() {
+    GuideServices& g = guideServices();
+    g.selectBuilding = [](Building* building) {
+        BuildManager::getInstance()->unselectBuilding();
+        BuildManager::getInstance()->selectBuilding(building);
+    };
+    g.selectObstacle = [](Obstacle* obstacle) { BuildManager::getInstance()->selectObstale(obstacle); };
+    g.hideBuildingInfo = [] {
+        BuildManager::getInstance()->hideBuildingInfo();
+        BuildManager::getInstance()->unselectBuilding();
+    };
+    g.fullGuidePositionArray = [](const std::vector<uint32_t>& places) {
+        GuideManager::getInstance()->fullGuidePositionArray(places);
     };
 }
 
@@ -318,6 +339,10 @@ void installBattleHudServices() {
     b.resetRepeatTime = [] {
         if (VillageLayer* layer = GameManager::getInstance()->getVillageLayer()) layer->setrepeatTime(0);
     };
+    b.battleWorld = [] { return &BattleManager::getInstance()->battle().world(); };
+    b.replayLogType = [] { return BattleManager::getInstance()->getReplayLogType(); };
+    b.replayLogId = [] { return BattleManager::getInstance()->getReplayLogID(); };
+    b.endPlayback = [] { GameManager::getInstance()->onEndPlayback(); };
 }
 
 void installHeroPanelServices() {

@@ -75,6 +75,8 @@ void installBattleHudServices();
 void installHeroPanelServices();
 // The clan screens' visit and their confirmation boxes' HUD.
 void installClanScreenServices();
+// The guide narrator's and the quest dialogues' hooks: selection and the quest guide.
+void installGuideServices();
 
 // The platform's free-memory query (nothing to report on this platform).
 float availableMemory();

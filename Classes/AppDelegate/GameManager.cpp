@@ -12,6 +12,7 @@
 #include "Audio/AudioManager.h"
 #include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
+#include "DataManager/CharacterTable.h"
 #include "DataManager/Localization.h"
 #include "DataManager/Setting.h"
 #include "GameManager/BattleManager.h"
@@ -20,6 +21,7 @@
 #include "GameManager/GuideManager.h"
 #include "GameManager/VisitManager.h"
 #include "GameObject/Building/BuildingView.h"
+#include "GameObject/GameObjectManager.h"
 #include "Misc/Singleton.h"
 #include "NetManager/NetManager.h"
 #include "Protocol/Login.h"
@@ -27,9 +29,11 @@
 #include "SceneManager/SceneServices.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/Shop/ShopStore.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Guide/GameGuideManager.h"
+#include "Village/UnitEntries.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
 #include "Village/VillageManager.h"
@@ -193,6 +197,31 @@ void GameManager::waitForStartGame(float) {
     }
 }
 
+namespace {
+// The views and unit entries of the troops waiting in the barracks that the camps still have
+// room for, made while the village loads: the frame a trained troop appears in makes none.
+void prepareTrainedTroops(const Village& village) {
+    std::map<uint32_t, uint32_t> queued;
+    for (const auto& [id, b] : village.buildings()) {
+        if (b->getBuildingType() != kBuildingBarrack) continue;
+        for (const TrainGroup& g : b->troopTrainQueue()) queued[g.type] += g.count;
+        for (const TrainGroup& g : b->finishedTroopQueue()) queued[g.type] += g.count;
+    }
+    uint32_t room = village.getFreeHouseingSpace();
+    size_t troops = 0;
+    for (const auto& [type, count] : queued) {
+        const uint8_t level = village.getTroopLevel(static_cast<uint8_t>(type));
+        const CharacterEntry* row = findCharacter(type, level);
+        if (!row || row->HouseingSpace == 0) continue;
+        const uint32_t fits = std::min(count, room / row->HouseingSpace);
+        room -= fits * row->HouseingSpace;
+        troops += fits;
+        GameObjectManager::getInstance()->prepareUnits(static_cast<UnitType>(type), level, fits);
+    }
+    reserveUnitEntries(troops);
+}
+}  // namespace
+
 void GameManager::loadVillageViews(Village* village, GameModeSpecificManager* factory, bool units,
                                    bool builders, bool farmers) {
     if (!village) return;
@@ -202,6 +231,7 @@ void GameManager::loadVillageViews(Village* village, GameModeSpecificManager* fa
     village->loadObstacleSprites(factory);
     village->loadHeroSprites(factory);
     if (farmers) village->loadFarmerUnitSprite(factory);
+    if (units) prepareTrainedTroops(*village);  // after every unit's view took its shadow
 }
 
 void GameManager::startGame() {
@@ -220,8 +250,7 @@ void GameManager::startGame() {
         m->setMainScene(mainScene);
         m->setVillageLayer(villageLayer);
     }
-    // PENDING: the shop's store observer joins the registration when the shop exists; on this platform
-    // both calls do nothing.
+    ProductManager::sharedManager()->registerObserver(ShopStore::sharedShopStore());
     ProductManager::sharedManager()->handleUncompleteTransaction();
     villageLayer->setGameMode(GAME_MODE_BUILD);
     Village* home = villages()->getHomeVillage();
@@ -355,6 +384,8 @@ void GameManager::relogin() {
     GameEnginePlayerManager::getInstance()->removeAll();
     // A switch under way is abandoned: its cloud steps must not run on the new session.
     director().scheduler().unscheduleAll(this);
+    // A purchase of the old session can no longer end here.
+    ShopStore::sharedShopStore()->setPurchaseInProgress(false);
     init();
     // Every village goes, not only the home one: a surviving visited or replay village would
     // block the next visit or replay, and the battle must not point at a deleted village.

@@ -35,7 +35,8 @@ struct PlatformHooks {
     // The renderer's native-init entry (surface size in pixels): the application delegate.
     std::function<void(int, int)> rendererInit;
 
-    // The home village: Game::Village::buyProductForAndroidQuorbel, and the level of its town
+    // A money purchase through the home village (Game::ShopStore::buyForMoney over its Quorbel
+    // channel), and the level of its town
     // hall for the analytics events (empty, or no village or town hall: 0).
     std::function<void(unsigned)> buyProductForAndroidQuorbel;
     std::function<int()> homeTownHallLevel;

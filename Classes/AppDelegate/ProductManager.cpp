@@ -7,7 +7,6 @@ ProductManager* ProductManager::sharedManager() {
     return instance;
 }
 
-void ProductManager::registerObserver(IStoreObserver*) {}
 void ProductManager::handleUncompleteTransaction() {}
 void ProductManager::buyProduct(const char*) {}
 void ProductManager::alertTransactionResult(int) {}

@@ -1,5 +1,6 @@
 // The store front end of other platforms. Here payment goes through the channel's SDK
-// (JFunction::userPay) and the server's purchase messages, so every operation does nothing.
+// (JFunction::userPay) and the server's purchase messages: it only keeps the observer a store
+// would tell, and its other operations do nothing.
 #pragma once
 
 namespace Game {
@@ -10,13 +11,15 @@ class ProductManager {
 public:
     static ProductManager* sharedManager();
 
-    void registerObserver(IStoreObserver* observer);
+    void registerObserver(IStoreObserver* observer) { observer_ = observer; }
+    IStoreObserver* observer() const { return observer_; }
     void handleUncompleteTransaction();
     void buyProduct(const char* product);
     void alertTransactionResult(int result);
 
 private:
     ProductManager() = default;
+    IStoreObserver* observer_ = nullptr;
 };
 
 }  // namespace Game

@@ -9,9 +9,9 @@
 #include "Base/Common/SingletonManager.h"
 #include "Base/IntPoint2D.h"
 #include "GameManager/GameModeSpecificManager.h"
-#include "GameManager/IShopDelegate.h"
 #include "GameManager/MapSelection.h"
 #include "GameObject/MapPorts.h"
+#include "UI/Shop/IShopDelegate.h"
 
 namespace engine {
 class RefCounted;

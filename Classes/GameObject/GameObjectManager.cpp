@@ -60,7 +60,41 @@ float unitAnimScale(UnitType type) {
 }
 }  // namespace
 
+namespace {
+// A view made ahead, handed over as a fresh one is: one release at the end of the frame.
+template <class View>
+View* takePrepared(std::vector<engine::RefPtr<engine::RefCounted>>& prepared) {
+    if (prepared.empty()) return nullptr;
+    auto* view = static_cast<View*>(prepared.back().get());
+    view->retain();
+    prepared.pop_back();
+    return engine::manage(view);
+}
+}  // namespace
+
 UnitSprite* GameObjectManager::createUnit(UnitType type, int level) {
+    if (auto it = preparedUnits_.find({type, level}); it != preparedUnits_.end())
+        if (auto* view = takePrepared<UnitSprite>(it->second)) return view;
+    return makeUnit(type, level);
+}
+
+void GameObjectManager::prepareUnits(UnitType type, int level, size_t count) {
+    Prepared& views = preparedUnits_[{type, level}];
+    while (views.size() < count) {
+        UnitSprite* view = makeUnit(type, level);
+        if (!view) return;
+        views.emplace_back(static_cast<engine::RefCounted*>(view));
+        if (UnitShadowSprite* shadow = UnitShadowSprite::create())
+            preparedShadows_.emplace_back(static_cast<engine::RefCounted*>(shadow));
+    }
+}
+
+size_t GameObjectManager::preparedUnits(UnitType type, int level) const {
+    auto it = preparedUnits_.find({type, level});
+    return it == preparedUnits_.end() ? 0 : it->second.size();
+}
+
+UnitSprite* GameObjectManager::makeUnit(UnitType type, int level) {
     if (type < kUnitBarbarian || type > kUnitFarmer) {
         engine::log("createUnit: unknown building type\n");
         return nullptr;
@@ -73,7 +107,10 @@ UnitSprite* GameObjectManager::createUnit(UnitType type, int level) {
     return view;
 }
 
-UnitShadowSprite* GameObjectManager::createUnitShadow() { return UnitShadowSprite::create(); }
+UnitShadowSprite* GameObjectManager::createUnitShadow() {
+    if (auto* shadow = takePrepared<UnitShadowSprite>(preparedShadows_)) return shadow;
+    return UnitShadowSprite::create();
+}
 HeroSprite* GameObjectManager::createHero(HeroType type, int level) {
     return HeroSprite::create(type, level);
 }

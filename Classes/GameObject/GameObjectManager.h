@@ -1,11 +1,15 @@
 // The view factory: makes the views the mode managers and the building views ask for.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Base/Common/SingletonManager.h"
 #include "Base/GameTypes.h"
 #include "engine/geometry.h"
+#include "engine/ref.h"
 
 namespace engine {
 class Sprite;
@@ -41,10 +45,16 @@ public:
     // The picture of a draw in 0..99: "Relic_2.png" up to 30, "Relic_1.png" up to 60, else "Relic_0.png".
     static const char* relicFrameOf(int draw);
     // A troop's view with its hit-point bar, level and the kind's animation scale; null for an
-    // unknown type or without the sheet.
+    // unknown type or without the sheet. A view made ahead for the kind is taken first.
     UnitSprite* createUnit(UnitType type, int level);
-    // What a troop leaves and carries on the map; null when it cannot be made.
+    // What a troop leaves and carries on the map; null when it cannot be made. One made ahead
+    // is taken first.
     UnitShadowSprite* createUnitShadow();
+    // Makes views and shadows ahead for `count` troops of the kind that will join the scene (the
+    // ones waiting in barracks), so the frame a troop appears in makes none. Tops the kind's
+    // views up to `count`.
+    void prepareUnits(UnitType type, int level, size_t count);
+    size_t preparedUnits(UnitType type, int level) const;
     // A hero's view of the kind with its bar and level; null for an unknown type or without the
     // sheet.
     HeroSprite* createHero(HeroType type, int level);
@@ -71,6 +81,14 @@ public:
     // The captions over a selected building: "BUILDING_LEVEL" with the level, the row's name.
     engine::TextLabel* createBuildingLevel(int level);
     engine::TextLabel* createBuildingName(BuildingType type, int level);
+
+private:
+    UnitSprite* makeUnit(UnitType type, int level);
+
+    // Held as engine objects: the views' classes stay out of this header.
+    using Prepared = std::vector<engine::RefPtr<engine::RefCounted>>;
+    std::map<std::pair<int, int>, Prepared> preparedUnits_;
+    Prepared preparedShadows_;
 };
 
 }  // namespace Game

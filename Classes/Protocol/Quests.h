@@ -20,12 +20,12 @@ static_assert(sizeof(quest_event_request) == 16);
 
 // One quest of 0x0046 <- (16-bit count at 4, records from 6).
 struct quest_record_entry {
-    uint32_t id;        // 0
-    uint32_t step;      // 4
-    uint8_t type;       // 8: 2 newbie quest
-    int32_t progress;   // 9
-    uint8_t claimed;    // 13: the step's reward is claimed
-    uint8_t unread[4];  // 14
+    uint32_t id;       // 0
+    uint32_t step;     // 4
+    uint8_t type;      // 8: 2 newbie quest
+    int32_t progress;  // 9
+    uint8_t claimed;   // 13: the step's reward is claimed
+    uint32_t sort;     // 14: the server's order of the quest list (larger first)
 };
 static_assert(sizeof(quest_record_entry) == 18);
 inline constexpr uint8_t kNewbieQuest = 2;

@@ -190,8 +190,6 @@ struct vip_gems_reply {
 };
 static_assert(sizeof(vip_gems_reply) == 16);
 
-// PENDING: the hero-five record comes with the shop.
-
 #pragma pack(pop)
 
 }  // namespace protocol

@@ -76,7 +76,7 @@ void VillageLayer::removeBuildingSpriteToBuy() {
     if (PopYesOrNoLayer* bubble = scene ? scene->getBuildPopLayer() : nullptr) {
         bubble->removeChildByTag(kTagConfirm, true);
         bubble->removeChildByTag(kTagCancel, true);
-        // PENDING: the bubble's guide arrow is removed here once the bubble carries one.
+        bubble->removeGameGuideArrow();
     }
 }
 

@@ -149,6 +149,17 @@ void BuildingInfoLayer::clearRow() {
     guideArrow_ = nullptr;
 }
 
+void BuildingInfoLayer::emptyRow() {
+    buttons_.clear();
+    guideArrow_ = nullptr;
+    if (iconNode_) iconNode_->removeAllChildren();
+    if (caption_) {
+        Base::removeStroke(caption_);
+        caption_->setString("");
+        Base::addStroke(caption_, engine::Color3B::BLACK);
+    }
+}
+
 void BuildingInfoLayer::createUI(Building* building) {
     clearRow();
     building_ = building;

@@ -57,6 +57,8 @@ public:
     void onSelected(int tag) override;
     void showGameGuideWithGuidePositionType(GameGuidePositionType type) override;
 
+    // A visit of another village: the row's buttons go and the caption is emptied.
+    void emptyRow();
     engine::Node* getIconNode() const { return iconNode_; }
     engine::TextLabel* getBuildInfoLabel() const { return caption_; }
     // The buttons in row order and the size that spaces them.

@@ -18,6 +18,7 @@ struct HudServices {
     // Game::GameManager
     std::function<bool(bool)> matchCost;  // pays the search; false (with its prompt) when it cannot
     std::function<void()> matchOpponentBegin;
+    std::function<void()> endVisit;  // onEndVisit: the visit HUD's way home
     // Game::BuildManager
     std::function<void(bool)> endBuyBuilding;
     std::function<bool()> checkGameInBuildAddState;  // a bought building is being placed

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Base/IntPoint2D.h"
@@ -83,16 +84,16 @@ protected:
         return (static_cast<uint64_t>(bits) << 32) | (static_cast<uint64_t>(order) << 16) | node;
     }
     // Adds an open entry. The open list is a 4-ary min-heap in openList_[0, openSize_).
-    void intoHeap(std::vector<uint64_t>& heap, uint64_t e) { siftUp(heap.data(), openSize_++, e); }
+    void intoHeap(uint64_t* heap, uint64_t e) { siftUp(heap, openSize_++, e); }
     // The entry that leaves first; the heap must not be empty. The hole at the root goes down
     // along the least children to a leaf and the last entry rises from there: the last entry
     // mostly belongs near the leaves, so this spares a compare with it at every level.
-    uint64_t exitHeap(std::vector<uint64_t>& heap) {
+    uint64_t exitHeap(uint64_t* heap) {
         const uint64_t top = heap[0];
         const size_t n = --openSize_;
         const uint64_t last = heap[n];
         if (n == 0) return top;
-        uint64_t* h = heap.data();
+        uint64_t* h = heap;
         size_t i = 0;
         for (;;) {
             const size_t c = 4 * i + 1;
@@ -119,7 +120,7 @@ protected:
     }
     // After an open node's f was lowered: its new entry goes in and the old one, ranking behind
     // it, is dropped when it comes out after the node was closed.
-    void sortHeap(std::vector<uint64_t>& heap, uint64_t lowered) { intoHeap(heap, lowered); }
+    void sortHeap(uint64_t* heap, uint64_t lowered) { intoHeap(heap, lowered); }
 
 private:
     // Puts the entry into the hole at i or above it, moving the entries that rank behind it down.
@@ -217,9 +218,10 @@ private:
         const uint16_t open = stamp_, closed = static_cast<uint16_t>(stamp_ + 1);
         const float* estimate = tenTimesEstimate();
         const unsigned span = 2u * range;
-        // Made at the first search: most villages (a visit's, a replay's) never search.
-        if (openList_.empty())
-            openList_.resize(8 * kNodes);  // a lowered node is pushed again, at most once per step
+        // Made at the first search: most villages (a visit's, a replay's) never search. Not
+        // zeroed: only the entries below openSize_ are read, each written first.
+        if (!openList_)  // a lowered node is pushed again, at most once per step
+            openList_ = std::make_unique_for_overwrite<uint64_t[]>(8 * kNodes);
         openSize_ = 0;
         nodes_[static_cast<size_t>(first)] = {0.0f, open, kNone, 0};
         uint16_t nextOrder = 1;
@@ -234,7 +236,7 @@ private:
                 e = held;
                 held = kNoEntry;
             } else {
-                e = exitHeap(openList_);
+                e = exitHeap(openList_.get());
             }
             const int n = static_cast<int>(e & 0xFFFF);
             zPathPoint& cur = nodes_[static_cast<size_t>(n)];
@@ -272,7 +274,7 @@ private:
                 // behind it, is dropped when it comes out after the node was closed.
                 uint64_t add = entry(f, m.order, static_cast<uint16_t>(p));
                 if (add < held) std::swap(add, held);
-                if (add != kNoEntry) intoHeap(openList_, add);
+                if (add != kNoEntry) intoHeap(openList_.get(), add);
             }
         }
         return -1;
@@ -317,7 +319,7 @@ private:
     }
 
     std::vector<zPathPoint> nodes_;
-    std::vector<uint64_t> openList_;
+    std::unique_ptr<uint64_t[]> openList_;
     std::vector<uint16_t> flood_;
     size_t openSize_ = 0;   // entries in the open list
     size_t openCount_ = 0;  // open nodes, without the entries left behind

@@ -15,23 +15,24 @@ bool EmptyFinder::checkEmpty() const {
 
 bool EmptyFinder::find(int& x, int& y) {
     // Legs of 1, 1, 2, 2, ...: up, right, then down, left, each pair one step longer.
-    const auto walk = [&](int dx, int dy) {
-        for (int i = 0; i < leg_; ++i) {
+    static constexpr int kDx[] = {0, 1, 0, -1};
+    static constexpr int kDy[] = {1, 0, -1, 0};
+    while (leg_ < longestLeg_) {
+        const int length = side_ < 2 ? leg_ : leg_ + 1;
+        for (; step_ < length; ++step_) {
             if (checkEmpty()) {
                 x = x_;
                 y = y_;
                 return true;
             }
-            x_ += dx;
-            y_ += dy;
+            x_ += kDx[side_];
+            y_ += kDy[side_];
         }
-        return false;
-    };
-    while (leg_ < longestLeg_) {
-        if (walk(0, 1) || walk(1, 0)) return true;
-        ++leg_;
-        if (walk(0, -1) || walk(-1, 0)) return true;
-        ++leg_;
+        step_ = 0;
+        if (++side_ == 4) {
+            side_ = 0;
+            leg_ += 2;
+        }
     }
     return false;
 }

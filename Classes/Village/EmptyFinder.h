@@ -14,6 +14,8 @@ public:
 
     // The next position (from the current one on) where the footprint fits; false when the
     // spiral ends first. A finder that has found keeps its position: asking again gives it again.
+    // Asked again after cells were only taken, it goes on where it stopped and finds what a new
+    // finder would (the positions before it are still taken).
     bool find(int& x, int& y);
 
 private:
@@ -25,7 +27,9 @@ private:
     int longestLeg_;
     int x_;
     int y_;
-    int leg_ = 1;
+    int leg_ = 1;   // the first leg of the current pair of sides
+    int side_ = 0;  // up, right (leg_ steps), down, left (leg_ + 1 steps)
+    int step_ = 0;  // steps taken along the side
 };
 
 }  // namespace Game

@@ -730,6 +730,8 @@ public:
 
     // ---- quests (VillageQuests.cpp) and rewards (VillageRewards.cpp) ----
     const std::vector<protocol::quest_record_entry>& quests() const { return questBook_.quests; }
+    // The list itself, which the quest window orders in place.
+    std::vector<protocol::quest_record_entry>& questList() { return questBook_.quests; }
     protocol::quest_record_entry* getQuest(uint32_t id, uint32_t step);
     // The record of a quest step that is not claimed yet; null with a log line, or with the
     // already-claimed warning.

@@ -85,6 +85,11 @@ public:
     void setDefenserBuildingDestroy(uint32_t n);
     // The first deployment the player makes: it decides whether trophies change.
     void setDeployed() { deployed_ = true; }
+    // The trophy stakes the battle-point row gave at the match (tools and tests set their own).
+    void setTrophyStakes(int conquerPoints, int defeatPoints) {
+        conquerPoints_ = conquerPoints;
+        defeatPoints_ = defeatPoints;
+    }
 
     // The battle's reports to the server (0x0410-0x0413); a replay sends none of them.
     void syncBeginBattle();

@@ -30,27 +30,34 @@ void forEachCell(const Base::IntPoint2D& tile, int w, int h, Fn&& fn) {
     }
 }
 
+// Whether every cell of the 2w x 2h cells from tile (tx, ty) passes ok(cellX, cellY); stops at
+// the first that fails (the free-spot search asks this of hundreds of footprints).
+template <class Ok>
+bool everyCell(const Base::IntPoint2D& tile, int w, int h, Ok&& ok) {
+    for (int i = 0; i < 2 * h; ++i) {
+        for (int j = 0; j < 2 * w; ++j) {
+            if (!ok(2 * tile.x + j, 2 * tile.y + i)) return false;
+        }
+    }
+    return true;
+}
+
 // Every cell of a w x h-tile footprint lies in the building area and passes `ok`.
 template <class Ok>
 bool footprintFits(Village* village, int w, int h, const Base::IntPoint2D& tile, Ok&& ok) {
-    bool fits = true;
-    forEachCell(tile, w, h, [&](int x, int y, int, int) {
-        if (!fits) return;
+    return everyCell(tile, w, h, [&](int x, int y) {
         const SmallTile* cell = village->getSmallTile(x, y);
-        fits = cell && inBuildingArea(x, y) && ok(*cell);
+        return cell && inBuildingArea(x, y) && ok(*cell);
     });
-    return fits;
 }
 
 bool freeCell(const SmallTile& cell) { return cell.id == 0; }
 
 bool allCellsFree(Village* village, const Base::IntPoint2D& tile, int w, int h) {
-    bool free = true;
-    forEachCell(tile, w, h, [&](int x, int y, int, int) {
+    return everyCell(tile, w, h, [&](int x, int y) {
         const SmallTile* cell = village->getSmallTile(x, y);
-        free = free && cell && cell->id == 0;
+        return cell && cell->id == 0;
     });
-    return free;
 }
 
 // Sets every cell of a footprint; a cell that holds another id is a fault, cleared anyway.

@@ -19,12 +19,13 @@ struct BuildingEntry;
 struct SmallTile {
     enum Kind : uint8_t { kFree = 0, kMargin = 1, kCore = 2, kWall = 4, kObstacle = 32 };
 
-    uint8_t kind = kFree;  // kMargin also marks a destroyed building
-    uint8_t tomb = 0;      // a troop died here in a battle
-    uint16_t id = 0;       // the building or obstacle covering the cell; 0 none
+    // No member initialisers: a grid's cells are zeroed in one stroke. SmallTile{} is a free cell.
+    uint8_t kind;  // kMargin also marks a destroyed building
+    uint8_t tomb;  // a troop died here in a battle
+    uint16_t id;   // the building or obstacle covering the cell; 0 none
 
     SmallTile() = default;
-    SmallTile(uint16_t id_, bool core) : kind(core ? kCore : kMargin), id(id_) {}
+    SmallTile(uint16_t id_, bool core) : kind(core ? kCore : kMargin), tomb(0), id(id_) {}
 };
 static_assert(sizeof(SmallTile) == 4);
 

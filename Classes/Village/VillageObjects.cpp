@@ -142,7 +142,7 @@ void Village::clean() {
     goldCurrent_ = 0;
     elixirCapacity_ = 0;
     elixirCurrent_ = 0;
-    tiles_.cells.fill(SmallTile());
+    tiles_.clear();
     commerce_.vip = {};
     builderViews_ = nullptr;
     buildingSet_.townHall = nullptr;

@@ -3,7 +3,9 @@
 // village's end of the stream, the completion at login, the views and the first notifications.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Base/TimeUtil.h"
@@ -65,6 +67,10 @@ void applyCountdowns(Village& v, const protocol::building_construct_record_entry
 void Village::unserializeUserBase(const protocol::user_record_entry& user) { record_ = user; }
 
 void Village::unserializeBuilding(const protocol::building_record_entry* records, uint32_t count) {
+    // One spiral per footprint size for the whole stream: while cells are only taken, the spots a
+    // search passed stay taken, so the next building of that size goes on from there (a stream
+    // of many overlapping buildings would otherwise walk the spiral from its start each time).
+    std::map<std::pair<int, int>, EmptyFinder> finders;
     for (uint32_t i = 0; i < count; ++i) {
         const protocol::building_record_entry& r = records[i];
         Building* b = Building::create(this, r.id, static_cast<BuildingType>(r.type), r.level, r.x, r.y);
@@ -82,7 +88,10 @@ void Village::unserializeBuilding(const protocol::building_record_entry* records
             continue;
         }
         if (!checkBuildingToTile(this, b)) {
-            EmptyFinder finder(this, e->Width, e->Height, kRelocateFrom, kRelocateFrom, kRelocateLongestLeg);
+            EmptyFinder& finder = finders
+                                      .try_emplace({e->Width, e->Height}, this, e->Width, e->Height,
+                                                   kRelocateFrom, kRelocateFrom, kRelocateLongestLeg)
+                                      .first->second;
             int x = 0, y = 0;
             if (!finder.find(x, y)) {
                 Building::destroy(b);
@@ -97,6 +106,7 @@ void Village::unserializeBuilding(const protocol::building_record_entry* records
         if (!addBuilding(b)) {
             removeBuildingFromTile(this, b);
             Building::destroy(b);
+            finders.clear();  // cells were freed: the spirals start again
             continue;
         }
         engine::log("unserialize building, id:%d, name:%s, type:%d, pos:(%d,%d)\n", b->getId(), b->getName(),
@@ -310,10 +320,10 @@ void Village::loadFarmerUnitSprite(IUnitSpriteDelegate* delegate) {
 
 void Village::loadUnitTombStoneSprites(IUnitSpriteDelegate* delegate) {
     if (!delegate) return;
+    // Every tile lies on the grid: its first cell is read directly (hasTomb checks and logs).
     for (int y = -22; y <= 21; ++y) {
         for (int x = -22; x <= 21; ++x) {
-            const Base::IntPoint2D tile(x, y);
-            if (hasTomb(tile))
+            if (tiles_.cells[cellIndex(2 * x, 2 * y)].tomb != 0)
                 delegate->loadUnitTombStoneSprite(engine::Vec2(100.0f * x + 50.0f, 100.0f * y + 50.0f));
         }
     }

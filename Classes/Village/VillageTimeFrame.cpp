@@ -12,6 +12,8 @@ namespace Game {
 
 namespace {
 
+constexpr size_t kArmyRoom = 512;
+
 // The units of a map, taken before any of them moves, into a list kept from frame to frame.
 const std::vector<Unit*>& copyOf(const std::map<uint16_t, Unit*>& units, std::vector<Unit*>& into) {
     into.clear();
@@ -23,6 +25,12 @@ const std::vector<Unit*>& copyOf(const std::map<uint16_t, Unit*>& units, std::ve
 
 void updateVillageFrame(Village& village, float dt, bool withBarracks) {
     thread_local std::vector<Unit*> builders, farmers, units;
+    if (units.capacity() < kArmyRoom) {
+        // Room for a full army at once, so a troop leaving a barrack never grows the lists.
+        builders.reserve(kArmyRoom);
+        farmers.reserve(kArmyRoom);
+        units.reserve(kArmyRoom);
+    }
     for (Unit* u : copyOf(village.builderUnits(), builders))
         if (auto* builder = dynamic_cast<BuilderUnit*>(u)) builder->updateStateForBuilder(dt);
     for (Unit* u : copyOf(village.farmerUnits(), farmers))

@@ -1,7 +1,10 @@
 // The units, builders, farmers and heroes a village owns.
+#include <vector>
+
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Unit/Unit.h"
+#include "Village/UnitEntries.h"
 #include "Village/Village.h"
 #include "engine/log.h"
 
@@ -9,16 +12,43 @@ namespace Game {
 
 namespace {
 
-bool take(std::map<uint16_t, Unit*>& map, Unit* unit, const char* what) {
+using UnitMap = std::map<uint16_t, Unit*>;
+
+std::vector<UnitMap::node_type>& entryStock() {
+    static std::vector<UnitMap::node_type> stock;
+    return stock;
+}
+
+bool take(UnitMap& map, Unit* unit, const char* what) {
     if (!unit) return false;
-    if (!map.emplace(unit->getId(), unit).second) {
-        engine::log("%s: unit id %u already held\n", what, static_cast<unsigned>(unit->getId()));
-        return false;
+    bool added = false;
+    if (std::vector<UnitMap::node_type>& stock = entryStock(); !stock.empty()) {
+        UnitMap::node_type entry = std::move(stock.back());
+        stock.pop_back();
+        entry.key() = unit->getId();
+        entry.mapped() = unit;
+        UnitMap::insert_return_type r = map.insert(std::move(entry));
+        added = r.inserted;
+        if (!added) stock.push_back(std::move(r.node));
+    } else {
+        added = map.emplace(unit->getId(), unit).second;
     }
-    return true;
+    if (!added) engine::log("%s: unit id %u already held\n", what, static_cast<unsigned>(unit->getId()));
+    return added;
 }
 
 }  // namespace
+
+void reserveUnitEntries(size_t count) {
+    std::vector<UnitMap::node_type>& stock = entryStock();
+    while (stock.size() < count) {
+        UnitMap one;
+        one.emplace(0, nullptr);
+        stock.push_back(one.extract(one.begin()));
+    }
+}
+
+size_t unitEntriesInStock() { return entryStock().size(); }
 
 bool Village::addUnit(Unit* unit) { return take(units_, unit, "addUnit"); }
 bool Village::addBuilderUnit(Unit* builder) { return take(builderUnits_, builder, "addBuilderUnit"); }

@@ -141,8 +141,17 @@ void SimulatedJava::defineDefaults() {
         return Value{};
     });
     define(ch, "showSetting", "()V");
+    // The channel's payment screen "pays" on the next frame: the pay result of the pack, paid.
     define(ch, "userPay",
-           "(ILjava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+           "(ILjava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+           [](const std::vector<Value>& args) {
+               const int32_t pack =
+                   !args.empty() && std::holds_alternative<int32_t>(args[0]) ? std::get<int32_t>(args[0]) : 0;
+               postToEngineThread([pack] {
+                   callNative(classes::kGame, "payResult", "(II)V", {pack, int32_t{1}});
+               });
+               return Value{};
+           });
     define(ch, "setSarvexUserInfo", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
     define(ch, "toDownLoadPage", "(Ljava/lang/String;)V");
     define(ch, "setJPushAlias", "(J)V");

@@ -176,7 +176,7 @@ TEST_F(HomeHudActionsTest, TheShopOpensOverEverythingAfterTheBarIsHidden) {
     Game::ShopLayer* shop = shops()[0];
     EXPECT_EQ(shop->zOrder(), BuildUILayer::kShopZ);
     EXPECT_EQ(shop->getDelegate(), static_cast<Game::IShopDelegate*>(Game::BuildManager::getInstance()));
-    EXPECT_TRUE(shop->selectedTabs().empty());
+    EXPECT_EQ(shop->openCategory(), 0);  // on its category menu
     EXPECT_TRUE(played(Game::kAudioEffectButtonClick));
 }
 
@@ -193,14 +193,14 @@ TEST_F(HomeHudActionsTest, InTheGuideTheShopOpensAtTheStepsTab) {
     guide->setGuideObserver(&narrator);
     struct Case {
         uint32_t step;
-        std::vector<unsigned short> tabs;
+        int category;  // 0: the category menu
     };
-    for (const Case& c : {Case{3, {1}}, Case{8, {3}}, Case{7, {4}}, Case{5, {}}}) {
+    for (const Case& c : {Case{3, 1}, Case{8, 3}, Case{7, 4}, Case{5, 0}}) {
         SCOPED_TRACE(c.step);
         guide->setNowGuideStep(c.step);
         h->onShopOPen(nullptr, engine::ui::ControlEvent::TouchUpInside);
         ASSERT_EQ(shops().size(), 1u);
-        EXPECT_EQ(shops()[0]->selectedTabs(), c.tabs);
+        EXPECT_EQ(shops()[0]->openCategory(), c.category);
         EXPECT_FALSE(h->attackButton()->isVisible());
         EXPECT_FALSE(h->userInfoNode()->isVisible());
         shops()[0]->removeFromParent();
@@ -217,15 +217,15 @@ TEST_F(HomeHudActionsTest, TheShieldAndBuilderButtonsOpenTheShopAtTheirGoods) {
     BuildUILayer* h = homeHud();
     tap(h->shieldAddButton()->item());
     ASSERT_EQ(shops().size(), 1u);
-    EXPECT_EQ(shops()[0]->itemScrolls(), std::vector<int>{6});
-    EXPECT_TRUE(shops()[0]->resourceBarShown());
-    EXPECT_EQ(shops()[0]->cleanups(), 1);
+    EXPECT_EQ(shops()[0]->openCategory(), 6);
+    EXPECT_TRUE(shops()[0]->bottomBar()->isVisible());
+    EXPECT_EQ(shops()[0]->categoryMenu(), nullptr);
     EXPECT_EQ(shops()[0]->zOrder(), BuildUILayer::kShopZ);
     shops()[0]->removeFromParent();
 
     tap(h->builderButton());
     ASSERT_EQ(shops().size(), 1u);
-    EXPECT_EQ(shops()[0]->itemScrolls(), std::vector<int>{3});
+    EXPECT_EQ(shops()[0]->openCategory(), 3);
     shops()[0]->removeFromParent();
 
     // In the guide the shield button only clicks.
@@ -298,8 +298,8 @@ TEST_F(HomeHudActionsTest, TheQuestButtonAndTheQuestEventOpenTheNewbieQuestByIts
             EXPECT_EQ(h->openQuestList(), nullptr);
         } else {
             ASSERT_NE(newbieWindow(), nullptr);
-            EXPECT_EQ(newbieWindow()->mode(), c.buttonMode);
-            EXPECT_EQ(newbieWindow()->quest().step, c.step);
+            EXPECT_EQ(newbieWindow()->getInitMode(), c.buttonMode);
+            EXPECT_EQ(newbieWindow()->getQNode(), c.step);
             EXPECT_EQ(newbieWindow()->zOrder(), BuildUILayer::kWindowZ);
             newbieWindow()->removeFromParent();
         }
@@ -307,7 +307,7 @@ TEST_F(HomeHudActionsTest, TheQuestButtonAndTheQuestEventOpenTheNewbieQuestByIts
         h->onShowQuestUI();
         if (c.eventMode >= 0) {
             ASSERT_NE(newbieWindow(), nullptr);
-            EXPECT_EQ(newbieWindow()->mode(), c.eventMode);
+            EXPECT_EQ(newbieWindow()->getInitMode(), c.eventMode);
             // A second event while it is open opens nothing more.
             h->onShowQuestUI();
             EXPECT_EQ(engine::test::findAllOf<Game::UINewbieQuestLayer>(h).size(), 1u);
@@ -332,7 +332,7 @@ TEST_F(HomeHudActionsTest, TheVillagesDialogEventsOpenTheirWindows) {
     setNewbie(5, 0);
     home()->showQuestDialog(false);
     ASSERT_NE(newbieWindow(), nullptr);
-    EXPECT_EQ(newbieWindow()->mode(), Game::kInitModeStory);
+    EXPECT_EQ(newbieWindow()->getInitMode(), Game::kInitModeStory);
 
     for (Game::UIActivityCenter* c : engine::test::findAllOf<Game::UIActivityCenter>(h))
         c->removeFromParent();

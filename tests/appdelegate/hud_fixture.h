@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "Asprite/AspriteManager.h"
 #include "Audio/AudioManager.h"
+#include "Base/TimeUtil.h"
 #include "ClientVillage.h"
 #include "DataManager/GameTables.h"
 #include "DataManager/Localization.h"
@@ -110,6 +112,47 @@ protected:
         gm()->matchResponseEnd();
         host.advance(2.5);  // the clouds open
         ASSERT_EQ(hud()->getCurrMode(), 1);
+    }
+
+    // ---- replays and visits answered over the wire with fixture villages ----
+    // Frames until `pred` holds, the client reading the wire each frame; false after `frames`.
+    bool stepUntil(const std::function<bool()>& pred, int frames = 600) {
+        for (int i = 0; i < frames && !pred(); ++i) {
+            net()->update();
+            host.step();
+        }
+        return pred();
+    }
+    // A replay asked for and answered with the two villages and `seconds` of a tape without
+    // deployments; the replay HUD is up when the clouds have opened.
+    void enterReplay(const devserver::FixtureVillage& defender, const devserver::FixtureVillage& attacker,
+                     uint32_t seconds = 120) {
+        gm()->playbackBegin(1, 2, 3);
+        host.advance(2.0);
+        for (const devserver::StreamFrame& f :
+             devserver::replayStream(defender, {"", 21}, attacker, {"", 22}, Game::nowtime(), {}, seconds))
+            ASSERT_TRUE(shard.send(f.id, f.payload));
+        ASSERT_TRUE(stepUntil([&] { return scene()->getGameMode() == 2 && !gm()->getMatchInProgress(); }));
+        host.advance(2.5);  // the clouds open
+        ASSERT_EQ(hud()->getCurrMode(), 2);
+    }
+    // A visit asked for and answered with the village; the visit HUD is up when the clouds have
+    // opened.
+    void enterVisit(const devserver::FixtureVillage& village) {
+        gm()->visitBegin(77);
+        host.advance(2.0);
+        for (const devserver::StreamFrame& f :
+             devserver::villageStream(village, devserver::StreamRole::Visit, {"", 77}, Game::nowtime()))
+            ASSERT_TRUE(shard.send(f.id, f.payload));
+        ASSERT_TRUE(stepUntil([&] { return scene()->getGameMode() == 3 && !gm()->getVisitInProgress(); }));
+        host.advance(2.5);  // the clouds open
+        ASSERT_EQ(hud()->getCurrMode(), 3);
+    }
+    // A full fixture village of the development server.
+    devserver::FixtureVillage fixtureVillage(uint32_t seed, const std::string& name) {
+        devserver::FixtureTables tables;
+        EXPECT_TRUE(tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV"));
+        return devserver::buildVillage(tables, {seed, 9, name});
     }
 
     void clearSounds() { testsupport::clearSounds(); }

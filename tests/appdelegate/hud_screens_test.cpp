@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "Base/TimeUtil.h"
+#include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
 #include "Protocol/Army.h"
 #include "SceneManager/MainScene.h"
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/Battle/PVPUILayer.h"
+#include "UI/Battle/UIBattleSummaryLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/BuildMode/UIClanViewLayer.h"
 #include "UI/BuildMode/UILeftPopOutLayer.h"
@@ -28,11 +30,18 @@
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Clan/UIOptionPopOutLayer.h"
 #include "UI/FightCollect/UIFightCollectLayer.h"
+#include "UI/Guide/IntroduceLayer.h"
+#include "UI/Guide/IntroduceStoryLayer.h"
 #include "UI/Hero/UIHeroInfoLayer.h"
 #include "UI/Hero/UIHeroSelectionLayer.h"
 #include "UI/Hero/UIHeroTrainLayer.h"
 #include "UI/Hero/UIHeroUpgradeLayer.h"
 #include "UI/Info/InfoWindows.h"
+#include "UI/Quest/UINewbieQuestLayer.h"
+#include "UI/Quest/UIQuestLayer.h"
+#include "UI/Replay/UIReplayLayer.h"
+#include "UI/Replay/UIReplaySummaryLayer.h"
+#include "UI/Shop/ShopLayer.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/TrainingLayer.h"
@@ -41,8 +50,11 @@
 #include "UI/Training/UITroopInfoLayer.h"
 #include "UI/Transition/UITransitionLayer.h"
 #include "UI/Upgrade/UpgradeWindow.h"
+#include "UI/Visit/UIVisitLayer.h"
 #include "Village/Building/Building.h"
+#include "Village/Guide/GameGuideManager.h"
 #include "Village/Ports/VillageUIPort.h"
+#include "Village/VillageBattle.h"
 #include "Widgets/ControlButtons.h"
 #include "engine/fx/gl_backend.h"
 #include "engine/fx/image.h"
@@ -434,6 +446,77 @@ TEST_P(HudScreens, TheBattleHud) {
     EXPECT_GT(bar.r, bar.b) << int(bar.r) << "," << int(bar.g) << "," << int(bar.b);
 }
 
+// The result screens and the replay and visit HUDs.
+// A three-star battle's result with the VIP extra: the stars and the character, the counts
+// ended, the troops and the hero spent, the return button.
+TEST_P(HudScreens, TheBattleResult) {
+    enterBattle();
+    Game::BattleManager* battle = Game::BattleManager::getInstance();
+    Game::VillageBattle& rules = battle->battle().rules();
+    rules.beginBattle();
+    home()->notifyBattleBegin();
+    rules.setDeployed();
+    home()->setVipLevel(2);
+    const engine::Vec2 corner(-2000, -2000);
+    for (int type : {1, 1, 2, 4}) battle->expendUnit(static_cast<Game::UnitType>(type), 1, corner);
+    battle->expendHero(static_cast<Game::HeroType>(1), 1, corner, {});
+    rules.setAttackerLootGold(1200);
+    rules.setAttackerLootElixir(900);
+    rules.setDefenserBuildingDestroy(rules.getDefenserBuildingTotal());
+    rules.setAttackerStar(3);
+    rules.endBattle();
+    host.advance(2.5);
+    auto* result = dynamic_cast<Game::UIBattleSummaryLayer*>(
+        hud()->getModeUI(1)->childByTag(Game::PVPUILayer::kResultTag));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->sunLootedLabel()->string(), "1320");
+    const fx::Image image = shot("battle_result");
+    const fx::Pixel button = under(image, result->returnHomeButton(), engine::Vec2(-90, 0));
+    EXPECT_GT(button.g, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+    battle->clear();
+}
+
+// A replay under way (the attacker with a clan, the loot, 37 % and two stars), then its result.
+TEST_P(HudScreens, TheReplayHud) {
+    devserver::FixtureVillage attacker = fixtureVillage(4, "Raider");
+    enterReplay(fixtureVillage(3, "Neighbour"), attacker);
+    Game::Village* challenger = villages()->getChallengerVillage();
+    challenger->clanRecord().id = 9;
+    challenger->clanRecord().symbol = 7;
+    std::strcpy(challenger->clanRecord().name, "Knights");
+    auto* replay = dynamic_cast<Game::UIReplayLayer*>(hud()->getModeUI(2));
+    ASSERT_NE(replay, nullptr);
+    replay->setStaticText();
+    challenger->notifyBattleChangeProgress(37);
+    challenger->notifyBattleChangeStar(2);
+    host.advance(1.0);
+    const fx::Image image = shot("replay_hud");
+    // The way home's blue, apart from the grass.
+    const fx::Pixel button = under(image, replay->returnButton());
+    EXPECT_GT(button.b, button.g + 60) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+    // The end: the replay's result over the HUD root.
+    challenger->notifyBattleEnd();
+    host.advance(2.0);
+    auto* result =
+        dynamic_cast<Game::UIReplaySummaryLayer*>(hud()->childByTag(Game::UIReplayLayer::kResultTag));
+    ASSERT_NE(result, nullptr);
+    const fx::Image end = shot("replay_result");
+    const fx::Pixel back = under(end, result->returnButton());
+    EXPECT_GT(back.b, back.g + 40) << int(back.r) << "," << int(back.g) << "," << int(back.b);
+    Game::BattleManager::getInstance()->clear();
+}
+
+// A visit: the visited player's level, gender, name and trophies, the return button.
+TEST_P(HudScreens, TheVisitHud) {
+    enterVisit(fixtureVillage(5, "Farmer"));
+    auto* visit = dynamic_cast<Game::UIVisitLayer*>(hud()->getModeUI(3));
+    ASSERT_NE(visit, nullptr);
+    const fx::Image image = shot("visit_hud");
+    // The way home's blue, apart from the grass.
+    const fx::Pixel button = under(image, visit->returnButton());
+    EXPECT_GT(button.b, button.g + 60) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+}
+
 // The four hero panels of the login village's throne, each opened by touch from the one before.
 TEST_P(HudScreens, TheHeroPanels) {
     Game::Building* throne = nullptr;
@@ -541,6 +624,88 @@ TEST_P(HudScreens, TheClanScreens) {
     // The bubble's light picture over the member list.
     const fx::Pixel p = under(image, bubble->popNode(), engine::Vec2(0, -20));
     EXPECT_GT(p.r, 200) << int(p.r) << "," << int(p.g) << "," << int(p.b);
+}
+
+// The shop on its gem packs (opened by the resource bar's plus) and on its army buildings.
+TEST_P(HudScreens, TheShop) {
+    auto* home = dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0));
+    ASSERT_NE(home, nullptr);
+    Game::ShopLayer* shop = Game::ShopLayer::openOnHomeHud(Game::ShopLayer::kTreasure);
+    ASSERT_NE(shop, nullptr);
+    host.advance(0.5);
+    fx::Image image = shot("shop_gem_packs");
+    ASSERT_FALSE(shop->cards().empty());
+    // A buyable card's light background under its top edge.
+    MenuShopItemSprite* first = shop->cards()[0];
+    const fx::Pixel card = at(image, first->convertToWorldSpace(engine::Vec2(
+                                         first->contentSize().width / 2, first->contentSize().height - 8)));
+    EXPECT_GT(card.r, 180) << int(card.r) << "," << int(card.g) << "," << int(card.b);
+    shop->removeFromParent();
+    shop = Game::ShopLayer::openOnHomeHud(Game::ShopLayer::kArmy);
+    ASSERT_NE(shop, nullptr);
+    host.advance(0.5);
+    image = shot("shop_building_strip");
+    EXPECT_FALSE(shop->cards().empty());
+}
+
+// The quest list, the newbie quest dialogue's story and accept pages, the prologue and the guide
+// narrator of step 3.
+TEST_P(HudScreens, TheQuestAndGuideScreens) {
+    auto* h = dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0));
+    ASSERT_NE(h, nullptr);
+    auto tap = [this](engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        fingers.tapNode(node);
+        host.step();
+    };
+    home()->setFinishGuide();
+    std::vector<protocol::quest_record_entry> quests = {
+        {101, 1, 1, 3, 0, 1}, {102, 1, 1, 12, 0, 2}, {103, 1, 1, 0, 0, 3}, {201, 2, 3, 1, 0, 4}};
+    home()->unserializeQuest(quests.data(), static_cast<uint32_t>(quests.size()));
+    host.step();
+    tap(h->questButton());
+    auto* list = dynamic_cast<Game::UIQuestLayer*>(h->childByTag(Game::BuildUILayer::kListWindowTag));
+    ASSERT_NE(list, nullptr);
+    shot("quest_list");
+    list->onTabMain(nullptr);
+    host.step();
+    shot("quest_list_main");
+    list->removeFromParent();
+
+    protocol::quest_record_entry newbie{1, 5, protocol::kNewbieQuest, 0, 0, 0};
+    home()->unserializeQuest(&newbie, 1);
+    host.step();
+    while (engine::Node* w = h->childByTag(Game::BuildUILayer::kNewbieQuestTag)) w->removeFromParent();
+    tap(h->questButton());
+    auto* dialogue =
+        dynamic_cast<Game::UINewbieQuestLayer*>(h->childByTag(Game::BuildUILayer::kNewbieQuestTag));
+    ASSERT_NE(dialogue, nullptr);
+    host.advance(0.6);
+    shot("newbie_quest_story");
+    tap(dialogue->button("skipButton"));
+    host.advance(0.8);
+    shot("newbie_quest_accept");
+    dialogue->removeFromParent();
+    host.step();
+
+    Game::IntroduceStoryLayer* prologue = Game::IntroduceStoryLayer::initIntroduceStroyLayer();
+    ASSERT_NE(prologue, nullptr);
+    scene()->addChild(prologue, 4);
+    host.advance(1.2);
+    shot("prologue");
+    prologue->removeFromParent();
+
+    Game::GameGuideManager* guide = Game::GameGuideManager::getInstance();
+    guide->setInGuideState(true);
+    guide->setNowGuideStep(3);
+    Game::IntroduceLayer* narrator = Game::IntroduceLayer::create();
+    ASSERT_NE(narrator, nullptr);
+    scene()->addChild(narrator, 4);
+    narrator->showGuideWithStep(2);
+    host.advance(1.6);
+    shot("guide_narrator");
+    narrator->removeFromParent();
+    guide->setInGuideState(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

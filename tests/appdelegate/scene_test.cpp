@@ -9,6 +9,7 @@
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "engine/label.h"
+#include "engine/sprite_frame.h"
 #include "engine/test/touch_injector.h"
 #include "engine/test/tree.h"
 #include "engine/ui/control.h"
@@ -157,6 +158,8 @@ TEST_F(SceneTest, TheGuideNarratorJoinsTheHudWhileTheGuideRuns) {
     guide->setInGuideState(true);
     guide->setNowGuideStep(3);
     engine::userSettings().setBool("playCGTag", true);
+    // The narrator's character and bubble, as the loading screen loads them.
+    ASSERT_TRUE(engine::spriteFrames().addSheet("UI/UI.plist"));
     gm()->beginLogin();
     startGame();
     auto narrators = childrenOf<Game::IntroduceLayer>();

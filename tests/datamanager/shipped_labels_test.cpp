@@ -85,6 +85,13 @@ const std::map<std::string, std::string> kFormats = {
     {"HERO_TRAIN_RESOURCE_COMPLETE", "i"},
     {"HERO_TRAIN_DEFENSIVE_COMPLETE", "i"},
     {"HERO_UPGRADE_EXP_LABEL", "i"},
+    {"HINT_NEED_UPGRADE_HALL", "i"},
+    {"DAY_TIME", "ii"},
+    {"DAY", "i"},
+    {"HOUR_TIME", "ii"},
+    {"HOUR", "i"},
+    {"CONFIRM_BUY_GOLD", "i"},
+    {"CONFIRM_BUY_ELIXIR", "i"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -356,6 +363,13 @@ const std::vector<std::string> kBattleHudKeys = {
     "WARNNING_SELECT_DIFFERENT_UNIT",
 };
 
+// The result screens and the replay HUD.
+const std::vector<std::string> kResultKeys = {
+    "YOU_RECEIVED", "TROOP_EXPENDED", "RETURN_HOME",      "SHARE_WEICHAT_CONTENT",
+    "VS",           "DEFENDER",       "ATTACKER",         "LOOTED_AVAILABLE",
+    "LOOTED",       "REPLAY",         "COUNT_DOWN_LABEL",
+};
+
 // The hero panels: the throne dialog, the information panel, training and level-up (beside the
 // captions and prompts they share with the windows above).
 // The clan screens: rows, option bubbles and the view of another clan.
@@ -445,6 +459,64 @@ const std::vector<std::string> kHeroPanelKeys = {
     "HERO_UPGRADE_BUY",
 };
 
+// The shop and the resource bar.
+const std::vector<std::string> kShopKeys = {
+    "SHOP",
+    "SHOP_MAIN_MENU_1",
+    "SHOP_MAIN_MENU_2",
+    "SHOP_MAIN_MENU_3",
+    "SHOP_MAIN_MENU_4",
+    "SHOP_MAIN_MENU_5",
+    "SHOP_MAIN_MENU_6",
+    "GEM",
+    "TITLE_EXP",
+    "HINT_SHOP_AVAILABLE_NUMBER",
+    "HINT_NEED_UPGRADE_HALL",
+    "HINT_FULL",
+    "DAY_TIME",
+    "DAY",
+    "HOUR_TIME",
+    "HOUR",
+    "NONE",
+    "MAX_CAPACITY",
+    "HINT_PURCHASE_IN_PROGRESS",
+    "TITLE_BUY_GOLD",
+    "CONFIRM_BUY_GOLD",
+    "TITLE_BUY_ELIXIR",
+    "CONFIRM_BUY_ELIXIR",
+    "HINT_HERO_ALREADY_EXIST",
+    "TITLE_BUY_CARD",
+    "CONFIRM_BUY_CARD",
+    "TITLE_BUY_SHIELD",
+    "CONFIRM_BUY_SHIELD",
+    "WARNING_SHIELD_EXIST",
+};
+
+// The quest list, the newbie quest dialogue and its pop-ups, the prologue and the guide narrator.
+const std::vector<std::string> kQuestGuideKeys = {
+    "QUEST_DAILY",
+    "QUEST_MAIN",
+    "REWARD",
+    "QUEST_CLAIM",
+    "QUEST_ACCEPT",
+    "QUEST_REWARD",
+    "OFF",
+    "SKIP",
+    "INTRODUCE_STORY_CONTENT_ONE",
+    "INTRODUCE_STORY_CONTENT_TWO",
+    "INTRODUCE_STORY_CONTENT_THREE",
+    "INTRODUCE_STORY_CONTENT_FOUR",
+    "GUIDE_CONTENT_INTRODUCE",
+    "GUIDE_CONTENT_BUILDBARRACK",
+    "GUIDE_CONTENT_TRAIN",
+    "GUIDE_CONTENT_ATTACKONE",
+    "GUIDE_CONTENT_SETNAME",
+    "GUIDE_CONTENT_BUILDCANNON",
+    "GUIDE_CONTENT_BUILDHUT",
+    "GUIDE_CONTENT_UPGRADEHALL",
+    "GUIDE_CONTENT_FINISH",
+};
+
 class ShippedLabels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -472,6 +544,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kNoticeKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kBattleHudKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kResultKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kTrainingKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kLaboratoryKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
@@ -479,6 +552,9 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kClanScreenKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kMailKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kShopKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kQuestGuideKeys)
+            EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -507,8 +583,9 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
     EXPECT_EQ(checked,
               2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
                    kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
-                   kBattleHudKeys.size() + kTrainingKeys.size() + kLaboratoryKeys.size() +
-                   kHeroPanelKeys.size() + kClanScreenKeys.size() + kMailKeys.size()));
+                   kBattleHudKeys.size() + kResultKeys.size() + kTrainingKeys.size() +
+                   kLaboratoryKeys.size() + kHeroPanelKeys.size() + kClanScreenKeys.size() +
+                   kShopKeys.size() + kQuestGuideKeys.size() + kMailKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

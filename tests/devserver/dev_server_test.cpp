@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -293,12 +294,76 @@ TEST(DevServer, AnswersClaimsAndPurchases) {
         auto f = shard.readFrame(5000);
         ASSERT_TRUE(f.has_value()) << c.request;
         EXPECT_EQ(*f, plainFrame(c.answer, c.expected)) << c.request;
+        if (c.request == 0x0700) {
+            ASSERT_TRUE(shard.readFrame(5000).has_value());  // the new quest list
+        }
+    }
+    // The claim is followed by the quest list: the loot quest marked claimed, or the newbie chain
+    // at its next step.
+    struct Listed {
+        uint32_t id, step;
+        uint8_t claimed;
+        uint16_t count;
+    };
+    for (const auto& [chain, step, first] :
+         {std::tuple{202u, 1u, Listed{202, 1, 1, 3}}, std::tuple{1u, 1u, Listed{1, 2, 0, 4}}}) {
+        ASSERT_TRUE(shard.send(0x0700, Payload().u32(chain).u32(step)));
+        ASSERT_TRUE(shard.readFrame(5000).has_value());
+        auto list = shard.readFrame(5000);
+        ASSERT_TRUE(list.has_value());
+        const FrameView v{&*list};
+        EXPECT_EQ(v.id(), 0x0046);
+        ASSERT_EQ(list->size(), 6u + first.count * 18u);
+        EXPECT_EQ(v.u32(6), first.id);
+        EXPECT_EQ(v.u32(10), first.step);
+        EXPECT_EQ((*list)[6 + 13], first.claimed);
     }
     ASSERT_TRUE(shard.send(0x0A00, {}));
     auto board = shard.readFrame(5000);
     ASSERT_TRUE(board.has_value());
     EXPECT_EQ(FrameView{&*board}.id(), 0x0A01);
     EXPECT_EQ(board->size(), 76u);
+}
+
+// A store purchase is ordered, paid and credited by the pay table; purchases for gems answer the
+// balance they leave.
+TEST(DevServer, PlaysTheStoreAndAnswersTheGemBalance) {
+    DevServerOptions options;
+    Running running(options);
+    ASSERT_TRUE(running.started());
+    Peer shard(connectTo(running.shardPort()));
+    ASSERT_TRUE(shard.send(0x0B52, Payload().u32(1)));
+    std::vector<Bytes> frames;
+    for (int i = 0; i < 3; ++i)
+        if (auto f = shard.readFrame(5000)) frames.push_back(*f);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], plainFrame(0x0B53, Payload().u32(0).u32(1).text("dev-order-1", 64).zeros(64)));
+    EXPECT_EQ(frames[1], plainFrame(0x0B06, Payload().zeros(4).u32(1)));
+    ASSERT_EQ(FrameView{&frames[2]}.id(), 0x0102);
+    const uint32_t paid = FrameView{&frames[2]}.u32(4);
+    ASSERT_GE(paid, 60u);  // the first pack's gems
+    struct Case {
+        uint16_t request;
+        Bytes payload;
+        uint16_t answer;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {0x0115, Payload().u8(100).u32(100).u32(10), 0x0102, Payload().u32(paid - 10)},
+        {0x011C, Payload().u32(86400).u32(5), 0x0102, Payload().u32(paid - 15)},
+        {0x0B52, Payload().u32(99), 0x0B53, Payload().u32(1).u32(99).zeros(128)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(shard.send(c.request, c.payload));
+        auto f = shard.readFrame(5000);
+        ASSERT_TRUE(f.has_value()) << c.request;
+        EXPECT_EQ(*f, plainFrame(c.answer, c.expected)) << c.request;
+    }
+    // A hero: the hero list holding it.
+    ASSERT_TRUE(shard.send(0x090F, Payload().u32(1).u32(200)));
+    auto heroes = shard.readFrame(5000);
+    ASSERT_TRUE(heroes.has_value());
+    EXPECT_EQ(FrameView{&*heroes}.id(), 0x0044);
 }
 
 }  // namespace

@@ -209,6 +209,29 @@ TEST(DrawList, AKeptContextRefillsLikeAFreshList) {
     fx::restoreNode(grey);
 }
 
+// Items that trade places keep the storage of their kind: a label's glyph room stays with the
+// labels when quads join before it, and quads beyond the last fill's find room made ahead.
+TEST(DrawList, ItemsKeepTheStorageOfTheirKindWhenTheyShift) {
+    fx::DrawList list;
+    const fx::Vertex corners[4]{};
+    list.addQuad(corners, nullptr, fx::Blend{}, "Sprite", nullptr);
+    fx::DrawItem& label = list.next(fx::ItemStorage::Glyphs);
+    label.vertices.resize(96);
+    const fx::Vertex* room = label.vertices.data();
+    list.clear();
+    const std::string longName(40, 'n');
+    for (int i = 0; i < 3; ++i) list.addQuad(corners, nullptr, fx::Blend{}, longName, nullptr);
+    fx::DrawItem& again = list.next(fx::ItemStorage::Glyphs);
+    EXPECT_EQ(again.vertices.data(), room);
+    EXPECT_TRUE(again.vertices.empty());
+    ASSERT_EQ(list.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.items()[i].vertices.size(), 6u);
+        EXPECT_EQ(list.items()[i].source, longName);
+        EXPECT_EQ(list.items()[i].kind, fx::DrawKind::Triangles);
+    }
+}
+
 // A clipping scroll view draws its container between a scissor over its view box; one that does
 // not clip draws it plain.
 TEST(DrawList, AClippingScrollViewDrawsItsContainerInsideItsBox) {

@@ -280,6 +280,31 @@ TEST_F(UnitViews, ADeathLeavesItsRemainsByKindAndTile) {
     }
 }
 
+// Views made ahead for troops to come are handed out first, each once, and look like fresh ones;
+// then views are made anew.
+TEST_F(UnitViews, ViewsMadeAheadAreTakenFirst) {
+    GameObjectManager* factory = GameObjectManager::getInstance();
+    factory->prepareUnits(kUnitArcher, 2, 2);
+    factory->prepareUnits(kUnitArcher, 2, 1);  // tops up only
+    EXPECT_EQ(factory->preparedUnits(kUnitArcher, 2), 2u);
+    EXPECT_EQ(factory->preparedUnits(kUnitArcher, 1), 0u);
+    UnitSprite* fresh = add(kUnitArcher, 1);
+    UnitSprite* a = add(kUnitArcher, 2);
+    UnitSprite* b = add(kUnitArcher, 2);
+    EXPECT_EQ(factory->preparedUnits(kUnitArcher, 2), 0u);
+    UnitSprite* c = add(kUnitArcher, 2);
+    ASSERT_TRUE(fresh && a && b && c);
+    EXPECT_NE(a, b);
+    host.step(2);  // the frame pool lets go of its references
+    for (UnitSprite* view : {a, b, c}) {
+        EXPECT_EQ(view->parent(), layer->getOverGroundNode());
+        EXPECT_EQ(view->scale(), c->scale());
+        EXPECT_EQ(player(view)->GetAnim(), player(c)->GetAnim());
+    }
+    OnMapSprite* shadow = factory->createUnitShadow();
+    EXPECT_NE(shadow, nullptr);
+}
+
 TEST_F(UnitViews, TheFactoryScalesEachKind) {
     struct Case {
         UnitType type;

@@ -20,14 +20,18 @@
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
 #include "UI/Attacked/UIAttackedLayer.h"
+#include "UI/Guide/IntroduceLayer.h"
 #include "UI/MessageBox/DialogServices.h"
 #include "UI/MessageBox/UISetNameLayer.h"
 #include "UI/ServerNotice/ServerNoticeLayer.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Unit/WorkerUnits.h"
 #include "Village/Village.h"
+#include "engine/director.h"
 #include "engine/files.h"
 #include "engine/label.h"
+#include "engine/test/touch_injector.h"
+#include "engine/test/tree.h"
 #include "engine/texture.h"
 #include "fixture.h"
 #include "https_peer.h"
@@ -883,10 +887,32 @@ TEST_F(LoginAgainst, ANewPlayerStartsTheGuide) {
     EXPECT_FALSE(villages()->getHomeVillage()->getFinishGuide());
     EXPECT_EQ(std::count(screens.heard.begin(), screens.heard.end(), "login reward"), 0);
 
-    // The set-name dialog takes a name: the village sends it with the gender.
-    Game::UISetNameLayer* layer = Game::UISetNameLayer::initSetingLayer();
+    // The prologue comes first; four touches once it has been presented hand over to the
+    // narrator's introduction.
+    auto narrators = engine::test::findAllOf<Game::IntroduceLayer>(gm()->getMainScene());
+    ASSERT_EQ(narrators.size(), 1u);
+    Game::IntroduceLayer* narrator = narrators[0];
+    ASSERT_NE(narrator->prologue(), nullptr);
+    engine::test::TouchInjector fingers;
+    const engine::Vec2 middle = engine::Director::instance().visibleOrigin() + engine::Vec2(400, 300);
+    host.advance(1.2);
+    for (int page = 0; page < 4; ++page) {
+        fingers.tap(middle);
+        host.advance(0.8);
+    }
+    host.advance(0.4);
+    EXPECT_EQ(narrator->prologue(), nullptr);
+    EXPECT_EQ(guide->getNowGuideStep(), 2u);
+    EXPECT_EQ(narrator->words()->string(), Game::uiLabelFind("GUIDE_CONTENT_INTRODUCE"));
+    // The name is asked at the narrator's step 6 (after the build, training and battle steps):
+    // a touch once the narrator has spoken opens the set-name dialog.
+    guide->notifyFinishGuide(5);
+    host.advance(1.5);
+    fingers.tap(middle);
+    host.advance(0.4);
+    Game::UISetNameLayer* layer = narrator->nameWindow();
     ASSERT_NE(layer, nullptr);
-    gm()->getMainScene()->addChild(layer, 4);
+    // The set-name dialog takes a name: the village sends it with the gender.
     layer->nameField()->setText("Mira");
     layer->onBoyButtonSelected(nullptr, engine::ui::ControlEvent::TouchUpInside);
     EXPECT_STREQ(villages()->getHomeVillage()->getName(), "Mira");
@@ -903,7 +929,7 @@ TEST_F(LoginAgainst, AReturningPlayerOnANewDaySeesTheDailyScreens) {
     const Game::DialogServices& hooks = Game::dialogServices();
     EXPECT_TRUE(hooks.setGemDialogShowed && hooks.showDialog && hooks.showWarnning && hooks.changeName &&
                 hooks.changeGender && hooks.notifyFinishGuide);
-    // The newbie quest (a gold mine stands) and the loot quest are accomplished.
+    // The loot quest and the daily attack are accomplished.
     for (const char* heard : {"notice Welcome to the development server.", "quests 2", "login reward"})
         EXPECT_NE(std::find(screens.heard.begin(), screens.heard.end(), heard), screens.heard.end())
             << heard << " in " << ::testing::PrintToString(screens.heard);
@@ -1267,6 +1293,45 @@ TEST_F(AgainstDevServer, AReplayFromADefenceLogPlaysToItsEndAndReturnsHome) {
                !villages()->getOpponentVillage();
     }));
     EXPECT_EQ(gm()->getVillageInScene(), home);
+}
+
+}  // namespace
+
+#include "Base/TextConvert.h"
+#include "UI/BuildMode/BuildUILayer.h"
+#include "UI/HudServices.h"
+#include "UI/Resource/UserResourceLayer.h"
+#include "UI/Shop/ShopLayer.h"
+#include "UI/Shop/ShopStore.h"
+#include "Widgets/ControlButtons.h"
+#include "engine/test/touch_injector.h"
+
+namespace {
+
+// A gem pack bought by touch: the store channel's order, the payment of the Java side, the
+// purchase done and the server's gem balance on the bar.
+TEST_F(AgainstDevServer, AGemPackBoughtByTouchEndsWithTheServersBalance) {
+    ASSERT_TRUE(start({})) << logText();
+    Game::Village* home = villages()->getHomeVillage();
+    ASSERT_NE(home, nullptr);
+    const int before = home->getGem();
+    const Game::AndroidPayEntry* pack = Game::findAndroidPay(1);
+    ASSERT_NE(pack, nullptr);
+    Game::ShopLayer* shop = Game::ShopLayer::openOnHomeHud(Game::ShopLayer::kTreasure);
+    ASSERT_NE(shop, nullptr);
+    engine::RefPtr<Game::ShopLayer> keep(shop);
+    ASSERT_TRUE(touching([] { return true; }));
+    engine::test::TouchInjector fingers;
+    fingers.tapNode(shop->card(1));
+    Game::ShopStore* store = Game::ShopStore::sharedShopStore();
+    EXPECT_TRUE(store->getPurchaseInProgress());
+    const int expected = before + static_cast<int>(pack->BuyGemNumber);
+    ASSERT_TRUE(touching([&] { return home->getGem() == expected; }, 10)) << logText();
+    EXPECT_FALSE(store->getPurchaseInProgress());
+    EXPECT_TRUE(logged("pay result 1"));
+    auto* hud = dynamic_cast<Game::BuildUILayer*>(Game::hudServices().homeHud());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->resourceBar()->gemLabel()->string(), std::string(convertDigital(expected)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,15 +101,22 @@ TEST(SocketBuffer, ConstructorsCopyWhatTheyAreGiven) {
 }
 
 TEST(Scrambler, TwiceRestoresAndTheKeyRestartsWithEveryCall) {
-    std::vector<char> original(100);
-    for (size_t i = 0; i < original.size(); ++i) original[i] = static_cast<char>(i * 7 + 3);
-    std::vector<char> b = original;
-    Game::encrylight(b.data(), static_cast<int>(b.size()));
-    EXPECT_NE(b, original);
-    for (size_t i = 0; i < b.size(); ++i)
-        EXPECT_EQ(static_cast<char>(b[i] ^ original[i]), Game::scramblerKey()[i % 22]) << i;
-    Game::decrylight(b.data(), static_cast<int>(b.size()));
-    EXPECT_EQ(b, original);
+    // Lengths around the word-wise span of four keys, with the default key and another one.
+    const std::string before = Game::scramblerKey();
+    for (const std::string& key : {before, std::string("abcdefghijklmnopqrstuv")}) {
+        ASSERT_TRUE(Game::setScramblerKey(key));
+        for (size_t n : {1u, 21u, 22u, 87u, 88u, 100u, 177u, 300u}) {
+            std::vector<char> original(n);
+            for (size_t i = 0; i < original.size(); ++i) original[i] = static_cast<char>(i * 7 + 3);
+            std::vector<char> b = original;
+            Game::encrylight(b.data(), static_cast<int>(b.size()));
+            for (size_t i = 0; i < b.size(); ++i)
+                ASSERT_EQ(static_cast<char>(b[i] ^ original[i]), key[i % 22]) << n << " " << i;
+            Game::decrylight(b.data(), static_cast<int>(b.size()));
+            EXPECT_EQ(b, original);
+        }
+    }
+    ASSERT_TRUE(Game::setScramblerKey(before));
 
     // Same content, same bytes: the key restarts with every frame.
     EXPECT_EQ(wireFrame(0x1234, {1, 2, 3}), wireFrame(0x1234, {1, 2, 3}));

@@ -91,6 +91,11 @@ struct FakeReplay : Recording<Game::UIReplayLayer> {
 struct FakeVisit : Recording<Game::UIVisitLayer> {
     ENGINE_CREATE_FUNC(FakeVisit)
     const char* who() const override { return "visit"; }
+    bool init() override {
+        if (!Recording<Game::UIVisitLayer>::init()) return false;
+        addBuildingInfoLayer();  // as initUIVisitLayer adds it
+        return true;
+    }
 };
 
 Game::UIBaseLayer* makeFake(int mode) {

@@ -86,6 +86,8 @@ struct UiFixture {
               F{"hero_exp_card.png", 50, 64}, F{"hero_book.png", 20, 24}, F{"train_to_damage.png", 20, 20},
               F{"train_to_hero.png", 20, 20}, F{"train_to_resource.png", 20, 20},
               F{"train_to_defensive.png", 20, 20},
+              // The result screens' VIP arrow and star places.
+              F{"icon_vip_up.png", 28, 36}, F{"result_star_slot.png", 64, 64},
               // The clan screens' rows, bubbles, view panel and the badge their layouts show.
               F{"recommand_cell1.png", 100, 56}, F{"member_cell1.png", 100, 55}, F{"boyIcon.png", 28, 28},
               F{"clan_level_icon.png", 30, 30}, F{"clan_detail_back.png", 120, 60}, F{"40.png", 40, 40},
@@ -94,7 +96,14 @@ struct UiFixture {
               F{"clan_option_pop4.png", 200, 260},
               // The mail box: its tabs, the log rows' frames and the inbox row's stamp.
               F{"mail_tab.png", 200, 56}, F{"mail_victory_bg.png", 413, 85},
-              F{"mail_victory_text.png", 160, 40}, F{"mail_item_stamp.png", 80, 80}})
+              F{"mail_victory_text.png", 160, 40}, F{"mail_item_stamp.png", 80, 80},
+              // The quest list's tabs, rows, bars and marks; the quest dialogues' portraits, next
+              // mark, rewards and pictures.
+              F{"quest_tab.png", 90, 28}, F{"quest_tab_selected.png", 90, 28},
+              F{"quest_item_bg.png", 411, 82}, F{"quest_bar_back.png", 150, 11}, F{"quest_bar.png", 148, 9},
+              F{"quest_done.png", 30, 30}, F{"quest_star_empty.png", 18, 18}, F{"quest_star.png", 15, 15},
+              F{"icon_gold.png", 18, 18}, F{"icon_elixir.png", 18, 18}, F{"icon_guide.png", 90, 120},
+              F{"icon_guide2.png", 90, 120}, F{"icon_triangle_right.png", 11, 15}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

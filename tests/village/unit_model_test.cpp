@@ -3,6 +3,7 @@
 
 #include "Village/Unit/UnitKinds.h"
 #include "Village/Unit/WorkerUnits.h"
+#include "Village/UnitEntries.h"
 #include "engine/log.h"
 #include "troop_fixture.h"
 
@@ -139,6 +140,25 @@ TEST_F(TroopTest, AVillageReturnsItsUnitsToThePoolWhenCleaned) {
     home.clean();
     EXPECT_EQ(Game::UnitPool::getInstance()->liveCount(), live);
     EXPECT_TRUE(home.units().empty());
+}
+
+// Entries made ahead are taken by the unit lists; an id already held gives its entry back.
+TEST_F(TroopTest, UnitListsTakeEntriesMadeAhead) {
+    Game::reserveUnitEntries(Game::unitEntriesInStock() + 2);
+    const size_t stock = Game::unitEntriesInStock();
+    Unit* a = Unit::create(&home, Game::kUnitBarbarian, 1, {});
+    ASSERT_TRUE(home.addUnit(a));
+    EXPECT_EQ(Game::unitEntriesInStock(), stock - 1);
+    EXPECT_EQ(home.getUnit(a->getId()), a);
+    EXPECT_FALSE(home.addBuilderUnit(nullptr));
+    Unit* builder = Unit::create(&home, Game::kUnitBuilder, 1, {});
+    ASSERT_TRUE(home.addBuilderUnit(builder));
+    EXPECT_FALSE(home.addBuilderUnit(builder));  // held already
+    EXPECT_EQ(Game::unitEntriesInStock(), stock - 2);
+    EXPECT_EQ(home.getBuilderUnit(nullptr), nullptr);
+    EXPECT_EQ(home.builderUnits().size(), 1u);
+    EXPECT_EQ(home.builderUnits().at(builder->getId()), builder);
+    home.clean();
 }
 
 }  // namespace

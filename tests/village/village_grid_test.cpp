@@ -237,6 +237,23 @@ TEST_F(ModelTest, EmptyFinderWalksASquareSpiralFromItsStart) {
     }
 }
 
+TEST_F(ModelTest, EmptyFinderAskedAgainAfterCellsWereTakenFindsWhatANewOneWould) {
+    // Each spot found is taken by a wall; across sides and legs the kept finder agrees with a
+    // new one, for a footprint the wall fills and for a larger one.
+    for (int size : {1, 2}) {
+        SCOPED_TRACE(size);
+        Game::Village v;
+        Game::EmptyFinder kept(&v, size, size, 0, 0, 15);
+        for (int n = 0; n < 40; ++n) {
+            int x = 99, y = 99, fx = 98, fy = 98;
+            ASSERT_TRUE(kept.find(x, y));
+            ASSERT_TRUE(Game::EmptyFinder(&v, size, size, 0, 0, 15).find(fx, fy));
+            ASSERT_EQ(std::make_pair(x, y), std::make_pair(fx, fy)) << n;
+            ASSERT_NE(build(v, Game::kBuildingWall, x, y), nullptr) << n;
+        }
+    }
+}
+
 TEST_F(ModelTest, EmptyFinderKeepsToTheBuildingArea) {
     // From the corner of the area a 3 x 3 footprint first fits three tiles in on both axes.
     Game::EmptyFinder finder(&home, 3, 3, 19, 19, 15);

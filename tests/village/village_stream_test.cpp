@@ -5,9 +5,11 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Base/TimeUtil.h"
+#include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "Village/Building/Building.h"
 #include "Village/EmptyFinder.h"
@@ -89,6 +91,39 @@ TEST_F(Stream, ABuildingOnTakenCellsMovesAlongTheSpiralOrIsDropped) {
     EXPECT_EQ(full.buildings().size(), walls.size() - 1);
     EXPECT_TRUE(sink.sent.empty());
     Game::homeVillage = &home;
+}
+
+TEST_F(Stream, ManyBuildingsOnTakenCellsLandWhereEachSpiralFromTheStartWould) {
+    // Cannons, walls and gold storages all at the middle, more than the spiral has room for:
+    // each lands where a new spiral over the village as it stands then puts it, or is dropped
+    // where that spiral finds nothing.
+    std::vector<building_record_entry> r = {rec(1, Game::kBuildingTownHall, 1, -18, -18)};
+    const Game::BuildingType kinds[] = {Game::kBuildingCannon, Game::kBuildingWall,
+                                        Game::kBuildingGoldStorage};
+    for (uint16_t id = 2; id < 40; ++id) r.push_back(rec(id, kinds[id % 3], 1, 0, 0));
+    load(r);
+
+    Game::Village probe;
+    ASSERT_NE(build(probe, Game::kBuildingTownHall, -18, -18, 1), nullptr);
+    size_t dropped = 0;
+    for (size_t i = 1; i < r.size(); ++i) {
+        const auto type = static_cast<Game::BuildingType>(r[i].type);
+        const Game::BuildingEntry* e = Game::findBuilding(type, 1);
+        ASSERT_NE(e, nullptr);
+        int x = 0, y = 0;
+        if (!Game::checkBuildingOfTilePos(&probe, e->Width, e->Height, Base::IntPoint2D(0, 0)) &&
+            !Game::EmptyFinder(&probe, e->Width, e->Height, 0, 0, 15).find(x, y)) {
+            EXPECT_EQ(home.getBuilding(r[i].id), nullptr) << r[i].id;
+            ++dropped;
+            continue;
+        }
+        ASSERT_NE(home.getBuilding(r[i].id), nullptr) << r[i].id;
+        const Base::IntPoint2D at = home.getBuilding(r[i].id)->getTilePos();
+        ASSERT_EQ(std::make_pair(at.x, at.y), std::make_pair(x, y)) << r[i].id;
+        ASSERT_NE(build(probe, type, x, y, r[i].id), nullptr);
+    }
+    EXPECT_GT(dropped, 0u);
+    EXPECT_EQ(home.buildings().size(), r.size() - dropped);
 }
 
 TEST_F(Stream, BadRecordsAreLoggedAndSkipped) {

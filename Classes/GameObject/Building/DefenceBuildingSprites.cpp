@@ -29,11 +29,17 @@ namespace {
 const engine::ScheduleKey kIdleKey = "planCannonRotationAnimArrayInIdle";
 const engine::ScheduleKey kTurnKey = "playCannonRotationAnimation";
 
-// A turn's directions, kept between turns (the sprite copies them).
+// A turn's directions, kept between turns (the sprite copies them). Made with the program, with
+// more room than any turn: no turn allocates, the first one included.
+std::vector<int> cannonPlan = [] {
+    std::vector<int> p;
+    p.reserve(64);
+    return p;
+}();
+
 std::vector<int>& turnPlan(int current, int target, bool attack) {
-    static std::vector<int> plan;
-    AnimationTiming::cannonTurnPlan(current, target, attack, plan);
-    return plan;
+    AnimationTiming::cannonTurnPlan(current, target, attack, cannonPlan);
+    return cannonPlan;
 }
 
 engine::Scheduler& scheduler() { return engine::Director::instance().scheduler(); }

@@ -21,6 +21,7 @@
 #include "Session/Handlers/Handlers.h"
 #include "Session/Handlers/RecordArrays.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
+#include "UI/Shop/ShopStore.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 
@@ -132,7 +133,11 @@ void userPay(uint32_t packId, const std::string& text1, const std::string& text2
                        desc.c_str(), price, text1.c_str(), text2.c_str(), homeName().c_str());
 }
 
+// A refused order starts no payment, so nothing else would end the purchase.
+void orderRefused() { ShopStore::sharedShopStore()->setPurchaseInProgress(false); }
+
 void payFailed() {
+    orderRefused();
     Village::showWarnning("%s", uiLabelFind("WARNNING_ANDROID_BUY_ERROR"));
     JFunction::getJFunc("userLogin", "()V");
 }
@@ -141,6 +146,7 @@ using Order = protocol::order_reply;
 
 void onOrderTrevix(FrameReader& f) {
     uint32_t result = f.get(&Order::result);
+    if (result != 0) orderRefused();
     if (result == 0) {
         userPay(f.get(&Order::pack), f.text(&Order::text1), f.text(&Order::text2), false);
     } else if (result == 2) {
@@ -169,7 +175,7 @@ void onPurchaseDone(FrameReader& f) {
         flurry_gem_purchase(homeDeviceId().c_str(), pack->BuyGemNumber,
                             static_cast<float>(pack->get_cost_money()));
     Village::showDialog("%s", uiLabelFind("HINT_TRANSACTION_SUCCESS"));
-    // PENDING: the shop store's purchase-in-progress flag is cleared here once the shop is built.
+    ShopStore::sharedShopStore()->setPurchaseInProgress(false);
 }
 
 // The fifth hero's offer: both flags, then the congratulation after 2 s.

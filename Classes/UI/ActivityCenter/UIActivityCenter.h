@@ -17,6 +17,8 @@ public:
         registration_ = std::move(registration);
     }
     bool observesVillage() const { return registration_.active(); }
+    void setCurRightLayer(int page) { page_ = page; }
+    int getCurRightLayer() const { return page_; }
     void onExit() override {
         registration_.reset();
         engine::Layer::onExit();
@@ -24,6 +26,7 @@ public:
 
 private:
     Base::ObserverRegistration registration_;
+    int page_ = 0;
 };
 
 }  // namespace Game

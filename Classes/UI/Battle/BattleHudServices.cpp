@@ -15,4 +15,10 @@ VillageBattle& hudBattleRules() {
     return Battle::current().rules();
 }
 
+BattleWorld& hudBattleWorld() {
+    if (auto& f = battleHudServices().battleWorld)
+        if (BattleWorld* world = f()) return *world;
+    return Battle::current().world();
+}
+
 }  // namespace Game

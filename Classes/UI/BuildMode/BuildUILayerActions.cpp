@@ -168,18 +168,7 @@ void BuildUILayer::onShopOPen(engine::RefCounted*, engine::ui::ControlEvent) {
     if (const auto& move = barServices().changeGuidePosition) move(kGuideShopGroup);
 }
 
-void BuildUILayer::openShopScroll(int buildingClass) {
-    const auto& homeHud = hudServices().homeHud;
-    UIBaseLayer* hud = homeHud ? homeHud() : nullptr;
-    if (!hud) return;
-    ShopLayer* shop = ShopLayer::create();
-    if (!shop) return;
-    shop->setDelegate(shopDelegate());
-    shop->removeAndCleanup();
-    shop->addItemScroll(buildingClass);
-    shop->showResourceBar(true);
-    hud->addChild(shop, kShopZ);
-}
+void BuildUILayer::openShopScroll(int buildingClass) { ShopLayer::openOnHomeHud(buildingClass); }
 
 void BuildUILayer::onAddShield(engine::RefCounted*) {
     click();

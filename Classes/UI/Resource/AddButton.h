@@ -1,5 +1,5 @@
-// The small plus button beside a resource bar: a menu holding one image item, whose target and
-// callback the HUD sets.
+// The small plus button beside a resource bar: a menu holding one image item, whose callback
+// its owner sets.
 #pragma once
 
 #include "engine/ui/menu.h"
@@ -8,9 +8,10 @@ namespace Game {
 
 class AddButton : public engine::ui::Menu {
 public:
-    static constexpr const char* kFrame = "button_add.png";
+    static constexpr const char* kFrame = "icon_add.png";
     static AddButton* create();
     bool init() override;
+    void addButtonUI();
     engine::ui::MenuItemImage* item() const { return item_; }
 
 private:

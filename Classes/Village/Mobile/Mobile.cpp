@@ -245,7 +245,9 @@ void Mobile<Figure, View>::caculateDistanceToHeroUnit() {
 template <class Figure, class View>
 void Mobile<Figure, View>::takeStrikeTiming(const char* animation, const AttackFrames& frames,
                                             int maxReduction, const char* who) {
-    const std::string sheet = std::string(animation) + ".bin";
+    // Scratch kept between units: a troop leaving a barrack makes no text.
+    thread_local std::string sheet = std::string(64, '\0');
+    sheet.assign(animation).append(".bin");
     animation_.timing =
         AnimationTiming::strikeTiming(sheet, frames,
                                       {Figure::animationFor(ACTION_STATE_ATTACK, DIRECTION_Y_DOWN),

@@ -190,36 +190,49 @@ Vec2 Node::convertToWorldSpaceAR(Vec2 local) const {
     return convertToWorldSpace(local + anchorPointInPoints());
 }
 
+namespace {
+// The children a walk visits, held from its start (a child's step may change the list). Every
+// walk takes them onto one stack, nested walks above, so walks allocate nothing once the stack
+// has grown to the deepest tree walked.
+template <class Visit>
+void forEachChildHeld(const std::vector<Node*>& children, Visit&& visit) {
+    static thread_local std::vector<RefPtr<Node>> stack;
+    const size_t base = stack.size();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const size_t end = stack.size();
+    for (size_t i = base; i < end; ++i) visit(*stack[i]);  // by index: nested walks may move the stack
+    // Let go in order, one at a time: a node freed here may walk its own children.
+    for (size_t i = base; i < end; ++i) RefPtr<Node> done = std::move(stack[i]);
+    stack.resize(base);
+}
+}  // namespace
+
 void Node::onEnter() {
     running_ = true;
-    std::vector<RefPtr<Node>> copy(children_.begin(), children_.end());
-    for (auto& child : copy) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
-    }
+    forEachChildHeld(children_, [this](Node& child) {
+        if (child.parent_ == this && !child.running_) child.onEnter();
+    });
     resumeSchedulerAndActions();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<RefPtr<Node>> copy(children_.begin(), children_.end());
-    for (auto& child : copy) {
-        if (child->parent_ == this) child->onEnterTransitionDidFinish();
-    }
+    forEachChildHeld(children_, [this](Node& child) {
+        if (child.parent_ == this) child.onEnterTransitionDidFinish();
+    });
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
-    std::vector<RefPtr<Node>> copy(children_.begin(), children_.end());
-    for (auto& child : copy) {
-        if (child->parent_ == this && child->running_) child->onExit();
-    }
+    forEachChildHeld(children_, [this](Node& child) {
+        if (child.parent_ == this && child.running_) child.onExit();
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    std::vector<RefPtr<Node>> copy(children_.begin(), children_.end());
-    for (auto& child : copy) child->cleanup();
+    forEachChildHeld(children_, [](Node& child) { child.cleanup(); });
 }
 
 bool Node::schedule(const ScheduleKey& key, TimerCallback fn, float interval, unsigned repeat, float delay) {

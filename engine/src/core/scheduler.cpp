@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 // A frame far longer than its timers' interval catches up, but never without bound.
 constexpr unsigned kMaxCatchUpCalls = 10000;
+constexpr size_t kKeyRoom = 48;
+constexpr size_t kStockTimers = 32;
 }  // namespace
 
 struct Scheduler::Timer {
@@ -42,7 +44,17 @@ ScheduleKey scheduleKey(const void* id) {
     return buf;
 }
 
-Scheduler::Scheduler() = default;
+Scheduler::Scheduler() {
+    // Timers in stock from the start: views that switch timers (a cannon looking round) schedule
+    // the next before the last one ends, so a scene's first switches would make timers otherwise.
+    timers_.reserve(kSpareTimers);
+    spareTimers_.reserve(2 * kSpareTimers);
+    for (size_t i = 0; i < kStockTimers; ++i) {
+        auto t = std::make_shared<Timer>();
+        t->key.reserve(kKeyRoom);
+        spareTimers_.push_back(std::move(t));
+    }
+}
 Scheduler::~Scheduler() = default;
 
 Scheduler::TargetState& Scheduler::stateFor(RefCounted* target, bool paused) {
@@ -62,6 +74,8 @@ bool Scheduler::schedule(RefCounted* target, const ScheduleKey& key, TimerCallba
     if (!ENGINE_CHECK(target != nullptr) || !ENGINE_CHECK(fn != nullptr)) return false;
     if (isScheduled(target, key)) return false;
     std::shared_ptr<Timer> t = takeSpare(spareTimers_);
+    // Room for any named key, so a spare timer takes the next key without growing.
+    if (t->key.capacity() < key.size()) t->key.reserve(std::max(key.size(), kKeyRoom));
     t->elapsed = 0;
     t->calls = 0;
     t->alive = true;

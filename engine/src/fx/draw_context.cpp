@@ -324,7 +324,7 @@ void DrawListContext::addBitmapLabel(BitmapLabel& label) {
     Texture2D* tex = font ? font->texture() : nullptr;
     const bool drawn = tex && tex->pixelsWide() > 0 && tex->pixelsHigh() > 0;
     if (drawn) emitTargetOf(tex);
-    DrawItem& item = list_.next();
+    DrawItem& item = list_.next(ItemStorage::Glyphs);
     item.source.assign("BitmapLabel:").append(label.string());
     item.node = &label;
     const Size size = label.contentSize();

@@ -1,6 +1,7 @@
 // Building draw lists.
 #include "engine/fx/draw_list.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace engine::fx {
@@ -11,16 +12,61 @@ uint64_t newTextureKey() {
     return next++;
 }
 
+namespace {
+// Room a source text gets when it grows: class names and short label texts fit, so items that
+// trade places stop growing.
+constexpr size_t kSourceRoom = 64;
+// Quads kept beyond the last fill's.
+constexpr size_t kQuadHeadroom = 64;
+
+std::vector<DrawItem>& sparesOf(std::vector<DrawItem> (&spares)[4], ItemStorage storage) {
+    return spares[static_cast<size_t>(storage)];
+}
+}  // namespace
+
 void DrawList::clear() {
-    // The first item of this fill goes to the back, so the next fill's first item takes its storage.
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) spare_.push_back(std::move(*it));
+    // The first item of this fill goes to the back, so the next fill's first item of each kind
+    // takes its storage.
+    std::vector<DrawItem>& quads = sparesOf(spare_, ItemStorage::Quad);
+    const size_t unused = quads.size();
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        sparesOf(spare_, it->storage).push_back(std::move(*it));
     items_.clear();
+    if (spareUniforms_.size() < kQuadHeadroom / 2) {
+        // Uniform entries likewise, for items whose program has more of them than their last.
+        while (spareUniforms_.size() < kQuadHeadroom) {
+            UniformMap one;
+            one.emplace(std::string(), UniformValue{});
+            spareUniforms_.push_back(one.extract(one.begin()));
+        }
+    }
+    if (unused >= kQuadHeadroom / 2) return;
+    // Quads with their storage for what joins the scene (a troop out of a barrack, a bar shown):
+    // they wait under the spares in use, made again once half of them were taken.
+    std::vector<DrawItem> fresh(kQuadHeadroom - unused);
+    for (DrawItem& item : fresh) {
+        item.storage = ItemStorage::Quad;
+        item.vertices.reserve(6);
+        item.source.reserve(kSourceRoom);
+    }
+    quads.insert(quads.begin(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
 }
 
-DrawItem& DrawList::next() {
-    if (spare_.empty()) return items_.emplace_back();
-    DrawItem& item = items_.emplace_back(std::move(spare_.back()));
-    spare_.pop_back();
+DrawItem& DrawList::next(ItemStorage storage) {
+    std::vector<DrawItem>* spares = &sparesOf(spare_, storage);
+    if (spares->empty()) {
+        // More of this kind than before: another kind's spare, the most plentiful one.
+        for (std::vector<DrawItem>& other : spare_)
+            if (other.size() > spares->size()) spares = &other;
+    }
+    if (spares->empty()) {
+        DrawItem& fresh = items_.emplace_back();
+        fresh.storage = storage;
+        return fresh;
+    }
+    DrawItem& item = items_.emplace_back(std::move(spares->back()));
+    spares->pop_back();
+    item.storage = storage;
     item.kind = DrawKind::Triangles;
     item.vertices.clear();
     item.blend = Blend{};
@@ -69,7 +115,7 @@ DrawItem& DrawList::add(DrawItem item) {
     return slot;
 }
 
-DrawItem& DrawList::append(const DrawItem& item) { return next() = item; }
+DrawItem& DrawList::append(const DrawItem& item) { return next(item.storage) = item; }
 
 namespace {
 DrawItem& drawn(DrawList& list, DrawItem& item, DrawKind kind, ShaderProgram* program, Blend blend,
@@ -77,6 +123,7 @@ DrawItem& drawn(DrawList& list, DrawItem& item, DrawKind kind, ShaderProgram* pr
     item.kind = kind;
     list.takeProgram(item, program);
     item.blend = blend;
+    if (item.source.capacity() < source.size()) item.source.reserve(std::max(source.size(), kSourceRoom));
     item.source.assign(source);
     item.node = node;
     return item;
@@ -91,7 +138,7 @@ void noTexture(DrawItem& item) {
 
 DrawItem& DrawList::addQuad(const Vertex c[4], ShaderProgram* program, Blend blend, std::string_view source,
                             const void* node) {
-    DrawItem& item = next();
+    DrawItem& item = next(ItemStorage::Quad);
     item.vertices.assign({c[0], c[1], c[2], c[2], c[1], c[3]});
     return drawn(*this, item, DrawKind::Triangles, program, blend, source, node);
 }
@@ -105,7 +152,7 @@ DrawItem& DrawList::addQuad(const Vertex c[4], const TextureRef& texture, Shader
 
 DrawItem& DrawList::addPolygon(std::span<const Vertex> outline, ShaderProgram* program, Blend blend,
                                std::string_view source, const void* node) {
-    DrawItem& item = next();
+    DrawItem& item = next(ItemStorage::Shape);
     noTexture(item);
     // A fan from the first point; callers pass convex outlines.
     for (size_t i = 1; i + 1 < outline.size(); ++i) {
@@ -118,7 +165,7 @@ DrawItem& DrawList::addPolygon(std::span<const Vertex> outline, ShaderProgram* p
 
 DrawItem& DrawList::addLines(std::span<const Vertex> points, float width, bool closed, ShaderProgram* program,
                              std::string_view source, const void* node) {
-    DrawItem& item = next();
+    DrawItem& item = next(ItemStorage::Shape);
     noTexture(item);
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         item.vertices.push_back(points[i]);

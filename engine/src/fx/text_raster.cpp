@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -244,28 +245,52 @@ std::vector<std::shared_ptr<const LabelPicture>>& recentPictures() {
     return recent;
 }
 
-// An idle picture of the store whose pixels hold `bytes` (else any idle one), or a new one.
-// Idle pictures beyond the first kIdlePictures are freed on the way.
+constexpr size_t kPicturesMadeAtOnce = 4;
+constexpr size_t kCaptionPixels = size_t{16} << 10;  // 64 x 64 pixels
+
+// An idle picture of the store: the one with the least pixel storage that holds `bytes`, else the
+// one with the most. A picture that only the recent list still holds counts as idle too and leaves
+// that list: a count-down's picture of the last second is free once no draw item holds it, and
+// drawing over it keeps the store at the pictures the screen needs. Idle pictures beyond the first
+// kIdlePictures are freed on the way.
 std::shared_ptr<LabelPicture> takePicture(size_t bytes) {
     std::vector<std::shared_ptr<LabelPicture>>& store = pictureStore();
+    std::vector<std::shared_ptr<const LabelPicture>>& recent = recentPictures();
+    const auto inRecent = [&](const LabelPicture* p) {
+        return std::find_if(recent.begin(), recent.end(), [p](const auto& r) { return r.get() == p; });
+    };
     std::shared_ptr<LabelPicture> best;
     size_t idle = 0;
     for (size_t i = 0; i < store.size();) {
         std::shared_ptr<LabelPicture>& p = store[i];
-        if (!p->idle(p.use_count())) {
+        long holds = p.use_count();
+        const bool recentOnly = holds == 2 && inRecent(p.get()) != recent.end();
+        if (recentOnly) --holds;
+        if (!p->idle(holds)) {
             ++i;
             continue;
         }
-        if (++idle > kIdlePictures) {
+        if (!recentOnly && ++idle > kIdlePictures) {
             p = std::move(store.back());
             store.pop_back();
             continue;
         }
-        if (!best || (best->capacity() < bytes && p->capacity() > best->capacity())) best = p;
+        const size_t have = p->capacity(), had = best ? best->capacity() : 0;
+        if (!best || (had < bytes ? have > had : have >= bytes && have < had)) best = p;
         ++i;
     }
-    if (best) return best;
-    store.push_back(std::make_shared<LabelPicture>());
+    if (best) {
+        if (auto it = inRecent(best.get()); it != recent.end()) recent.erase(it);
+        return best;
+    }
+    // The screen holds more pictures than ever before: a few more are made at once, with pixel
+    // room for a caption, so the next new peaks take one of them.
+    for (size_t i = 0; i < kPicturesMadeAtOnce; ++i) {
+        auto p = std::make_shared<LabelPicture>();
+        p->pixels = std::make_shared<Image>();
+        p->pixels->rgba.reserve(std::max(std::bit_ceil(bytes), kCaptionPixels));
+        store.push_back(std::move(p));
+    }
     return store.back();
 }
 
@@ -338,7 +363,8 @@ void makePicture(const TextLabel& label, LabelPicture& into) {
     image.width = W;
     image.height = H;
     const size_t bytes = static_cast<size_t>(W) * H * 4;
-    if (image.rgba.capacity() < bytes) image.rgba.reserve(bytes + bytes / 2);  // room for a longer text
+    // Pixel storage by size class: a picture drawn over for a slightly longer text keeps its storage.
+    if (image.rgba.capacity() < bytes) image.rgba.reserve(std::max(std::bit_ceil(bytes), kCaptionPixels));
     image.rgba.assign(bytes, 0);
     // Scratch kept between pictures.
     static thread_local std::vector<Run> runs;

@@ -275,7 +275,7 @@ HOME_HUD_FRAMES = [
     ("icon-pray.png", 80, 80, (200, 220, 250)),
     ("icon_attack.png", 150, 150, (210, 70, 50), "disc"),
     ("icon_shop.png", 150, 150, (240, 190, 50), "disc"),
-    ("button_add.png", 36, 36, (90, 190, 70), "disc"),
+    ("icon_add.png", 36, 36, (90, 190, 70), "disc"),
     ("process_gold.png", 170, 22, (240, 200, 40)),
     ("process_elixir.png", 170, 22, (210, 60, 200)),
 ]
@@ -292,6 +292,22 @@ BATTLE_HUD_FRAMES = [
     ("troop_board_line.png", 4, 100, (200, 180, 120)),
     ("lockhero.png", 84, 84, (96, 96, 108)),
 ]
+
+# The result screens: the frame of a spent troop's item (room for the icon, its count and five
+# level stars), the empty star places, the VIP arrow beside the gold, the return button; the
+# characters of a lost and a won battle, a pose a frame.
+RESULT_SCREEN_FRAMES = [
+    ("avatar_frame_bs.png", 70, 84, (214, 198, 160)),
+    ("result_star_slot.png", 64, 64, (70, 64, 56, 200), "disc"),
+    ("icon_vip_up.png", 28, 36, (90, 210, 80)),
+    ("button_result_return.png", 220, 60, (88, 176, 64)),
+    # The replay and visit HUDs' way home; the visited player's level star.
+    ("icon_return_home.png", 96, 64, (60, 120, 220)),
+    ("icon_level_star.png", 48, 48, (70, 130, 230), "diamond"),
+]
+RESULT_CHARACTER_FRAMES = (
+    [("animation_quessa_marrik%d.png" % i, 80, 100, (120 + 10 * i, 90, 160 - 10 * i), "disc") for i in range(1, 6)] +
+    [("animation_ruven_dovrin%d.png" % i, 80, 100, (240, 170 + 8 * i, 60), "disc") for i in range(1, 9)])
 
 # The hero panels: the portraits ("BigPicture" of the heroes table), the carousel's arrows, guard
 # mark, information and battle buttons and health bar; the ability icons, the radar's ground, the
@@ -323,6 +339,29 @@ HERO_PANEL_FRAMES = (
      ("hero_upgrade_bg.png", 60, 140, (214, 198, 160)),
      ("hero_button_bg.png", 50, 50, (96, 72, 48))]
 )
+
+# The quest list (a row's back drawn at half size and doubled), its tabs, bars, stars and done
+# mark; the guide's portraits (the narrator first), its speech bubble, the dialogue strip of the
+# prologue and the newbie quests, and the two frames of the claim window's character.
+QUEST_FRAMES = [
+    ("quest_item_bg.png", 411, 82, (234, 218, 178)),
+    ("quest_tab.png", 180, 56, (150, 110, 70)),
+    ("quest_tab_selected.png", 180, 56, (232, 184, 96)),
+    ("quest_bar_back.png", 300, 22, (40, 36, 32)),
+    ("quest_bar.png", 296, 18, (90, 200, 70)),
+    ("quest_star.png", 30, 30, (250, 210, 40), "diamond"),
+    ("quest_star_empty.png", 36, 36, (120, 100, 80), "diamond"),
+    ("quest_done.png", 60, 60, (90, 180, 70), "disc"),
+    ("quest_block_bg.png", 360, 300, (226, 214, 180)),
+    ("dialogue_strip.png", 500, 90, (30, 26, 22, 220)),
+    ("input_bg.png", 420, 150, (250, 246, 230)),
+    ("quest_newbie.png", 120, 120, (120, 200, 236), "disc"),
+    ("quest_daily.png", 120, 120, (240, 200, 40), "disc"),
+    ("quest_trunk.png", 120, 120, (200, 110, 60), "disc"),
+] + [(frame, 180, 240, colour) for frame, colour in (
+    ("icon_guide.png", (120, 200, 236)), ("icon_guide2.png", (230, 190, 60)), ("guide_loset.png", (200, 110, 60)),
+    ("guide_tamir.png", (80, 190, 120)), ("guide_ruven.png", (160, 90, 200)), ("guide_bodar.png", (90, 160, 230)))
+] + [("animation_loset_pav%d.png" % i, 120, 160, (200 + 20 * i, 110, 60)) for i in (1, 2)]
 
 # Sheet file (relative to Resources/) -> (texture file beside it, [(frame, width, height, colour)]).
 # The home HUD's side panels, the quest button's glow and the chat panel's header and buttons.
@@ -359,6 +398,48 @@ CLAN_SCREEN_FRAMES = [
     ("button_clan_option.png", 160, 40, (232, 176, 48)),
 ] + [("clan_option_pop%d.png" % n, 200, 60 + 50 * n, (250, 246, 230, 235)) for n in range(1, 5)] + [
     ("vip_icon_%d.png" % level, 44, 28, (150 + 10 * level, 90, 200 - 12 * level)) for level in range(1, 11)]
+# The shop: its bars (caps (18, 18, 69, 69)), category buttons and their pictures, the item cards
+# (buyable and grey) with their price plates, and the pictures of each kind of goods.
+SHOP_FRAMES = [
+    ("shop_bar_1136x640.png", 106, 96, (92, 64, 40)),
+    ("shop_backBtn.png", 80, 60, (200, 150, 60)),
+    ("shop_resource_bar.png", 220, 48, (40, 36, 32, 220)),
+    ("shop_item_back.png", 240, 220, (176, 136, 88)),
+    ("shop_item_belt.png", 240, 50, (150, 60, 40)),
+    ("shop_type_treasure.png", 130, 130, (72, 200, 96), "disc"),
+    ("shop_type_resource.png", 130, 130, (240, 200, 40), "disc"),
+    ("shop_type_hero.png", 130, 130, (230, 120, 60), "disc"),
+    ("shop_type_army.png", 130, 130, (200, 70, 60), "disc"),
+    ("shop_type_defense.png", 130, 130, (120, 120, 140), "disc"),
+    ("shop_type_shield.png", 130, 130, (90, 150, 230), "disc"),
+    ("shop_item_background_960x640.png", 250, 320, (236, 222, 184)),
+    ("shop_item_disable_background_960x640.png", 250, 320, (150, 150, 150)),
+    ("shop_item_price_back_960x640.png", 210, 50, (90, 60, 40)),
+    ("shop_item_price_disable_back_960x640.png", 210, 50, (100, 100, 100)),
+    ("gold_big.png", 100, 80, (250, 210, 60), "diamond"),
+    ("gold_middle.png", 80, 64, (250, 210, 60), "diamond"),
+    ("gold_small.png", 60, 48, (250, 210, 60), "diamond"),
+    ("elixir_big.png", 100, 80, (220, 80, 220), "diamond"),
+    ("elixir_middle.png", 80, 64, (220, 80, 220), "diamond"),
+    ("elixir_small.png", 60, 48, (220, 80, 220), "diamond"),
+    ("big_pavo.png", 180, 200, (200, 90, 60)),
+    ("big_bodar.png", 180, 200, (120, 160, 90)),
+    ("big_ruven.png", 180, 200, (90, 120, 200)),
+    ("big_tamir.png", 180, 200, (170, 90, 170)),
+    ("big_fentor.png", 180, 200, (220, 180, 80)),
+    ("card_exp.png", 80, 100, (120, 200, 250)),
+    ("card_prop.png", 80, 100, (250, 160, 90)),
+    ("shield_small.png", 60, 60, (90, 150, 230), "disc"),
+    ("shield_middle.png", 80, 80, (90, 150, 230), "disc"),
+    ("shield_big.png", 100, 100, (90, 150, 230), "disc"),
+    ("shop_clock.png", 36, 36, (240, 240, 240), "disc"),
+    ("free_hero_throne.png", 120, 40, (72, 200, 96)),
+    ("firstPunch.png", 120, 40, (230, 60, 60)),
+    ("sevenUnlock.png", 120, 40, (120, 120, 120)),
+    ("alreadyHave.png", 120, 40, (60, 160, 60)),
+    ("sale_off_line.png", 80, 6, (230, 40, 40)),
+    ("sale_off_tag.png", 70, 70, (230, 40, 40)),
+] + [("gem_pack_%d.png" % i, 40 + 8 * i, 40 + 8 * i, (60 + 20 * i, 200, 96 + 10 * i), "diamond") for i in range(1, 7)]
 
 # The mail box: its tabs, the log rows' outcome frames and stars, the tiles of the troops used,
 # the row buttons, and the inbox row's frame and stamp.
@@ -411,17 +492,17 @@ SHEETS = {
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
     ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + INFO_WINDOW_FRAMES + TRAINING_WINDOW_FRAMES +
-    LAB_WINDOW_FRAMES + HERO_PANEL_FRAMES),
+    LAB_WINDOW_FRAMES + HERO_PANEL_FRAMES + QUEST_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +
-       HERO_FRAMES + HOME_BUILDING_FRAMES + BATTLE_HUD_FRAMES),
+       HERO_FRAMES + HOME_BUILDING_FRAMES + BATTLE_HUD_FRAMES + RESULT_SCREEN_FRAMES),
     # The deploy-area outline: one tile each (a tile is 104 x 78 on the map), a tinted diamond and
     # its four sides; every piece sits at its tile's centre.
     "UI/GroundNode.plist": ("GroundNode.png", OUTLINE_PIECES + GROUND_DECORATION_FRAMES),
     "UI/ShopUI.plist": ("ShopUI.png", [
         ("placeholder_shop_ui.png", 16, 16, (208, 160, 64)),
-    ]),
+    ] + SHOP_FRAMES),
     "UI/Clan.plist": ("Clan.png", [
         # The gem icon sits inside its right end.
         ("button_clan_create.png", 160, 56, (88, 176, 64)),
@@ -446,7 +527,7 @@ SHEETS = {
     ] + BUILDING_GROUND_FRAMES),
     "UI/animation.plist": ("animation.png", [
         ("placeholder_animation.png", 16, 16, (200, 120, 200)),
-    ] + CLOUD_FRAMES + RUNNER_FRAMES),
+    ] + CLOUD_FRAMES + RUNNER_FRAMES + RESULT_CHARACTER_FRAMES),
     "UI/ClanUI.plist": ("ClanUI.png", [
         ("placeholder_clan_ui.png", 16, 16, (160, 120, 80)),
     ] + CLAN_SCREEN_FRAMES),
@@ -519,8 +600,9 @@ PARTICLE_GLOWS = {
 # Streams that emit until their view stops them (the mortar's smoke trail, the dragon's breath).
 PARTICLE_STREAMS = {"mortar_trailsmoke": (160, 160, 160), "dragon_projectile1": (255, 130, 40)}
 PARTICLE_DEFAULT_COLOUR = (255, 240, 200)
-# Bursts the views play that no table names, with their colours; the sleeping builder's zzz loops.
-PARTICLE_VIEW_EFFECTS = {"death_blood": (200, 20, 20), "zzz": (230, 230, 255)}
+# Bursts the views play that no table names, with their colours (the reward claim's burst among
+# them); the sleeping builder's zzz loops.
+PARTICLE_VIEW_EFFECTS = {"death_blood": (200, 20, 20), "zzz": (230, 230, 255), "rewardClaim": (255, 220, 90)}
 PARTICLE_LOOPING_VIEW_EFFECTS = {"zzz"}
 # A collector's collect particles come in three sizes by the share collected.
 COLLECT_PARTICLE_SUFFIXES = ("_Little", "_Midle", "_Lot")

@@ -1,19 +1,44 @@
 #include "CommerceAnswers.h"
 
 #include "HeroAnswers.h"
+#include "ServerRecords.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace devserver {
 
 namespace {
 
-// The newbie chain's first step, and a trunk quest of loot that a returning player has done.
-Bytes questList(bool newPlayer) {
+constexpr uint32_t kNewbieChain = 1;
+constexpr uint32_t kNewbieSteps = 6;
+
+// A new player: the newbie chain's first step, the loot quest and two daily quests under way. A
+// returning player is past the newbie chain and has done the loot quest and the daily attack.
+// Each record carries its sort value. After a claim of a newbie step the list has the chain's
+// next step (none after the last); after another claim the returning list marks it claimed.
+Bytes questList(bool newPlayer, uint32_t claimedId = 0, uint32_t claimedStep = 0) {
+    struct Quest {
+        uint32_t id, step;
+        uint8_t type;
+        uint32_t progress;
+        uint8_t claimed;
+        uint32_t sort;
+    };
+    std::vector<Quest> quests;
+    if (newPlayer) {
+        const uint32_t step = claimedId == kNewbieChain ? claimedStep + 1 : 1;
+        if (step <= kNewbieSteps) quests.push_back({kNewbieChain, step, 2, 0, 0, 4});
+        quests.insert(quests.end(), {{202, 1, 3, 0, 0, 3}, {101, 1, 1, 1, 0, 2}, {103, 1, 1, 0, 0, 1}});
+    } else {
+        quests = {{202, 1, 3, 10000, 0, 3}, {101, 1, 1, 3, 0, 2}, {103, 1, 1, 0, 0, 1}};
+        for (Quest& q : quests)
+            if (q.id == claimedId && q.step == claimedStep) q.claimed = 1;
+    }
     Payload p;
-    p.u16(2);
-    p.u32(1).u32(1).u8(2).u32(0).u8(0).zeros(4);
-    p.u32(202).u32(1).u8(3).u32(newPlayer ? 0 : 10000).u8(0).zeros(4);
+    p.u16(static_cast<uint16_t>(quests.size()));
+    for (const Quest& q : quests)
+        p.u32(q.id).u32(q.step).u8(q.type).u32(q.progress).u8(q.claimed).u32(q.sort);
     return p.bytes();
 }
 
@@ -51,14 +76,60 @@ std::vector<StreamFrame> commerceStream(const FixtureVillage& village) {
             {0x0012, notice()}};
 }
 
-bool commerceAnswer(const Bytes& frame, std::vector<StreamFrame>& answers, std::string& line) {
+bool commerceAnswer(const Bytes& frame, const FixtureTables& tables, FixtureVillage& village,
+                    std::vector<StreamFrame>& answers, std::string& line) {
     const FrameView v{&frame};
     char text[96];
+    int32_t& gems = village.player.gems;
+    // A spend the balance cannot pay leaves it at 0: the client checked it first.
+    auto spend = [&](uint32_t price) {
+        gems = price > static_cast<uint32_t>(gems) ? 0 : gems - static_cast<int32_t>(price);
+        answers.push_back({0x0102, Payload().u32(static_cast<uint32_t>(gems))});
+    };
     switch (v.id()) {
+        case 0x0B52: {  // a gem pack of the store channel: the order, the payment, the gems
+            if (frame.size() < 8) return false;
+            const uint32_t pack = v.u32(4);
+            auto it = tables.gemPacks.find(pack);
+            if (it == tables.gemPacks.end()) {
+                answers.push_back({0x0B53, Payload().u32(1).u32(pack).zeros(128)});
+                std::snprintf(text, sizeof text, "shard: unknown gem pack %u refused", pack);
+                break;
+            }
+            answers.push_back(
+                {0x0B53, Payload().u32(0).u32(pack).text("dev-order-" + std::to_string(pack), 64).zeros(64)});
+            answers.push_back({0x0B06, Payload().zeros(4).u32(pack)});
+            gems += static_cast<int32_t>(it->second);
+            answers.push_back({0x0102, Payload().u32(static_cast<uint32_t>(gems))});
+            std::snprintf(text, sizeof text, "shard: gem pack %u paid, %d gems", pack, gems);
+            break;
+        }
+        case 0x0115:  // a resource pack: type, percentage, gems
+            if (frame.size() < 13) return false;
+            spend(v.u32(9));
+            std::snprintf(text, sizeof text, "shard: resource %u pack of %u%% bought", v.u8(4), v.u32(5));
+            break;
+        case 0x011C:  // a shield: seconds, gems
+            if (frame.size() < 12) return false;
+            spend(v.u32(8));
+            std::snprintf(text, sizeof text, "shard: shield of %u s bought", v.u32(4));
+            break;
+        case 0x090F: {  // a hero: type, price (paid in its own resource; the client keeps that)
+            if (frame.size() < 12) return false;
+            const uint32_t type = v.u32(4);
+            bool owned = false;
+            for (const HeroRecord& h : village.heroes) owned = owned || h.type == type;
+            const FixtureTables::Hero* row = tables.hero(type, 1);
+            if (!owned && row) village.heroes.push_back({type, 1, 0, row->maxHp, 0, 0, 0, 0, 0, 0});
+            answers.push_back({0x0044, heroList(village.heroes)});
+            std::snprintf(text, sizeof text, "shard: hero %u bought", type);
+            break;
+        }
         case 0x0700:  // a quest step's reward: 100 gold
             if (frame.size() < 12) return false;
             answers.push_back(
                 {0x0701, Payload().u32(v.u32(4)).u32(v.u32(8)).u32(100).u32(0).u32(0).u32(0).u32(0)});
+            answers.push_back({0x0046, questList(v.u32(4) == kNewbieChain, v.u32(4), v.u32(8))});
             std::snprintf(text, sizeof text, "shard: quest %u step %u rewarded", v.u32(4), v.u32(8));
             break;
         case 0x0121:  // a login day

@@ -16,7 +16,10 @@ namespace devserver {
 std::vector<StreamFrame> commerceStream(const FixtureVillage& village);
 
 // The answers to a shard request of this area; false when the id is not one of them. `line`
-// says what was answered (never a password or receipt).
-bool commerceAnswer(const Bytes& frame, std::vector<StreamFrame>& answers, std::string& line);
+// says what was answered (never a password or receipt). A store purchase (0x0B52) is answered
+// with its order, then played through: the purchase done and the gem balance with the pack's gems
+// of the pay table; the purchases for gems answer with the balance (and the hero list) they change.
+bool commerceAnswer(const Bytes& frame, const FixtureTables& tables, FixtureVillage& village,
+                    std::vector<StreamFrame>& answers, std::string& line);
 
 }  // namespace devserver

@@ -448,7 +448,7 @@ void DevServer::handle(Client& c, const Bytes& frame) {
         std::vector<StreamFrame> answers;
         std::string answered;
         if (heroAnswer(frame, tables_, village_, answers, answered) ||
-            commerceAnswer(frame, answers, answered)) {
+            commerceAnswer(frame, tables_, village_, answers, answered)) {
             say(answered);
             for (const StreamFrame& f : answers) reply(c, f.id, f.payload);
             return;

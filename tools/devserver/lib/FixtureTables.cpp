@@ -154,6 +154,16 @@ const ColumnSet<HeroRow>& heroColumns() {
     return cols;
 }
 
+struct PayRow {
+    uint32_t buyId = 0, gems = 0;
+};
+
+const ColumnSet<PayRow>& payColumns() {
+    static const auto cols =
+        ColumnSet<PayRow>().integer("BuyId", &PayRow::buyId).integer("BuyGemNumber", &PayRow::gems);
+    return cols;
+}
+
 const ColumnSet<CardRow>& cardColumns() {
     using C = CardRow;
     static const auto cols = ColumnSet<C>()
@@ -230,6 +240,10 @@ bool FixtureTables::load(const std::string& csvDir, std::string* error) {
     auto carded = [](const CardRow& r) { return r.id != 0; };
     if (!readRows(csvDir, "card.csv", cardColumns(), Continuation::No, cardRows, error, +carded))
         return false;
+    std::vector<std::unique_ptr<PayRow>> payRows;
+    auto paid = [](const PayRow& r) { return r.buyId != 0; };
+    if (!readRows(csvDir, "android_pay.csv", payColumns(), Continuation::No, payRows, error, +paid))
+        return false;
     auto levelled = [](const HallRow& r) { return r.level != 0; };
     if (!readRows(csvDir, "townhall_levels.csv", hallColumns(), Continuation::Yes, hallRows, error,
                   +levelled))
@@ -270,6 +284,7 @@ bool FixtureTables::load(const std::string& csvDir, std::string* error) {
                           r->maxHp,
                           r->upgradeCost,
                           {r->damage, r->hp, r->resource, r->defense, r->hero}});
+    for (const auto& r : payRows) gemPacks.emplace(r->buyId, r->gems);
     for (const auto& r : cardRows)
         cards.push_back({r->id, r->kind, r->exp, {r->damage, r->hp, r->resource, r->defense, r->hero}});
     return true;

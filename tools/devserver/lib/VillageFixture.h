@@ -61,12 +61,14 @@ struct FixtureTables {
     std::vector<Troop> troops;
     std::vector<Hero> heroes;
     std::vector<Card> cards;
+    std::map<uint32_t, uint32_t> gemPacks;  // android_pay.csv: BuyId -> gems of the pack
 
     const Hero* hero(uint32_t type, uint32_t level) const;  // null when the table has no row
     const Card* card(uint32_t id) const;
 
-    // Reads buildings.csv, townhall_levels.csv, obstacles.csv, characters.csv, hero.csv and card.csv from
-    // `csvDir`; false, with `error` naming the file, when one is missing or gives no row.
+    // Reads buildings.csv, townhall_levels.csv, obstacles.csv, characters.csv, hero.csv, card.csv and
+    // android_pay.csv from `csvDir`; false, with `error` naming the file, when one is missing or gives no
+    // row.
     bool load(const std::string& csvDir, std::string* error = nullptr);
 
     const Level* building(uint8_t type, uint8_t level) const;  // null when the table has no row

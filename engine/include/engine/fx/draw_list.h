@@ -47,6 +47,10 @@ struct TextureRef {
 
 enum class DrawKind { Triangles, Lines, ScissorPush, ScissorPop, TargetBegin, TargetEnd };
 
+// What an item's storage is shaped for: a cleared item goes back to the spares of its kind, so a
+// quad takes a quad's storage and a bitmap label a label's, however the items of a fill shift.
+enum class ItemStorage : uint8_t { Quad, Glyphs, Shape, Bare };
+
 struct DrawItem {
     DrawKind kind = DrawKind::Triangles;
     std::vector<Vertex> vertices;  // triangles: 3 per triangle; lines: 2 per segment
@@ -60,6 +64,7 @@ struct DrawItem {
     bool clear = true;       // TargetBegin: clear to transparent first
     std::string source;      // what produced the item (class name), for tests
     const void* node = nullptr;
+    ItemStorage storage = ItemStorage::Bare;  // the spares it goes back to when the list is cleared
 };
 
 // A list is meant to be filled again every frame: clear() keeps every item's storage (vertices,
@@ -83,8 +88,10 @@ public:
     const std::vector<DrawItem>& items() const { return items_; }
     size_t size() const { return items_.size(); }
     // A new last item: a cleared one's storage with every field at its default except the texture
-    // and program, which the caller sets (assigning the one it held costs nothing).
-    DrawItem& next();
+    // and program, which the caller sets (assigning the one it held costs nothing). The storage is
+    // a spare of the kind asked for where one is left, so each kind's storage stays at the size its
+    // items reached.
+    DrawItem& next(ItemStorage storage = ItemStorage::Bare);
     DrawItem& add(DrawItem item);
     // A copy of `item` as the new last item.
     DrawItem& append(const DrawItem& item);
@@ -115,7 +122,8 @@ private:
     using UniformMap = std::map<std::string, UniformValue>;
 
     std::vector<DrawItem> items_;
-    std::vector<DrawItem> spare_;  // cleared items, the first of the last fill at the back
+    // Cleared items by storage kind, the first of the last fill at the back of each.
+    std::vector<DrawItem> spare_[4];
     // Uniform entries an item gave up, for the next item that needs more than it holds.
     std::vector<UniformMap::node_type> spareUniforms_;
 };
