@@ -1,9 +1,12 @@
 #include "DataManager/CountDownText.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "DataManager/LabelFormat.h"
+#include "DataManager/Localization.h"
 
 namespace Game {
 
@@ -31,6 +34,15 @@ std::string countDownText(int seconds) {
     char buffer[64] = {};
     setCDTimeStr(seconds, buffer, sizeof buffer);
     return buffer;
+}
+
+std::string ageText(uint32_t time, uint32_t now, unsigned size) {
+    if (size == 0) return {};
+    const int age = now > time ? static_cast<int>(std::min<uint32_t>(now - time, INT32_MAX)) : 0;
+    std::string count(size, '\0');
+    setCDTimeStr(age, count.data(), size);
+    count.resize(std::strlen(count.c_str()));
+    return formatTextCut(size, "%s%s", count, std::string(uiLabelFind("AGO")));
 }
 
 }  // namespace Game

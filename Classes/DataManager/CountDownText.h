@@ -2,6 +2,7 @@
 // of the localisation table ("DAY_HOUR", "HOUR_MINUTE", "MINUTE_SECOND", "SECOND").
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Game {
@@ -13,5 +14,9 @@ namespace Game {
 void setCDTimeStr(int seconds, char* buffer, unsigned size);
 // The same text as a string.
 std::string countDownText(int seconds);
+
+// How long ago something happened at server time `time`: the count-down text of `now` minus it
+// (0 when not positive) with the text of "AGO" after it, cut to fit a buffer of `size` bytes.
+std::string ageText(uint32_t time, uint32_t now, unsigned size);
 
 }  // namespace Game

@@ -419,6 +419,20 @@ const std::vector<std::string> kClanScreenKeys = {
     "EDIT",
 };
 
+// The mail box: its tabs and captions, the log rows and the inbox rows.
+const std::vector<std::string> kMailKeys = {
+    "DEFENSIVE_LOG",
+    "OFFENSIVE_LOG",
+    "INBOX",
+    "OPPONENT",
+    "OUTCOME",
+    "AGO",
+    "INBOX_TITLE",
+    "INBOX_FROM",
+    "REPLAY_NOT_AVAILABLE",
+    "REVENGE_NOT_AVAILABLE",
+};
+
 const std::vector<std::string> kHeroPanelKeys = {
     "BUILDING_INFO_TITLE",
     "UPGRADE",
@@ -582,6 +596,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kClanScreenKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kMailKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kShopKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kQuestGuideKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
@@ -615,7 +630,7 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
                    kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
                    kBattleHudKeys.size() + kResultKeys.size() + kTrainingKeys.size() +
                    kLaboratoryKeys.size() + kHeroPanelKeys.size() + kPrayerSettingKeys.size() +
-                   kClanScreenKeys.size() + kShopKeys.size() + kQuestGuideKeys.size()));
+                   kClanScreenKeys.size() + kShopKeys.size() + kQuestGuideKeys.size() + kMailKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

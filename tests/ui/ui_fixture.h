@@ -97,6 +97,9 @@ struct UiFixture {
               F{"button_clan_option.png", 120, 40}, F{"clan_option_pop1.png", 200, 110},
               F{"clan_option_pop2.png", 200, 160}, F{"clan_option_pop3.png", 200, 210},
               F{"clan_option_pop4.png", 200, 260},
+              // The mail box: its tabs, the log rows' frames and the inbox row's stamp.
+              F{"mail_tab.png", 200, 56}, F{"mail_victory_bg.png", 413, 85},
+              F{"mail_victory_text.png", 160, 40}, F{"mail_item_stamp.png", 80, 80},
               // The quest list's tabs, rows, bars and marks; the quest dialogues' portraits, next
               // mark, rewards and pictures.
               F{"quest_tab.png", 90, 28}, F{"quest_tab_selected.png", 90, 28},

@@ -456,6 +456,24 @@ SHOP_FRAMES = [
     ("sale_off_tag.png", 70, 70, (230, 40, 40)),
 ] + [("gem_pack_%d.png" % i, 40 + 8 * i, 40 + 8 * i, (60 + 20 * i, 200, 96 + 10 * i), "diamond") for i in range(1, 7)]
 
+# The mail box: its tabs, the log rows' outcome frames and stars, the tiles of the troops used,
+# the row buttons, and the inbox row's frame and stamp.
+MAIL_FRAMES = [
+    ("mail_tab.png", 200, 56, (150, 120, 80)),
+    ("mail_victory_bg.png", 413, 85, (214, 226, 176)),
+    ("mail_defeated_bg.png", 413, 85, (228, 190, 170)),
+    ("mail_victory_text.png", 160, 40, (70, 150, 60)),
+    ("mail_defeated_text.png", 160, 40, (180, 60, 50)),
+    ("mail_star.png", 24, 24, (250, 210, 60), "diamond"),
+    ("mail_star_bg.png", 24, 24, (120, 110, 100), "diamond"),
+    ("mail_avatar_bg.png", 56, 64, (190, 170, 130)),
+    ("mail_button_purple.png", 120, 44, (150, 90, 190)),
+    ("mail_button_green.png", 120, 44, (88, 176, 64)),
+    ("mail_button_red.png", 120, 44, (200, 72, 56)),
+    ("mail_item_frame.png", 60, 60, (226, 214, 180)),
+    ("mail_item_stamp.png", 80, 80, (180, 80, 60), "disc"),
+]
+
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
         ("placeholder_rgb5a1.png", 16, 16, (128, 128, 128)),
@@ -510,7 +528,7 @@ SHEETS = {
     ] + HOME_HUD_FRAMES + SIDE_PANEL_FRAMES),
     "UI/Log.plist": ("Log.png", [
         ("placeholder_log.png", 16, 16, (112, 112, 160)),
-    ]),
+    ] + MAIL_FRAMES),
     # Explosion frames: discs that grow and cool from frame to frame.
     "EffectPicture/EffectPicture.plist": ("EffectPicture.png", EFFECT_FRAMES + PROJECTILE_FRAMES),
     "UI/build_mode.plist": ("build_mode.png", [
