@@ -342,6 +342,18 @@ const std::vector<std::string> kFrames = {
     "clan_option_pop3.png",
     "clan_option_pop4.png",
     "40.png",
+    // The member's clan window's tabs.
+    "clan_tab.png",
+    // The mail box: its tabs, the inbox row and the battle-log row's frames, texts and stars.
+    "mail_tab.png",
+    "mail_item_frame.png",
+    "mail_item_stamp.png",
+    "mail_victory_bg.png",
+    "mail_victory_text.png",
+    "mail_defeated_bg.png",
+    "mail_defeated_text.png",
+    "mail_star.png",
+    "mail_star_bg.png",
 };
 
 // Images opened by file.
