@@ -206,8 +206,7 @@ void UISettingLayer::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
 }
 
 void UISettingLayer::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    const engine::Vec2 p = touch->location() - engine::Director::instance().visibleOrigin();
-    if (backgroundSprite() && outsideTouchBox().containsPoint(p)) return;
+    if (backgroundSprite() && !endedOutside(touch)) return;
     closeWindow();
 }
 

@@ -370,12 +370,7 @@ bool UIMailLayer::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent*
 }
 
 void UIMailLayer::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    if (!backgroundSprite_) return;
-    const engine::Vec2 p = touch->location() - engine::Director::instance().visibleOrigin();
-    const engine::Size s = backgroundSprite_->contentSize();
-    const float w = s.width * scaleX_, h = s.height * scaleY_;
-    const engine::Vec2 c = backgroundSprite_->position();
-    if (!engine::Rect(c.x - w / 2, c.y - h / 2, w, h).containsPoint(p)) close();
+    if (endedOutside(touch, scaleX_, scaleY_)) close();
 }
 
 engine::TextLabel* UIMailLayer::label(const std::string& m) const {

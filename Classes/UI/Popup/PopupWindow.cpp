@@ -34,11 +34,18 @@ Building* PopupWindowBase::ownerBuilding() const {
     return owner ? owner->getBuilding() : nullptr;
 }
 
-engine::Rect PopupWindowBase::outsideTouchBox() const {
+engine::Rect PopupWindowBase::outsideTouchBox(float scaleX, float scaleY) const {
     if (!backgroundSprite_) return engine::Rect();
-    engine::Size s = backgroundSprite_->contentSize();
-    engine::Vec2 p = backgroundSprite_->position();
-    return engine::Rect(p.x - s.width / 2, p.y - s.height / 2, s.width, s.height);
+    const engine::Size s = backgroundSprite_->contentSize();
+    const float w = s.width * scaleX, h = s.height * scaleY;
+    const engine::Vec2 p = backgroundSprite_->position();
+    return engine::Rect(p.x - w / 2, p.y - h / 2, w, h);
+}
+
+bool PopupWindowBase::endedOutside(engine::ui::Touch* touch, float scaleX, float scaleY) const {
+    if (!backgroundSprite_) return false;
+    const engine::Vec2 p = touch->location() - engine::Director::instance().visibleOrigin();
+    return !outsideTouchBox(scaleX, scaleY).containsPoint(p);
 }
 
 void PopupWindowBase::holdVillageRegistration(Base::ObserverRegistration registration) {
@@ -94,8 +101,7 @@ bool PopupWindowBase::onTouchBegan(engine::ui::Touch*, engine::ui::TouchEvent*) 
 }
 
 void PopupWindowBase::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    engine::Vec2 p = touch->location() - engine::Director::instance().visibleOrigin();
-    if (backgroundSprite_ && outsideTouchBox().containsPoint(p)) return;
+    if (backgroundSprite_ && !endedOutside(touch)) return;
     closeToBar();
 }
 

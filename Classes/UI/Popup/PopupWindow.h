@@ -95,8 +95,11 @@ public:
     // The owner's building (null without an owner).
     Building* ownerBuilding() const;
     // The box a touch must end in to leave the window open, in the window's coordinates: the
-    // background's unscaled content size centred on its position (empty without a background).
-    engine::Rect outsideTouchBox() const;
+    // background's content size, scaled by (scaleX, scaleY), centred on its position (empty
+    // without a background).
+    engine::Rect outsideTouchBox(float scaleX = 1, float scaleY = 1) const;
+    // Whether the touch ended outside that box; false without a background.
+    bool endedOutside(engine::ui::Touch* touch, float scaleX = 1, float scaleY = 1) const;
 
     // The touch priority of the window's delegate; its member controls go one lower.
     virtual int popupTouchPriority() const { return kTouchPriority; }

@@ -480,8 +480,7 @@ std::vector<engine::Node*> UIQuestLayer::rows(int tab) const {
 void UIQuestLayer::onClose(engine::RefCounted*, engine::ui::ControlEvent) { close(); }
 
 void UIQuestLayer::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    engine::Vec2 p = touch->location() - engine::Director::instance().visibleOrigin();
-    if (backgroundSprite_ && outsideTouchBox().containsPoint(p)) return;
+    if (backgroundSprite_ && !endedOutside(touch)) return;
     close();
 }
 

@@ -53,8 +53,7 @@ void UIQuestPopup<W>::runThen(const char* timeline, void (W::*then)()) {
 
 template <class W>
 void UIQuestPopup<W>::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    engine::Vec2 p = touch->location() - engine::Director::instance().visibleOrigin();
-    if (this->backgroundSprite() && this->outsideTouchBox().containsPoint(p)) return;
+    if (this->backgroundSprite() && !this->endedOutside(touch)) return;
     runThen("Close", &W::closeWindow);
 }
 

@@ -500,8 +500,7 @@ void UISpellFuncLayer::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
 }
 
 void UISpellFuncLayer::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
-    const engine::Vec2 p = touch->location() - engine::Director::instance().visibleOrigin();
-    if (backgroundSprite_ && outsideTouchBox().containsPoint(p)) return;
+    if (backgroundSprite_ && !endedOutside(touch)) return;
     closeToForgeBar();
 }
 

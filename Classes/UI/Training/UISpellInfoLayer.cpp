@@ -153,8 +153,7 @@ void UISpellInfoLayer::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
 
 void UISpellInfoLayer::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
     if (!owner()) return;
-    const engine::Vec2 p = touch->location() - engine::Director::instance().visibleOrigin();
-    if (backgroundSprite() && outsideTouchBox().containsPoint(p)) return;
+    if (backgroundSprite() && !endedOutside(touch)) return;
     closeBoth();
 }
 

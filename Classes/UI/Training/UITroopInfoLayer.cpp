@@ -126,8 +126,7 @@ void UITroopInfoLayer::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
 void UITroopInfoLayer::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) {
     UITroopInfoLayerNode* o = owner();
     if (!o) return;
-    const engine::Vec2 p = touch->location() - engine::Director::instance().visibleOrigin();
-    if (backgroundSprite() && outsideTouchBox().containsPoint(p)) return;
+    if (backgroundSprite() && !endedOutside(touch)) return;
     const engine::RefPtr<UITroopInfoLayer> keep(this);
     const engine::RefPtr<TrainFrameLayer> frame(o->getTrainFrameLayer());
     // The training window goes through its own close (back to the same barrack's bar), so it

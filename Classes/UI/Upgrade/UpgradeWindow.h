@@ -219,8 +219,7 @@ public:
     }
     void onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*) override {
         if (closeBlocked()) return;
-        engine::Vec2 p = touch->location() - engine::Director::instance().visibleOrigin();
-        if (this->backgroundSprite() && this->outsideTouchBox().containsPoint(p)) return;
+        if (this->backgroundSprite() && !this->endedOutside(touch)) return;
         closeToHomeBar();
     }
     // Through this class, so the binding table calls a member of the window's first base.
