@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DataManager/Localization.h"
 #include "UI/Clan/ClanLogo.h"
 #include "Village/Village.h"
 #include "Widgets/StrokeLabel.h"
@@ -20,6 +21,10 @@ void setPictureOutlinedText(engine::TextLabel* label, const std::string& text) {
     label->setString(text);
     label->setFontName("main.ttf");
     StrokeLabel::addStrokeLabel(label);
+}
+
+void setPictureOutlinedCaption(engine::TextLabel* label, const char* key) {
+    setPictureOutlinedText(label, uiLabelFind(key));
 }
 
 void showReplaySide(const Village* village, engine::TextLabel* name, engine::Sprite* badge,

@@ -18,6 +18,8 @@ std::string playerNameOf(const Village& village);
 
 // The text in "main.ttf" with its outline picture renewed; a null label is skipped.
 void setPictureOutlinedText(engine::TextLabel* label, const std::string& text);
+// The same with the text of a label key.
+void setPictureOutlinedCaption(engine::TextLabel* label, const char* key);
 
 // One side's name, badge (the clan's symbol, half size) and clan name; without a clan the badge
 // is hidden and the clan name empty. Nothing for a missing village.

@@ -25,8 +25,6 @@ namespace {
 
 VillageManager* villageManager() { return Misc::Singleton<VillageManager>::Instance(); }
 
-void caption(engine::TextLabel* label, const char* key) { setPictureOutlinedText(label, uiLabelFind(key)); }
-
 void resetFrameInterval() { engine::Director::instance().setAnimationInterval(1.0 / 60.0); }
 
 }  // namespace
@@ -102,13 +100,13 @@ void UIReplayLayer::runTimeline(const char* name) {
 }
 
 void UIReplayLayer::setStaticText() {
-    caption(vsLabel_.get(), "VS");
-    caption(defenderLabel_.get(), "DEFENDER");
-    caption(lootedAvailableLabel_.get(), "LOOTED_AVAILABLE");
-    caption(attackerLabel_.get(), "ATTACKER");
-    caption(lootedLabel_.get(), "LOOTED");
-    caption(replayLabel_.get(), "REPLAY");
-    caption(resultLabel_.get(), "RESULT_NO_COLON");
+    setPictureOutlinedCaption(vsLabel_.get(), "VS");
+    setPictureOutlinedCaption(defenderLabel_.get(), "DEFENDER");
+    setPictureOutlinedCaption(lootedAvailableLabel_.get(), "LOOTED_AVAILABLE");
+    setPictureOutlinedCaption(attackerLabel_.get(), "ATTACKER");
+    setPictureOutlinedCaption(lootedLabel_.get(), "LOOTED");
+    setPictureOutlinedCaption(replayLabel_.get(), "REPLAY");
+    setPictureOutlinedCaption(resultLabel_.get(), "RESULT_NO_COLON");
     showReplaySide(villageManager()->getOpponentVillage(), defenderNameLabel_.get(),
                    defenderClanLogoSprite_.get(), defenderClanNameLabel_.get());
     const VillageBattle& rules = hudBattleRules();
@@ -121,7 +119,7 @@ void UIReplayLayer::setStaticText() {
     showCount(attackerGoldNumLabel_.get(), "%d", 0);
     showCount(attackerElixirNumLabel_.get(), "%d", 0);
     setPictureOutlinedText(percentageLabel_.get(), "0 %");
-    caption(countDownLabel_.get(), "COUNT_DOWN_LABEL");
+    setPictureOutlinedCaption(countDownLabel_.get(), "COUNT_DOWN_LABEL");
 }
 
 void UIReplayLayer::Side::onBattleChangeAvailableLootGold(int gold, int) {

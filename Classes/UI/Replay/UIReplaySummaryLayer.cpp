@@ -27,8 +27,6 @@ constexpr int kUnitTypes = 12;
 
 VillageManager* villageManager() { return Misc::Singleton<VillageManager>::Instance(); }
 
-void caption(engine::TextLabel* label, const char* key) { setPictureOutlinedText(label, uiLabelFind(key)); }
-
 void addStar(engine::Sprite* frame, float scale) {
     if (!frame) return;
     engine::Sprite* star = engine::Sprite::createWithFrameName("star1.png");
@@ -100,11 +98,11 @@ engine::Sprite* UIReplaySummaryLayer::starFrame(int n) const {
 }
 
 void UIReplaySummaryLayer::setStaticText() {
-    caption(vsLabel_.get(), "VS");
-    caption(defenderLabel_.get(), "DEFENDER");
-    caption(lootedAvailableLabel_.get(), "LOOTED_AVAILABLE");
-    caption(attackerLabel_.get(), "ATTACKER");
-    caption(lootedLabel_.get(), "LOOTED");
+    setPictureOutlinedCaption(vsLabel_.get(), "VS");
+    setPictureOutlinedCaption(defenderLabel_.get(), "DEFENDER");
+    setPictureOutlinedCaption(lootedAvailableLabel_.get(), "LOOTED_AVAILABLE");
+    setPictureOutlinedCaption(attackerLabel_.get(), "ATTACKER");
+    setPictureOutlinedCaption(lootedLabel_.get(), "LOOTED");
 
     VillageBattle& rules = hudBattleRules();
     goldGoal_ = static_cast<int>(rules.getAttackerLootGold());
@@ -132,7 +130,7 @@ void UIReplaySummaryLayer::setStaticText() {
     showCount(attackerElixirNumLabel_.get(), "%d", 0);
     showCount(attackerPointLabel_.get(), "%d", 0);
 
-    caption(resultLabel_.get(), "RESULT_NO_COLON");
+    setPictureOutlinedCaption(resultLabel_.get(), "RESULT_NO_COLON");
     percentage_ = 0;
     setPictureOutlinedText(percentageLabel_.get(), printedNumber("%d%%", 0));
 
@@ -155,7 +153,7 @@ void UIReplaySummaryLayer::setStaticText() {
             break;
     }
 
-    caption(troopExpendedLabel_.get(), "TROOP_EXPENDED");
+    setPictureOutlinedCaption(troopExpendedLabel_.get(), "TROOP_EXPENDED");
 
     const float i = resultFrameInterval();
     schedule(
