@@ -365,6 +365,9 @@ void installSettingServices() {
 void installClanScreenServices() {
     ClanScreenServices& c = clanScreenServices();
     c.visitBegin = [](uint32_t userId) { GameManager::getInstance()->visitBegin(userId); };
+    c.playbackBegin = [](uint32_t a, uint32_t b, uint32_t c) {
+        GameManager::getInstance()->playbackBegin(a, b, c);
+    };
     c.modeUILayer = []() -> engine::Node* {
         MainScene* scene = GameManager::getInstance()->getMainScene();
         VillageModeLayer* hud = scene ? scene->getVillageModeLayer() : nullptr;

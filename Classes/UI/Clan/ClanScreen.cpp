@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Base/Random.h"
 #include "DataManager/Localization.h"
 #include "Misc/Singleton.h"
 #include "UI/VillageObserverAdapters.h"
@@ -72,6 +73,11 @@ ClanScreenServices& clanScreenServices() {
 
 void clanVisitBegin(uint32_t userId) {
     if (const auto& visit = clanScreenServices().visitBegin) visit(userId);
+}
+
+void clanPlaybackBegin(int seed, uint32_t a, uint32_t b, uint32_t c) {
+    setBattleSeed(seed);
+    if (const auto& playback = clanScreenServices().playbackBegin) playback(a, b, c);
 }
 
 engine::Node* clanModeUILayer() {

@@ -90,9 +90,13 @@ MemberBubble memberBubbleFor(int viewerTitle, int memberTitle);
 struct ClanScreenServices {
     std::function<void(uint32_t userId)> visitBegin;  // the game manager's visit of a player
     std::function<engine::Node*()> modeUILayer;       // the main scene's HUD of the current mode
+    std::function<void(uint32_t a, uint32_t b, uint32_t c)> playbackBegin;  // the game manager's replay
 };
 ClanScreenServices& clanScreenServices();
 void clanVisitBegin(uint32_t userId);
+// Replays a recorded battle: the replay stream brings no seed, so the recorded log's seed is set
+// first. The three ids are those of the log the replay is asked for.
+void clanPlaybackBegin(int seed, uint32_t a, uint32_t b, uint32_t c);
 engine::Node* clanModeUILayer();
 
 // The home village (null between logins).
