@@ -228,6 +228,19 @@ void installPlatformHooks() {
         if (Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage())
             home->clanDonateRequest(text.c_str());
     };
+    // The share dialogue hands over the record it was opened with; the village sends it by id.
+    d.clanShareDefenseReplay = [](const void* log, const std::string& text) {
+        Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage();
+        if (home && log)
+            home->clanShareDefenseReplay(static_cast<const protocol::user_battle_log_record_entry*>(log)->id,
+                                         text.c_str());
+    };
+    d.clanShareAttackReplay = [](const void* log, const std::string& text) {
+        Village* home = Misc::Singleton<VillageManager>::Instance()->getHomeVillage();
+        if (home && log)
+            home->clanShareAttackReplay(static_cast<const protocol::user_battle_log_record_entry*>(log)->id,
+                                        text.c_str());
+    };
     d.notifyFinishGuide = [](unsigned step) { GameGuideManager::getInstance()->notifyFinishGuide(step); };
     d.randomBetween = [](int low, int high) { return Game::randomBetween(low, high); };
     installWidgetServices();
@@ -367,6 +380,10 @@ void installClanScreenServices() {
     c.visitBegin = [](uint32_t userId) { GameManager::getInstance()->visitBegin(userId); };
     c.playbackBegin = [](uint32_t a, uint32_t b, uint32_t c) {
         GameManager::getInstance()->playbackBegin(a, b, c);
+    };
+    c.setReplayLog = [](int type, uint32_t logId) {
+        BattleManager::getInstance()->setReplayLogType(type);
+        BattleManager::getInstance()->setReplayLogID(logId);
     };
     c.modeUILayer = []() -> engine::Node* {
         MainScene* scene = GameManager::getInstance()->getMainScene();

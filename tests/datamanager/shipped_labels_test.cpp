@@ -431,6 +431,13 @@ const std::vector<std::string> kMailKeys = {
     "INBOX_FROM",
     "REPLAY_NOT_AVAILABLE",
     "REVENGE_NOT_AVAILABLE",
+    "REVENGE",
+    "HINT_NOT_EXIST_BATTLE_TAPE",
+    // The ranks window and its rows.
+    "USER_RANK",
+    "CLAN_RANK",
+    "CLAN_CLAN",
+    "HINT_CLAN_JOIN_APPLICATION",
 };
 
 const std::vector<std::string> kHeroPanelKeys = {

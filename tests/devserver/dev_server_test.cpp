@@ -237,6 +237,61 @@ TEST(DevServer, AnswersClanLookUpManagementAndJoin) {
     EXPECT_TRUE(running.logged("shard: clan request 0x020a, 0 pushes"));
 }
 
+// The ranks window's two rankings, a shared replay as a clan event and a search finding either
+// clan; the login stream's two mails.
+TEST(DevServer, AnswersTheRankingsASharedReplayAndASearchOfEitherClan) {
+    DevServerOptions options;
+    options.homeVillage = true;
+    Running running(options);
+    ASSERT_TRUE(running.started());
+    Peer shard(connectTo(running.shardPort()));
+    enter(shard);
+    const FixtureClan clan;
+    const size_t players = 1 + clan.members.size() + clan.other.members.size();
+    ASSERT_EQ(mailStream(kNow).size(), 1u);
+    EXPECT_EQ(FrameView{&mailStream(kNow)[0].payload}.u16(0), 2u);
+
+    Bytes share = Payload().text("look", 32).bytes();
+    share.resize(32 + 328, 0);
+    share[32] = 7;  // the log id
+    struct Case {
+        uint16_t id;
+        Bytes request;
+        uint16_t push;
+        size_t length;
+    };
+    const Case cases[] = {
+        {0x0500, {}, 0x0501, 6 + 72 * players},
+        {0x0502, {}, 0x0503, 6 + 47 * 2},
+        {0x0211, share, 0x0219, 408},
+        {0x0212, share, 0x0219, 408},
+        {0x0200, Payload().u32(2).u8(9).text("Ironpine", 9), 0x0201, 9 + 114},
+        {0x0200, Payload().u32(2).u8(2).text("i", 2), 0x0201, 9 + 2 * 114},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(shard.send(c.id, c.request));
+        auto f = shard.readFrame(5000);
+        ASSERT_TRUE(f.has_value());
+        const FrameView v{&*f};
+        EXPECT_EQ(v.id(), c.push);
+        ASSERT_EQ(f->size(), c.length);
+        if (c.id == 0x0500) {
+            EXPECT_EQ(v.u16(4), players);
+            EXPECT_EQ(v.u32(6), clan.other.members[0].uid);  // the most trophies first
+        } else if (c.id == 0x0502) {
+            EXPECT_EQ(v.u32(6), clan.id);  // the most points first
+        } else if (c.push == 0x0219) {
+            EXPECT_EQ(v.u8(4 + 43), c.id == 0x0211 ? 13 : 14);
+            EXPECT_EQ(v.text(4 + 44, 4), "look");
+            EXPECT_EQ(v.u32(4 + 76), 7u);
+        } else if (f->size() == 9 + 114) {
+            EXPECT_EQ(v.u32(9), clan.other.id);
+        }
+    }
+    EXPECT_TRUE(running.logged("shard: clan request 0x0500, 1 pushes"));
+}
+
 TEST(DevServer, StreamsTheNewPlayersVillageOrTheLoneEndOfStream) {
     struct Case {
         bool home, newPlayer;

@@ -80,6 +80,10 @@ void clanPlaybackBegin(int seed, uint32_t a, uint32_t b, uint32_t c) {
     if (const auto& playback = clanScreenServices().playbackBegin) playback(a, b, c);
 }
 
+void clanSetReplayLog(int type, uint32_t logId) {
+    if (const auto& set = clanScreenServices().setReplayLog) set(type, logId);
+}
+
 engine::Node* clanModeUILayer() {
     const auto& layer = clanScreenServices().modeUILayer;
     return layer ? layer() : nullptr;

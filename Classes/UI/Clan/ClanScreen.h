@@ -91,6 +91,9 @@ struct ClanScreenServices {
     std::function<void(uint32_t userId)> visitBegin;  // the game manager's visit of a player
     std::function<engine::Node*()> modeUILayer;       // the main scene's HUD of the current mode
     std::function<void(uint32_t a, uint32_t b, uint32_t c)> playbackBegin;  // the game manager's replay
+    // The battle manager's record of the log a replay shows (1 defence, 2 attack), which the
+    // replay's result screens read back.
+    std::function<void(int type, uint32_t logId)> setReplayLog;
 };
 ClanScreenServices& clanScreenServices();
 void clanVisitBegin(uint32_t userId);
@@ -98,6 +101,7 @@ void clanVisitBegin(uint32_t userId);
 // first. The three ids are those of the log the replay is asked for.
 void clanPlaybackBegin(int seed, uint32_t a, uint32_t b, uint32_t c);
 engine::Node* clanModeUILayer();
+void clanSetReplayLog(int type, uint32_t logId);
 
 // The home village (null between logins).
 Village* clanHomeVillage();

@@ -4,18 +4,53 @@
 #include <utility>
 
 #include "Base/TimeUtil.h"
+#include "DataManager/CharacterTable.h"
 #include "DataManager/CountDownText.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
+#include "UI/MessageBox/MessageBoxLayer.h"
+#include "UI/MessageBox/UIEditDialogueBoxLayer.h"
+#include "Widgets/CursorTextInput.h"
 #include "Village/Village.h"
 #include "Widgets/StrokeLabel.h"
 #include "Widgets/WindowRegistry.h"
+#include "engine/sprite_frame.h"
+#include "engine/ui/nine_slice.h"
 
 namespace Game {
 
 namespace {
 constexpr engine::Color3B kNotAvailableColour{78, 79, 74};
 constexpr int kReplayNotAvailableSize = 17, kRevengeNotAvailableSize = 20;
+constexpr int kButtonCaptionSize = 23, kTileTextSize = 18;
+constexpr float kIconScale = 0.43f, kTileStarScale = 0.72f;
+constexpr int kBoxZ = 3;  // the revenge warning on the mode HUD
+
+// The record the share dialogue was opened with: a copy the dialogue holds, so a log list that
+// a message replaces while it is open leaves it intact.
+class SharedLogNode : public engine::Node {
+public:
+    ENGINE_CREATE_FUNC(SharedLogNode)
+    protocol::user_battle_log_record_entry log{};
+};
+
+// A tile's text: the unit count or the hero level, outlined, from the tile's upper left corner.
+void addTileText(engine::Node* tile, const std::string& text, float w, float h) {
+    engine::TextLabel* label = engine::TextLabel::create("", PopupWindowBase::kFont, kTileTextSize);
+    if (!label) return;
+    PopupWindowBase::setText(label, text, true);
+    label->setAnchorPoint(engine::Vec2(0, 0.5f));
+    label->setPosition(engine::Vec2(0.046f * w, 0.856f * h));
+    tile->addChild(label, 2);
+}
+
+void addTileIcon(engine::Node* tile, const char* frame, float w, float h) {
+    engine::Sprite* icon = frame && *frame ? engine::Sprite::createWithFrameName(frame) : nullptr;
+    if (!icon) return;
+    icon->setScale(kIconScale);
+    icon->setPosition(engine::Vec2(0.5f * w, 0.36f * h));
+    tile->addChild(icon, 1);
+}
 
 void setOutlined(engine::TextLabel* label, const std::string& text) {
     if (!label) return;
@@ -91,7 +126,7 @@ void UILogItemLayer::setItemData(const protocol::user_battle_log_record_entry& l
     setStaticText(log);
     setButtons(log);
     setStars(log);
-    // PENDING: the strip of the troops and heroes used (scrollable above ten tiles).
+    setTroopExpended(log);
 }
 
 void UILogItemLayer::setSprites(const protocol::user_battle_log_record_entry& log) {
@@ -131,15 +166,53 @@ void UILogItemLayer::setButtons(const protocol::user_battle_log_record_entry& lo
     Village* home = clanHomeVillage();
     const bool replayable = home && ((tab_ == TabType_MAIL_Defense && home->hasDefenseBattleTape(log.id)) ||
                                      (tab_ == TabType_MAIL_Offense && home->hasAttackBattleTape(log.id)));
+    engine::Node* buttons = childByTag(kButtonsTag);
+    shareButton_ = replayButton_ = revengeButton_ = nullptr;
     empty(shareButtonLabel_.get());
-    if (replayable)
-        empty(replayButtonLabel_.get());  // PENDING: the share (in a clan) and replay buttons.
-    else
+    if (replayable) {
+        if (home->hasClan())
+            shareButton_ = makeButton(buttons, kShareButton, "SHARE_REPLAY", shareButtonLabel_.get(),
+                                      &UILogItemLayer::onShare);
+        empty(replayButtonLabel_.get());
+        replayButton_ =
+            makeButton(buttons, kReplayButton, "REPLAY", replayButtonLabel_.get(), &UILogItemLayer::onReplay);
+    } else {
         setNotAvailable(replayButtonLabel_.get(), "REPLAY_NOT_AVAILABLE", kReplayNotAvailableSize);
-    if (tab_ == TabType_MAIL_Defense && log.unread327 != 0)
+    }
+    if (tab_ == TabType_MAIL_Defense && log.unread327 != 0) {
         setNotAvailable(revengeButtonLabel_.get(), "REVENGE_NOT_AVAILABLE", kRevengeNotAvailableSize);
-    else
-        empty(revengeButtonLabel_.get());  // PENDING: the revenge button of a defence log.
+    } else {
+        empty(revengeButtonLabel_.get());
+        if (tab_ == TabType_MAIL_Defense)
+            revengeButton_ = makeButton(buttons, kRevengeButton, "REVENGE", revengeButtonLabel_.get(),
+                                        &UILogItemLayer::onRevenge);
+    }
+}
+
+engine::ui::Button* UILogItemLayer::makeButton(engine::Node* buttons, const char* frame, const char* key,
+                                               engine::TextLabel* place,
+                                               void (UILogItemLayer::*fn)(engine::RefCounted*,
+                                                                          engine::ui::ControlEvent)) {
+    if (!buttons) return nullptr;
+    engine::ui::NineSlice* back = engine::ui::NineSlice::createWithFrameName(frame);
+    if (!back) back = engine::ui::NineSlice::createWithSize(engine::Size(0, 0));
+    engine::ui::Button* b = back ? engine::ui::Button::create(back) : nullptr;
+    if (!b) return nullptr;
+    b->setAdjustBackgroundImage(false);
+    b->setPreferredSize(back->originalSize());
+    b->addTarget(
+        this, [this, fn](engine::RefCounted* s, engine::ui::ControlEvent e) { (this->*fn)(s, e); },
+        engine::ui::ControlEvent::TouchUpInside);
+    b->setTouchPriority(kButtonTouchPriority);
+    if (place) b->setPosition(place->position());
+    if (engine::TextLabel* caption = engine::TextLabel::create("", PopupWindowBase::kFont, kButtonCaptionSize)) {
+        PopupWindowBase::setText(caption, uiLabelFind(key), true);
+        const engine::Size s = b->contentSize();
+        caption->setPosition(engine::Vec2(s.width / 2, s.height / 2));
+        b->addChild(caption, 1);
+    }
+    buttons->addChild(b);
+    return b;
 }
 
 void UILogItemLayer::setStars(const protocol::user_battle_log_record_entry& log) {
@@ -157,6 +230,148 @@ void UILogItemLayer::setStars(const protocol::user_battle_log_record_entry& log)
             engine::Vec2(0.722f * s.width + 0.029f * s.width * static_cast<float>(i), 0.553f * s.height));
         stars->addChild(star);
     }
+}
+
+void UILogItemLayer::setTroopExpended(const protocol::user_battle_log_record_entry& log) {
+    troopContainer_ = engine::Layer::create();
+    tiles_ = 0;
+    if (!troopContainer_) return;
+    engine::SpriteFrame* tileFrame = engine::spriteFrames().frameByName(kTile);
+    const engine::Size tileSize = tileFrame ? tileFrame->originalSize() : engine::Size(0, 0);
+    const float w = tileSize.width, h = tileSize.height;
+    const float g =
+        backgroundSprite_ ? 0.01f * backgroundSprite_->contentSize().width * backgroundSprite_->scaleX() : 0;
+    auto addTile = [&]() -> engine::Node* {
+        engine::Sprite* tile = engine::Sprite::createWithFrameName(kTile);
+        if (!tile) return nullptr;
+        tile->setPosition(engine::Vec2(0.5f * w + (g + w) * static_cast<float>(tiles_), 0.5f * h));
+        troopContainer_->addChild(tile);
+        return tile;
+    };
+    // Troop types 1 to 12; a type without its table row leaves its tile for the next to cover.
+    for (size_t u = 1; u <= 12 && u < std::size(log.troops); ++u) {
+        const uint8_t level = log.troops[u].level;
+        const uint16_t count = log.troops[u].count;
+        if (count == 0) continue;
+        engine::Node* tile = addTile();
+        const CharacterEntry* row = findCharacter(static_cast<uint32_t>(u), level);
+        if (!tile || !row) continue;
+        addTileIcon(tile, row->IconExportName, w, h);
+        addTileText(tile, formatText("X%d", int{count}), w, h);
+        for (int k = 0; k < level; ++k) {
+            engine::Sprite* star = engine::Sprite::createWithFrameName(kTileStar);
+            if (!star) break;
+            star->setScale(kTileStarScale);
+            star->setPosition(engine::Vec2(0.12f * w + 0.15f * w * static_cast<float>(k), 0.1f * h));
+            tile->addChild(star, 2);
+        }
+        ++tiles_;
+    }
+    // The hero slots; an empty slot has type 0.
+    for (const protocol::battle_log_hero& hero : log.heroes) {
+        const uint16_t type = hero.type;
+        const uint8_t level = hero.level;
+        if (type == 0) continue;
+        engine::Node* tile = addTile();
+        const HeroEntry* row = findHero(static_cast<uint8_t>(type & 0xFF), level);
+        if (!tile || !row) continue;
+        addTileIcon(tile, row->IconExportName, w, h);
+        addTileText(tile, formatText("Lv %d", int{level}), w, h);
+        ++tiles_;
+    }
+    const float t = static_cast<float>(tiles_);
+    troopContainer_->setContentSize(engine::Size(t * w + t * g, h));
+    troopContainer_->setPosition(engine::Vec2(0, 0));
+    if (!troopSV_) return;
+    troopSV_->setContainer(troopContainer_.get());
+    troopSV_->setTouchEnabled(tiles_ > kScrollableTiles);
+}
+
+void UILogItemLayer::onEnter() {
+    engine::ColorLayer::onEnter();
+    if (troopSV_) troopSV_->setTouchPriority(kStripTouchPriority);
+}
+
+const protocol::user_battle_log_record_entry* UILogItemLayer::findLog() const {
+    Village* home = clanHomeVillage();
+    if (!home) return nullptr;
+    if (tab_ == TabType_MAIL_Defense) return home->getDefenseBattleLog(logId_);
+    if (tab_ == TabType_MAIL_Offense) return home->getAttackBattleLog(logId_);
+    return nullptr;
+}
+
+void UILogItemLayer::onReplay(engine::RefCounted*, engine::ui::ControlEvent) {
+    PopupWindowBase::playEffect(kClickEffect);
+    engine::RefPtr<UILogItemLayer> self(this);
+    const TabType_MAIL tab = tab_;
+    if (mailLayer_) {
+        engine::RefPtr<engine::Node> box(mailLayer_);
+        mailLayer_ = nullptr;
+        box->removeFromParentAndCleanup(true);
+    }
+    if (tab != TabType_MAIL_Defense && tab != TabType_MAIL_Offense) return;
+    const protocol::user_battle_log_record_entry* found = findLog();
+    if (!found) {
+        Village::showDialog("%s", uiLabelFind("HINT_NOT_EXIST_BATTLE_TAPE"));
+        return;
+    }
+    // Copied: starting the replay may replace the lists.
+    const uint32_t seed = found->seed, attacker = found->attacker.uid, defender = found->defender.uid,
+                   id = found->id;
+    clanSetReplayLog(tab, id);
+    clanPlaybackBegin(static_cast<int>(seed), attacker, defender, id);
+}
+
+void UILogItemLayer::onRevenge(engine::RefCounted*, engine::ui::ControlEvent) {
+    PopupWindowBase::playEffect(kClickEffect);
+    const uint32_t logId = logId_;
+    if (!mailLayer_) return;
+    Village* home = clanHomeVillage();
+    if (!home || !home->getDefenseBattleLog(logId)) return;
+    // The log is looked up again when the revenge goes: a message may have replaced the list.
+    auto send = [logId] {
+        Village* v = clanHomeVillage();
+        const protocol::user_battle_log_record_entry* log = v ? v->getDefenseBattleLog(logId) : nullptr;
+        if (log) v->revengeUser(log->attacker.uid, log->id);
+    };
+    if (home->getShieldTime() == 0) {
+        send();
+        return;
+    }
+    engine::Node* hud = clanModeUILayer();
+    if (!hud) hud = mailLayer_->parent();
+    MessageBoxLayer* box =
+        hud ? MessageBoxLayer::create(uiLabelFind("WARNNING_UNDER_SHIELD"), MESSAGE_TYPE_CANCEL_CONFIRM)
+            : nullptr;
+    if (!box) return;
+    box->setCallbackFunc(
+        box,
+        MessageBoxLayer::Callback([send](engine::Node* pressed, void*) {
+            if (pressed && pressed->tag() == kMessageBoxConfirmTag) send();
+        }),
+        nullptr);
+    hud->addChild(box, kBoxZ);
+}
+
+void UILogItemLayer::onShare(engine::RefCounted*, engine::ui::ControlEvent) {
+    PopupWindowBase::playEffect(kClickEffect);
+    const protocol::user_battle_log_record_entry* log = findLog();
+    engine::Node* root = clanModeUILayer();
+    if (!root && mailLayer_) root = mailLayer_->parent();
+    if (!log || !root) {
+        engine::log("UILogItemLayer: nothing to share for log %u", logId_);
+        return;
+    }
+    UIEditDialogueBoxLayer* dialogue = UIEditDialogueBoxLayer::initUIEditDialogueBoxLayer("SHARE_REPLAY");
+    SharedLogNode* copy = SharedLogNode::create();
+    if (!dialogue || !copy) return;
+    copy->log = *log;
+    copy->setVisible(false);
+    dialogue->addChild(copy);
+    dialogue->setFunctionTag(TAG_EDIT_DIALOGUE_SHARE_REPLAY);
+    dialogue->setShareKind(tab_);
+    dialogue->setSharedLog(&copy->log);
+    root->addChild(dialogue, kShareDialogueZ);
 }
 
 engine::Sprite* UILogItemLayer::sprite(const std::string& m) const {

@@ -12,6 +12,7 @@
 #include "engine/layout/bindings.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/ui/control.h"
 #include "engine/ui/scroll_view.h"
 
 namespace Game {
@@ -30,6 +31,16 @@ public:
     static constexpr const char* kWinText = "mail_victory_text.png";
     static constexpr const char* kStar = "mail_star.png";
     static constexpr const char* kStarPlace = "mail_star_bg.png";
+    static constexpr const char* kTile = "mail_avatar_bg.png";
+    static constexpr const char* kTileStar = "star_bs.png";
+    static constexpr const char* kShareButton = "mail_button_purple.png";
+    static constexpr const char* kReplayButton = "mail_button_green.png";
+    static constexpr const char* kRevengeButton = "mail_button_red.png";
+    static constexpr int kClickEffect = 40;
+    static constexpr int kButtonTouchPriority = -131;
+    static constexpr int kStripTouchPriority = -130;
+    static constexpr int kShareDialogueZ = 3;
+    static constexpr int kScrollableTiles = 10;  // the strip scrolls above this many tiles
     ENGINE_CREATE_FUNC(UILogItemLayer)
     bool init() override;
     static const engine::layout::Bindings<UILogItemLayer>& bindings();
@@ -57,6 +68,21 @@ public:
     static const protocol::battle_log_player& opponent(const protocol::user_battle_log_record_entry& log,
                                                        TabType_MAIL tab);
 
+    // The buttons of the tag-300 node (null when the row shows none).
+    engine::ui::Button* shareButton() const { return shareButton_.get(); }
+    engine::ui::Button* replayButton() const { return replayButton_.get(); }
+    engine::ui::Button* revengeButton() const { return revengeButton_.get(); }
+    engine::ui::ScrollView* troopStrip() const { return troopSV_.get(); }
+    // The tiles of the troop strip in the order they were placed (a tile whose unit has no table
+    // row stays empty, under the next one).
+    engine::Node* troopContainer() const { return troopContainer_.get(); }
+    int troopTiles() const { return tiles_; }
+
+    void onReplay(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    void onRevenge(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    void onShare(engine::RefCounted* sender, engine::ui::ControlEvent event);
+    void onEnter() override;
+
     engine::Sprite* sprite(const std::string& member) const;
     engine::TextLabel* label(const std::string& member) const;
     engine::BitmapLabel* bitmap(const std::string& member) const;
@@ -67,6 +93,13 @@ private:
     void setStaticText(const protocol::user_battle_log_record_entry& log);
     void setButtons(const protocol::user_battle_log_record_entry& log);
     void setStars(const protocol::user_battle_log_record_entry& log);
+    void setTroopExpended(const protocol::user_battle_log_record_entry& log);
+    // A button on `frame` captioned with `key` where `place` stands, calling `fn`, in `buttons`.
+    engine::ui::Button* makeButton(engine::Node* buttons, const char* frame, const char* key,
+                                   engine::TextLabel* place,
+                                   void (UILogItemLayer::*fn)(engine::RefCounted*, engine::ui::ControlEvent));
+    // The home village's log of the row's tab with the row's log id (null when gone).
+    const protocol::user_battle_log_record_entry* findLog() const;
 
     TabType_MAIL tab_ = TabType_MAIL_Defense;
     engine::Node* mailLayer_ = nullptr;
@@ -78,6 +111,9 @@ private:
     engine::RefPtr<engine::BitmapLabel> pointLootedLabelBm_, opponentPointLabelBm_, waterLootedLabelBm_,
         sunLootedLabelBm_;
     engine::RefPtr<engine::ui::ScrollView> troopSV_;
+    engine::RefPtr<engine::Node> troopContainer_;
+    engine::RefPtr<engine::ui::Button> shareButton_, replayButton_, revengeButton_;
+    int tiles_ = 0;
 };
 
 }  // namespace Game

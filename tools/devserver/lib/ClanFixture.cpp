@@ -48,6 +48,51 @@ StreamFrame clanEvent(const FixtureClan& c, uint8_t type, uint32_t about, uint32
     return {0x0219, p.bytes()};
 }
 
+// 0x0501: the player and both clans' members, the most trophies first (a member's order
+// stands for its trophies).
+Bytes userRanks(const FixtureClan& c, uint32_t uid, const std::string& name) {
+    struct Row {
+        uint32_t uid;
+        std::string name;
+        int16_t trophies;
+        const FixtureClanInfo* clan;
+    };
+    std::vector<Row> rows = {{uid, name, 250, &c}};
+    const std::vector<const FixtureClanInfo*> both = {&c, &c.other};
+    for (const FixtureClanInfo* clan : both)
+        for (const FixtureClanMember& m : clan->members)
+            rows.push_back({m.uid, m.name, static_cast<int16_t>(m.order * 10), clan});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.trophies > b.trophies; });
+    Payload p;
+    p.u16(static_cast<uint16_t>(rows.size()));
+    uint8_t level = 4;
+    for (const Row& r : rows) {
+        p.u32(r.uid).text(r.name, 25).u8(level).u8(static_cast<uint8_t>(1 + level % 2));
+        p.u16(static_cast<uint16_t>(r.trophies)).u32(r.clan->id).text(r.clan->name, 32).u8(0);
+        p.u16(r.uid == uid ? 0 : static_cast<uint16_t>(level % 3));  // a VIP level for some
+        ++level;
+    }
+    return p.bytes();
+}
+
+// 0x0503: both clans, the most points first.
+Bytes clanRanks(const FixtureClan& c) {
+    std::vector<const FixtureClanInfo*> clans = {&c, &c.other};
+    std::stable_sort(clans.begin(), clans.end(),
+                     [](const FixtureClanInfo* a, const FixtureClanInfo* b) { return a->totalPoints > b->totalPoints; });
+    Payload p;
+    p.u16(static_cast<uint16_t>(clans.size()));
+    for (const FixtureClanInfo* clan : clans)
+        p.u32(clan->id)
+            .text(clan->name, 32)
+            .u8(clan->badge)
+            .u32(static_cast<uint32_t>(clan->totalPoints))
+            .u16(static_cast<uint16_t>(clan->members.size()))
+            .u16(clan->capacity)
+            .zeros(2);
+    return p.bytes();
+}
+
 }  // namespace
 
 std::vector<StreamFrame> clanStream(const FixtureClan& c, uint32_t now) {
@@ -69,10 +114,13 @@ std::vector<StreamFrame> clanAnswer(FixtureClan& c, const Bytes& frame, uint32_t
         case 0x0200: {  // search: the clan when its name holds the searched one
             if (frame.size() < 9) return {};
             const std::string wanted = v.text(9, std::min<size_t>(v.u8(8), frame.size() - 9));
-            const bool found = c.name.find(wanted) != std::string::npos;
+            std::vector<const FixtureClanInfo*> found;
+            const std::vector<const FixtureClanInfo*> both = {&c, &c.other};
+            for (const FixtureClanInfo* clan : both)
+                if (clan->name.find(wanted) != std::string::npos) found.push_back(clan);
             Payload p;
-            p.u32(v.u32(4)).u8(found ? 1 : 0);
-            if (found) summary(p, c);
+            p.u32(v.u32(4)).u8(static_cast<uint8_t>(found.size()));
+            for (const FixtureClanInfo* clan : found) summary(p, *clan);
             return {{0x0201, p.bytes()}};
         }
         case 0x020E: {  // members of the clan asked for
@@ -128,6 +176,18 @@ std::vector<StreamFrame> clanAnswer(FixtureClan& c, const Bytes& frame, uint32_t
             p.u32(now).u32(uid).text(name, 25).u8(c.playerTitle).u8(0).u32(0).u32(now).u8(3).text(text, 360);
             return {{0x0219, p.bytes()}};
         }
+        case 0x0211:    // an attack replay shared
+        case 0x0212: {  // a defence replay shared: the comment and the log come back as an event
+            if (frame.size() < 4 + 32 + 328) return {};
+            Payload p;
+            p.u32(now).u32(uid).text(name, 25).u8(c.playerTitle).u8(0).u32(0).u32(now);
+            p.u8(v.id() == 0x0211 ? 13 : 14).raw(frame.data() + 4, 32 + 328);
+            return {{0x0219, p.bytes()}};
+        }
+        case 0x0500:  // the players' ranking
+            return {{0x0501, userRanks(c, uid, name)}};
+        case 0x0502:  // the clans' ranking
+            return {{0x0503, clanRanks(c)}};
         default:
             return {};
     }

@@ -64,7 +64,9 @@ struct FixtureClan : FixtureClanInfo {
 std::vector<StreamFrame> clanStream(const FixtureClan& clan, uint32_t now);
 // The pushes a clan request is answered with (0x0200 search, 0x020E members, 0x0210 chat, 0x0202
 // a clan by id, 0x020C / 0x020D / 0x020A a title change or kick-out as a clan event and the new
-// member list, 0x0205 a join as the joined clan's record); none for another request or a frame
+// member list, 0x0205 a join as the joined clan's record, 0x0211 / 0x0212 a shared replay as a
+// clan event of type 13 / 14, 0x0500 / 0x0502 the players' and the clans' rankings as 0x0501 /
+// 0x0503); none for another request or a frame
 // too short for its fields. `uid` and `name` are the sender's. The management requests change
 // the clan's members.
 std::vector<StreamFrame> clanAnswer(FixtureClan& clan, const Bytes& frame, uint32_t uid,

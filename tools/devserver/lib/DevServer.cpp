@@ -419,7 +419,11 @@ void DevServer::handle(Client& c, const Bytes& frame) {
             case 0x020C:
             case 0x020D:
             case 0x020E:
-            case 0x0210: {
+            case 0x0210:
+            case 0x0211:
+            case 0x0212:
+            case 0x0500:
+            case 0x0502: {
                 const auto answer =
                     clanAnswer(clan_, frame, c.uid, options_.village.name, options_.serverTime());
                 // Logged before the pushes go out, so a client that has them finds the line.

@@ -52,7 +52,7 @@ BattleLogRecord playerLog(const ServerBattleLog& log, uint32_t uid, const std::s
 // 0x003E, 0x003F, 0x0040 and 0x0041: every log goes with its tape.
 std::vector<StreamFrame> logStream(const std::vector<ServerBattleLog>& logs, uint32_t uid,
                                    const std::string& name);
-// 0x0043: the clan's mails, one sent a minute before `now`.
+// 0x0043: the clan's two mails, sent a minute and an hour before `now`.
 std::vector<StreamFrame> mailStream(uint32_t now);
 
 }  // namespace devserver
