@@ -39,8 +39,10 @@
 #include "UI/Hero/UIHeroUpgradeLayer.h"
 #include "UI/Hero/UIPrayLayer.h"
 #include "UI/Info/InfoWindows.h"
+#include "UI/Mail/UIMailLayer.h"
 #include "UI/Quest/UINewbieQuestLayer.h"
 #include "UI/Quest/UIQuestLayer.h"
+#include "UI/Rank/UIRankLayer.h"
 #include "UI/Replay/UIReplayLayer.h"
 #include "UI/Replay/UIReplaySummaryLayer.h"
 #include "UI/Shop/ShopLayer.h"
@@ -748,6 +750,72 @@ TEST_P(HudScreens, TheQuestAndGuideScreens) {
     shot("guide_narrator");
     narrator->removeFromParent();
     guide->setInGuideState(false);
+}
+
+// The mail box on the defence log (two raids with tapes, the player in a clan), and the ranks
+// window on the players' ranking.
+TEST_P(HudScreens, TheMailBoxAndTheRanks) {
+    const uint32_t now = Game::nowtime();
+    std::vector<protocol::user_battle_log_record_entry> logs(3);
+    const char* names[] = {"Rook", "Wren", "Fenn"};
+    for (size_t i = 0; i < logs.size(); ++i) {
+        auto& l = logs[i];
+        l.id = static_cast<uint32_t>(i + 1);
+        l.defender.uid = home()->getUID();
+        l.attacker.uid = 30001 + static_cast<uint32_t>(i);
+        std::snprintf(l.attacker.name, sizeof l.attacker.name, "%s", names[i]);
+        l.attacker.trophies = 1400 - 100 * static_cast<int32_t>(i);
+        l.attacker.clanId = i == 1 ? 0 : 6;
+        std::snprintf(l.attacker.clanName, sizeof l.attacker.clanName, "%s", "Ironpine");
+        l.attacker.clanBadge = 7;
+        l.percent = static_cast<uint8_t>(30 * i);
+        l.stars = static_cast<uint8_t>(i);
+        l.trophyChange = static_cast<int8_t>(i == 0 ? 9 : -12);
+        l.gold = 12000;
+        l.elixir = 9000;
+        l.time = now - 3600 * static_cast<uint32_t>(i + 1);
+        l.unread327 = i == 2 ? 1 : 0;
+        for (int u = 1; u <= 4 + static_cast<int>(i); ++u) l.troops[u] = {2, 0, static_cast<uint16_t>(3 * u)};
+        l.heroes[0] = {5, 0, 1};
+    }
+    home()->unserializeDefenseBattleLog(logs.data(), static_cast<uint32_t>(logs.size()));
+    const uint32_t tapes[] = {1, 2};
+    home()->unserializeDefenseBattleTape(tapes, 2);
+    protocol::clan_record_entry clan{};
+    clan.id = 5;
+    home()->unserializeClanBase(clan);
+    Game::UIMailLayer* mail = Game::UIMailLayer::initUIMailLayer();
+    ASSERT_NE(mail, nullptr);
+    hud()->getCurUILayer()->addChild(mail, 2);
+    host.step();
+    shot("mail_box_defence_log");
+    mail->removeFromParentAndCleanup(true);
+
+    Game::UIRankLayer* ranks = Game::UIRankLayer::initUIRankLayer();
+    ASSERT_NE(ranks, nullptr);
+    hud()->getCurUILayer()->addChild(ranks, 2);
+    std::vector<protocol::user_rank_record_entry> players(6);
+    const char* playerNames[] = {"Rook", "Ode", "Wren", "Ivy", "Fenn", "Tam"};
+    for (size_t i = 0; i < players.size(); ++i) {
+        auto& p = players[i];
+        p.uid = i == 3 ? home()->getUID() : 30001 + static_cast<uint32_t>(i);
+        std::snprintf(p.name, sizeof p.name, "%s", playerNames[i]);
+        p.level = static_cast<uint8_t>(30 - i);
+        p.gender = static_cast<uint8_t>(1 + i % 2);
+        p.shown = static_cast<int16_t>(2400 - 150 * static_cast<int>(i));
+        p.clanId = i % 3 == 2 ? 0 : 6;
+        std::snprintf(p.clanName, sizeof p.clanName, "%s", "Ironpine");
+        p.vipLevel = static_cast<uint16_t>(i % 3);
+    }
+    home()->notifyUserRank(players.data(), static_cast<uint32_t>(players.size()));
+    std::vector<protocol::clan_rank_record_entry> clans(2);
+    clans[0].id = 6;
+    std::snprintf(clans[0].name, sizeof clans[0].name, "%s", "Ironpine");
+    clans[1].id = 5;
+    std::snprintf(clans[1].name, sizeof clans[1].name, "%s", "Oakshield");
+    home()->notifyClanRank(clans.data(), static_cast<uint32_t>(clans.size()));
+    host.step();
+    shot("ranks");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

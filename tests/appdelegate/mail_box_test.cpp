@@ -16,13 +16,13 @@
 #include "Protocol/BattleLog.h"
 #include "Protocol/MessageIds.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/UIClanViewLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/Clan/ClanScreen.h"
 #include "UI/Clan/UIOptionPopOutLayer.h"
 #include "UI/Mail/UILogItemLayer.h"
 #include "UI/Mail/UIMailLayer.h"
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
-#include "UI/BuildMode/UIClanViewLayer.h"
 #include "Widgets/CursorTextInput.h"
 #include "engine/test/tree.h"
 #include "engine/ui/menu.h"
@@ -337,10 +337,12 @@ TEST_F(MailBoxTest, LogRowButtonsFollowTheTapeTheClanAndTheRevengeByte) {
                   size_t{c.share} + size_t{c.replay} + size_t{c.revenge});
         EXPECT_EQ(r->label("replayButtonLabel")->string(), c.replay ? "" : text("REPLAY_NOT_AVAILABLE"));
         const bool revengeGoneText = c.tab == TabType_MAIL_Defense && c.revengeGone;
-        EXPECT_EQ(r->label("revengeButtonLabel")->string(), revengeGoneText ? text("REVENGE_NOT_AVAILABLE") : "");
+        EXPECT_EQ(r->label("revengeButtonLabel")->string(),
+                  revengeGoneText ? text("REVENGE_NOT_AVAILABLE") : "");
         if (r->replayButton()) {
             EXPECT_EQ(r->replayButton()->position(), r->label("replayButtonLabel")->position());
-            EXPECT_EQ(engine::test::findAllOf<engine::TextLabel>(r->replayButton())[0]->string(), text("REPLAY"));
+            EXPECT_EQ(engine::test::findAllOf<engine::TextLabel>(r->replayButton())[0]->string(),
+                      text("REPLAY"));
         }
     }
 }
@@ -358,8 +360,9 @@ TEST_F(MailBoxTest, TheTroopStripScrollsAboveTenTilesAndAMissingUnitsTileIsCover
         EXPECT_EQ(r->troopStrip()->container(), r->troopContainer());
         engine::Node* first = r->troopContainer()->children().front();
         EXPECT_EQ(engine::test::findAllOf<engine::TextLabel>(first)[0]->string(), "X2");
-        EXPECT_EQ(engine::test::findAllOf<engine::TextLabel>(r->troopContainer()->children().back())[0]->string(),
-                  "Lv 2");
+        EXPECT_EQ(
+            engine::test::findAllOf<engine::TextLabel>(r->troopContainer()->children().back())[0]->string(),
+            "Lv 2");
     }
     Log l = battle(1, 1, nowtime());
     l.troops[1] = {99, 0, 4};  // no table row at this level
@@ -408,7 +411,8 @@ TEST_F(MailBoxTest, AReplayOfAVanishedLogClosesTheBoxAndSaysSo) {
     requests->sent.clear();
     tap(r->replayButton());
     EXPECT_EQ(box(), nullptr);
-    EXPECT_NE(testsupport::messageBoxText(scene()).find(text("HINT_NOT_EXIST_BATTLE_TAPE")), std::string::npos);
+    EXPECT_NE(testsupport::messageBoxText(scene()).find(text("HINT_NOT_EXIST_BATTLE_TAPE")),
+              std::string::npos);
     host.advance(2.5);
     EXPECT_TRUE(sent(protocol::MSG_PLAYBACK_REQUEST).empty());
 }
@@ -422,7 +426,8 @@ TEST_F(MailBoxTest, RevengeUnderAShieldGoesOnlyOnTheWarningsConfirm) {
         SCOPED_TRACE(answer);
         ASSERT_NE(row(0)->revengeButton(), nullptr);
         tap(row(0)->revengeButton());
-        EXPECT_NE(testsupport::messageBoxText(scene()).find(text("WARNNING_UNDER_SHIELD")), std::string::npos);
+        EXPECT_NE(testsupport::messageBoxText(scene()).find(text("WARNNING_UNDER_SHIELD")),
+                  std::string::npos);
         EXPECT_TRUE(sent(protocol::MSG_REVENGE_REQUEST).empty());
         testsupport::answerMessageBox(fingers, scene(), answer);
         host.step();

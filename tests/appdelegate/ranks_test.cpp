@@ -178,7 +178,8 @@ TEST_F(RanksTest, OpeningAsksForBothRankingsAndTheRowsHighlightTheOwnRowAndClan)
     EXPECT_TRUE(w->rankTable()->usedCells().empty());
     fill();
     ASSERT_EQ(w->rankTable()->usedCells().size(), 3u);
-    const char* frames[] = {UIRankItemLayer::kOddFrame, UIRankItemLayer::kOwnFrame, UIRankItemLayer::kOddFrame};
+    const char* frames[] = {UIRankItemLayer::kOddFrame, UIRankItemLayer::kOwnFrame,
+                            UIRankItemLayer::kOddFrame};
     for (long i = 0; i < 3; ++i)
         EXPECT_EQ(rankRow(i)->sprite("backgroundSprite")->displayName(), frames[i]) << i;
     EXPECT_EQ(rankRow(0)->label("indexLabel")->string(), "1.");
@@ -202,7 +203,8 @@ TEST_F(RanksTest, OpeningAsksForBothRankingsAndTheRowsHighlightTheOwnRowAndClan)
 
 TEST_F(RanksTest, ARecycledRowKeepsOneVipBadge) {
     ASSERT_NE(Game::findVIP(1), nullptr);
-    const protocol::user_rank_record_entry vip = player(500, "Top", 2000, 0, 1), plain = player(501, "Low", 10);
+    const protocol::user_rank_record_entry vip = player(500, "Top", 2000, 0, 1),
+                                           plain = player(501, "Low", 10);
     UIRankItemLayer* r = UIRankItemLayer::initUIRankItemLayer(&vip, nullptr, 1);
     ASSERT_NE(r, nullptr);
     const size_t children = r->children().size();
@@ -243,9 +245,10 @@ TEST_F(RanksTest, AClanRowShowsItsDetailAndMembersAndBackReturnsToTheClans) {
     requests->sent.clear();
     touchRow(w->rankTable(), 0);  // Ironpine
     const std::string name = std::string("Ironpine") + '\0';
-    EXPECT_EQ(sentRequests(), (std::vector<Bytes>{wire(protocol::MSG_CLAN_LIST_MEMBERS, {6, 3}),
-                                                  wire(protocol::MSG_CLAN_SEARCH_REQUEST, {2},
-                                                       std::string(1, static_cast<char>(name.size())) + name)}));
+    EXPECT_EQ(sentRequests(),
+              (std::vector<Bytes>{wire(protocol::MSG_CLAN_LIST_MEMBERS, {6, 3}),
+                                  wire(protocol::MSG_CLAN_SEARCH_REQUEST, {2},
+                                       std::string(1, static_cast<char>(name.size())) + name)}));
     EXPECT_TRUE(w->member("backButton")->isVisible());
     EXPECT_EQ(bubble(), nullptr);
     requests->sent.clear();
@@ -316,7 +319,8 @@ TEST_F(RanksTest, JoinTakesOnlyTheTappedClansSummaryAndPassesTheGuards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
         home()->record().point = c.points;
-        deliverSummaries({summary(9, "Ironpine2"), summary(6, "Ironpine", c.joinType, c.required, c.members)});
+        deliverSummaries(
+            {summary(9, "Ironpine2"), summary(6, "Ironpine", c.joinType, c.required, c.members)});
         EXPECT_TRUE(join->isEnabled());
         EXPECT_EQ(w->selectedClan().id, 6u);
         requests->sent.clear();

@@ -343,6 +343,7 @@ TEST_F(SidePanelsTest, TheRightPanelsBadgesCountMailsAndItsButtonsOpenTheirWindo
     mail->removeFromParent();
     tap(r->leagueButton());
     ASSERT_EQ(engine::test::findAllOf<Game::UIRankLayer>(homeHud()).size(), 1u);
+    engine::test::findAllOf<Game::UIRankLayer>(homeHud())[0]->removeFromParent();
     tap(r->settingButton());
     ASSERT_EQ(engine::test::findAllOf<Game::UISettingLayer>(homeHud()).size(), 1u);
     EXPECT_EQ(engine::test::findAllOf<Game::UISettingLayer>(homeHud())[0]->zOrder(),

@@ -354,6 +354,11 @@ const std::vector<std::string> kFrames = {
     "mail_defeated_text.png",
     "mail_star.png",
     "mail_star_bg.png",
+    // The log rows' troop tiles and buttons.
+    "mail_avatar_bg.png",
+    "mail_button_purple.png",
+    "mail_button_green.png",
+    "mail_button_red.png",
 };
 
 // Images opened by file.

@@ -1335,3 +1335,58 @@ TEST_F(AgainstDevServer, AGemPackBoughtByTouchEndsWithTheServersBalance) {
 }
 
 }  // namespace
+
+#include "UI/BuildMode/UIRightPopOutLayer.h"
+#include "UI/Clan/ClanScreen.h"
+#include "UI/Mail/UILogItemLayer.h"
+#include "UI/Mail/UIMailLayer.h"
+#include "UI/Rank/UIRankLayer.h"
+
+namespace {
+
+// The right panel's league and mail buttons against the development server: the rankings fill,
+// and the replay button of the fixture's raid in the defence log starts the replay mode.
+TEST_F(AgainstDevServer, TheRanksFillAndTheDefenceLogsReplayStartsTheReplay) {
+    ASSERT_TRUE(start({})) << logText();
+    auto* hud = dynamic_cast<Game::BuildUILayer*>(Game::hudServices().homeHud());
+    ASSERT_NE(hud, nullptr);
+    Game::UIRightPopOutLayer* right = hud->rightPanel();
+    ASSERT_NE(right, nullptr);
+    engine::test::TouchInjector fingers;
+    const auto press = [&](engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        fingers.tapNode(node);
+        host.step();
+    };
+    const auto openPanel = [&] {
+        if (right->isActive()) return;
+        press(right->popButton());
+        host.step(20);  // the strip slides in
+    };
+
+    openPanel();
+    press(right->leagueButton());
+    auto ranks = engine::test::findAllOf<Game::UIRankLayer>(hud);
+    ASSERT_EQ(ranks.size(), 1u);
+    engine::RefPtr<Game::UIRankLayer> rank(ranks[0]);
+    ASSERT_TRUE(touching([&] { return !rank->players().empty() && !rank->clans().empty(); }, 10))
+        << logText();
+    EXPECT_FALSE(rank->rankTable()->usedCells().empty());
+    press(rank->closeButton());
+    EXPECT_TRUE(engine::test::findAllOf<Game::UIRankLayer>(hud).empty());
+
+    openPanel();
+    press(right->mailButton());
+    auto boxes = engine::test::findAllOf<Game::UIMailLayer>(hud);
+    ASSERT_EQ(boxes.size(), 1u);
+    engine::ui::TableViewCell* cell = boxes[0]->table()->cellAtIndex(0);
+    ASSERT_NE(cell, nullptr);
+    auto* raid = dynamic_cast<Game::UILogItemLayer*>(cell->childByTag(Game::kCellLayerTag));
+    ASSERT_NE(raid, nullptr);
+    press(raid->replayButton());
+    EXPECT_TRUE(engine::test::findAllOf<Game::UIMailLayer>(hud).empty());
+    ASSERT_TRUE(touching([&] { return mode() == Game::GAME_MODE_PLAYBACK; }, 20)) << logText();
+    EXPECT_EQ(Game::BattleManager::getInstance()->getReplayLogType(), Game::TabType_MAIL_Defense);
+}
+
+}  // namespace

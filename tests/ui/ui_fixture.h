@@ -108,7 +108,9 @@ struct UiFixture {
               F{"icon_gold.png", 18, 18}, F{"icon_elixir.png", 18, 18}, F{"icon_guide.png", 90, 120},
               F{"icon_guide2.png", 90, 120}, F{"icon_triangle_right.png", 11, 15},
               // The clan windows' tabs.
-              F{"clan_tab.png", 90, 22}})
+              F{"clan_tab.png", 90, 22},
+              // The ranks window's tab pictures and the player icon of its rows.
+              F{"icon_cup.png", 40, 40}, F{"icon_clan.png", 44, 44}, F{"icon_user.png", 40, 40}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

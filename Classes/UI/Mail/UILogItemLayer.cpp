@@ -10,8 +10,8 @@
 #include "DataManager/Localization.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
-#include "Widgets/CursorTextInput.h"
 #include "Village/Village.h"
+#include "Widgets/CursorTextInput.h"
 #include "Widgets/StrokeLabel.h"
 #include "Widgets/WindowRegistry.h"
 #include "engine/sprite_frame.h"
@@ -205,7 +205,8 @@ engine::ui::Button* UILogItemLayer::makeButton(engine::Node* buttons, const char
         engine::ui::ControlEvent::TouchUpInside);
     b->setTouchPriority(kButtonTouchPriority);
     if (place) b->setPosition(place->position());
-    if (engine::TextLabel* caption = engine::TextLabel::create("", PopupWindowBase::kFont, kButtonCaptionSize)) {
+    if (engine::TextLabel* caption =
+            engine::TextLabel::create("", PopupWindowBase::kFont, kButtonCaptionSize)) {
         PopupWindowBase::setText(caption, uiLabelFind(key), true);
         const engine::Size s = b->contentSize();
         caption->setPosition(engine::Vec2(s.width / 2, s.height / 2));
@@ -344,12 +345,10 @@ void UILogItemLayer::onRevenge(engine::RefCounted*, engine::ui::ControlEvent) {
         hud ? MessageBoxLayer::create(uiLabelFind("WARNNING_UNDER_SHIELD"), MESSAGE_TYPE_CANCEL_CONFIRM)
             : nullptr;
     if (!box) return;
-    box->setCallbackFunc(
-        box,
-        MessageBoxLayer::Callback([send](engine::Node* pressed, void*) {
-            if (pressed && pressed->tag() == kMessageBoxConfirmTag) send();
-        }),
-        nullptr);
+    box->setCallbackFunc(box, MessageBoxLayer::Callback([send](engine::Node* pressed, void*) {
+                             if (pressed && pressed->tag() == kMessageBoxConfirmTag) send();
+                         }),
+                         nullptr);
     hud->addChild(box, kBoxZ);
 }
 

@@ -43,7 +43,8 @@ const engine::layout::Bindings<UIRankItemLayer>& UIRankItemLayer::bindings() {
 }
 
 UIRankItemLayer* UIRankItemLayer::initUIRankItemLayer(const protocol::user_rank_record_entry* user,
-                                                      const protocol::clan_rank_record_entry* clan, int index) {
+                                                      const protocol::clan_rank_record_entry* clan,
+                                                      int index) {
     const char* layout = isPhoneScreen() ? kPhoneLayout : kLayout;
     auto* row = dynamic_cast<UIRankItemLayer*>(readWindow(layout));
     if (!row) {
@@ -116,8 +117,7 @@ void UIRankItemLayer::setStaticText(const protocol::user_rank_record_entry* user
     hide(levelLabel_.get());
     show(nameLabel_.get(), recordText(clan->name));
     show(instructLabel_.get(), uiLabelFind("MEMBER"));
-    show(contentLabel_.get(),
-         formatText("%d / %d", int{clan->memberCurrent}, int{clan->memberCapacity}));
+    show(contentLabel_.get(), formatText("%d / %d", int{clan->memberCurrent}, int{clan->memberCapacity}));
     show(cupNum_.get(), formatText("%d", int32_t{clan->totalPoint}));
     hide(genderSprite_.get());
 }
@@ -131,14 +131,15 @@ engine::Sprite* UIRankItemLayer::sprite(const std::string& m) const {
 
 engine::TextLabel* UIRankItemLayer::label(const std::string& m) const {
     const std::pair<const char*, const engine::RefPtr<engine::TextLabel>*> labels[] = {
-        {"indexLabel", &indexLabel_},       {"levelLabel", &levelLabel_},     {"nameLabel", &nameLabel_},
-        {"cupNum", &cupNum_},               {"instructLabel", &instructLabel_}, {"contentLabel", &contentLabel_}};
+        {"indexLabel", &indexLabel_}, {"levelLabel", &levelLabel_},       {"nameLabel", &nameLabel_},
+        {"cupNum", &cupNum_},         {"instructLabel", &instructLabel_}, {"contentLabel", &contentLabel_}};
     for (const auto& [name, field] : labels)
         if (m == name) return field->get();
     return nullptr;
 }
 
 REGISTER_WINDOW(UIRankItemLayer, "RankItemLayer", [] { return readWindow(UIRankItemLayer::kLayout); })
-REGISTER_WINDOW(UIRankItemLayer, "RankItemLayer_iPhone", [] { return readWindow(UIRankItemLayer::kPhoneLayout); })
+REGISTER_WINDOW(UIRankItemLayer, "RankItemLayer_iPhone",
+                [] { return readWindow(UIRankItemLayer::kPhoneLayout); })
 
 }  // namespace Game

@@ -33,8 +33,8 @@ public:
     // A row of exactly one of the records at `index` (1 the first place); the caller adds it.
     static UIRankItemLayer* initUIRankItemLayer(const protocol::user_rank_record_entry* user,
                                                 const protocol::clan_rank_record_entry* clan, int index);
-    void setSprites(const protocol::user_rank_record_entry* user, const protocol::clan_rank_record_entry* clan,
-                    int index);
+    void setSprites(const protocol::user_rank_record_entry* user,
+                    const protocol::clan_rank_record_entry* clan, int index);
     void setStaticText(const protocol::user_rank_record_entry* user,
                        const protocol::clan_rank_record_entry* clan, int index);
 

@@ -277,7 +277,8 @@ void UIRankLayer::tableCellTouched(engine::ui::TableView* table, engine::ui::Tab
     }
     if (!bubble) return;
     engine::Node* row = cell->childByTag(kCellLayerTag);
-    const engine::Vec2 anchor = row ? cell->convertToWorldSpace(row->position()) : cell->convertToWorldSpace({});
+    const engine::Vec2 anchor =
+        row ? cell->convertToWorldSpace(row->position()) : cell->convertToWorldSpace({});
     bubble->setPosition(engine::Vec2(touchStart_.x, anchor.y));
     addChild(bubble, kBubbleZ, kOptionBubbleTag);
     bubbleOpen_ = true;
@@ -314,7 +315,8 @@ void UIRankLayer::fillDetail(const protocol::clan_summary_record_entry& clan) {
     setOutlined(detail_descriptionLabel_.get(), recordText(clan.desc));
 }
 
-void UIRankLayer::onClanMemberResponse(uint32_t, protocol::clan_member_record_entry* members, uint32_t count) {
+void UIRankLayer::onClanMemberResponse(uint32_t, protocol::clan_member_record_entry* members,
+                                       uint32_t count) {
     if (!members || count == 0) return;
     // The village sorts them by trophies ascending: the list runs from the most down.
     members_.assign(std::make_reverse_iterator(members + count), std::make_reverse_iterator(members));
@@ -348,7 +350,8 @@ void UIRankLayer::onTabClanRank(engine::RefCounted*) {
     showNode(rankTable_.get(), !memberList_);
     showNode(ClanBackgroundSprite_.get(), memberList_);
     showNode(rankSpriteBackground_.get(), !memberList_);
-    if (engine::ui::TableView* shown = memberList_ ? memberTable_.get() : rankTable_.get()) shown->reloadData();
+    if (engine::ui::TableView* shown = memberList_ ? memberTable_.get() : rankTable_.get())
+        shown->reloadData();
     removeBubble();
 }
 
@@ -373,7 +376,8 @@ void UIRankLayer::onJoinClan(engine::RefCounted*, engine::ui::ControlEvent) {
         Village::showPrompt("%s", uiLabelFind("HINT_CLAN_FULL"));
         return;
     }
-    if (clan.joinType == ClanJoinType_OnlyInvite) Village::showPrompt("%s", uiLabelFind("HINT_CLAN_JOIN_APPLICATION"));
+    if (clan.joinType == ClanJoinType_OnlyInvite)
+        Village::showPrompt("%s", uiLabelFind("HINT_CLAN_JOIN_APPLICATION"));
     home->joinClan(clan.id);
 }
 

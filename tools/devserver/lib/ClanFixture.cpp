@@ -62,7 +62,8 @@ Bytes userRanks(const FixtureClan& c, uint32_t uid, const std::string& name) {
     for (const FixtureClanInfo* clan : both)
         for (const FixtureClanMember& m : clan->members)
             rows.push_back({m.uid, m.name, static_cast<int16_t>(m.order * 10), clan});
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.trophies > b.trophies; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.trophies > b.trophies; });
     Payload p;
     p.u16(static_cast<uint16_t>(rows.size()));
     uint8_t level = 4;
@@ -78,8 +79,9 @@ Bytes userRanks(const FixtureClan& c, uint32_t uid, const std::string& name) {
 // 0x0503: both clans, the most points first.
 Bytes clanRanks(const FixtureClan& c) {
     std::vector<const FixtureClanInfo*> clans = {&c, &c.other};
-    std::stable_sort(clans.begin(), clans.end(),
-                     [](const FixtureClanInfo* a, const FixtureClanInfo* b) { return a->totalPoints > b->totalPoints; });
+    std::stable_sort(clans.begin(), clans.end(), [](const FixtureClanInfo* a, const FixtureClanInfo* b) {
+        return a->totalPoints > b->totalPoints;
+    });
     Payload p;
     p.u16(static_cast<uint16_t>(clans.size()));
     for (const FixtureClanInfo* clan : clans)

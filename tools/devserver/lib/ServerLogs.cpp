@@ -92,8 +92,9 @@ std::vector<StreamFrame> logStream(const std::vector<ServerBattleLog>& logs, uin
 }
 
 std::vector<StreamFrame> mailStream(uint32_t now) {
-    return {{0x0043, clanMailList({{"Ode", "War tonight", "Fill the castle before nine.", now - 60},
-                                   {"Ivy", "Donations", "Archers for everyone who asks today.", now - 3600}})}};
+    return {
+        {0x0043, clanMailList({{"Ode", "War tonight", "Fill the castle before nine.", now - 60},
+                               {"Ivy", "Donations", "Archers for everyone who asks today.", now - 3600}})}};
 }
 
 }  // namespace devserver
