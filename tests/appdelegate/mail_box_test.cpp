@@ -266,7 +266,7 @@ TEST_F(MailBoxTest, ARowTouchOpensTheBubbleAndASecondTouchOrAScrollClosesIt) {
     touchRow(0);
     ASSERT_NE(dynamic_cast<Game::UIOptionPopOutLayer*>(bubble()), nullptr);
     EXPECT_TRUE(b->bubbleOpen());
-    touchRow(0, 700);  // beside the bubble
+    touchRow(0, 480);  // beside the bubble, clear of the buttons
     EXPECT_EQ(bubble(), nullptr);
     touchRow(1);  // an opponent with a clan: the bubble with his clan
     EXPECT_NE(dynamic_cast<Game::UIOptionPopOutLayer2*>(bubble()), nullptr);

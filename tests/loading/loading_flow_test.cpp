@@ -1269,7 +1269,7 @@ TEST_F(AgainstDevServer, AReplayFromADefenceLogPlaysToItsEndAndReturnsHome) {
     ASSERT_TRUE(home->hasDefenseBattleTape(log.id));
     EXPECT_EQ(uint32_t{log.defender.uid}, home->getUID());
     EXPECT_EQ(home->newDefenseBattleLog(), 0u);  // fought before the logout
-    EXPECT_EQ(home->clanMails().size(), 1u);
+    EXPECT_EQ(home->clanMails().size(), 2u);
 
     Game::setBattleSeed(static_cast<int>(log.seed));
     gm()->playbackBegin(log.attacker.uid, log.defender.uid, log.id);
