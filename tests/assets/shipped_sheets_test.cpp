@@ -354,6 +354,8 @@ const std::vector<std::string> kFrames = {
     "mail_defeated_text.png",
     "mail_star.png",
     "mail_star_bg.png",
+    // The bulletin rows' card.
+    "giftCode_Background.png",
 };
 
 // Images opened by file.
@@ -373,6 +375,8 @@ const std::vector<std::string> kFiles = {
     "game_data/gfx/sprite/vom.png",
     "vom_iphone.png",
     "rubber-duck2.png",
+    // The main scene's mask over the village.
+    "mask.png",
     // The shots' pictures (the mortar shell's and tesla bolt's first frames are also frames).
     "archer_projectile.png",
     "wizard_projectile.png",
