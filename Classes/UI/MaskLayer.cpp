@@ -19,7 +19,9 @@ engine::Node* MaskLayer::initMaskLayer() {
 }
 
 void MaskLayer::onLoaded(engine::Node* node, engine::layout::NodeLoader*) {
-    if (node != this || !maskSprite_) return;
+    if (node != this) return;
+    // A layout without the sprite (or with another kind under its name) is a failed check.
+    if (!ENGINE_CHECK(maskSprite_)) return;
     const engine::Size visible = engine::Director::instance().visibleSize();
     const engine::Size s = maskSprite_->contentSize();
     if (s.width <= 0 || s.height <= 0) {

@@ -62,6 +62,7 @@ protected:
     }
     void TearDown() override {
         engine::test::Keyboard::close();
+        kept.clear();
         Game::settingServices() = saved;
         HudTest::TearDown();
     }
@@ -69,7 +70,10 @@ protected:
     template <class W>
     W* add(W* window) {
         EXPECT_NE(window, nullptr);
-        if (window) homeHud()->addChild(window, 2);
+        if (window) {
+            kept.emplace_back(window);  // the test reads a form after it has gone
+            homeHud()->addChild(window, 2);
+        }
         host.step();
         return window;
     }
@@ -85,16 +89,17 @@ protected:
         ASSERT_TRUE(engine::test::Keyboard::isOpen());
         if (!text.empty()) engine::test::Keyboard::type(text);
     }
-    // The text of the message box up (empty without one), the box then answered.
+    // The message of the box up (empty without one), the box then answered.
     std::string answerBox(const std::string& how = "confirm") {
         std::string text = testsupport::messageBoxText(scene());
+        text = text.substr(0, text.find('|'));
         if (testsupport::messageBox(scene())) {
             testsupport::answerMessageBox(fingers, scene(), how);
             host.step();
         }
         return text;
     }
-    static std::string label(const char* key) { return std::string(Game::uiLabelFind(key)) + "|"; }
+    static std::string label(const char* key) { return Game::uiLabelFind(key); }
     void expectNoSecretLogged(const std::vector<std::string>& secrets) {
         for (const std::string& s : secrets)
             EXPECT_FALSE(host.log().contains(s)) << s << "\n" << host.log().joined();
@@ -102,6 +107,7 @@ protected:
 
     Game::SettingServices saved;
     int relogins = 0;
+    std::vector<engine::RefPtr<engine::Node>> kept;
 };
 
 TEST_F(AccountForms, TheRegisterFormIsBuiltAsItsLayoutAndMasksPasswords) {
@@ -318,12 +324,18 @@ TEST_F(AccountForms, TheValidationConfirmChangesNothingAndCancelRestarts) {
     EXPECT_EQ(dialog->confirmButton()->touchPriority(), -129);
     EXPECT_FALSE(engine::ui::touches().priorityOf(static_cast<engine::ui::TargetedTouchHandler*>(dialog)));
     type(dialog->codeInput(), "778899");
-    engine::test::Keyboard::close();
+    dialog->codeInput()->closeIME();
     host.step();
-    const std::string before = engine::test::dump(scene());
-    tap(dialog->confirmButton());
-    host.step();
-    EXPECT_EQ(engine::test::dump(scene()), before);
+    // The tree of the dialog before and after the press (the press's zoom is an action, left out).
+    engine::test::DumpOptions still;
+    still.actions = false;
+    const std::string before = engine::test::dump(dialog, still);
+    fingers.tapNode(dialog->confirmButton());
+    EXPECT_EQ(engine::test::dump(dialog, still), before);
+    host.advance(0.5);
+    EXPECT_FALSE(dialog->errorLabel()->isVisible());
+    EXPECT_EQ(dialog->codeInput()->inputText(), "778899");
+    EXPECT_EQ(testsupport::messageBox(scene()), nullptr);
     EXPECT_TRUE(sentRequests().empty());
     EXPECT_EQ(relogins, 0);
     tap(dialog->cancelButton());

@@ -11,6 +11,7 @@
 #include "DataManager/CountDownText.h"
 #include "DataManager/Localization.h"
 #include "SceneManager/MainScene.h"
+#include "SceneManager/VillageLayer.h"
 #include "UI/MaskLayer.h"
 #include "UI/UIBulletinItemLayer.h"
 #include "UI/UIBulletinLayer.h"

@@ -810,8 +810,9 @@ TEST_P(HudScreens, TheAccountFormsCodeDialogsAndBulletins) {
 
     std::vector<protocol::clan_mail_record_entry> mails(3);
     for (size_t i = 0; i < mails.size(); ++i) {
-        std::snprintf(mails[i].name, sizeof mails[i].name, "Elder %zu", i + 1);
-        std::snprintf(mails[i].title, sizeof mails[i].title, "Clan war %zu", i + 1);
+        const int n = static_cast<int>(i % 9) + 1;
+        std::snprintf(mails[i].name, sizeof mails[i].name, "Elder %d", n);
+        std::snprintf(mails[i].title, sizeof mails[i].title, "Clan war %d", n);
         std::snprintf(mails[i].body, sizeof mails[i].body, "Fill the castle before the war begins.");
         mails[i].time = Game::nowtime() - 3600 * static_cast<uint32_t>(i + 1);
     }
