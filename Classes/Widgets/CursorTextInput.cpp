@@ -231,8 +231,11 @@ void CursorTextField::showRightEnd() {
 
 bool CursorTextField::onTextFieldInsertText(engine::ui::TextInput*, const char* text, size_t length) {
     engine::log("Width: %f", contentSize().width);
-    if (!secret_) engine::log("Text: %s", std::string(text, length).c_str());
-    engine::log("Length: %d", static_cast<int>(length));
+    // A secret's text and length stay out of the log.
+    if (!secret_) {
+        engine::log("Text: %s", std::string(text, length).c_str());
+        engine::log("Length: %d", static_cast<int>(length));
+    }
     if (!acceptsText(text, length)) return true;
     // The limit is checked before adding, so one insertion may end above it.
     if (lengthLimitOn_ && static_cast<int>(text_.size()) >= lengthLimit_) return refuseTooLong();
@@ -334,8 +337,11 @@ bool CursorTextArea::addToLines(const std::string& piece, const std::string& fon
 bool CursorTextArea::onTextFieldInsertText(engine::ui::TextInput*, const char* text, size_t length) {
     engine::log("Width: %f", contentSize().width);
     engine::log("Height: %f", contentSize().height);
-    if (!secret_) engine::log("Text: %s", std::string(text, length).c_str());
-    engine::log("Length: %d", static_cast<int>(length));
+    // A secret's text and length stay out of the log.
+    if (!secret_) {
+        engine::log("Text: %s", std::string(text, length).c_str());
+        engine::log("Length: %d", static_cast<int>(length));
+    }
     if (!acceptsText(text, length)) return true;
     if (lengthLimitOn_ && static_cast<int>(text_.size() + length) > lengthLimit_) return refuseTooLong();
     if (addToLines(std::string(text, length), fontName(), fontSize())) moveCursorTo(contentSize().width);
