@@ -17,11 +17,13 @@ namespace Game {
 
 namespace {
 
-// A bounded copy, zero-filled, that keeps the field's last byte for the terminator.
+// A copy cut to the field's width and padded with zeros: a text of the full width goes whole
+// (without a terminator), as the server reads the field by its width. The forms refuse what is
+// longer, so no password is cut here.
 template <size_t N>
 void copyText(char (&field)[N], const char* text) {
     std::memset(field, 0, N);
-    if (text) std::strncpy(field, text, N - 1);
+    if (text) std::memcpy(field, text, strnlen(text, N));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Widgets/CursorTextInput.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "Widgets/WidgetServices.h"
@@ -29,6 +31,13 @@ engine::Sprite* makeCursor(float height) {
     cursor->runAction(engine::RepeatForever::create(
         engine::Sequence::create({engine::FadeOut::create(0.25f), engine::FadeIn::create(0.25f)})));
     return cursor;
+}
+
+// One bullet (U+2022) for each character of `text`.
+std::string bullets(const std::string& text) {
+    std::string out;
+    for (size_t i = engine::ui::utf8Length(text); i > 0; --i) out += "\xE2\x80\xA2";
+    return out;
 }
 
 std::string cutAtLineFeed(const char* text, size_t length, bool& hadLineFeed) {
@@ -61,6 +70,26 @@ void CursorTextInput::moveCursorTo(float x) {
 void CursorTextInput::setLengthLimit(int bytes) {
     lengthLimit_ = bytes;
     lengthLimitOn_ = true;
+}
+
+void CursorTextInput::setTouchPriority(int priority) {
+    touchPriority_ = priority;
+    engine::ui::touches().setPriority(static_cast<engine::ui::TargetedTouchHandler*>(this), priority);
+}
+
+bool CursorTextInput::acceptsText(const char* text, size_t length) const {
+    for (size_t i = 0; text && i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            engine::log("text input: a control character is refused");
+            return false;
+        }
+        if (digitsOnly_ && !(std::isdigit(c) || c == '+' || c == '-' || c == ' ')) {
+            engine::log("text input: only digits are taken here");
+            return false;
+        }
+    }
+    return true;
 }
 
 void CursorTextInput::onEnter() {
@@ -148,7 +177,8 @@ void CursorTextField::setTargetAndSelector(engine::RefCounted* target, std::func
 }
 
 void CursorTextField::setString(const std::string& text) {
-    TextInput::setString(text);
+    // A masked field never shows its text, even when it is set.
+    TextInput::setString(masked_ ? bullets(text) : text);
     if (text.empty()) text_.clear();
 }
 
@@ -173,6 +203,23 @@ void CursorTextField::closeIME() {
     }
 }
 
+void CursorTextField::setMasked(bool masked) {
+    masked_ = masked;
+    if (masked) secret_ = true;
+    showText();
+}
+
+void CursorTextField::showText() {
+    TextInput::setString(masked_ ? bullets(text_) : text_);
+    showRightEnd();
+}
+
+void CursorTextField::wipeText() {
+    std::fill(text_.begin(), text_.end(), '\0');
+    text_.clear();
+    setString("");
+}
+
 void CursorTextField::showRightEnd() {
     float labelWidth = measured().width;
     float labelHeight = measured().height;
@@ -184,13 +231,16 @@ void CursorTextField::showRightEnd() {
 
 bool CursorTextField::onTextFieldInsertText(engine::ui::TextInput*, const char* text, size_t length) {
     engine::log("Width: %f", contentSize().width);
-    engine::log("Text: %s", std::string(text, length).c_str());
-    engine::log("Length: %d", static_cast<int>(length));
+    // A secret's text and length stay out of the log.
+    if (!secret_) {
+        engine::log("Text: %s", std::string(text, length).c_str());
+        engine::log("Length: %d", static_cast<int>(length));
+    }
+    if (!acceptsText(text, length)) return true;
     // The limit is checked before adding, so one insertion may end above it.
     if (lengthLimitOn_ && static_cast<int>(text_.size()) >= lengthLimit_) return refuseTooLong();
     text_.append(text, length);
-    TextInput::setString(text_);
-    showRightEnd();
+    showText();
     moveCursorTo(contentSize().width);
     return true;
 }
@@ -205,8 +255,7 @@ void CursorTextField::deleteBackward() {
 bool CursorTextField::onTextFieldDeleteBackward(engine::ui::TextInput*, const char*, size_t length) {
     if (length > text_.size()) length = text_.size();
     text_.resize(text_.size() - length);
-    TextInput::setString(text_);
-    showRightEnd();
+    showText();
     moveCursorTo(text_.empty() ? 0 : contentSize().width);
     return false;
 }
@@ -288,8 +337,12 @@ bool CursorTextArea::addToLines(const std::string& piece, const std::string& fon
 bool CursorTextArea::onTextFieldInsertText(engine::ui::TextInput*, const char* text, size_t length) {
     engine::log("Width: %f", contentSize().width);
     engine::log("Height: %f", contentSize().height);
-    engine::log("Text: %s", std::string(text, length).c_str());
-    engine::log("Length: %d", static_cast<int>(length));
+    // A secret's text and length stay out of the log.
+    if (!secret_) {
+        engine::log("Text: %s", std::string(text, length).c_str());
+        engine::log("Length: %d", static_cast<int>(length));
+    }
+    if (!acceptsText(text, length)) return true;
     if (lengthLimitOn_ && static_cast<int>(text_.size() + length) > lengthLimit_) return refuseTooLong();
     if (addToLines(std::string(text, length), fontName(), fontSize())) moveCursorTo(contentSize().width);
     return true;
@@ -303,11 +356,13 @@ void CursorTextArea::deleteBackward() {
 }
 
 bool CursorTextArea::onTextFieldDeleteBackward(engine::ui::TextInput*, const char*, size_t length) {
-    engine::log("field text before: %s", currentLine_.c_str());
+    if (!secret_) engine::log("field text before: %s", currentLine_.c_str());
     if (length > currentLine_.size()) length = currentLine_.size();
     currentLine_.resize(currentLine_.size() - length);
-    engine::log("field text after: %s", currentLine_.c_str());
-    engine::log("area text before: %s", text_.c_str());
+    if (!secret_) {
+        engine::log("field text after: %s", currentLine_.c_str());
+        engine::log("area text before: %s", text_.c_str());
+    }
     text_.resize(text_.size() >= length ? text_.size() - length : 0);
     if (!currentLine_.empty()) {
         showLine();

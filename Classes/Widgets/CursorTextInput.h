@@ -24,6 +24,19 @@ public:
     void openIME();
     virtual void closeIME();
 
+    // A secret input (a password, a code) writes none of its text to the log.
+    void setSecret(bool secret) { secret_ = secret; }
+    bool isSecret() const { return secret_; }
+    // Only digits and "+- " are taken (a phone number); others are refused with a log line.
+    void setDigitsOnly(bool digitsOnly) { digitsOnly_ = digitsOnly; }
+    bool isDigitsOnly() const { return digitsOnly_; }
+    // The touch priority, applied when the input enters the scene (again at once when it runs).
+    void setTouchPriority(int priority);
+    int touchPriority() const { return touchPriority_; }
+    // Whether `text` may go in: no control characters, and only digits where asked. A refusal
+    // is logged without the text.
+    bool acceptsText(const char* text, size_t length) const;
+
     // The input's rectangle, relative to its anchor.
     virtual engine::Rect getRect() const = 0;
 
@@ -56,6 +69,8 @@ protected:
     engine::Size inputSize_;
     bool lengthLimitOn_ = false;
     int lengthLimit_ = 0;
+    bool secret_ = false;
+    bool digitsOnly_ = false;
 
 private:
     engine::Sprite* cursor_ = nullptr;  // a child
@@ -87,6 +102,11 @@ public:
     // Replaces the text without touching the display.
     void setInputText(const char* text) { text_ = text ? text : ""; }
     const std::string& inputText() const { return text_; }
+    // A masked field shows a bullet for each character and is secret.
+    void setMasked(bool masked);
+    bool isMasked() const { return masked_; }
+    // Overwrites the text in memory before emptying it (a password's copy does not linger).
+    void wipeText();
     void initBackground(engine::Sprite* sprite);
     void closeIME() override;
     bool isInTextField(engine::ui::Touch* touch) const { return touchInside(touch); }
@@ -107,7 +127,10 @@ protected:
 
 private:
     void showRightEnd();
+    // Shows the text, or its bullets when masked.
+    void showText();
     std::string text_;
+    bool masked_ = false;
     engine::RefCounted* target_ = nullptr;
     std::function<void()> selector_;
     bool fieldVisible_ = false;

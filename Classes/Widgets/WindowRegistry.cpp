@@ -75,4 +75,6 @@ engine::layout::CallCallback WindowProbe::resolveCall(engine::RefCounted*, std::
 
 void setWindowProbe(WindowProbe* probe) { s_probe = probe; }
 
+WindowProbe* windowProbe() { return s_probe; }
+
 }  // namespace Game

@@ -73,6 +73,8 @@ struct WindowProbe : engine::layout::MemberBinder, engine::layout::CallbackResol
     engine::layout::CallCallback resolveCall(engine::RefCounted*, std::string_view name) override;
 };
 void setWindowProbe(WindowProbe* probe);
+// The probe installed (null: none), for windows that read their layouts with a library of their own.
+WindowProbe* windowProbe();
 
 // The engine's loader for the base of W, the one a layout describes W's root with.
 template <class W>

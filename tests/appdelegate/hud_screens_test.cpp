@@ -23,8 +23,10 @@
 #include "UI/Battle/PVPUILayer.h"
 #include "UI/Battle/UIBattleSummaryLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/UIBindSwitchLayer.h"
 #include "UI/BuildMode/UIClanViewLayer.h"
 #include "UI/BuildMode/UILeftPopOutLayer.h"
+#include "UI/BuildMode/UIRegisterLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/BuildMode/UISettingLayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
@@ -46,6 +48,7 @@
 #include "UI/Replay/UIReplayLayer.h"
 #include "UI/Replay/UIReplaySummaryLayer.h"
 #include "UI/Shop/ShopLayer.h"
+#include "UI/Shop/UIShopLayer.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/TrainingLayer.h"
@@ -53,6 +56,9 @@
 #include "UI/Training/UISpellFuncLayer.h"
 #include "UI/Training/UITroopInfoLayer.h"
 #include "UI/Transition/UITransitionLayer.h"
+#include "UI/UIBulletinLayer.h"
+#include "UI/UIInvitationCode.h"
+#include "UI/UIValidateLayer.h"
 #include "UI/Upgrade/UpgradeWindow.h"
 #include "UI/Visit/UIVisitLayer.h"
 #include "Village/Building/Building.h"
@@ -60,6 +66,7 @@
 #include "Village/Ports/VillageUIPort.h"
 #include "Village/VillageBattle.h"
 #include "Widgets/ControlButtons.h"
+#include "Widgets/CursorTextInput.h"
 #include "engine/fx/gl_backend.h"
 #include "engine/fx/image.h"
 #include "engine/test/tree.h"
@@ -816,6 +823,83 @@ TEST_P(HudScreens, TheMailBoxAndTheRanks) {
     home()->notifyClanRank(clans.data(), static_cast<uint32_t>(clans.size()));
     host.step();
     shot("ranks");
+}
+
+// The account forms with typed, masked passwords, the two code dialogs, the bulletin list and the
+// shop frame's first level, each on the home HUD.
+TEST_P(HudScreens, TheAccountFormsCodeDialogsAndBulletins) {
+    engine::Node* homeHud = hud()->getModeUI(0);
+    auto typeInto = [this](Base::CursorTextField* input, const std::string& text) {
+        ASSERT_NE(input, nullptr);
+        fingers.tapNode(input);
+        host.step();
+        engine::test::Keyboard::type(text);
+        engine::test::Keyboard::close();
+    };
+    Game::UIRegisterLayer* reg = Game::UIRegisterLayer::initUIRegisterLayer();
+    ASSERT_NE(reg, nullptr);
+    homeHud->addChild(reg, 2);
+    host.step();
+    typeInto(reg->accountInput(), "chief");
+    typeInto(reg->passwordInput(), "sesame11");
+    typeInto(reg->confirmInput(), "sesame11");
+    host.step();
+    const fx::Image form = shot("register_form");
+    // The confirm button in its blue.
+    const fx::Pixel confirm = under(form, reg->confirmButton(), engine::Vec2(-60, 0));
+    EXPECT_GT(confirm.b, confirm.r + 60) << int(confirm.r) << "," << int(confirm.g) << "," << int(confirm.b);
+    reg->removeFromParent();
+
+    Game::UIBindSwitchLayer* bind = Game::UIBindSwitchLayer::initUIBindSwitchLayer(Game::BindSwitch::Switch);
+    ASSERT_NE(bind, nullptr);
+    homeHud->addChild(bind, 2);
+    host.step();
+    typeInto(bind->accountInput(), "other-chief");
+    typeInto(bind->passwordInput(), "p4ssw0rd");
+    host.step();
+    shot("bind_switch_form");
+    bind->removeFromParent();
+
+    UIInvitationCode* code = UIInvitationCode::InitInvitationCodeLayer();
+    ASSERT_NE(code, nullptr);
+    homeHud->addChild(code, 2);
+    host.step();
+    typeInto(code->codeInput(), "GIFT-2026");
+    host.step();
+    shot("invitation_code");
+    code->removeFromParent();
+
+    Game::UIValidateLayer* validate = Game::UIValidateLayer::initValidateLayer();
+    ASSERT_NE(validate, nullptr);
+    homeHud->addChild(validate, 2);
+    host.step();
+    shot("validation_code");
+    validate->removeFromParent();
+
+    std::vector<protocol::clan_mail_record_entry> mails(3);
+    for (size_t i = 0; i < mails.size(); ++i) {
+        const int n = static_cast<int>(i % 9) + 1;
+        std::snprintf(mails[i].name, sizeof mails[i].name, "Elder %d", n);
+        std::snprintf(mails[i].title, sizeof mails[i].title, "Clan war %d", n);
+        std::snprintf(mails[i].body, sizeof mails[i].body, "Fill the castle before the war begins.");
+        mails[i].time = Game::nowtime() - 3600 * static_cast<uint32_t>(i + 1);
+    }
+    home()->unserializeClanMail(mails.data(), static_cast<uint32_t>(mails.size()));
+    const engine::Size v = engine::Director::instance().visibleSize();
+    Game::UIBulletinLayer* bulletins = Game::UIBulletinLayer::create(
+        engine::Size(625, 420), engine::Vec2((v.width - 625) / 2, (v.height - 420) / 2));
+    ASSERT_NE(bulletins, nullptr);
+    homeHud->addChild(bulletins, 2);
+    host.step();
+    shot("bulletin_list");
+    bulletins->removeFromParent();
+
+    auto* frame = dynamic_cast<Game::UIShopLayer*>(Game::readShopFrameLayout("ShopUILayer"));
+    ASSERT_NE(frame, nullptr);
+    homeHud->addChild(frame, 2);
+    host.step();
+    shot("shop_frame");
+    frame->removeFromParent();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

@@ -359,6 +359,8 @@ const std::vector<std::string> kFrames = {
     "mail_button_purple.png",
     "mail_button_green.png",
     "mail_button_red.png",
+    // The bulletin rows' card.
+    "giftCode_Background.png",
 };
 
 // Images opened by file.
@@ -378,6 +380,8 @@ const std::vector<std::string> kFiles = {
     "game_data/gfx/sprite/vom.png",
     "vom_iphone.png",
     "rubber-duck2.png",
+    // The main scene's mask over the village.
+    "mask.png",
     // The shots' pictures (the mortar shell's and tesla bolt's first frames are also frames).
     "archer_projectile.png",
     "wizard_projectile.png",

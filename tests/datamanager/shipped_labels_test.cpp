@@ -567,6 +567,34 @@ const std::vector<std::string> kPrayerSettingKeys = {
     "SWITCH",
 };
 
+// The account forms and the code-entry dialogs.
+const std::vector<std::string> kAccountFormKeys = {
+    "PASSPORT_PASSWORD_NOTNULL",
+    "PASSPORT_INCONSISTENT_PASSWORD",
+    "PASSPORT_ACCOUNT_TOO_SHORT",
+    "PASSPORT_ACCOUNT_NOTNULL",
+    "PASSPORT_SWITCH_WARNNING",
+    "REGISTER",
+    "BIND",
+    "ACCOUNT",
+    "PASSWORD",
+    "CONFIRMPWD",
+    "PHONE",
+    "BACK",
+    "PLACEHOLDER_ACCOUNT",
+    "PLACEHOLDER_PASSWORD",
+    "PLACEHOLDER_CONFIRMPWD",
+    "PLACEHOLDER_PHONE",
+    "IINVITATION_CODE",
+    "INPUT_INVITATION_CODE",
+    "INVITATION_OK",
+    "ENTER_CODE_HERE",
+    "VALIDATION_CODE_TITLE",
+    "VALIDATION_CODE_INSTRUCTION",
+    "VALIDATION_CODE_ERROR",
+    "ENTER_VALIDATION_CODE",
+};
+
 class ShippedLabels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -601,6 +629,8 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kHeroPanelKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kPrayerSettingKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kAccountFormKeys)
+            EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kClanScreenKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kMailKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
@@ -632,12 +662,12 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked,
-              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
-                   kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
-                   kBattleHudKeys.size() + kResultKeys.size() + kTrainingKeys.size() +
-                   kLaboratoryKeys.size() + kHeroPanelKeys.size() + kPrayerSettingKeys.size() +
-                   kClanScreenKeys.size() + kShopKeys.size() + kQuestGuideKeys.size() + kMailKeys.size()));
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
+                            kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
+                            kHudKeys.size() + kBattleHudKeys.size() + kResultKeys.size() +
+                            kTrainingKeys.size() + kLaboratoryKeys.size() + kHeroPanelKeys.size() +
+                            kPrayerSettingKeys.size() + kClanScreenKeys.size() + kShopKeys.size() +
+                            kQuestGuideKeys.size() + kMailKeys.size() + kAccountFormKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

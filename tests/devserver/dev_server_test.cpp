@@ -57,6 +57,12 @@ public:
             if (l == line) return true;
         return false;
     }
+    bool mentions(const std::string& part) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const std::string& l : lines_)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
 
 private:
     void configure(DevServerOptions& o) {
@@ -378,6 +384,42 @@ TEST(DevServer, AnswersClaimsAndPurchases) {
     ASSERT_TRUE(board.has_value());
     EXPECT_EQ(FrameView{&*board}.id(), 0x0A01);
     EXPECT_EQ(board->size(), 76u);
+}
+
+// The account requests succeed when well formed, and no password reaches the server's log.
+TEST(DevServer, AnswersTheAccountRequestsWithoutLoggingThePassword) {
+    DevServerOptions options;
+    Running running(options);
+    ASSERT_TRUE(running.started());
+    Peer shard(connectTo(running.shardPort()));
+    struct Case {
+        uint16_t request;
+        Bytes payload;
+        uint16_t answer;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {0x0017, Payload().text("chief", 96).text("pw-register", 16).text("555", 16).u32(0), 0x0018,
+         Payload().u32(101).text("chief", 96)},
+        {0x0019, Payload().text("chief", 96).text("pw-bind", 16).u32(0), 0x001A,
+         Payload().u32(101).text("chief", 96)},
+        {0x001B, Payload().text("other", 96).text("pw-switch", 16), 0x001C,
+         Payload().u32(101).text("dev-device-other", 64)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(shard.send(c.request, c.payload));
+        auto f = shard.readFrame(5000);
+        ASSERT_TRUE(f.has_value()) << c.request;
+        EXPECT_EQ(*f, plainFrame(c.answer, c.expected)) << c.request;
+    }
+    // A short request is not answered: the next answer is the one to the request after it.
+    ASSERT_TRUE(shard.send(0x0019, Payload().text("chief", 20)));
+    ASSERT_TRUE(shard.send(0x0121, Payload().u32(3)));
+    auto f = shard.readFrame(5000);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(FrameView{&*f}.id(), 0x0122);
+    for (const char* secret : {"pw-register", "pw-bind", "pw-switch"})
+        EXPECT_FALSE(running.mentions(secret)) << secret;
 }
 
 // A store purchase is ordered, paid and credited by the pay table; purchases for gems answer the

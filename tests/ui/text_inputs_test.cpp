@@ -3,8 +3,10 @@
 #include "Widgets/CursorTextInput.h"
 #include "engine/font_metrics.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/sprite.h"
 #include "engine/ui/ime.h"
+#include "engine/ui/touch_dispatcher.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -210,6 +212,65 @@ TEST_F(Inputs, DefaultStringFillsLines) {
     EXPECT_EQ(a->lineIndex(), 1);
     EXPECT_EQ(a->currentLine(), "jkl");
     EXPECT_EQ(a->getTextAreaString(), "abcdefghijkl");
+}
+
+// A masked field shows one bullet a character and logs none of its text; a secret area neither.
+TEST_F(Inputs, MaskedAndSecretInputsShowAndLogNoText) {
+    engine::LogCapture log;
+    CursorTextField* t = field(Size(400, 30));
+    t->setMasked(true);
+    EXPECT_TRUE(t->isSecret());
+    t->openIME();
+    Keyboard::type("zq\xC3\xA9");  // three characters, four bytes
+    EXPECT_EQ(t->inputText(), "zq\xC3\xA9");
+    EXPECT_EQ(t->string(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+    Keyboard::backspace();
+    EXPECT_EQ(t->string(), "\xE2\x80\xA2\xE2\x80\xA2");
+    t->closeIME();
+    CursorTextArea* a = area(Size(400, 200));
+    a->setSecret(true);
+    a->openIME();
+    Keyboard::type("k9x7w2");
+    Keyboard::backspace();
+    EXPECT_EQ(a->getTextAreaString(), "k9x7w");
+    EXPECT_FALSE(log.contains("zq")) << log.joined();
+    EXPECT_FALSE(log.contains("k9x7w")) << log.joined();
+    // Wiping empties the text and shows the place-holder again.
+    t->wipeText();
+    EXPECT_EQ(t->inputText(), "");
+    EXPECT_EQ(t->string(), "tap here");
+}
+
+TEST_F(Inputs, ControlCharactersAndLettersInDigitsAreRefused) {
+    engine::LogCapture log;
+    CursorTextField* t = field(Size(400, 30));
+    t->openIME();
+    Keyboard::type("a\tb");
+    Keyboard::type(std::string("c\x7F", 2));
+    Keyboard::type("ok");
+    EXPECT_EQ(t->inputText(), "ok");
+    EXPECT_EQ(log.count("a control character is refused"), 2u);
+    t->closeIME();
+    CursorTextField* phone = field(Size(400, 30));
+    phone->setDigitsOnly(true);
+    phone->openIME();
+    for (const char* piece : {"+49", "x", " 30-1"}) Keyboard::type(piece);
+    EXPECT_EQ(phone->inputText(), "+49 30-1");
+    EXPECT_TRUE(log.contains("only digits are taken here"));
+    CursorTextArea* a = area(Size(400, 200));
+    a->openIME();
+    Keyboard::type("\x1B[2J");
+    EXPECT_EQ(a->getTextAreaString(), "");
+}
+
+TEST_F(Inputs, TouchPriorityCanBeSetBeforeAndAfterEntering) {
+    CursorTextField* t = CursorTextField::textFieldWithPlaceHolder("", Size(100, 30), "main.ttf", 20);
+    t->setTouchPriority(-140);
+    panel->addChild(t);
+    EXPECT_EQ(ui::touches().priorityOf(static_cast<ui::TargetedTouchHandler*>(t)), -140);
+    t->setTouchPriority(-141);
+    EXPECT_EQ(ui::touches().priorityOf(static_cast<ui::TargetedTouchHandler*>(t)), -141);
+    EXPECT_EQ(t->touchPriority(), -141);
 }
 
 }  // namespace

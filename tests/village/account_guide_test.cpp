@@ -85,6 +85,13 @@ TEST_F(Account, PassportRequestsAndTheirRefusals) {
     change.text("other", 96).text("secret-pw", 16);
     EXPECT_EQ(sink.sent.at(2), change.bytes);
     EXPECT_FALSE(log.contains("secret-pw")) << log.joined();
+
+    // Fields of their full width go whole, without a terminator; longer texts are cut to it.
+    const std::string account(96, 'a'), password(16, 'p'), phone(20, '5');
+    home.registerPassport(account.c_str(), password.c_str(), phone.c_str());
+    FrameBytes full(136, 0x0017);
+    full.text(account, 96).text(password, 16).text(phone, 16).u32(0);
+    EXPECT_EQ(sink.sent.at(3), full.bytes);
 }
 
 TEST_F(Account, TheNoticeReachesTheObserversInOrder) {

@@ -474,6 +474,11 @@ MAIL_FRAMES = [
     ("mail_item_stamp.png", 80, 80, (180, 80, 60), "disc"),
 ]
 
+# The bulletin rows' card (caps (25, 80, 25, 55), shown at 625 x 193.5).
+BULLETIN_FRAMES = [
+    ("giftCode_Background.png", 76, 160, (240, 228, 198)),
+]
+
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
         ("placeholder_rgb5a1.png", 16, 16, (128, 128, 128)),
@@ -507,7 +512,7 @@ SHEETS = {
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
     ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + INFO_WINDOW_FRAMES + TRAINING_WINDOW_FRAMES +
-    LAB_WINDOW_FRAMES + HERO_PANEL_FRAMES + QUEST_FRAMES + PRAY_FRAMES),
+    LAB_WINDOW_FRAMES + HERO_PANEL_FRAMES + QUEST_FRAMES + PRAY_FRAMES + BULLETIN_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +
@@ -567,6 +572,8 @@ IMAGES = [
     ("game_data/gfx/sprite/vom.png", 1136, 640, (70, 110, 150)),
     ("vom_iphone.png", 960, 640, (70, 110, 150)),
     ("rubber-duck2.png", 120, 24, (250, 220, 40)),
+    # The main scene's mask over the village, stretched to the screen: clear, so the village shows.
+    ("mask.png", 568, 320, (0, 0, 0, 0)),
 ] + PROJECTILE_IMAGES
 
 # The bitmap font "Numbers.fnt" (prices, counters, timers): block glyphs drawn from 5 x 7 cells,

@@ -146,6 +146,24 @@ bool commerceAnswer(const Bytes& frame, const FixtureTables& tables, FixtureVill
             answers.push_back({0x0551, u32Pair(v.u32(4), 0)});
             std::snprintf(text, sizeof text, "shard: vip level %u bought", v.u32(4));
             break;
+        // The accounts: every well-formed request succeeds (no account is kept). The reply
+        // carries the account name back; a switch gets a device id made from the account. The
+        // password is read by nobody and logged nowhere.
+        case 0x0017:    // register: account[96], password[16], phone[16], u32
+        case 0x0019: {  // bind: account[96], password[16], u32
+            const size_t size = v.id() == 0x0017 ? 136 : 120;
+            if (frame.size() != size) return false;
+            const std::string account = v.text(4, 96);
+            answers.push_back({static_cast<uint16_t>(v.id() + 1), Payload().u32(101).text(account, 96)});
+            std::snprintf(text, sizeof text, "shard: account %s", v.id() == 0x0017 ? "registered" : "bound");
+            break;
+        }
+        case 0x001B: {  // switch: account[96], password[16]
+            if (frame.size() != 116) return false;
+            answers.push_back({0x001C, Payload().u32(101).text("dev-device-" + v.text(4, 96), 64)});
+            std::snprintf(text, sizeof text, "shard: device switched to an account");
+            break;
+        }
         case 0x0100:
             std::snprintf(text, sizeof text, "shard: name set");
             break;
