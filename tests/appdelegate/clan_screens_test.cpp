@@ -968,9 +968,11 @@ TEST_F(ClanWindowTest, QuittingAsksFirstAndLeavesOnlyOnConfirm) {
     Game::UIClanLayer* w = open(Game::ClanTitle_Member);
     ASSERT_NE(w, nullptr);
     engine::RefPtr<Game::UIClanNode> keep(holder);
+    requests->sent.clear();
     tap(button(w, "quitButton"));
     ASSERT_NE(box(), nullptr);
-    EXPECT_NE(testsupport::messageBoxText(scene()).find(text("CONFIRM_QUITCLAN")), std::string::npos);
+    EXPECT_NE(testsupport::messageBoxText(scene()).find(text("CONFIRM_QUITCLAN")), std::string::npos)
+        << testsupport::messageBoxText(scene());
     answer("other");  // cancel
     EXPECT_TRUE(requests->sent.empty());
     tap(button(w, "quitButton"));
@@ -1018,7 +1020,7 @@ TEST_F(ClanWindowTest, SearchFindsClansAndShowsOneWithItsMembersAndBack) {
     EXPECT_EQ(w->badge(), 7);
     EXPECT_EQ(w->joinType(), 1);
     EXPECT_EQ(w->trophyRequirement(), 300);
-    deliverMembers(3, {member(30001, "Rook", 4, 900), member(home()->getUID(), "Me", 1, 20)});
+    deliverMembers(3, {member(30001, "Rook", 4, 20), member(home()->getUID(), "Me", 1, 900)});
     EXPECT_EQ(w->memberTable()->usedCells().size(), 2u);
     // The first tap on the row with the chosen clan's index only clears the flag.
     EXPECT_TRUE(w->bubbleShown());
@@ -1058,13 +1060,17 @@ TEST_F(ClanWindowTest, MemberRowsOpenTheBubbleOfTheTitlesAndATapAgainClosesIt) {
         SCOPED_TRACE(c.bubble);
         Game::UIClanLayer* w = open(c.viewer);
         ASSERT_NE(w, nullptr);
-        deliverMembers(1, {member(kMate, "Ode", c.member, 30), member(home()->getUID(), "Me", c.viewer, 20)});
+        // The village sorts by trophies, fewest first.
+        deliverMembers(1, {member(kMate, "Ode", c.member, 10), member(home()->getUID(), "Me", c.viewer, 20)});
         engine::Node* detail = w->member("clanDetailLayer");
         tap(rowAt(w->memberTable(), 0));
         engine::Node* bubble = detail->childByTag(Game::kOptionBubbleTag);
         ASSERT_NE(bubble, nullptr);
         EXPECT_EQ(bubbleKind(bubble), c.bubble);
-        tap(rowAt(w->memberTable(), 0));
+        // The same row again, at its left end beside the bubble.
+        engine::Node* row = rowAt(w->memberTable(), 0);
+        fingers.tap(row->convertToWorldSpace(engine::Vec2(12, row->contentSize().height / 2)));
+        host.step();
         EXPECT_EQ(detail->childByTag(Game::kOptionBubbleTag), nullptr);
         tap(rowAt(w->memberTable(), 1));  // the player's own row
         EXPECT_EQ(detail->childByTag(Game::kOptionBubbleTag), nullptr);
@@ -1130,6 +1136,7 @@ TEST_F(NoClanWindowTest, OpeningAsksForTheRecommendedClansAndFillsTheCreationPan
     deliverClans(1, summary(6, "Ironpine"));
     EXPECT_EQ(w->clans(Game::UINoClanLayer::kListRecommended).size(), 1u);
     EXPECT_EQ(w->clanTable()->usedCells().size(), 1u);
+    engine::RefPtr<Game::UINoClanNode> keep(holder);
     tap(w->ownCloseButton());
     EXPECT_EQ(holder->parent(), nullptr);
 }
@@ -1273,7 +1280,9 @@ TEST_F(NoClanWindowTest, EachListKeepsItsChosenClanAcrossTheTabs) {
     tap(rowAt(w->listTable(), 1));
     engine::Node* detail = w->member("clanDetailLayer");
     EXPECT_EQ(bubbleKind(detail->childByTag(Game::kOptionBubbleTag)), 1);
-    tap(rowAt(w->listTable(), 1));
+    engine::Node* row = rowAt(w->listTable(), 1);  // again, beside the bubble
+    fingers.tap(row->convertToWorldSpace(engine::Vec2(12, row->contentSize().height / 2)));
+    host.step();
     EXPECT_EQ(detail->childByTag(Game::kOptionBubbleTag), nullptr);
 
     tap(w->member("tabSearch"));
