@@ -434,6 +434,7 @@ void UIClanLayer::onClanMemberResponse(uint32_t code, protocol::clan_member_reco
 
 void UIClanLayer::onClanGoogleResponse(uint32_t code, protocol::clan_summary_record_entry* clans,
                                        uint32_t count) {
+    if (code != kTableClans) return;  // another screen's look-up
     if (!clans || count == 0) {
         Village::showPrompt("%s", uiLabelFind("NO_CLAN_SEARCHED"));
         return;
