@@ -20,8 +20,11 @@
 #include "UI/Clan/UIClanLayer.h"
 #include "UI/Clan/UIClanMemberLayer.h"
 #include "UI/Clan/UILeftPopOutCell.h"
+#include "UI/Clan/UINoClanLayer.h"
 #include "UI/Clan/UIOptionPopOutLayer.h"
+#include "Widgets/CursorTextInput.h"
 #include "engine/director.h"
+#include "engine/test/touch_injector.h"
 #include "engine/test/tree.h"
 #include "engine/ui/scroll_view.h"
 #include "hud_fixture.h"
@@ -891,6 +894,428 @@ TEST_F(ClanWindowTest, TheCloseButtonRemovesTheHolder) {
     tap(w->closeButton());
     EXPECT_EQ(holder->parent(), nullptr);
     EXPECT_FALSE(observes(home(), w));
+}
+
+// The clan row or member row shown in row `i` of `table` (null when there is none).
+engine::Node* rowAt(engine::ui::TableView* table, long i) {
+    engine::ui::TableViewCell* cell = table ? table->cellAtIndex(i) : nullptr;
+    if (!cell) return nullptr;
+    // The row's picture: what a finger presses.
+    for (engine::Node* n : engine::test::findAllOf<engine::Sprite>(cell))
+        if (n->name() == "backgroundSprite") return n;
+    return nullptr;
+}
+
+// Types into an input as the keyboard does.
+void type(Base::CursorTextInput* input, const std::string& text) {
+    ASSERT_NE(input, nullptr);
+    input->openIME();
+    engine::test::Keyboard::type(text);
+    engine::test::Keyboard::close();
+}
+
+// A text in a NUL-padded wire field.
+Bytes field(const std::string& s, size_t width) {
+    Bytes b(width, 0);
+    std::memcpy(b.data(), s.data(), std::min(s.size(), width));
+    return b;
+}
+
+// Which option bubble a node is: 1 to 4, 0 for none.
+int bubbleKind(engine::Node* n) {
+    if (dynamic_cast<Game::UIOptionPopOutLayer4*>(n)) return 4;
+    if (dynamic_cast<Game::UIOptionPopOutLayer3*>(n)) return 3;
+    if (dynamic_cast<Game::UIOptionPopOutLayer*>(n)) return 1;
+    return 0;
+}
+
+TEST_F(ClanWindowTest, TheLeadersEditLeavesAsOneMessageAndTheRecordRefreshesIt) {
+    Game::UIClanLayer* w = open(Game::ClanTitle_Leader);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->descriptionArea(), nullptr);
+    EXPECT_EQ(w->descriptionArea()->getTextAreaString(), "Oaks stand");
+    EXPECT_FALSE(w->descriptionArea()->getAreaVisible());
+    tap(button(w, "editButton"));
+    EXPECT_TRUE(w->descriptionArea()->getAreaVisible());
+    tap(button(w, "rightRequirementButton"));       // join type 2
+    tap(button(w, "rightPointRequirementButton"));  // 400
+    tap(button(w, "browseClanLogosButton"));
+    tap(w->badgeButton(22));
+    type(w->descriptionArea(), " tall");
+    requests->sent.clear();
+    tap(button(w, "confirmButton"));
+    Bytes edit = {74, 0, 0x0B, 0x02, 22, 0x90, 0x01, 0, 0};
+    const Bytes desc = field("Oaks stand tall", 64);
+    edit.insert(edit.end(), desc.begin(), desc.end());
+    edit.push_back(2);
+    EXPECT_EQ(requests->sent, std::vector<Bytes>{edit});
+    EXPECT_TRUE(w->editing());  // until the record comes back
+    EXPECT_TRUE(w->member("clanDetailLayer")->isVisible());
+    EXPECT_FALSE(w->descriptionArea()->getAreaVisible());
+    home()->notifyClanBase();
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(w->member("myClanLogoSprite"))->displayName(), "19.png");
+    EXPECT_EQ(w->label("requirement")->string(), "400");
+    // A member may not edit: the village sends nothing.
+    Game::UIClanLayer* m = nullptr;
+    holder->removeFromParentAndCleanup(true);
+    m = open(Game::ClanTitle_Member);
+    ASSERT_NE(m, nullptr);
+    m->onConfirm(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(sent(0x020B).empty());
+}
+
+TEST_F(ClanWindowTest, QuittingAsksFirstAndLeavesOnlyOnConfirm) {
+    Game::UIClanLayer* w = open(Game::ClanTitle_Member);
+    ASSERT_NE(w, nullptr);
+    engine::RefPtr<Game::UIClanNode> keep(holder);
+    requests->sent.clear();
+    tap(button(w, "quitButton"));
+    ASSERT_NE(box(), nullptr);
+    EXPECT_NE(testsupport::messageBoxText(scene()).find(text("CONFIRM_QUITCLAN")), std::string::npos)
+        << testsupport::messageBoxText(scene());
+    answer("other");  // cancel
+    EXPECT_TRUE(requests->sent.empty());
+    tap(button(w, "quitButton"));
+    answer("confirm");
+    EXPECT_EQ(requests->sent, std::vector<Bytes>{wire(0x0209, {})});
+    // The server's answer: out of the clan, the window closes and the chat panel empties.
+    home()->quitClan();
+    EXPECT_EQ(holder->parent(), nullptr);
+}
+
+TEST_F(ClanWindowTest, SearchFindsClansAndShowsOneWithItsMembersAndBack) {
+    villagetest::RecordingVillageUI prompts;
+    Game::UIClanLayer* w = open(Game::ClanTitle_Leader);
+    ASSERT_NE(w, nullptr);
+    tap(w->member("tabSearch"));
+    ASSERT_NE(w->searchField(), nullptr);
+    EXPECT_TRUE(w->searchField()->getFieldVisible());
+    requests->sent.clear();
+    tap(button(w, "searchButton"));  // nothing typed: nothing sent
+    EXPECT_TRUE(requests->sent.empty());
+    type(w->searchField(), "Iron");
+    tap(button(w, "searchButton"));
+    EXPECT_EQ(requests->sent, std::vector<Bytes>{wire(0x0200, {2}, {5, 'I', 'r', 'o', 'n', 0})});
+    EXPECT_EQ(w->searchField()->inputText(), "");
+
+    deliverClans(2, summary(6, "Ironpine", 3, 2, 100, 8400, 5));
+    ASSERT_EQ(w->clans().size(), 1u);
+    EXPECT_EQ(w->clanTable()->usedCells().size(), 1u);
+    home()->notifyClanGoogleResponse(2, nullptr, 0);  // no result: a prompt, the list kept
+    EXPECT_EQ(prompts.shown, (std::vector<villagetest::Shown>{{"prompt", text("NO_CLAN_SEARCHED")}}));
+    EXPECT_EQ(w->clans().size(), 1u);
+
+    requests->sent.clear();
+    tap(rowAt(w->clanTable(), 0));
+    EXPECT_TRUE(w->showingSearched());
+    EXPECT_TRUE(w->member("backButton")->isVisible());
+    EXPECT_TRUE(w->member("search_clanDetailLayer")->isVisible());
+    EXPECT_FALSE(w->member("searchClanLayer")->isVisible());
+    EXPECT_EQ(w->label("search_clanNameLabel")->string(), "Ironpine");
+    EXPECT_EQ(w->label("search_member")->string(), "5 / 50");
+    EXPECT_EQ(w->label("search_requirement")->string(), "100");
+    EXPECT_EQ(w->label("search_type")->string(), text("CLAN_JOIN_TYPE_ONLY_INVITE"));
+    EXPECT_EQ(requests->sent, std::vector<Bytes>{wire(0x020E, {6, 3})});
+    // The edit panel keeps its own values.
+    EXPECT_EQ(w->badge(), 7);
+    EXPECT_EQ(w->joinType(), 1);
+    EXPECT_EQ(w->trophyRequirement(), 300);
+    deliverMembers(3, {member(30001, "Rook", 4, 20), member(home()->getUID(), "Me", 1, 900)});
+    EXPECT_EQ(w->memberTable()->usedCells().size(), 2u);
+    // The first tap on the row with the chosen clan's index only clears the flag.
+    EXPECT_TRUE(w->bubbleShown());
+    tap(rowAt(w->memberTable(), 0));
+    EXPECT_FALSE(w->bubbleShown());
+    EXPECT_EQ(w->member("search_clanDetailLayer")->childByTag(Game::kOptionBubbleTag), nullptr);
+    tap(rowAt(w->memberTable(), 0));
+    EXPECT_EQ(bubbleKind(w->member("search_clanDetailLayer")->childByTag(Game::kOptionBubbleTag)), 1);
+    tap(rowAt(w->memberTable(), 1));  // the player's own row: the old bubble goes, none opens
+    EXPECT_EQ(w->member("search_clanDetailLayer")->childByTag(Game::kOptionBubbleTag), nullptr);
+
+    // The tabs keep the searched clan; back returns to the results.
+    tap(w->member("tabMyClan"));
+    tap(w->member("tabSearch"));
+    EXPECT_TRUE(w->showingSearched());
+    EXPECT_EQ(w->tableMode(), Game::UIClanLayer::kTableSearchedMembers);
+    tap(button(w, "backButton"));
+    EXPECT_FALSE(w->showingSearched());
+    EXPECT_FALSE(w->member("backButton")->isVisible());
+    EXPECT_TRUE(w->searchedMembers().empty());
+    EXPECT_TRUE(w->clanTable()->isVisible());
+    EXPECT_FALSE(w->memberTable()->isVisible());
+    EXPECT_EQ(w->clanTable()->usedCells().size(), 1u);
+}
+
+TEST_F(ClanWindowTest, MemberRowsOpenTheBubbleOfTheTitlesAndATapAgainClosesIt) {
+    struct Case {
+        uint8_t viewer, member;
+        int bubble;
+    };
+    const Case cases[] = {
+        {Game::ClanTitle_Leader, Game::ClanTitle_Member, 4},
+        {Game::ClanTitle_Elder, Game::ClanTitle_Member, 3},
+        {Game::ClanTitle_Member, Game::ClanTitle_Elder, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bubble);
+        Game::UIClanLayer* w = open(c.viewer);
+        ASSERT_NE(w, nullptr);
+        // The village sorts by trophies, fewest first.
+        deliverMembers(1, {member(kMate, "Ode", c.member, 10), member(home()->getUID(), "Me", c.viewer, 20)});
+        engine::Node* detail = w->member("clanDetailLayer");
+        tap(rowAt(w->memberTable(), 0));
+        engine::Node* bubble = detail->childByTag(Game::kOptionBubbleTag);
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(bubbleKind(bubble), c.bubble);
+        // The same row again, at its left end beside the bubble.
+        engine::Node* row = rowAt(w->memberTable(), 0);
+        fingers.tap(row->convertToWorldSpace(engine::Vec2(12, row->contentSize().height / 2)));
+        host.step();
+        EXPECT_EQ(detail->childByTag(Game::kOptionBubbleTag), nullptr);
+        tap(rowAt(w->memberTable(), 1));  // the player's own row
+        EXPECT_EQ(detail->childByTag(Game::kOptionBubbleTag), nullptr);
+        // A kick-out's refetch asks for the own clan's members again.
+        requests->sent.clear();
+        w->removeMember(nullptr, 0, 0);
+        EXPECT_EQ(requests->sent, std::vector<Bytes>{wire(0x020E, {kOwnClan, 1})});
+        holder->removeFromParentAndCleanup(true);
+    }
+}
+
+// ---- the window without a clan ----
+
+class NoClanWindowTest : public ClanScreensTest {
+protected:
+    void SetUp() override {
+        ClanScreensTest::SetUp();
+        if (HasFatalFailure()) return;
+        home()->quitClan();
+        home()->changeGoldCurrent(5000);
+    }
+    Game::UINoClanLayer* open() {
+        requests->sent.clear();
+        holder = Game::UINoClanLayer::initUINoClanLayer(nullptr);
+        EXPECT_NE(holder, nullptr);
+        if (!holder) return nullptr;
+        modeHud()->addChild(holder, 2);
+        host.step();
+        auto windows = engine::test::findAllOf<Game::UINoClanLayer>(holder);
+        return windows.empty() ? nullptr : windows[0];
+    }
+    engine::ui::Button* button(Game::UINoClanLayer* w, const char* name) {
+        return dynamic_cast<engine::ui::Button*>(w->member(name));
+    }
+    // Recommends `clan` and chooses it.
+    void choose(Game::UINoClanLayer* w, const protocol::clan_summary_record_entry& clan) {
+        deliverClans(1, clan);
+        tap(rowAt(w->clanTable(), 0));
+    }
+    Game::UINoClanNode* holder = nullptr;
+};
+
+TEST_F(NoClanWindowTest, OpeningAsksForTheRecommendedClansAndFillsTheCreationPanel) {
+    Game::UINoClanLayer* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(requests->sent, std::vector<Bytes>{wire(0x0200, {1}, {0})});
+    EXPECT_EQ(w->tab(), Game::TabType_NOCLAN_Join);
+    EXPECT_FALSE(w->member("createClanLayer")->isVisible());
+    EXPECT_FALSE(w->member("clanDetailLayer")->isVisible());
+    EXPECT_FALSE(w->member("closeButton")->isVisible());  // the window's own is there instead
+    ASSERT_NE(w->ownCloseButton(), nullptr);
+    EXPECT_FLOAT_EQ(w->ownCloseButton()->getExpandScale(), 1.2f);
+    EXPECT_FALSE(w->ownBackButton()->isVisible());
+    EXPECT_EQ(w->label("requirement")->string(), text("CLAN_JOIN_TYPE_FREE"));
+    EXPECT_EQ(w->label("pointRequirement")->string(), "0");
+    EXPECT_EQ(w->label("clanNameLabel")->string(), text("CLAN_NAME"));
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(w->member("clanLogoSprite"))->displayName(), "33.png");
+    std::vector<std::string> onCreate;
+    for (engine::TextLabel* l : engine::test::findAllOf<engine::TextLabel>(w->member("createClanButton")))
+        onCreate.push_back(l->string());
+    EXPECT_NE(std::find(onCreate.begin(), onCreate.end(), "100"), onCreate.end());
+
+    deliverClans(1, summary(6, "Ironpine"));
+    EXPECT_EQ(w->clans(Game::UINoClanLayer::kListRecommended).size(), 1u);
+    EXPECT_EQ(w->clanTable()->usedCells().size(), 1u);
+    engine::RefPtr<Game::UINoClanNode> keep(holder);
+    tap(w->ownCloseButton());
+    EXPECT_EQ(holder->parent(), nullptr);
+}
+
+TEST_F(NoClanWindowTest, ANameNeedsTwoToTenCharactersAndTheInputTakesThirtyTwoBytes) {
+    villagetest::RecordingVillageUI prompts;
+    struct Case {
+        std::string name;
+        std::string dialog;  // empty: founded
+    };
+    const std::string ten =
+        "\xE9\x83\xA8\xE8\x90\xBD\xE9\x83\xA8\xE8\x90\xBD\xE9\x83\xA8\xE8\x90\xBD"
+        "\xE9\x83\xA8\xE8\x90\xBD\xE9\x83\xA8\xE8\x90\xBD";  // 10 characters, 30 bytes
+    const Case cases[] = {
+        {"A", Game::formatLabel("CLANNAME_TOO_SHORT", 2)},
+        {"Ab", ""},
+        {ten, ""},
+        {"Abcdefghijk", Game::formatLabel("CLANNAME_TOO_LONG", 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::UINoClanLayer* w = open();
+        ASSERT_NE(w, nullptr);
+        tap(w->member("tabCreate"));
+        EXPECT_TRUE(w->nameField()->getFieldVisible());
+        EXPECT_TRUE(w->descriptionArea()->getAreaVisible());
+        type(w->nameField(), c.name);
+        requests->sent.clear();
+        prompts.shown.clear();
+        tap(button(w, "createClanButton"));
+        EXPECT_EQ(sent(0x0204).size(), c.dialog.empty() ? 1u : 0u);
+        if (!c.dialog.empty()) {
+            EXPECT_EQ(prompts.shown, (std::vector<villagetest::Shown>{{"dialog", c.dialog}}));
+        }
+        holder->removeFromParentAndCleanup(true);
+    }
+    Game::UINoClanLayer* w = open();
+    ASSERT_NE(w, nullptr);
+    tap(w->member("tabCreate"));
+    type(w->nameField(), std::string(32, 'a'));
+    type(w->nameField(), "b");
+    EXPECT_EQ(w->nameField()->inputText(), std::string(32, 'a'));
+}
+
+TEST_F(NoClanWindowTest, FoundingSendsTheChosenSettingsAndAClanMemberIsToldHeHasOne) {
+    villagetest::RecordingVillageUI prompts;
+    Game::UINoClanLayer* w = open();
+    ASSERT_NE(w, nullptr);
+    tap(w->member("tabCreate"));
+    type(w->nameField(), "Elmwood");
+    type(w->descriptionArea(), "New here");
+    tap(button(w, "browseClanLogosButton"));
+    EXPECT_FALSE(w->nameField()->getFieldVisible());
+    tap(w->badgeButton(22));
+    EXPECT_TRUE(w->nameField()->getFieldVisible());
+    clearSounds();
+    tap(button(w, "leftRequirementButton"));  // 3, silent
+    EXPECT_FALSE(played(Game::kAudioEffectButtonClick));
+    tap(button(w, "rightRequirementButton"));  // 1, with a click
+    EXPECT_TRUE(played(Game::kAudioEffectButtonClick));
+    tap(button(w, "rightRequirementButton"));  // 2
+    clearSounds();
+    for (int i = 0; i < 3; ++i) tap(button(w, "rightPointRequirementButton"));
+    tap(button(w, "leftPointRequirementButton"));  // 200
+    EXPECT_FALSE(played(Game::kAudioEffectButtonClick));
+    EXPECT_EQ(w->label("pointRequirement")->string(), "200");
+    requests->sent.clear();
+    tap(button(w, "createClanButton"));
+    Bytes found = {106, 0, 0x04, 0x02};
+    const Bytes name = field("Elmwood", 32), desc = field("New here", 64);
+    found.insert(found.end(), name.begin(), name.end());
+    found.push_back(22);
+    found.insert(found.end(), desc.begin(), desc.end());
+    found.insert(found.end(), {2, 200, 0, 0, 0});
+    EXPECT_EQ(sent(0x0204), std::vector<Bytes>{found});
+    EXPECT_EQ(home()->getGoldCurrent(), 4900u);
+    EXPECT_EQ(holder->parent(), modeHud());  // until the new record arrives
+
+    // Already in a clan (the record not yet told): a dialog with its text, nothing sent.
+    home()->clanRecord().id = kOwnClan;
+    requests->sent.clear();
+    tap(button(w, "createClanButton"));
+    EXPECT_TRUE(requests->sent.empty());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, "dialog");
+    EXPECT_EQ(prompts.shown[0].text, text("HINT_ALREADY_IN_CLAN"));
+    EXPECT_FALSE(prompts.shown[0].text.empty());
+    // The record arrives: the window closes.
+    engine::RefPtr<Game::UINoClanNode> keep(holder);
+    home()->notifyClanBase();
+    EXPECT_EQ(holder->parent(), nullptr);
+}
+
+TEST_F(NoClanWindowTest, JoiningPassesTheGuardsOrSaysWhy) {
+    villagetest::RecordingVillageUI prompts;
+    struct Case {
+        int points;
+        uint8_t joinType;
+        uint32_t required;
+        uint16_t members;
+        std::vector<std::string> prompts;
+        bool sent;
+    };
+    const std::vector<Case> cases = {
+        {-5, 1, 200, 10, {}, true},  // negative trophies skip the trophy check
+        {199, 1, 200, 10, {Game::formatLabel("HINT_POINT_NOT_ENOUGH", 200)}, false},
+        {200, 1, 200, 50, {text("HINT_CLAN_FULL")}, false},
+        {200, 2, 200, 49, {text("HINT_CLAN_JOIN_APPLICATION")}, true},
+        {900, 3, 0, 10, {}, true},  // closed: the server decides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " type " + std::to_string(c.joinType));
+        home()->record().point = c.points;
+        Game::UINoClanLayer* w = open();
+        ASSERT_NE(w, nullptr);
+        choose(w, summary(6, "Ironpine", 3, c.joinType, c.required, 900, c.members, 50));
+        EXPECT_TRUE(w->member("clanDetailLayer")->isVisible());
+        EXPECT_EQ(w->joinCaption()->string(), text(c.joinType == 2 ? "APPLY_FOR_JOIN" : "JOIN"));
+        requests->sent.clear();
+        prompts.shown.clear();
+        tap(button(w, "joinButton"));
+        EXPECT_EQ(requests->sent, c.sent ? std::vector<Bytes>{wire(0x0205, {6})} : std::vector<Bytes>{});
+        std::vector<villagetest::Shown> expected;
+        for (const std::string& p : c.prompts) expected.push_back({"prompt", p});
+        EXPECT_EQ(prompts.shown, expected);
+        holder->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(NoClanWindowTest, EachListKeepsItsChosenClanAcrossTheTabs) {
+    Game::UINoClanLayer* w = open();
+    ASSERT_NE(w, nullptr);
+    choose(w, summary(6, "Ironpine", 3, 2, 100));
+    EXPECT_TRUE(w->chosen(Game::UINoClanLayer::kListRecommended));
+    EXPECT_TRUE(w->ownBackButton()->isVisible());
+    EXPECT_EQ(sent(0x020E), std::vector<Bytes>{wire(0x020E, {6, 1})});
+    deliverMembers(1, {member(30001, "Rook", 4, 900), member(30002, "Wren", 3, 400)});
+    ASSERT_NE(w->listTable(), nullptr);
+    EXPECT_EQ(w->listTable()->usedCells().size(), 2u);
+    // A member row opens the visit bubble; a second tap closes it.
+    tap(rowAt(w->listTable(), 1));
+    engine::Node* detail = w->member("clanDetailLayer");
+    EXPECT_EQ(bubbleKind(detail->childByTag(Game::kOptionBubbleTag)), 1);
+    engine::Node* row = rowAt(w->listTable(), 1);  // again, beside the bubble
+    fingers.tap(row->convertToWorldSpace(engine::Vec2(12, row->contentSize().height / 2)));
+    host.step();
+    EXPECT_EQ(detail->childByTag(Game::kOptionBubbleTag), nullptr);
+
+    tap(w->member("tabSearch"));
+    EXPECT_FALSE(w->member("clanDetailLayer")->isVisible());
+    EXPECT_TRUE(w->member("searchClanLayer")->isVisible());
+    type(w->searchField(), "Elm");
+    tap(button(w, "searchButton"));
+    deliverClans(2, summary(7, "Elmwood", 5, 1, 0));
+    tap(rowAt(w->listTable(), 0));
+    EXPECT_TRUE(w->chosen(Game::UINoClanLayer::kListSearched));
+    EXPECT_EQ(w->chosenClanId(), 7u);
+    EXPECT_EQ(w->label("detail_clanNameLabel")->string(), "Elmwood");
+
+    tap(w->member("tabJoin"));
+    EXPECT_EQ(w->chosenClanId(), 6u);
+    EXPECT_EQ(w->label("detail_clanNameLabel")->string(), "Ironpine");
+    EXPECT_EQ(w->listTable()->usedCells().size(), 2u);
+    tap(w->member("tabSearch"));
+    EXPECT_EQ(w->chosenClanId(), 7u);
+    EXPECT_EQ(w->label("detail_clanNameLabel")->string(), "Elmwood");
+    // The detail left the creation values alone.
+    EXPECT_EQ(w->joinType(), 1);
+    EXPECT_EQ(w->trophyRequirement(), 0);
+    EXPECT_EQ(w->badge(), 8);
+    // Back: the search results again.
+    tap(w->ownBackButton());
+    EXPECT_FALSE(w->chosen(Game::UINoClanLayer::kListSearched));
+    EXPECT_TRUE(w->member("searchClanLayer")->isVisible());
+    EXPECT_EQ(w->listTable()->usedCells().size(), 1u);
+    // Any clan record closes the window.
+    engine::RefPtr<Game::UINoClanNode> keep(holder);
+    joinOwnClan(Game::ClanTitle_Member);
+    EXPECT_EQ(holder->parent(), nullptr);
 }
 
 }  // namespace

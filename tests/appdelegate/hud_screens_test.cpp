@@ -31,6 +31,8 @@
 #include "UI/BuildMode/UISettingLayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/Clan/UIClanLayer.h"
+#include "UI/Clan/UINoClanLayer.h"
 #include "UI/Clan/UIOptionPopOutLayer.h"
 #include "UI/FightCollect/UIFightCollectLayer.h"
 #include "UI/Guide/IntroduceLayer.h"
@@ -900,6 +902,80 @@ TEST_P(HudScreens, TheAccountFormsCodeDialogsAndBulletins) {
     host.step();
     shot("shop_frame");
     frame->removeFromParent();
+}
+
+// The clan windows: the member's own clan over its member table, the search results of the
+// window without a clan, and its creation panel.
+TEST_P(HudScreens, TheClanWindows) {
+    auto summaryOf = [](uint32_t id, const char* name, uint8_t badge, uint8_t joinType, uint16_t members) {
+        protocol::clan_summary_record_entry c{};
+        c.id = id;
+        std::snprintf(c.name, sizeof c.name, "%s", name);
+        c.symbol = badge;
+        std::snprintf(c.desc, sizeof c.desc, "%s", "We raid at dawn");
+        c.joinType = joinType;
+        c.requiredPoint = 100 * id;
+        c.totalPoint = static_cast<int32_t>(4000 + 700 * id);
+        c.memberCurrent = members;
+        c.memberCapacity = 50;
+        return c;
+    };
+    protocol::clan_record_entry& own = home()->clanRecord();
+    own = {};
+    own.id = 5;
+    std::snprintf(own.name, sizeof own.name, "%s", "Oakshield");
+    own.symbol = 3;
+    std::snprintf(own.desc, sizeof own.desc, "%s", "Friendly raiders, donations every evening");
+    own.joinType = 1;
+    own.requiredPoint = 200;
+    own.totalPoint = 12000;
+    own.memberCurrent = 4;
+    own.memberCapacity = 50;
+    home()->setClanTitle(4);
+    Game::UIClanNode* window = Game::UIClanLayer::initUIClanLayer(nullptr);
+    ASSERT_NE(window, nullptr);
+    hud()->getCurUILayer()->addChild(window, 2);
+    std::vector<protocol::clan_member_record_entry> members(4);
+    const char* names[] = {"Ode", "Ivy", "Tam", "Bel"};
+    for (size_t i = 0; i < members.size(); ++i) {
+        auto& m = members[i];
+        m.uid = i == 0 ? home()->getUID() : 20001 + static_cast<uint32_t>(i);
+        std::snprintf(m.name, sizeof m.name, "%s", names[i]);
+        m.level = static_cast<uint8_t>(30 - i);
+        m.gender = static_cast<uint8_t>(1 + i % 2);
+        m.order = static_cast<int16_t>(1500 - 200 * static_cast<int>(i));
+        m.title = static_cast<uint8_t>(i == 0 ? 4 : i == 1 ? 3 : 1);
+        m.donated = static_cast<int32_t>(40 - 10 * i);
+        m.received = static_cast<int32_t>(5 * i);
+    }
+    home()->notifyClanMemberResponse(1, members.data(), static_cast<uint32_t>(members.size()));
+    host.step();
+    const fx::Image image = shot("clan_window_own_clan");
+    auto* w = engine::test::findAllOf<Game::UIClanLayer>(window).at(0);
+    // The clan's panel picture above the member rows.
+    const fx::Pixel panel = under(image, w->member("myClanBackgroundSprite"), engine::Vec2(0, -60));
+    EXPECT_GT(panel.r, 180) << int(panel.r) << "," << int(panel.g) << "," << int(panel.b);
+    window->removeFromParent();
+
+    home()->quitClan();
+    Game::UINoClanNode* none = Game::UINoClanLayer::initUINoClanLayer(nullptr);
+    ASSERT_NE(none, nullptr);
+    hud()->getCurUILayer()->addChild(none, 2);
+    auto* n = engine::test::findAllOf<Game::UINoClanLayer>(none).at(0);
+    n->onTabSearch(nullptr);
+    std::vector<protocol::clan_summary_record_entry> found = {summaryOf(6, "Ironpine", 7, 2, 5),
+                                                              summaryOf(2, "Irongate", 12, 1, 31),
+                                                              summaryOf(3, "Ironwood", 25, 3, 50)};
+    home()->notifyClanGoogleResponse(2, found.data(), static_cast<uint32_t>(found.size()));
+    host.step();
+    shot("clan_window_search_results");
+    n->onTabCreate(nullptr);
+    host.step();
+    const fx::Image create = shot("clan_window_create");
+    // The creation button's green under its price.
+    const fx::Pixel button = under(create, n->member("createClanButton"), engine::Vec2(0, -14));
+    EXPECT_GT(button.g, button.r) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+    none->removeFromParent();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

@@ -21,6 +21,7 @@
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/BuildMode/UISettingLayer.h"
 #include "UI/Clan/UIClanLayer.h"
+#include "UI/Clan/UINoClanLayer.h"
 #include "UI/Mail/UIMailLayer.h"
 #include "UI/PlaceholderWindow.h"
 #include "UI/Rank/UIRankLayer.h"
@@ -129,11 +130,10 @@ TEST_F(SidePanelsTest, WithoutAClanThePanelShowsTheHintAndTheCastle) {
     EXPECT_FALSE(p->clanLogoSprite()->isVisible());
     EXPECT_EQ(historyRequests(), 0);
     tap(p->castleButton());
-    auto* window = dynamic_cast<Game::PlaceholderWindow*>(
-        engine::test::findAllOf<Game::PlaceholderWindow>(homeHud()).back());
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowName(), "UINoClanLayer");
-    EXPECT_EQ(window->zOrder(), UILeftPopOutLayer::kWindowZ);
+    const auto windows = engine::test::findAllOf<Game::UINoClanNode>(homeHud());
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->zOrder(), UILeftPopOutLayer::kWindowZ);
+    EXPECT_EQ(engine::test::findAllOf<Game::UINoClanLayer>(windows[0]).size(), 1u);
 }
 
 TEST_F(SidePanelsTest, AHistoryGivesItsCellsByTypeAndRankStacked) {

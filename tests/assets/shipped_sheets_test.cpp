@@ -344,6 +344,10 @@ const std::vector<std::string> kFrames = {
     "40.png",
     // The member's clan window's tabs.
     "clan_tab.png",
+    // The clan windows' back button and input backs.
+    "back_button.png",
+    "clan_input_back.png",
+    "clan_textarea_back.png",
     // The mail box: its tabs, the inbox row and the battle-log row's frames, texts and stars.
     "mail_tab.png",
     "mail_item_frame.png",

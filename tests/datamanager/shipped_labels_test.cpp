@@ -30,6 +30,8 @@ const std::map<std::string, std::string> kFormats = {
     {"CONFIRM_KICKOUT", "s"},
     {"CONFIRM_YIELD", "s"},
     {"HINT_POINT_NOT_ENOUGH", "i"},
+    {"CLANNAME_TOO_SHORT", "i"},
+    {"CLANNAME_TOO_LONG", "i"},
     {"HINT_CLAN_JOIN_APPROVE", "s"},
     {"HINT_CLAN_JOIN_REJECT", "s"},
     {"HINT_LOOT_GEM", "i"},
@@ -419,6 +421,23 @@ const std::vector<std::string> kClanScreenKeys = {
     "EDIT",
 };
 
+// The clan windows: the inputs' place-holders, the quit box, the tabs and prompts of the window
+// without a clan.
+const std::vector<std::string> kClanWindowKeys = {
+    "PLACEHOLDER_CLANNAME",
+    "PLACEHOLDER_CLANDESCRIPTION",
+    "PLACEHOLDER_SEARCHCLAN",
+    "CONFIRM_QUITCLAN",
+    "NO_CLAN_SEARCHED",
+    "JOIN_CLAN",
+    "CREATE_CLAN",
+    "CLANNAME_TOO_SHORT",
+    "CLANNAME_TOO_LONG",
+    "HINT_CLAN_JOIN_APPLICATION",
+    "APPLY_FOR_JOIN",
+    "HINT_ALREADY_IN_CLAN",
+};
+
 // The mail box: its tabs and captions, the log rows and the inbox rows.
 const std::vector<std::string> kMailKeys = {
     "DEFENSIVE_LOG",
@@ -437,7 +456,6 @@ const std::vector<std::string> kMailKeys = {
     "USER_RANK",
     "CLAN_RANK",
     "CLAN_CLAN",
-    "HINT_CLAN_JOIN_APPLICATION",
 };
 
 const std::vector<std::string> kHeroPanelKeys = {
@@ -634,6 +652,8 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kClanScreenKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kMailKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kClanWindowKeys)
+            EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kShopKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kQuestGuideKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
@@ -667,7 +687,8 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
                             kHudKeys.size() + kBattleHudKeys.size() + kResultKeys.size() +
                             kTrainingKeys.size() + kLaboratoryKeys.size() + kHeroPanelKeys.size() +
                             kPrayerSettingKeys.size() + kClanScreenKeys.size() + kShopKeys.size() +
-                            kQuestGuideKeys.size() + kMailKeys.size() + kAccountFormKeys.size()));
+                            kQuestGuideKeys.size() + kMailKeys.size() + kAccountFormKeys.size() +
+                            kClanWindowKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

@@ -298,6 +298,66 @@ TEST(DevServer, AnswersTheRankingsASharedReplayAndASearchOfEitherClan) {
     EXPECT_TRUE(running.logged("shard: clan request 0x0500, 1 pushes"));
 }
 
+// The clan windows' requests: the recommended list and a search, an edit, leaving, founding and
+// the founded clan found by name, as the pushes and record fields they come back as.
+TEST(DevServer, AnswersTheClanWindowsSearchEditLeaveAndFounding) {
+    DevServerOptions options;
+    options.homeVillage = true;
+    Running running(options);
+    ASSERT_TRUE(running.started());
+    Peer shard(connectTo(running.shardPort()));
+    enter(shard);
+    const FixtureClan clan;
+    Bytes edit = Payload().u8(9).u32(400).text("Night raids", 64).u8(3).bytes();
+    Bytes found = Payload().text("Elmwood", 32).u8(12).text("New here", 64).u8(2).u32(100).bytes();
+    struct Case {
+        uint16_t id;
+        Bytes request;
+        std::vector<uint16_t> pushes;
+        size_t length;  // of the first push
+    };
+    const Case cases[] = {
+        {0x0200, Payload().u32(1).u8(0).bytes(), {0x0201}, 9 + 2 * 114},
+        {0x0200, Payload().u32(2).u8(5).text("Iron", 5), {0x0201}, 9 + 114},
+        {0x020B, edit, {0x003B}, 4 + 147},
+        {0x0209, {}, {0x021A}, 4},
+        {0x0204, found, {0x003B, 0x003C}, 4 + 147},
+        {0x0200, Payload().u32(2).u8(4).text("Elm", 4), {0x0201}, 9 + 114},
+    };
+    std::vector<Bytes> first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(shard.send(c.id, c.request));
+        for (size_t i = 0; i < c.pushes.size(); ++i) {
+            auto f = shard.readFrame(5000);
+            ASSERT_TRUE(f.has_value());
+            EXPECT_EQ(FrameView{&*f}.id(), c.pushes[i]);
+            if (i == 0) {
+                EXPECT_EQ(f->size(), c.length);
+                first.push_back(*f);
+            }
+        }
+    }
+    ASSERT_EQ(first.size(), 6u);
+    // The search of "Iron": the neighbour clan; the edit: the fixture clan's new settings.
+    EXPECT_EQ(FrameView{&first[1]}.u32(9), clan.other.id);
+    const FrameView edited{&first[2]};
+    EXPECT_EQ(edited.u32(4), clan.id);
+    EXPECT_EQ(edited.u8(4 + 36), 9);
+    EXPECT_EQ(edited.text(4 + 37, 64), "Night raids");
+    EXPECT_EQ(edited.u8(4 + 101), 3);
+    EXPECT_EQ(edited.u32(4 + 102), 400u);
+    // The founded clan: a new id, the name and settings asked for, one member.
+    const FrameView founded{&first[4]};
+    EXPECT_EQ(founded.u32(4), clan.other.id + 1);
+    EXPECT_EQ(founded.text(4 + 4, 32), "Elmwood");
+    EXPECT_EQ(founded.u8(4 + 36), 12);
+    EXPECT_EQ(founded.u8(4 + 101), 2);
+    EXPECT_EQ(founded.u16(4 + 110), 1);
+    EXPECT_EQ(FrameView{&first[5]}.text(9 + 4, 32), "Elmwood");
+    EXPECT_TRUE(running.logged("shard: clan request 0x0209, 1 pushes"));
+}
+
 TEST(DevServer, StreamsTheNewPlayersVillageOrTheLoneEndOfStream) {
     struct Case {
         bool home, newPlayer;

@@ -1336,11 +1336,16 @@ TEST_F(AgainstDevServer, AGemPackBoughtByTouchEndsWithTheServersBalance) {
 
 }  // namespace
 
+#include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/Clan/ClanScreen.h"
+#include "UI/Clan/UIClanInfoLayer.h"
+#include "UI/Clan/UIClanLayer.h"
+#include "UI/Clan/UINoClanLayer.h"
 #include "UI/Mail/UILogItemLayer.h"
 #include "UI/Mail/UIMailLayer.h"
 #include "UI/Rank/UIRankLayer.h"
+#include "support/message_box.h"
 
 namespace {
 
@@ -1387,6 +1392,71 @@ TEST_F(AgainstDevServer, TheRanksFillAndTheDefenceLogsReplayStartsTheReplay) {
     EXPECT_TRUE(engine::test::findAllOf<Game::UIMailLayer>(hud).empty());
     ASSERT_TRUE(touching([&] { return mode() == Game::GAME_MODE_PLAYBACK; }, 20)) << logText();
     EXPECT_EQ(Game::BattleManager::getInstance()->getReplayLogType(), Game::TabType_MAIL_Defense);
+}
+
+// A player leaves the clan and joins another as a player without one would, by touch through
+// the chat panel's clan buttons: the quit box, the recommended list and a search from the
+// server, the chosen clan's members, and the windows closing as the clan records arrive.
+TEST_F(AgainstDevServer, LeavingTheClanThenSearchingAndJoiningAnother) {
+    ASSERT_TRUE(start({})) << logText();
+    Game::Village* home = villages()->getHomeVillage();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(touching([&] { return home->getClanId() == 5; })) << logText();
+    auto* hud = dynamic_cast<Game::BuildUILayer*>(Game::hudServices().homeHud());
+    ASSERT_NE(hud, nullptr);
+    engine::test::TouchInjector fingers;
+    auto tap = [&](engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        fingers.tapNode(node);
+        host.step();
+    };
+    Game::UILeftPopOutLayer* panel = hud->leftPanel();
+    ASSERT_NE(panel, nullptr);
+    const auto rowOf = [](engine::ui::TableView* table, long i) -> engine::Node* {
+        engine::ui::TableViewCell* cell = table ? table->cellAtIndex(i) : nullptr;
+        if (!cell) return nullptr;
+        for (engine::Sprite* s : engine::test::findAllOf<engine::Sprite>(cell))
+            if (s->name() == "backgroundSprite") return s;
+        return nullptr;
+    };
+
+    // The member's window: its members from the server, then the quit box.
+    panel->onInfo(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    auto members = engine::test::findAllOf<Game::UIClanLayer>(hud);
+    ASSERT_EQ(members.size(), 1u);
+    engine::RefPtr<Game::UIClanLayer> own(members[0]);
+    ASSERT_TRUE(touching([&] { return own->ownMembers().size() == 4; })) << logText();
+    tap(own->member("quitButton"));
+    testsupport::answerMessageBox(fingers, gm()->getMainScene(), "confirm");
+    ASSERT_TRUE(touching([&] { return !home->hasClan(); })) << logText();
+    EXPECT_EQ(own->parent(), nullptr);
+    EXPECT_TRUE(serverGot(0x0209));
+
+    // Without a clan: the recommended clans, then a search for "Iron".
+    panel->onCastle(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    auto windows = engine::test::findAllOf<Game::UINoClanLayer>(hud);
+    ASSERT_EQ(windows.size(), 1u);
+    engine::RefPtr<Game::UINoClanLayer> w(windows[0]);
+    ASSERT_TRUE(touching([&] { return w->clans(Game::UINoClanLayer::kListRecommended).size() == 2; }))
+        << logText();
+    EXPECT_EQ(w->clanTable()->usedCells().size(), 2u);
+    tap(w->member("tabSearch"));
+    w->searchField()->openIME();
+    engine::test::Keyboard::type("Iron");
+    engine::test::Keyboard::close();
+    tap(w->member("searchButton"));
+    ASSERT_TRUE(touching([&] { return w->clans(Game::UINoClanLayer::kListSearched).size() == 1; }))
+        << logText();
+    tap(rowOf(w->listTable(), 0));
+    EXPECT_EQ(w->label("detail_clanNameLabel")->string(), "Ironpine");
+    ASSERT_TRUE(touching([&] { return w->members(Game::UINoClanLayer::kListSearched).size() == 5; }))
+        << logText();
+    // Joining: the server answers with the joined clan's record, which closes the window.
+    tap(w->member("joinButton"));
+    ASSERT_TRUE(touching([&] { return home->getClanId() == 6; })) << logText();
+    EXPECT_EQ(w->parent(), nullptr);
+    EXPECT_TRUE(serverGot(0x0205));
+    EXPECT_TRUE(engine::test::findAllOf<Game::UINoClanLayer>(hud).empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "GameManager/BuildManager.h"
 #include "UI/BuildingInfo/BarServices.h"
 #include "UI/Clan/UIClanLayer.h"
+#include "UI/Clan/UINoClanLayer.h"
 #include "UI/Info/InfoWindows.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
@@ -71,6 +72,7 @@ public:
         if (dynamic_cast<Game::UILaboratoryFuncLayer*>(window())) return "UILaboratoryFuncLayer";
         if (dynamic_cast<Game::UISpellFuncLayerNode*>(window())) return "UISpellFuncLayer";
         if (dynamic_cast<Game::UIClanNode*>(window())) return "UIClanLayer";
+        if (dynamic_cast<Game::UINoClanNode*>(window())) return "UINoClanLayer";
         auto* owner = dynamic_cast<Game::PlaceholderWindow*>(window());
         return owner ? owner->windowName() : std::string();
     }

@@ -107,8 +107,9 @@ struct UiFixture {
               F{"quest_done.png", 30, 30}, F{"quest_star_empty.png", 18, 18}, F{"quest_star.png", 15, 15},
               F{"icon_gold.png", 18, 18}, F{"icon_elixir.png", 18, 18}, F{"icon_guide.png", 90, 120},
               F{"icon_guide2.png", 90, 120}, F{"icon_triangle_right.png", 11, 15},
-              // The clan windows' tabs.
-              F{"clan_tab.png", 90, 22},
+              // The clan windows' tabs, back button and input backs.
+              F{"clan_tab.png", 90, 22}, F{"back_button.png", 24, 24}, F{"clan_input_back.png", 250, 24},
+              F{"clan_textarea_back.png", 250, 60},
               // The ranks window's tab pictures and the player icon of its rows.
               F{"icon_cup.png", 40, 40}, F{"icon_clan.png", 44, 44}, F{"icon_user.png", 40, 40}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),

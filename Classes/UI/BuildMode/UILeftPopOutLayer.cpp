@@ -489,8 +489,10 @@ void UILeftPopOutLayer::openClanWindow(engine::Node* window) {
 void UILeftPopOutLayer::onInfo(engine::RefCounted*, engine::ui::ControlEvent) {
     click();
     Village* village = home();
-    openClanWindow(village && village->hasClan() ? UIClanLayer::initUIClanLayer(nullptr)
-                                                 : UINoClanLayer::initUINoClanLayer(nullptr));
+    if (village && village->hasClan())
+        openClanWindow(UIClanLayer::initUIClanLayer(nullptr));
+    else
+        openClanWindow(UINoClanLayer::initUINoClanLayer(nullptr));
 }
 
 void UILeftPopOutLayer::onCastle(engine::RefCounted*, engine::ui::ControlEvent) {

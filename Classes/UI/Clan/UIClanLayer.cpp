@@ -8,7 +8,11 @@
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/Clan/ClanScreen.h"
+#include "UI/Clan/ClanWindowParts.h"
+#include "UI/Clan/UIClanInfoLayer.h"
 #include "UI/Clan/UIClanMemberLayer.h"
+#include "UI/Clan/UIOptionPopOutLayer.h"
+#include "UI/MessageBox/MessageBoxLayer.h"
 #include "Village/Village.h"
 #include "Widgets/StrokeLabel.h"
 #include "Widgets/UiResolutionSetup.h"
@@ -20,7 +24,7 @@ namespace Game {
 namespace {
 
 constexpr float kCaptionSize = 20;
-constexpr float kPhoneRowHeight = 85, kRowHeight = 56;
+constexpr int kQuitBoxZ = 3;
 
 // A caption in the window's font, outlined black, centred on `node`.
 void addCaption(engine::Node* node, const char* key, int z) {
@@ -144,6 +148,8 @@ UIClanNode* UIClanLayer::initUIClanLayer(Building* castle) {
 void UIClanLayer::lowerControls() {
     PopupWindow::lowerControls();
     if (tabMenu_) tabMenu_->setTouchPriority(kWindowTouchPriority - 1);
+    clanwindow::raiseInput(descriptionArea_.get());
+    clanwindow::raiseInput(searchField_.get());
 }
 
 UIClanNode* UIClanLayer::holder() const { return dynamic_cast<UIClanNode*>(parent()); }
@@ -217,26 +223,9 @@ void UIClanLayer::setStaticLabels() {
     }
     if (clan) fillClan(*clan);
 
-    // The badge browser: 5 rows of 8, badge 8r + c + 1 in row r (from the top) and column c.
-    badgeButtons_.clear();
-    if (!logoSelectionLayer_) return;
-    const engine::Size layer = logoSelectionLayer_->contentSize();
-    for (int n = 1; n <= kBadgeCount; ++n) {
-        const int r = (n - 1) / kBadgeColumns, c = (n - 1) % kBadgeColumns;
-        engine::ui::NineSlice* frame = engine::ui::NineSlice::createWithFrameName(getLogoFile(n));
-        engine::ui::Button* b = frame ? engine::ui::Button::create(frame) : nullptr;
-        if (!b) continue;
-        b->setPreferredSize(frame->contentSize());
-        b->setAdjustBackgroundImage(false);
-        b->addTarget(
-            this, [this](engine::RefCounted* s, engine::ui::ControlEvent e) { onSelectLogo(s, e); },
-            engine::ui::ControlEvent::TouchUpInside);
-        b->setTouchPriority(kWindowTouchPriority - 1);
-        b->setTag(n);
-        b->setPosition(engine::Vec2((0.08f + 0.12f * c) * layer.width, (0.8f - 0.18f * r) * layer.height));
-        logoSelectionLayer_->addChild(b);
-        badgeButtons_.emplace_back(b);
-    }
+    badgeButtons_ = clanwindow::buildBadgeBrowser(
+        logoSelectionLayer_.get(), kWindowTouchPriority - 1, this,
+        [this](engine::RefCounted* sender, engine::ui::ControlEvent e) { onSelectLogo(sender, e); });
 }
 
 void UIClanLayer::fillClan(const protocol::clan_record_entry& clan) {
@@ -259,21 +248,19 @@ void UIClanLayer::fillClan(const protocol::clan_record_entry& clan) {
 }
 
 void UIClanLayer::setEditBox() {
-    // PENDING: the description area (64 bytes) on "textAreaSprite" and the search field on
-    // "searchEditSprite"; until then confirming an edit and searching send nothing.
+    descriptionArea_ = clanwindow::addDescriptionArea(textAreaSprite_.get());
+    if (descriptionArea_ && descriptionLabel_)
+        descriptionArea_->setTextAreaString(descriptionLabel_->string().c_str());
+    searchField_ = clanwindow::addLineField(searchEditSprite_.get(), "PLACEHOLDER_SEARCHCLAN", 0);
+    // The edit panel and the search tab show them when they open.
+    clanwindow::showInput(descriptionArea_.get(), false);
+    clanwindow::showInput(searchField_.get(), false);
 }
 
 engine::ui::TableView* UIClanLayer::makeTable() {
-    if (!tableViewNode_) return nullptr;
-    engine::ui::TableView* t = engine::ui::TableView::create(this, tableViewNode_->contentSize());
-    if (!t) return nullptr;
-    t->setTableDelegate(this);
-    t->setVerticalFillOrder(engine::ui::VerticalFillOrder::TopDown);
-    t->setTouchPriority(kWindowTouchPriority - 1);
-    t->setAnchorPoint(engine::Vec2(0, 0));
-    t->setPosition(engine::Vec2(0, 0));
-    tableViewNode_->addChild(t);
-    return t;
+    return clanwindow::addTable(tableViewNode_.get(),
+                                tableViewNode_ ? tableViewNode_->contentSize() : engine::Size(), this, this,
+                                kWindowTouchPriority - 1);
 }
 
 void UIClanLayer::loadContent(int tab) {
@@ -304,40 +291,46 @@ void UIClanLayer::loadContent(int tab) {
 }
 
 engine::Size UIClanLayer::cellSizeForTable(engine::ui::TableView*) {
-    const float w = tableViewNode_ ? tableViewNode_->contentSize().width : 0;
-    return engine::Size(w, isPhoneScreen() ? kPhoneRowHeight : kRowHeight);
+    return clanwindow::rowSize(tableViewNode_.get());
 }
 
 engine::ui::TableViewCell* UIClanLayer::tableCellAtIndex(engine::ui::TableView* table, long idx) {
-    const std::vector<protocol::clan_member_record_entry>* members = tableMode_ == MemberListScrollView_MyClan
-                                                                         ? &ownMembers_
-                                                                     : tableMode_ == 3 ? &searchedMembers_
-                                                                                       : nullptr;
+    const std::vector<protocol::clan_member_record_entry>* members =
+        tableMode_ == MemberListScrollView_MyClan ? &ownMembers_
+        : tableMode_ == kTableSearchedMembers     ? &searchedMembers_
+                                                  : nullptr;
+    const bool member = rowsAreMembers_ && members && idx >= 0 && idx < static_cast<long>(members->size());
+    const bool clan = !rowsAreMembers_ && idx >= 0 && idx < static_cast<long>(clans_.size());
     engine::ui::TableViewCell* cell = rebuild_ ? nullptr : table->dequeueCell();
     if (cell) {
-        if (auto* row = dynamic_cast<UIClanMemberNode*>(cell->childByTag(kCellLayerTag));
-            row && rowsAreMembers_ && members && idx < static_cast<long>(members->size()))
-            row->setData((*members)[idx], static_cast<int>(members->size() - idx));
+        engine::Node* row = cell->childByTag(kCellLayerTag);
+        if (auto* m = dynamic_cast<UIClanMemberNode*>(row); m && member)
+            m->setData((*members)[idx], static_cast<int>(members->size() - idx));
+        else if (auto* c = dynamic_cast<UIClanInfoNode*>(row); c && clan)
+            c->setData(clans_[idx]);
         return cell;
     }
     rebuild_ = false;
     cell = engine::ui::TableViewCell::create();
     if (!cell) return nullptr;
-    if (rowsAreMembers_ && members && idx < static_cast<long>(members->size())) {
+    engine::Node* row = nullptr;
+    if (clan) {
+        row = UIClanInfoLayer::initUIClanInfoLayer(clans_[idx], this, ClanListScrollView_None);
+    } else if (member) {
         const MemberListScrollView list = tableMode_ == MemberListScrollView_MyClan
                                               ? MemberListScrollView_MyClan
                                               : MemberListScrollView_SearchedClan;
-        if (UIClanMemberNode* row = UIClanMemberLayer::initUIClanMemberLayer(
-                (*members)[idx], static_cast<int>(members->size() - idx), parent(), list))
-            cell->addChild(row, 0, kCellLayerTag);
+        row = UIClanMemberLayer::initUIClanMemberLayer(
+            (*members)[idx], static_cast<int>(members->size() - idx), parent(), list);
     }
-    // PENDING: the clan rows of the search results.
+    if (row) cell->addChild(row, 0, kCellLayerTag);
     return cell;
 }
 
 void UIClanLayer::tableCellTouched(engine::ui::TableView*, engine::ui::TableViewCell* cell) {
     if (!cell) return;
-    if (cell->idx() != lastTouched_) {
+    const long i = cell->idx();
+    if (i != lastTouched_) {
         destroyOption();
         bubbleShown_ = false;
     }
@@ -347,9 +340,74 @@ void UIClanLayer::tableCellTouched(engine::ui::TableView*, engine::ui::TableView
         bubbleShown_ = false;
         return;
     }
-    lastTouched_ = cell->idx();
-    // PENDING: the member option bubbles and choosing a searched clan.
+    lastTouched_ = i;
+    Village* home = clanHomeVillage();
+    engine::Node* row = cell->childByTag(kCellLayerTag);
+    if (tableMode_ == MemberListScrollView_MyClan && rowsAreMembers_) {
+        auto* m = dynamic_cast<UIClanMemberNode*>(row);
+        if (m && home && m->getUserID() == home->getUID()) return;
+        if (m && home) {
+            if (OptionBubble* bubble = UIOptionPopOutLayer::openForMember(
+                    home->getClanTitle(), m->getUserID(), m->name(), m->getTitle(), parent()))
+                addBubble(bubble, clanDetailLayer_.get(), lastTouchPoint_, kBubbleZ);
+        }
+    } else if (!backButton_ || !backButton_->isVisible()) {
+        auto* c = dynamic_cast<UIClanInfoNode*>(row);
+        if (c && i >= 0 && i < static_cast<long>(clans_.size())) {
+            rowsAreMembers_ = rebuild_ = true;
+            clearClanDetailDisplayed();
+            protocol::clan_summary_record_entry chosen = clans_[i];
+            displayClanDetailSelected(chosen, c->getClanListSV());
+        }
+    } else {
+        auto* m = dynamic_cast<UIClanMemberNode*>(row);
+        if (m && home && m->getUserID() == home->getUID()) return;
+        if (m)
+            addBubble(UIOptionPopOutLayer::initUIOptionPopOutLayer(m->getUserID(), m->name(), parent()),
+                      search_clanDetailLayer_.get(), lastTouchPoint_, kBubbleZ);
+    }
+    bubbleShown_ = true;
 }
+
+void UIClanLayer::addBubble(engine::Node* bubble, engine::Node* layer, engine::Vec2 at, int z) {
+    if (!bubble) return;
+    if (!layer) {
+        engine::log("UIClanLayer: no layer for the bubble");
+        return;
+    }
+    bubble->setPosition(at);
+    layer->addChild(bubble, z, kOptionBubbleTag);
+}
+
+bool UIClanLayer::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) {
+    if (touch)
+        lastTouchPoint_ = clanwindow::bubblePoint(clanDetailLayer_.get(), backgroundSprite_.get(), scaleY_,
+                                                  touch->location());
+    return PopupWindow::onTouchBegan(touch, event);
+}
+
+void UIClanLayer::popoutOption(uint32_t userId, const char* name, uint8_t title, float x, float y) {
+    engine::log("clan member user ID %d", userId);
+    engine::log("clan member user Name %s", name ? name : "");
+    engine::log("clan member position x %f", x);
+    engine::log("clan member position y %f", y);
+    Village* home = clanHomeVillage();
+    if (tab_ == TabType_CLAN_MyClan) {
+        if (clanDetailLayer_ && clanDetailLayer_->childByTag(kOptionBubbleTag))
+            clanDetailLayer_->removeChildByTag(kOptionBubbleTag, true);
+        if (!home) return;
+        addBubble(UIOptionPopOutLayer::openForMember(home->getClanTitle(), userId, name, title, parent()),
+                  clanDetailLayer_.get(), engine::Vec2(x, y), 1);
+    } else if (tab_ == TabType_CLAN_Search) {
+        if (search_clanDetailLayer_ && search_clanDetailLayer_->childByTag(kOptionBubbleTag))
+            search_clanDetailLayer_->removeChildByTag(kOptionBubbleTag, true);
+        if (home && home->getUID() == userId) return;
+        addBubble(UIOptionPopOutLayer::initUIOptionPopOutLayer(userId, name, parent()),
+                  search_clanDetailLayer_.get(), engine::Vec2(x, y), 1);
+    }
+}
+
+void UIClanLayer::removeMember(engine::Node*, float, float) { refetchOwnClanMembers(); }
 
 void UIClanLayer::scrollViewDidScroll(engine::ui::ScrollView*) {
     destroyOption();
@@ -373,6 +431,45 @@ void UIClanLayer::onClanMemberResponse(uint32_t code, protocol::clan_member_reco
     list.assign(members, members + count);
     if (memberTable_) memberTable_->reloadData();
 }
+
+void UIClanLayer::onClanGoogleResponse(uint32_t code, protocol::clan_summary_record_entry* clans,
+                                       uint32_t count) {
+    if (code != kTableClans) return;  // another screen's look-up
+    if (!clans || count == 0) {
+        Village::showPrompt("%s", uiLabelFind("NO_CLAN_SEARCHED"));
+        return;
+    }
+    rowsAreMembers_ = false;
+    clans_.assign(clans, clans + count);
+    tableMode_ = static_cast<int>(code);
+    cellCount_ = count;
+    if (clanTable_) clanTable_->reloadData();
+}
+
+clanwindow::DetailPanel UIClanLayer::searchedPanel() const {
+    return {search_clanLogoSprite_.get(),  search_clanNameLabel_.get(), search_point_.get(),
+            search_member_.get(),          search_type_.get(),          search_requirement_.get(),
+            search_descriptionLabel_.get()};
+}
+
+void UIClanLayer::displayClanDetailSelected(protocol::clan_summary_record_entry& clan, ClanListScrollView) {
+    show(engine::RefPtr<engine::Node>(backButton_.get()), true);
+    showingSearched_ = true;
+    show(searchLayer_, true);
+    show(searchClanLayer_, false);
+    show(search_clanDetailLayer_, true);
+    clanwindow::showDetail(searchedPanel(), clan);
+    cellCount_ = 0;
+    if (memberTable_) {
+        memberTable_->reloadData();
+        memberTable_->setVisible(true);
+    }
+    if (clanTable_) clanTable_->setVisible(false);
+    clanwindow::showInput(searchField_.get(), false);
+    if (Village* home = clanHomeVillage()) home->listClanMember(clan.id, kTableSearchedMembers);
+}
+
+void UIClanLayer::clearClanDetailDisplayed() { clanwindow::clearDetail(searchedPanel()); }
 
 void UIClanLayer::onClanUpdate(protocol::clan_record_entry* clan) {
     if (editing_) {
@@ -403,16 +500,54 @@ void UIClanLayer::close() {
 
 void UIClanLayer::onBack(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
-    // PENDING: from a searched clan back to the search results.
+    destroyOption();
+    bubbleShown_ = false;
+    show(engine::RefPtr<engine::Node>(backButton_.get()), false);
+    showingSearched_ = false;
+    show(search_clanDetailLayer_, false);
+    show(searchClanLayer_, true);
+    clanwindow::showInput(searchField_.get(), tab_ == TabType_CLAN_Search);
+    rebuild_ = true;
+    rowsAreMembers_ = false;
+    searchedMembers_.clear();
+    tableMode_ = kTableClans;
+    cellCount_ = static_cast<long>(clans_.size());
+    // A new table starts at its top.
+    if (clanTable_) clanTable_->removeFromParentAndCleanup(true);
+    clanTable_ = makeTable();
+    if (clanTable_) clanTable_->setVisible(true);
+    if (memberTable_) memberTable_->setVisible(false);
+    if (clanTable_) clanTable_->reloadData();
 }
 
 void UIClanLayer::onQuit(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
-    // PENDING: the quit confirmation box and exitClan on its confirm button.
+    engine::Node* hud = clanModeUILayer();
+    if (!hud) {
+        engine::log("UIClanLayer: no mode HUD for the quit box");
+        return;
+    }
+    const std::string text = formatTextCut(clanwindow::kPromptBuffer, "%s", uiLabelFind("CONFIRM_QUITCLAN"));
+    MessageBoxLayer* box = MessageBoxLayer::create(text.c_str(), MESSAGE_TYPE_CANCEL_CONFIRM);
+    if (!box) return;
+    // The box keeps the window alive until it closes; the answer needs nothing else of it.
+    engine::RefPtr<UIClanLayer> self(this);
+    box->setCallbackFunc(this, MessageBoxLayer::Callback([self](engine::Node* pressed, void* data) {
+                             quitClan(pressed, data);
+                         }),
+                         nullptr);
+    hud->addChild(box, kQuitBoxZ);
+}
+
+void UIClanLayer::quitClan(engine::Node* pressed, void*) {
+    if (!pressed || pressed->tag() != kMessageBoxConfirmTag) return;
+    if (Village* home = clanHomeVillage()) home->exitClan();
 }
 
 void UIClanLayer::onEdit(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
+    clanwindow::showInput(descriptionArea_.get(), true);
+    clanwindow::showInput(searchField_.get(), false);
     editing_ = true;
     show(clanDetailLayer_, false);
     show(editClanLayer_, true);
@@ -426,47 +561,57 @@ void UIClanLayer::showTrophies() { setText(pointRequirement_.get(), formatTextCu
 
 void UIClanLayer::onLeftRequirement(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
-    joinType_ = joinType_ <= ClanJoinType_Free ? ClanJoinType_Close : joinType_ - 1;
+    joinType_ = clanwindow::stepJoinType(joinType_, -1);
     showJoinType(false);
 }
 
 void UIClanLayer::onRightRequirement(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
-    joinType_ = joinType_ >= ClanJoinType_Close ? ClanJoinType_Free : joinType_ + 1;
+    joinType_ = clanwindow::stepJoinType(joinType_, 1);
     showJoinType(false);
 }
 
 void UIClanLayer::onLeftPointRequirement(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
-    trophies_ = std::max(kMinTrophies, trophies_ - kTrophyStep);
+    trophies_ = clanwindow::stepTrophies(trophies_, -kTrophyStep);
     showTrophies();
 }
 
 void UIClanLayer::onRightPointRequirement(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
-    trophies_ = std::min(kMaxTrophies, trophies_ + kTrophyStep);
+    trophies_ = clanwindow::stepTrophies(trophies_, kTrophyStep);
     showTrophies();
 }
 
 void UIClanLayer::onConfirm(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
-    // PENDING: editClan with the description area's text once the area exists.
+    // The edit stays open until the record comes back.
+    if (descriptionArea_)
+        if (Village* home = clanHomeVillage())
+            home->editClan(static_cast<uint8_t>(badge_), descriptionArea_->getTextAreaString().c_str(),
+                           static_cast<uint8_t>(joinType_), static_cast<uint32_t>(trophies_));
     show(clanDetailLayer_, true);
     show(editClanLayer_, false);
     show(logoSelectionLayer_, false);
     if (memberTable_) memberTable_->setVisible(true);
+    clanwindow::showInput(descriptionArea_.get(), false);
+    clanwindow::showInput(searchField_.get(), false);
 }
 
 void UIClanLayer::onBrowseClanLogos(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
     show(logoSelectionLayer_, true);
     show(editClanLayer_, false);
+    clanwindow::showInput(descriptionArea_.get(), false);
+    clanwindow::showInput(searchField_.get(), false);
 }
 
 void UIClanLayer::onSelectLogo(engine::RefCounted* sender, engine::ui::ControlEvent) {
     playClick();
     show(editClanLayer_, true);
     show(logoSelectionLayer_, false);
+    clanwindow::showInput(descriptionArea_.get(), true);
+    clanwindow::showInput(searchField_.get(), false);
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button || button->tag() < 1 || button->tag() > kBadgeCount) return;
     badge_ = button->tag();
@@ -475,7 +620,10 @@ void UIClanLayer::onSelectLogo(engine::RefCounted* sender, engine::ui::ControlEv
 
 void UIClanLayer::onSearch(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
-    // PENDING: googleClan with the search field's text, 2.
+    if (!searchField_ || searchField_->inputText().empty()) return;
+    const std::string text = searchField_->inputText();
+    if (Village* home = clanHomeVillage()) home->googleClan(text.c_str(), kTableClans);
+    searchField_->setString("");
 }
 
 void UIClanLayer::onJoinClan(engine::RefCounted*, engine::ui::ControlEvent) {}
@@ -483,6 +631,8 @@ void UIClanLayer::onJoinClan(engine::RefCounted*, engine::ui::ControlEvent) {}
 void UIClanLayer::onTabMyClan(engine::RefCounted*) {
     engine::log("my clan");
     playClick();
+    clanwindow::showInput(descriptionArea_.get(), false);
+    clanwindow::showInput(searchField_.get(), false);
     if (tab_ == TabType_CLAN_Search) {
         if (tabMyClan_) tabMyClan_->setEnabled(false);
         if (tabSearch_) tabSearch_->setEnabled(true);
@@ -505,6 +655,7 @@ void UIClanLayer::onTabMyClan(engine::RefCounted*) {
 void UIClanLayer::onTabSearch(engine::RefCounted*) {
     engine::log("search");
     playClick();
+    clanwindow::showInput(descriptionArea_.get(), false);
     if (tab_ == TabType_CLAN_MyClan) {
         if (tabSearch_) tabSearch_->setEnabled(false);
         if (tabMyClan_) tabMyClan_->setEnabled(true);
@@ -512,14 +663,26 @@ void UIClanLayer::onTabSearch(engine::RefCounted*) {
     }
     tab_ = TabType_CLAN_Search;
     show(searchLayer_, true);
-    show(search_clanDetailLayer_, false);
-    tableMode_ = 2;
-    if (memberTable_) memberTable_->setVisible(false);
-    if (clanTable_) clanTable_->setVisible(true);
-    rowsAreMembers_ = false;
-    rebuild_ = true;
-    cellCount_ = static_cast<long>(clans_.size());
-    if (clanTable_) clanTable_->reloadData();
+    if (!showingSearched_) {
+        clanwindow::showInput(searchField_.get(), true);
+        show(search_clanDetailLayer_, false);
+        tableMode_ = kTableClans;
+        if (memberTable_) memberTable_->setVisible(false);
+        if (clanTable_) clanTable_->setVisible(true);
+        rowsAreMembers_ = false;
+        rebuild_ = true;
+        cellCount_ = static_cast<long>(clans_.size());
+        if (clanTable_) clanTable_->reloadData();
+    } else {
+        show(engine::RefPtr<engine::Node>(backButton_.get()), true);
+        tableMode_ = kTableSearchedMembers;
+        if (memberTable_) memberTable_->setVisible(true);
+        if (clanTable_) clanTable_->setVisible(false);
+        rowsAreMembers_ = true;
+        rebuild_ = true;
+        cellCount_ = static_cast<long>(searchedMembers_.size());
+        if (memberTable_) memberTable_->reloadData();
+    }
 }
 
 void UIClanLayer::setScaleFactorAndScrollViewPosition(float& scaleX, float& scaleY, float& x, float& y) {

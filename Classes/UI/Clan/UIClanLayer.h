@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "Protocol/Clan.h"
+#include "UI/Clan/ClanWindowParts.h"
 #include "UI/Popup/PopupWindow.h"
 #include "UI/VillageObserverAdapters.h"
+#include "Widgets/CursorTextInput.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/ui/control.h"
@@ -42,8 +44,11 @@ public:
     static constexpr const char* kClassName = "UIClanLayer";
     static constexpr const char* kLayout = "ClanLayer";
     static constexpr int kWindowTouchPriority = -130;
-    static constexpr int kBadgeCount = 40, kBadgeColumns = 8;
-    static constexpr int kMinTrophies = 0, kMaxTrophies = 1000, kTrophyStep = 100;
+    static constexpr int kBadgeCount = clanwindow::kBadgeCount;
+    static constexpr int kMaxTrophies = clanwindow::kMaxTrophies, kTrophyStep = clanwindow::kTrophyStep;
+    // Table modes beside the own members (1): the search results and a searched clan's members.
+    static constexpr int kTableClans = 2, kTableSearchedMembers = 3;
+    static constexpr int kBubbleZ = 100;
 
     ENGINE_CREATE_FUNC(UIClanLayer)
     UIClanLayer();
@@ -75,12 +80,24 @@ public:
 
     int popupTouchPriority() const override { return kWindowTouchPriority; }
     bool claimsTouchInMode(int) const override { return true; }
+    // Keeps the touch point a bubble opens at.
+    bool onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
     void onTouchEnded(engine::ui::Touch*, engine::ui::TouchEvent*) override {}
 
     void onClanUpdate(protocol::clan_record_entry* clan) override;
     void onClanMemberResponse(uint32_t code, protocol::clan_member_record_entry* members,
                               uint32_t count) override;
+    void onClanGoogleResponse(uint32_t code, protocol::clan_summary_record_entry* clans,
+                              uint32_t count) override;
+    void clearClanDetailDisplayed() override;
+    void displayClanDetailSelected(protocol::clan_summary_record_entry& clan,
+                                   ClanListScrollView list) override;
+    void popoutOption(uint32_t userId, const char* name, uint8_t title, float x, float y) override;
     void destroyOption() override;
+    // A member row after a kick-out: the own member list again.
+    void removeMember(engine::Node* member, float x, float y);
+    // The quit box's answer: leaves the clan on its confirm button.
+    static void quitClan(engine::Node* pressed, void* data);
     void setScaleFactorAndScrollViewPosition(float& scaleX, float& scaleY, float& x, float& y) override;
 
     engine::ui::TableViewCell* tableCellAtIndex(engine::ui::TableView* table, long idx) override;
@@ -95,7 +112,12 @@ public:
     int badge() const { return badge_; }
     int joinType() const { return joinType_; }
     int trophyRequirement() const { return trophies_; }
+    bool showingSearched() const { return showingSearched_; }
+    bool bubbleShown() const { return bubbleShown_; }
     const std::vector<protocol::clan_member_record_entry>& ownMembers() const { return ownMembers_; }
+    const std::vector<protocol::clan_summary_record_entry>& clans() const { return clans_; }
+    Base::CursorTextArea* descriptionArea() const { return descriptionArea_.get(); }
+    Base::CursorTextField* searchField() const { return searchField_.get(); }
     const std::vector<protocol::clan_member_record_entry>& searchedMembers() const {
         return searchedMembers_;
     }
@@ -119,6 +141,8 @@ private:
     void showTrophies();
     void fillClan(const protocol::clan_record_entry& clan);
     engine::ui::TableView* makeTable();
+    clanwindow::DetailPanel searchedPanel() const;
+    static void addBubble(engine::Node* bubble, engine::Node* layer, engine::Vec2 at, int z);
 
     int tab_ = TabType_CLAN_None;
     int tableMode_ = MemberListScrollView_None;
@@ -128,6 +152,9 @@ private:
     bool rowsAreMembers_ = true, rebuild_ = false, bubbleShown_ = false, showingSearched_ = false,
          editing_ = false;
     long lastTouched_ = -1;
+    engine::Vec2 lastTouchPoint_;
+    engine::RefPtr<Base::CursorTextArea> descriptionArea_;
+    engine::RefPtr<Base::CursorTextField> searchField_;
     int badge_ = 1, joinType_ = 1, trophies_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
     engine::RefPtr<engine::ui::TableView> memberTable_, clanTable_;

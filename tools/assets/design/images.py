@@ -411,6 +411,10 @@ CLAN_SCREEN_FRAMES = [
     ("button_clan_option.png", 160, 40, (232, 176, 48)),
     # A tab of the clan windows.
     ("clan_tab.png", 180, 44, (110, 96, 80)),
+    # The clan windows' back button and the backs of their text inputs.
+    ("back_button.png", 48, 48, (120, 120, 130), "disc"),
+    ("clan_input_back.png", 500, 48, (250, 248, 240)),
+    ("clan_textarea_back.png", 500, 120, (250, 248, 240)),
 ] + [("clan_option_pop%d.png" % n, 200, 60 + 50 * n, (250, 246, 230, 235)) for n in range(1, 5)] + [
     ("vip_icon_%d.png" % level, 44, 28, (150 + 10 * level, 90, 200 - 12 * level)) for level in range(1, 11)]
 # The shop: its bars (caps (18, 18, 69, 69)), category buttons and their pictures, the item cards

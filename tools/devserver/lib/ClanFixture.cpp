@@ -95,15 +95,20 @@ Bytes clanRanks(const FixtureClan& c) {
     return p.bytes();
 }
 
+// 0x003B: a clan's whole record.
+StreamFrame clanRecord(const FixtureClanInfo& c) {
+    Payload record;
+    summary(record, c).text(c.leader, 33);
+    return {0x003B, record.bytes()};
+}
+
 }  // namespace
 
 std::vector<StreamFrame> clanStream(const FixtureClan& c, uint32_t now) {
-    Payload record;
-    summary(record, c).text(c.leader, 33);
     Payload troops;
     troops.u16(static_cast<uint16_t>(c.troops.size()));
     for (const auto& t : c.troops) troops.u8(t.type).u8(t.level).u16(t.count);
-    return {{0x003B, record.bytes()},
+    return {clanRecord(c),
             {0x003C, Payload().u8(c.playerTitle).bytes()},
             {0x003D, troops.bytes()},
             {0x0048, Payload().u32(now - c.secondsSinceRequest).bytes()}};
@@ -113,24 +118,25 @@ std::vector<StreamFrame> clanAnswer(FixtureClan& c, const Bytes& frame, uint32_t
                                     uint32_t now) {
     const FrameView v{&frame};
     switch (v.id()) {
-        case 0x0200: {  // search: the clan when its name holds the searched one
+        case 0x0200: {  // search: the clans whose names hold the searched text (all for none)
             if (frame.size() < 9) return {};
             const std::string wanted = v.text(9, std::min<size_t>(v.u8(8), frame.size() - 9));
             std::vector<const FixtureClanInfo*> found;
-            const std::vector<const FixtureClanInfo*> both = {&c, &c.other};
-            for (const FixtureClanInfo* clan : both)
-                if (clan->name.find(wanted) != std::string::npos) found.push_back(clan);
+            const FixtureClanInfo* const clans[] = {&c, &c.other, &c.founded};
+            for (const FixtureClanInfo* k : clans)
+                if (k->id != 0 && k->name.find(wanted) != std::string::npos) found.push_back(k);
             Payload p;
             p.u32(v.u32(4)).u8(static_cast<uint8_t>(found.size()));
-            for (const FixtureClanInfo* clan : found) summary(p, *clan);
+            for (const FixtureClanInfo* k : found) summary(p, *k);
             return {{0x0201, p.bytes()}};
         }
         case 0x020E: {  // members of the clan asked for
             if (frame.size() < 12) return {};
             const uint32_t id = v.u32(4);
-            return {memberList(v.u32(8), id == c.id         ? &c.members
-                                         : id == c.other.id ? &c.other.members
-                                                            : nullptr)};
+            return {memberList(v.u32(8), id == c.id                      ? &c.members
+                                         : id == c.other.id              ? &c.other.members
+                                         : id != 0 && id == c.founded.id ? &c.founded.members
+                                                                         : nullptr)};
         }
         case 0x0202: {  // a clan by id: its summary, or a record of clan id 0
             if (frame.size() < 12) return {};
@@ -165,11 +171,37 @@ std::vector<StreamFrame> clanAnswer(FixtureClan& c, const Bytes& frame, uint32_t
             return {clanEvent(c, type, member, uid, name, now), memberList(1, &c.members)};
         }
         case 0x0205: {  // join: the record of the clan joined
-            if (frame.size() < 8 || v.u32(4) != c.other.id) return {};
-            Payload record;
-            summary(record, c.other).text(c.other.leader, 33);
-            return {{0x003B, record.bytes()}};
+            if (frame.size() < 8) return {};
+            const uint32_t id = v.u32(4);
+            const FixtureClanInfo* joined = id == c.id ? &c : id == c.other.id ? &c.other : nullptr;
+            if (!joined) return {};
+            return {clanRecord(*joined)};
         }
+        case 0x020B: {  // edit: the player's clan takes the settings
+            if (frame.size() < 74) return {};
+            FixtureClanInfo& own = c.founded.id != 0 ? c.founded : c;
+            own.badge = v.u8(4);
+            own.requiredTrophies = v.u32(5);
+            own.description = v.text(9, 64);
+            own.joinType = v.u8(73);
+            return {clanRecord(own)};
+        }
+        case 0x0204: {  // founding: the new clan with the player as its leader
+            if (frame.size() < 106) return {};
+            c.founded = FixtureClanInfo{};
+            c.founded.id = c.other.id + 1;
+            c.founded.name = v.text(4, 32);
+            c.founded.badge = v.u8(36);
+            c.founded.description = v.text(37, 64);
+            c.founded.joinType = v.u8(101);
+            c.founded.requiredTrophies = v.u32(102);
+            c.founded.totalPoints = 0;
+            c.founded.leader = name;
+            c.founded.members = {{uid, name, 0, 4}};
+            return {clanRecord(c.founded), {0x003C, Payload().u8(4).bytes()}};
+        }
+        case 0x0209:  // leaving: the player is out
+            return {{0x021A, {}}};
         case 0x0210: {  // chat: the line comes back as a clan event
             if (frame.size() < 10) return {};
             const size_t n = std::min<size_t>(v.u16(8), frame.size() - 10);

@@ -58,17 +58,21 @@ struct FixtureClan : FixtureClanInfo {
                            {30003, "Fenn", 120, 1},
                            {30004, "Lark", 60, 1},
                            {30005, "Moss", -5, 1}}};
+    // A clan the player founded (id 0 until then).
+    FixtureClanInfo founded{0, "", 1, "", 1, 0, 0, 50, "", {}};
 };
 
 // 0x003B, 0x003C, 0x003D and 0x0048 of the home stream.
 std::vector<StreamFrame> clanStream(const FixtureClan& clan, uint32_t now);
-// The pushes a clan request is answered with (0x0200 search, 0x020E members, 0x0210 chat, 0x0202
+// The pushes a clan request is answered with (0x0200 search: the clans whose names hold the
+// text, all of them for an empty one, the recommended list; 0x020E members, 0x0210 chat, 0x0202
 // a clan by id, 0x020C / 0x020D / 0x020A a title change or kick-out as a clan event and the new
-// member list, 0x0205 a join as the joined clan's record, 0x0211 / 0x0212 a shared replay as a
-// clan event of type 13 / 14, 0x0500 / 0x0502 the players' and the clans' rankings as 0x0501 /
-// 0x0503); none for another request or a frame
-// too short for its fields. `uid` and `name` are the sender's. The management requests change
-// the clan's members.
+// member list; 0x0205 a join, 0x020B an edit of the player's clan and 0x0204 a founding as the
+// clan's record; 0x0209 leaving as 0x021A; 0x0211 / 0x0212 a shared replay as a clan event of
+// type 13 / 14; 0x0500 / 0x0502 the players' and the clans' rankings as 0x0501 / 0x0503); none
+// for another request or a frame too short for its fields. `uid` and `name` are the sender's.
+// The management requests change the clan's members, an edit its settings, a founding makes the
+// founded clan with the player as leader.
 std::vector<StreamFrame> clanAnswer(FixtureClan& clan, const Bytes& frame, uint32_t uid,
                                     const std::string& name, uint32_t now);
 

@@ -414,8 +414,11 @@ void DevServer::handle(Client& c, const Bytes& frame) {
             }
             case 0x0200:
             case 0x0202:
+            case 0x0204:
             case 0x0205:
+            case 0x0209:
             case 0x020A:
+            case 0x020B:
             case 0x020C:
             case 0x020D:
             case 0x020E:
