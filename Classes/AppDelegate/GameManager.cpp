@@ -380,6 +380,7 @@ void GameManager::relogin() {
     VisitManager::releaseInstance();
     GameGuideManager::releaseInstance();
     GameResourceManager::releaseInstance();
+    GameObjectManager::getInstance()->dropPreparedUnits();
     AspriteManager::purgeInstance();
     GameEnginePlayerManager::getInstance()->removeAll();
     // A switch under way is abandoned: its cloud steps must not run on the new session.

@@ -288,6 +288,9 @@ TEST_F(UnitViews, ViewsMadeAheadAreTakenFirst) {
     factory->prepareUnits(kUnitArcher, 2, 1);  // tops up only
     EXPECT_EQ(factory->preparedUnits(kUnitArcher, 2), 2u);
     EXPECT_EQ(factory->preparedUnits(kUnitArcher, 1), 0u);
+    factory->dropPreparedUnits();  // what a relogin does before it purges the sheets
+    EXPECT_EQ(factory->preparedUnits(kUnitArcher, 2), 0u);
+    factory->prepareUnits(kUnitArcher, 2, 2);
     UnitSprite* fresh = add(kUnitArcher, 1);
     UnitSprite* a = add(kUnitArcher, 2);
     UnitSprite* b = add(kUnitArcher, 2);

@@ -14,6 +14,7 @@
 #include "GameManager/GameResourceManager.h"
 #include "GameManager/GuideManager.h"
 #include "GameManager/VisitManager.h"
+#include "GameObject/GameObjectManager.h"
 #include "Misc/Singleton.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
@@ -44,6 +45,7 @@ inline void resetGameState() {
     Game::VisitManager::releaseInstance();
     Game::GameGuideManager::releaseInstance();
     Game::GameResourceManager::releaseInstance();
+    Game::GameObjectManager::getInstance()->dropPreparedUnits();
     if (Base::SingletonManager* registry = Base::SingletonManager::sharedInstance())
         registry->destroySingleton();
     AspriteManager::purgeInstance();
