@@ -342,7 +342,9 @@ TEST_F(HomeHudActionsTest, TheVillagesDialogEventsOpenTheirWindows) {
     ASSERT_EQ(centres.size(), 1u);
     EXPECT_EQ(centres[0]->zOrder(), BuildUILayer::kWindowZ);
     EXPECT_TRUE(centres[0]->observesVillage());
-    EXPECT_EQ(home()->observers().size(), observers + 1);
+    // The opener's registration and one for each offer page built.
+    EXPECT_GE(centres[0]->villageRegistrations(), 1u);
+    EXPECT_EQ(home()->observers().size(), observers + centres[0]->villageRegistrations());
     centres[0]->removeFromParent();
     EXPECT_EQ(home()->observers().size(), observers);
 }

@@ -288,6 +288,8 @@ TEST(DevServer, AnswersClaimsAndPurchases) {
         {0x0A03, {}, 0x0A04, Payload().u32(0)},
         {0x0A05, {}, 0x0A06, Payload().u32(1)},
         {0x0550, Payload().u32(2), 0x0551, Payload().u32(2).u32(0)},
+        {0x0A10, {}, 0x0A11, {}},
+        {0x0552, {}, 0x0553, Payload().u32(0).u32(10).u32(0)},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(shard.send(c.request, c.payload));
@@ -296,6 +298,9 @@ TEST(DevServer, AnswersClaimsAndPurchases) {
         EXPECT_EQ(*f, plainFrame(c.answer, c.expected)) << c.request;
         if (c.request == 0x0700) {
             ASSERT_TRUE(shard.readFrame(5000).has_value());  // the new quest list
+        }
+        if (c.request == 0x0552) {
+            ASSERT_TRUE(shard.readFrame(5000).has_value());  // the gem balance
         }
     }
     // The claim is followed by the quest list: the loot quest marked claimed, or the newbie chain

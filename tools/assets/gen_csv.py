@@ -390,6 +390,9 @@ def android_pay():
         t.row({"CostMoney": 1000 * v, "EnglishName": "VIP %d" % v, "Name": "VIP%d" % v, "BuyId": 100 + v,
                "LocalDesc": "VIP%d特权" % v, "BuyGemNumber": vip_price(v), "ShopShow": 0,
                "Identifier": "village.vip.%d" % v, "Icon": "vip_%d.png" % v})
+    for buy_id, money, en, cn, identifier in D.HERO_PACKS:
+        t.row({"CostMoney": money, "EnglishName": en, "Name": cn, "BuyId": buy_id, "LocalDesc": cn,
+               "BuyGemNumber": 0, "ShopShow": 0, "Identifier": identifier, "Icon": "hero_come.png"})
     return t
 
 
