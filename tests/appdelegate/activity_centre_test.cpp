@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "DataManager/CharacterTable.h"
 #include "DataManager/ShopTable.h"
+#include "UI/ActivityCenter/LoginRewardList.h"
 #include "UI/ActivityCenter/UIActivityCenter.h"
 #include "UI/ActivityCenter/UIAnnouncementLayer.h"
 #include "UI/ActivityCenter/UIFirstRecharge.h"
@@ -47,7 +49,8 @@ protected:
     void SetUp() override {
         HudTest::SetUp();
         if (HasFatalFailure()) return;
-        home()->record().flags &= ~(Game::Village::kFlagFirstCharge | Game::Village::kFlagReceiveChargeReward);
+        home()->record().flags &=
+            ~(Game::Village::kFlagFirstCharge | Game::Village::kFlagReceiveChargeReward);
         home()->setActivityFlag(1);
         Game::ShopStore::sharedShopStore()->setPurchaseInProgress(false);
     }
@@ -119,8 +122,9 @@ TEST_F(ActivityCentreTest, EveryPageGivesFiveButtonsHeroOfferFirst) {
     ASSERT_GT(Game::getAnnouncementTable().size(), 0u);
     UIActivityCenter* c = open();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(column(c), (std::vector<engine::ui::Button*>{c->pageButton(4), c->pageButton(0), c->pageButton(1),
-                                                           c->pageButton(3), c->pageButton(2)}));
+    EXPECT_EQ(column(c),
+              (std::vector<engine::ui::Button*>{c->pageButton(4), c->pageButton(0), c->pageButton(1),
+                                                c->pageButton(3), c->pageButton(2)}));
     const float step = UIActivityCenter::kButtonStep * c->leftBackground()->contentSize().height;
     for (int p : {0, 1, 3})
         EXPECT_NEAR(c->pageButton(p)->position().x, c->pageButton(2)->position().x, 0.01f);
@@ -192,26 +196,20 @@ TEST_F(ActivityCentreTest, EveryWayOfClosingRecountsTheHudBadge) {
     loginDays(3, {1});
     homeHud()->setGiftCodeNumber();
     ASSERT_TRUE(homeHud()->activityBadge()->isVisible());
-    struct Way {
-        const char* name;
-        void (*close)(ActivityCentreTest&, UIActivityCenter*);
-    };
-    const Way ways[] = {
-        {"close button", [](ActivityCentreTest& t, UIActivityCenter* c) { t.tap(c->closeButton()); }},
-        {"outside", [](ActivityCentreTest& t, UIActivityCenter* c) {
-             t.fingers.tap(testsupport::offTheBox());
-             t.host.step();
-         }},
-    };
-    for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
+    for (bool outside : {false, true}) {
+        SCOPED_TRACE(outside ? "outside" : "close button");
         UIActivityCenter* c = open();
         ASSERT_NE(c, nullptr);
         // A touch inside the panel that hits nothing leaves it open.
-        tap(c->rightBackground());
+        tap(c->mark());  // over the current, disabled button
         ASSERT_EQ(centres().size(), 1u);
         loginDays(3, {1, 2, 3});
-        way.close(*this, c);
+        if (outside) {
+            fingers.tap(testsupport::offTheBox());
+            host.step();
+        } else {
+            tap(c->closeButton());
+        }
         EXPECT_TRUE(centres().empty());
         EXPECT_FALSE(homeHud()->activityBadge()->isVisible());
         loginDays(3, {1});
@@ -236,11 +234,13 @@ TEST_F(ActivityCentreTest, TheLoginDaysByStateWithTheirScrollOffsets) {
             engine::Node* cell = c->dayCell(d);
             ASSERT_NE(cell, nullptr) << d;
             EXPECT_EQ(c->claimButton(d) != nullptr, d == k.claimable) << d;
-            EXPECT_EQ(labelsNamed(cell, "HAVE_RECEIVED"), std::count(k.claimed.begin(), k.claimed.end(), d) ? 1u : 0u)
+            EXPECT_EQ(labelsNamed(cell, "HAVE_RECEIVED"),
+                      std::count(k.claimed.begin(), k.claimed.end(), d) ? 1u : 0u)
                 << d;
         }
-        const float offset = UIActivityCenter::kViewHeight -
-                             UIActivityCenter::kCellHeight * UIActivityCenter::kCellStep * static_cast<float>(k.row + 1);
+        const float offset = UIActivityCenter::kViewHeight - Game::LoginRewardList::kCellHeight *
+                                                                 Game::LoginRewardList::kCellStep *
+                                                                 static_cast<float>(k.row + 1);
         EXPECT_NEAR(c->loginRewardView()->contentOffset().y, offset, 0.01f);
         const int badge = static_cast<int>(k.reached) - static_cast<int>(k.claimed.size());
         ASSERT_NE(c->badge(), nullptr);
@@ -352,7 +352,8 @@ TEST_F(ActivityCentreTest, TheFirstPurchasePageCaptionsAndItsTwoPaths) {
 }
 
 TEST_F(ActivityCentreTest, TheHeroOfferBuysItsPackagesByThrones) {
-    for (uint32_t id : {Game::UIHeroComeBack::kHeroAndExpPackage, Game::UIHeroComeBack::kHeroAndThronePackage}) {
+    for (uint32_t id :
+         {Game::UIHeroComeBack::kHeroAndExpPackage, Game::UIHeroComeBack::kHeroAndThronePackage}) {
         const Game::AndroidPayEntry* row = Game::findAndroidPay(id);
         ASSERT_NE(row, nullptr) << id;
         EXPECT_EQ(row->ShopShow, 0u) << id;
@@ -410,7 +411,8 @@ TEST_F(ActivityCentreTest, TheInvitationCodeSendsItsFirstSixteenBytes) {
     struct Case {
         std::string typed, sent;
     };
-    const Case cases[] = {{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOP"}, {"0123456789ABCDEF", "0123456789ABCDEF"},
+    const Case cases[] = {{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOP"},
+                          {"0123456789ABCDEF", "0123456789ABCDEF"},
                           {"GIFT7", "GIFT7"}};
     for (const Case& k : cases) {
         requests->sent.clear();

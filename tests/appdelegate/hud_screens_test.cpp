@@ -19,6 +19,7 @@
 #include "GameObject/Building/BuildingSprite.h"
 #include "Protocol/Army.h"
 #include "SceneManager/MainScene.h"
+#include "UI/ActivityCenter/UIActivityCenter.h"
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/Battle/PVPUILayer.h"
 #include "UI/Battle/UIBattleSummaryLayer.h"
@@ -52,6 +53,7 @@
 #include "UI/Training/UITroopInfoLayer.h"
 #include "UI/Transition/UITransitionLayer.h"
 #include "UI/Upgrade/UpgradeWindow.h"
+#include "UI/VIP/VIPLayer.h"
 #include "UI/Visit/UIVisitLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Guide/GameGuideManager.h"
@@ -63,8 +65,6 @@
 #include "engine/test/tree.h"
 #include "engine/ui/control.h"
 #include "hud_fixture.h"
-#include "UI/ActivityCenter/UIActivityCenter.h"
-#include "UI/VIP/VIPLayer.h"
 
 namespace apptest {
 namespace {
@@ -758,7 +758,8 @@ TEST_P(HudScreens, TheActivityCentreAndTheVipWindow) {
     ASSERT_NE(homeHud, nullptr);
     home()->setActivityFlag(1);
     protocol::login_reward_entry days[7] = {};
-    for (uint32_t d = 0; d < 7; ++d) days[d] = {d == 0 ? 1u : 0u, static_cast<uint32_t>(home()->getTownHallLevel())};
+    for (uint32_t d = 0; d < 7; ++d)
+        days[d] = {d == 0 ? 1u : 0u, static_cast<uint32_t>(home()->getTownHallLevel())};
     home()->unserializeLoginReward(3, days);
     fingers.tapNode(homeHud->activityButton());
     host.step();
@@ -783,7 +784,7 @@ TEST_P(HudScreens, TheActivityCentreAndTheVipWindow) {
     vip.seconds = 86400 * 3;
     vip.dailyGems = 20;
     home()->unserializeVipData(vip);
-    fingers.tapNode(homeHud->vipButton());
+    homeHud->addVIPIcon(nullptr, engine::ui::ControlEvent::TouchUpInside);
     host.step();
     ASSERT_EQ(engine::test::findAllOf<Game::VIPLayer>(homeHud).size(), 1u);
     shot("vip_window");

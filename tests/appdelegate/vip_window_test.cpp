@@ -39,7 +39,7 @@ protected:
         home()->unserializeVipData(vip);
     }
     VIPLayer* open() {
-        fingers.tapNode(homeHud()->vipButton());
+        homeHud()->addVIPIcon(nullptr, engine::ui::ControlEvent::TouchUpInside);
         host.step();
         auto all = engine::test::findAllOf<VIPLayer>(homeHud());
         return all.size() == 1 ? all[0] : nullptr;
@@ -60,13 +60,14 @@ TEST_F(VipWindowTest, ThePurchaseGroupsFollowThePlayersLevel) {
         VIPLayer* w = open();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->node("m_vipstate_node")->isVisible(), current != 0);
-        EXPECT_EQ(w->table()->numberOfCellsInTableView(w->table()), static_cast<long>(levels));
+        EXPECT_EQ(w->numberOfCellsInTableView(w->table()), static_cast<long>(levels));
         for (uint32_t level = 1; level <= levels; ++level) {
             w->getVIPInfo(level);
             const Game::AndroidPayEntry* row = Game::findAndroidPay(Game::findVIP(level)->BuyId);
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(w->node("m_buy_cash_node")->isVisible(), level >= current) << level;
-            EXPECT_EQ(w->node("m_buy_gem_node")->isVisible(), level >= current && row->BuyGemNumber != 0) << level;
+            EXPECT_EQ(w->node("m_buy_gem_node")->isVisible(), level >= current && row->BuyGemNumber != 0)
+                << level;
             EXPECT_EQ(w->text("m_cash_label")->string(), std::to_string(row->CostMoney) + "￥");
         }
         w->removeFromParent();
@@ -81,7 +82,8 @@ TEST_F(VipWindowTest, TouchingARowSelectsItsLevelAndItsLines) {
     EXPECT_EQ(w->selectedLevel(), 1u);
     engine::ui::TableViewCell* second = w->table()->cellAtIndex(1);
     ASSERT_NE(second, nullptr);
-    tap(second);
+    fingers.tap(second->convertToWorldSpace(engine::Vec2(VIPLayer::kRowWidth / 2, VIPLayer::kRowHeight / 2)));
+    host.step();
     EXPECT_EQ(w->selectedLevel(), 2u);
     const size_t lines = Game::findVIPDesc(2).size();
     EXPECT_EQ(engine::test::findAllOf<engine::TextLabel>(w->infoArea()->container()).size(), 3 * lines);

@@ -3,20 +3,18 @@
 #include <algorithm>
 #include <string>
 
-#include "DataManager/CharacterTable.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
+#include "UI/ActivityCenter/LoginRewardList.h"
 #include "UI/ActivityCenter/UIAnnouncementLayer.h"
 #include "UI/ActivityCenter/UIFirstRecharge.h"
 #include "UI/ActivityCenter/UIInvitationCodeEx.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/Clan/ClanScreen.h"
 #include "UI/FrameSprite.h"
-#include "UI/Hero/HeroPanel.h"
 #include "Village/Village.h"
 #include "Widgets/StrokeLabel.h"
 #include "engine/director.h"
-#include "engine/fx/particle_system.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
@@ -35,7 +33,6 @@ using engine::Vec2;
 
 const engine::Rect kInsets(25, 80, 25, 55);
 constexpr const char* kFont = "main.ttf";
-constexpr uint32_t kLotteryTroop = 1, kLotteryCard = 2, kLotteryGold = 3, kLotteryElixir = 4, kLotteryGem = 5;
 constexpr int kHeroFive = 5;
 constexpr int kPageZ = 2;
 
@@ -246,7 +243,8 @@ void UIActivityCenter::initStaticSprite() {
     const Size column = leftBackground_->contentSize();
     mark_ = frameSprite("checkBox.png");
     mark_->setAnchorPoint(Vec2(0.5f, 0.5f));
-    mark_->setPosition(Vec2(column.width / 2 + kMarkX, column.height - mark_->contentSize().height / 2 - kMarkTop));
+    mark_->setPosition(
+        Vec2(column.width / 2 + kMarkX, column.height - mark_->contentSize().height / 2 - kMarkTop));
     leftBackground_->addChild(mark_);
 
     // The existing pages' buttons stacked from the top; the invitation code's under the login
@@ -255,7 +253,8 @@ void UIActivityCenter::initStaticSprite() {
     const float top = heroButton_ ? heroButton_->position().y : column.height;
     const float step = kButtonStep * column.height;
     float y = top;
-    for (int p : {curButton_HeroComeBack, curButton_Bulletin, curButton_FirstRecharge, curButton_LoginReward}) {
+    for (int p :
+         {curButton_HeroComeBack, curButton_Bulletin, curButton_FirstRecharge, curButton_LoginReward}) {
         engine::ui::Button* b = pageButton(p);
         if (!b || !pageBuilt(p)) continue;
         if (p != curButton_HeroComeBack) b->setPosition(Vec2(x, y));
@@ -343,7 +342,8 @@ std::vector<int> UIActivityCenter::columnPages() const {
 void UIActivityCenter::setCurRightLayer(int p) {
     if (p < 0 || p >= kPages) return;
     page_ = p;
-    show(redBackground_, p == curButton_Bulletin || p == curButton_InvitationCode || p == curButton_HeroComeBack);
+    show(redBackground_,
+         p == curButton_Bulletin || p == curButton_InvitationCode || p == curButton_HeroComeBack);
     for (int q = 0; q < kPages; ++q) show(page(q), q == p);
     if (announcements_) announcements_->setTableViewVisible(p == curButton_Bulletin);
     setCurLeftButton(pageButton(p));
@@ -415,228 +415,37 @@ void UIActivityCenter::createGiftCodeLayer() {
     container_ = engine::Layer::create();
     container_->setAnchorPoint(Vec2(0.5f, 0.5f));
     container_->setPosition(Vec2(0, 0));
-    container_->setContentSize(Size(kListWidth, kListHeight));
+    container_->setContentSize(Size(kListWidth, LoginRewardList::kListHeight));
     scrollView_ = engine::ui::ScrollView::create(Size(kListWidth, kViewHeight), container_);
     scrollView_->setPosition(Vec2(0, 5));
     if (Village* home = clanHomeVillage()) {
-        for (int day = 1; day <= kDays; ++day) buildDay(*home, day);
+        claimableRow_ = LoginRewardList::build(
+            container_, kActivityLoginDays, *home, this,
+            [this](engine::RefCounted* s, engine::ui::ControlEvent e) { giftCodeReceiveReward(s, e); });
+        for (int day = 1; day <= LoginRewardList::kDays; ++day)
+            claimableFound_ = claimableFound_ || LoginRewardList::claimButton(container_, day);
     }
     scrollView_->setTouchPriority(kListTouchPriority);
     scrollView_->setDirection(engine::ui::ScrollDirection::Vertical);
     const int row = std::max(claimableRow_, 2);
-    scrollView_->setContentOffset(Vec2(0, kViewHeight - kCellHeight * kCellStep * static_cast<float>(row + 1)));
+    scrollView_->setContentOffset(
+        Vec2(0, kViewHeight -
+                    LoginRewardList::kCellHeight * LoginRewardList::kCellStep * static_cast<float>(row + 1)));
     if (rightBackground_) rightBackground_->addChild(scrollView_, 1);
 }
 
-void UIActivityCenter::buildDay(Village& home, int day) {
-    const int i = day - 1;
-    const float w = kCellWidth, h = kCellHeight, v = visibleHeight();
-    engine::ui::NineSlice* cell = nineSlice("giftCode_Background.png", Size(w, h));
-    cell->setAnchorPoint(Vec2(0.5f, 0.5f));
-    cell->setPosition(Vec2(w / 2 + 10, h * kCellStep * static_cast<float>(6 - i) + h / 2));
-    container_->addChild(cell, 1, i);
-
-    // The four corner ornaments, mirrored into their corners.
-    for (int corner = 0; corner < 4; ++corner) {
-        engine::Sprite* o = frameSprite("printing.png");
-        const Size s = o->contentSize();
-        const bool right = corner % 2 == 1, bottom = corner >= 2;
-        o->setAnchorPoint(Vec2(0.5f, 0.5f));
-        o->setPosition(Vec2(right ? w - s.width / 2 - 9 : s.width / 2 + 9,
-                            bottom ? 2 * s.height + 18 - h / 2 : h - s.height / 2 - 9));
-        if (right) o->setScaleX(-1);
-        if (bottom) o->setScaleY(-1);
-        cell->addChild(o);
-    }
-    engine::Sprite* gift = frameSprite("icon_packs.png");
-    gift->setAnchorPoint(Vec2(0.5f, 0.5f));
-    gift->setPosition(Vec2(w * 0.8516f, h / 2));
-    cell->addChild(gift, 0, kGiftTagBase + i);
-
-    engine::TextLabel* caption = text(uiLabelFind("CUMULATIVE_DAYS"), 26, engine::Color3B{255, 230, 128});
-    caption->setPosition(Vec2(w * 0.505f, h * 0.87f));
-    cell->addChild(caption);
-    engine::TextLabel* number = text(std::to_string(day), 31, engine::Color3B{249, 160, 21});
-    number->setPosition(Vec2(w / 2 + h * 0.1f, h * 0.87f));
-    cell->addChild(number);
-
-    protocol::login_reward_entry* record = home.getLoginReward(static_cast<uint32_t>(day));
-    const LoginRewardEntry* row = record ? findLoginReward(record->hallLevel) : nullptr;
-    if (!row) {
-        // The day keeps its cell, without rewards.
-        engine::log("no login reward row for hall level:%d, day:%d", record ? record->hallLevel : 0, day);
-    } else {
-        const LoginRewardDay& rewards = row->Days[i];
-        addRewards(cell, day,
-                   std::vector<uint32_t>(rewards.reward, rewards.reward + std::min<uint32_t>(rewards.count, 10)));
-    }
-
-    const Vec2 at(gift->position().x, gift->position().y - v * 0.0066f);
-    const uint32_t reached = home.getLoginRewardDay();
-    if (static_cast<uint32_t>(day) <= reached && record && record->claimed == 0) {
-        if (!claimableFound_) {
-            claimableRow_ = 6 - i;
-            claimableFound_ = true;
-        }
-        engine::ui::NineSlice* back = nineSlice("button_clan_create.png", Size(), engine::Rect());
-        back->setPreferredSize(back->originalSize());
-        engine::ui::Button* claim = engine::ui::Button::create(back);
-        claim->setTag(i);
-        claim->setPreferredSize(back->originalSize());
-        claim->setAdjustBackgroundImage(false);
-        claim->addTarget(
-            this, [this](engine::RefCounted* s, engine::ui::ControlEvent e) { giftCodeReceiveReward(s, e); },
-            engine::ui::ControlEvent::TouchUpInside);
-        claim->setAnchorPoint(Vec2(0.5f, 0.5f));
-        claim->setEnabled(true);
-        claim->setPosition(at);
-        claim->setTouchPriority(kListTouchPriority);
-        const Size cs = claim->contentSize();
-        engine::TextLabel* title = text(uiLabelFind("RECEIVEREWARD"), 32);
-        title->setPosition(Vec2(cs.width / 2, cs.height / 2));
-        claim->addChild(title, 1);
-        cell->addChild(claim, 1, i);
-    } else if (static_cast<uint32_t>(day) <= reached) {
-        markClaimed(cell);
-    } else {
-        engine::Sprite* ahead = frameSprite("button_clan_create.png");
-        heropanel::grey(ahead, true);
-        ahead->setAnchorPoint(Vec2(0.5f, 0.5f));
-        ahead->setPosition(at);
-        const Size as = ahead->contentSize();
-        engine::TextLabel* title = text(uiLabelFind("RECEIVEREWARD"), 32);
-        title->setPosition(Vec2(as.width / 2, as.height / 2));
-        ahead->addChild(title);
-        cell->addChild(ahead, 1);
-    }
-}
-
-void UIActivityCenter::addRewards(engine::Node* cell, int day, const std::vector<uint32_t>& rewards) {
-    const float v = visibleHeight();
-    int j = 0;
-    for (uint32_t id : rewards) {
-        const LotteryEntry* l = findLottery(id);
-        if (!l) {
-            engine::log("not exist lottery id:%d of login day:%d", id, day);
-            continue;
-        }
-        engine::Sprite* frame = frameSprite("donate_avatar_bg.png");
-        const Size f = frame->contentSize();
-        frame->setAnchorPoint(Vec2(0.5f, 0.5f));
-        frame->setPosition(Vec2(f.width * 0.6f + static_cast<float>(j) * (f.width + f.width * 0.04f), f.height * 0.66f));
-        cell->addChild(frame, 1);
-        ++j;
-        auto* amount = engine::BitmapLabel::create(std::to_string(l->RewardNumber), "Numbers.fnt");
-        if (amount) {
-            amount->setAnchorPoint(Vec2(0.5f, 0.5f));
-            amount->setScale(0.7f);
-            amount->setPosition(Vec2(f.width / 2, f.height * 0.146f));
-            frame->addChild(amount, 2);
-        }
-        engine::Sprite* picture = nullptr;
-        switch (l->RewardType) {
-            case kLotteryTroop: {
-                const bool known = l->RewardId > 0 && l->RewardStar > 0 && l->RewardStar <= 0xFF &&
-                                   findCharacter(static_cast<uint32_t>(l->RewardId), static_cast<uint8_t>(l->RewardStar));
-                if (!known) {
-                    engine::log("not exist lottery rewardid:%d, star:%d", l->RewardId, l->RewardStar);
-                    break;
-                }
-                picture = frameSprite(l->Icon);
-                const Size p = picture->contentSize();
-                picture->setScale(0.65f);
-                picture->setPosition(Vec2(p.width / 2 - v * 0.0144f, p.height / 2 + v * 0.0247f));
-                for (int k = 0; k < l->RewardStar; ++k) {
-                    engine::Sprite* star = frameSprite("mail_star.png");
-                    star->setAnchorPoint(Vec2(0, 0));
-                    star->setScale(0.7f);
-                    star->setPosition(Vec2(star->contentSize().width * 0.7f * static_cast<float>(k), 0));
-                    picture->addChild(star);
-                }
-                break;
-            }
-            case kLotteryCard: {
-                const CardEntry* card =
-                    l->RewardId > 0 && l->RewardId <= 0xFF ? findCard(static_cast<uint8_t>(l->RewardId)) : nullptr;
-                if (!card) {
-                    engine::log("not exist lottery rewardid:%d", l->RewardId);
-                    break;
-                }
-                picture = frameSprite(l->Icon);
-                const Size p = picture->contentSize();
-                picture->setScale(0.54f);
-                if (card->Exp == 0) {
-                    picture->setPosition(Vec2(p.width / 2 - v * 0.0274f, p.height / 2 + v * 0.0144f));
-                } else {
-                    picture->setPosition(Vec2(f.width / 2, p.height / 2 + v * 0.0261f));
-                    engine::TextLabel* exp = text(std::to_string(card->Exp), 20, engine::Color3B{255, 230, 128});
-                    exp->setPosition(Vec2(f.width / 2, f.height * 0.42f));
-                    frame->addChild(exp, 3);
-                }
-                break;
-            }
-            case kLotteryGold:
-            case kLotteryElixir:
-                picture = frameSprite(l->Icon);
-                picture->setScale(0.65f);
-                picture->setPosition(Vec2(f.width / 2, picture->contentSize().height / 2 + v * 0.01f));
-                break;
-            case kLotteryGem:
-                picture = frameSprite(l->Icon);
-                picture->setPosition(Vec2(f.width / 2, picture->contentSize().height / 2 + v * 0.055f));
-                break;
-            default:
-                break;
-        }
-        if (picture) {
-            picture->setAnchorPoint(Vec2(0.5f, 0.5f));
-            frame->addChild(picture, 1);
-        }
-    }
-}
-
-void UIActivityCenter::markClaimed(engine::Node* cell) {
-    const Size s = cell->contentSize();
-    engine::TextLabel* done = text(uiLabelFind("HAVE_RECEIVED"), 32);
-    done->setName("HAVE_RECEIVED");
-    done->setPosition(Vec2(s.width * 0.8516f, s.height / 2));
-    cell->addChild(done, 2);
-}
-
 void UIActivityCenter::giftCodeReceiveReward(engine::RefCounted* sender, engine::ui::ControlEvent) {
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
-    if (!button) return;
-    if (Village* home = clanHomeVillage()) home->receiveLoginReward(static_cast<uint32_t>(button->tag() + 1));
-    if (auto* particle = engine::fx::ParticleSystem::create(kParticle)) {
-        const Size s = button->contentSize();
-        particle->setAutoRemoveOnFinish(true);
-        particle->setPosition(Vec2(s.width / 2, s.height / 2));
-        button->addChild(particle, 10);
-    } else {
-        engine::log("%s function:%s line:%d", "Classes/UI/UIActivityCenter", __func__, __LINE__);
-    }
+    LoginRewardList::claim(sender, "Classes/UI/UIActivityCenter");
 }
 
 void UIActivityCenter::onUpdateLoginReward(uint32_t day) {
-    Village* home = clanHomeVillage();
-    protocol::login_reward_entry* record = home ? home->getLoginReward(day) : nullptr;
-    if (!record || record->claimed == 0 || !container_) return;
-    engine::Node* cell = container_->childByTag(static_cast<int>(day) - 1);
-    auto* button = cell ? dynamic_cast<engine::ui::Button*>(cell->childByTag(static_cast<int>(day) - 1)) : nullptr;
-    // One event per registration arrives; the cell turns once.
-    if (!button || !button->isVisible()) return;
-    button->setVisible(false);
-    button->setEnabled(false);
-    markClaimed(cell);
+    if (Village* home = clanHomeVillage()) LoginRewardList::markClaimed(container_, *home, day);
 }
 
-engine::Node* UIActivityCenter::dayCell(int day) const {
-    return container_ && day >= 1 && day <= kDays ? container_->childByTag(day - 1) : nullptr;
-}
+engine::Node* UIActivityCenter::dayCell(int day) const { return LoginRewardList::cell(container_, day); }
 
 engine::ui::Button* UIActivityCenter::claimButton(int day) const {
-    engine::Node* cell = dayCell(day);
-    return cell ? dynamic_cast<engine::ui::Button*>(cell->childByTag(day - 1)) : nullptr;
+    return LoginRewardList::claimButton(container_, day);
 }
 
 // ---- closing ----
@@ -679,6 +488,7 @@ void UIActivityCenter::onExit() {
     badgeLabel_ = nullptr;
 }
 
-REGISTER_WINDOW(UIActivityCenter, "UIActivityCenter", [] { return UIActivityCenter::InitActivityCenterLayer(); })
+REGISTER_WINDOW(UIActivityCenter, "UIActivityCenter",
+                [] { return UIActivityCenter::InitActivityCenterLayer(); })
 
 }  // namespace Game

@@ -55,12 +55,8 @@ public:
     static constexpr float kMarkTop = 10;
     static constexpr float kMarkX = 18;
     // The login-reward page.
-    static constexpr float kListWidth = 636, kListHeight = 1251, kViewHeight = 520;
-    static constexpr float kCellWidth = 626, kCellHeight = 166, kCellStep = 1.0723f;
-    static constexpr int kDays = 7;
-    static constexpr int kGiftTagBase = 100;
+    static constexpr float kListWidth = 636, kViewHeight = 520;
     static constexpr int kListTouchPriority = -134;
-    static constexpr const char* kParticle = "particle/rewardClaim.plist";
 
     ENGINE_CREATE_FUNC(UIActivityCenter)
     ~UIActivityCenter() override;
@@ -83,7 +79,9 @@ public:
     void initInvitationBulletin(engine::RefCounted*, engine::ui::ControlEvent) {
         setCurRightLayer(curButton_LoginReward);
     }
-    void initHeroComeBack(engine::RefCounted*, engine::ui::ControlEvent) { setCurRightLayer(curButton_HeroComeBack); }
+    void initHeroComeBack(engine::RefCounted*, engine::ui::ControlEvent) {
+        setCurRightLayer(curButton_HeroComeBack);
+    }
     void giftCodeReceiveReward(engine::RefCounted* sender, engine::ui::ControlEvent event);
 
     void onUpdateLoginReward(uint32_t day) override;
@@ -131,9 +129,6 @@ private:
 
     void registerWithHome();
     void placePage(engine::Node* page);
-    void buildDay(Village& home, int day);
-    void addRewards(engine::Node* cell, int day, const std::vector<uint32_t>& rewards);
-    void markClaimed(engine::Node* cell);
     int unclaimedDays() const;
     void showBadge(int count, float scale, float fontSize);
     void close();

@@ -83,7 +83,8 @@ void UIAnnouncementItemLayer::setCellSprite() {
     addChild(divider_.get(), 0);
 }
 
-engine::TextLabel* UIAnnouncementItemLayer::addText(const char* text, engine::Color3B colour, int z, float width) {
+engine::TextLabel* UIAnnouncementItemLayer::addText(const char* text, engine::Color3B colour, int z,
+                                                    float width) {
     engine::TextLabel* label =
         engine::TextLabel::create(text ? text : "", "main.ttf", kFontSize, engine::Size(width, 0));
     label->setColor(colour);
@@ -93,7 +94,8 @@ engine::TextLabel* UIAnnouncementItemLayer::addText(const char* text, engine::Co
 }
 
 void UIAnnouncementItemLayer::setItemData() {
-    for (auto* field : {&title_, &timeCaption_, &startTime_, &tilde_, &endTime_, &contentCaption_, &contentText_}) {
+    for (auto* field :
+         {&title_, &timeCaption_, &startTime_, &tilde_, &endTime_, &contentCaption_, &contentText_}) {
         if (*field) (*field)->removeFromParent();
         *field = nullptr;
     }
@@ -159,8 +161,8 @@ void UIAnnouncementItemLayer::layOutActivity(const AnnouncementEntry& entry) {
 void UIAnnouncementItemLayer::layOutNotice(const AnnouncementEntry& entry) {
     for (const char* text : {entry.AnnouncementOne, entry.AnnouncementTwo}) {
         if (isEmpty(text)) break;  // a second paragraph only under a first
-        paragraphs_.push_back(addText(recordText(text, sizeof entry.AnnouncementOne).c_str(), kWhite, 2107,
-                                      kParagraphWidth));
+        paragraphs_.push_back(
+            addText(recordText(text, sizeof entry.AnnouncementOne).c_str(), kWhite, 2107, kParagraphWidth));
     }
     const float th = title_->contentSize().height;
     if (!designedRow(entry.Id)) {
@@ -224,17 +226,20 @@ long UIAnnouncementLayer::numberOfCellsInTableView(engine::ui::TableView*) {
 
 engine::Size UIAnnouncementLayer::tableCellSizeForIndex(engine::ui::TableView*, long idx) {
     const AnnouncementEntry* entry = findAnnouncement(idAt(idx));
-    return engine::Size(UIAnnouncementItemLayer::kWidth, entry ? UIAnnouncementItemLayer::rowHeight(*entry) : 0);
+    return engine::Size(UIAnnouncementItemLayer::kWidth,
+                        entry ? UIAnnouncementItemLayer::rowHeight(*entry) : 0);
 }
 
 engine::ui::TableViewCell* UIAnnouncementLayer::tableCellAtIndex(engine::ui::TableView* table, long idx) {
     const uint32_t id = idAt(idx);
     if (engine::ui::TableViewCell* cell = table->dequeueCell()) {
-        if (auto* item = dynamic_cast<UIAnnouncementItemLayer*>(cell->childByTag(kItemTag))) item->setCell(id);
+        if (auto* item = dynamic_cast<UIAnnouncementItemLayer*>(cell->childByTag(kItemTag)))
+            item->setCell(id);
         return cell;
     }
     engine::ui::TableViewCell* cell = engine::ui::TableViewCell::create();
-    if (UIAnnouncementItemLayer* item = UIAnnouncementItemLayer::create(size_, id)) cell->addChild(item, 0, kItemTag);
+    if (UIAnnouncementItemLayer* item = UIAnnouncementItemLayer::create(size_, id))
+        cell->addChild(item, 0, kItemTag);
     return cell;
 }
 

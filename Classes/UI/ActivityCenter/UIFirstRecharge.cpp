@@ -80,7 +80,9 @@ bool OfferPage::init() {
     return true;
 }
 
-void OfferPage::registerWithTouchDispatcher() { engine::ui::touches().addTargeted(this, kTouchPriority, true); }
+void OfferPage::registerWithTouchDispatcher() {
+    engine::ui::touches().addTargeted(this, kTouchPriority, true);
+}
 
 void OfferPage::onEnter() {
     engine::ui::TouchLayerOf<engine::Layer>::onEnter();
@@ -160,7 +162,8 @@ void UIFirstRecharge::addReward() {
     const ChargeRewardEntry* row = getChargeRewardEntry();
     if (!row) return;
     if (box2_) {
-        const CardEntry* card = row->RewardExpCardId <= 0xFF ? findCard(static_cast<uint8_t>(row->RewardExpCardId)) : nullptr;
+        const CardEntry* card =
+            row->RewardExpCardId <= 0xFF ? findCard(static_cast<uint8_t>(row->RewardExpCardId)) : nullptr;
         if (card) {
             engine::Sprite* s = frameSprite(card->Icon);
             s->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -194,7 +197,8 @@ void UIFirstRecharge::addReward() {
         rightOf(box4_.get(), outlined(" *" + std::to_string(row->RewardGem), kLabelSize));
     }
     if (box3_) {
-        const HeroEntry* hero = row->RewardHero <= 0xFF ? findHero(static_cast<uint8_t>(row->RewardHero), 1) : nullptr;
+        const HeroEntry* hero =
+            row->RewardHero <= 0xFF ? findHero(static_cast<uint8_t>(row->RewardHero), 1) : nullptr;
         if (hero) {
             icon(box3_.get(), hero->IconExportName, kIconScale);
             under(box3_.get(), outlined(hero->getName(), kLabelSize));
@@ -281,7 +285,9 @@ void UIHeroComeBack::onConfirmToBuyHeroAndEXP(engine::Node* pressed, void*) {
     if (buy(kHeroAndExpPackage)) closeCentre();
 }
 
-REGISTER_WINDOW(UIFirstRecharge, "UIFirstRechage", [] { return UIFirstRecharge::InitFirstRechargeLayer(0, 0); })
-REGISTER_WINDOW(UIHeroComeBack, "UIFirstRechage_1", [] { return UIHeroComeBack::InitHeroComeBackLayer(0, 0); })
+REGISTER_WINDOW(UIFirstRecharge, "UIFirstRechage",
+                [] { return UIFirstRecharge::InitFirstRechargeLayer(0, 0); })
+REGISTER_WINDOW(UIHeroComeBack, "UIFirstRechage_1",
+                [] { return UIHeroComeBack::InitHeroComeBackLayer(0, 0); })
 
 }  // namespace Game

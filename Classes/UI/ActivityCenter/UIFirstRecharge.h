@@ -77,8 +77,7 @@ private:
     engine::Sprite* caption_ = nullptr;
 };
 
-class UIHeroComeBack : public OfferPage,
-                       public engine::layout::BoundByTable<UIHeroComeBack> {
+class UIHeroComeBack : public OfferPage, public engine::layout::BoundByTable<UIHeroComeBack> {
 public:
     static constexpr const char* kClassName = OfferPage::kLoaderName;
     static constexpr const char* kLayout = "UIFirstRechage_1";

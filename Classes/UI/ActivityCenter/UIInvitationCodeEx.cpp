@@ -90,7 +90,8 @@ void UIInvitationCodeEx::setStaticButtonPriority() {
 void UIInvitationCodeEx::setStaticTextField() {
     if (!stringFrame_ || !inputSprite_ || !background_) return;
     const Size fs = stringFrame_->contentSize();
-    engine::ui::NineSlice* frame = engine::ui::NineSlice::createWithFrameName("StringFrame.png", engine::Rect(10, 40, 10, 25));
+    engine::ui::NineSlice* frame =
+        engine::ui::NineSlice::createWithFrameName("StringFrame.png", engine::Rect(10, 40, 10, 25));
     if (!frame) frame = engine::ui::NineSlice::createWithSize(fs);
     frame->setPreferredSize(fs);
     frame->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -149,5 +150,6 @@ void UIInvitationCodeEx::onClose(engine::RefCounted*, engine::ui::ControlEvent) 
 }
 
 namespace Game {
-REGISTER_WINDOW(UIInvitationCodeEx, "UIInvitationCodeEx", [] { return UIInvitationCodeEx::InitInvitationCodeLayer(0, 0); })
+REGISTER_WINDOW(UIInvitationCodeEx, "UIInvitationCodeEx",
+                [] { return UIInvitationCodeEx::InitInvitationCodeLayer(0, 0); })
 }  // namespace Game

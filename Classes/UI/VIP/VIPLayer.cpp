@@ -64,7 +64,8 @@ VIPLayer::~VIPLayer() = default;
 const engine::layout::Bindings<VIPLayer>& VIPLayer::bindings() {
     static const auto table =
         engine::layout::Bindings<W>()
-            .member("m_background_node", static_cast<engine::RefPtr<engine::Node> W::*>(&W::backgroundSprite_))
+            .member("m_background_node",
+                    static_cast<engine::RefPtr<engine::Node> W::*>(&W::backgroundSprite_))
             .member("m_vipstate_node", &W::vipStateNode_)
             .member("m_tableNode", &W::tableNode_)
             .member("m_buy_cash", &W::buyCash_)
@@ -114,16 +115,17 @@ bool VIPLayer::init() {
         table_->setDirection(engine::ui::ScrollDirection::Vertical);
         table_->setVerticalFillOrder(engine::ui::VerticalFillOrder::TopDown);
         table_->setTableDelegate(this);
-        table_->setTouchPriority(kTouchPriority);
+        table_->setTouchPriority(kControlPriority);
         tableNode_->addChild(table_.get());
         table_->reloadData();
     }
     if (infoNode_) {
         info_ = engine::ui::ScrollView::create(infoNode_->contentSize(), engine::Layer::create());
         info_->setDirection(engine::ui::ScrollDirection::Vertical);
-        info_->setTouchPriority(kTouchPriority);
+        info_->setTouchPriority(kControlPriority);
         infoNode_->addChild(info_.get());
-        engine::log("minoffset:%f maxoffset:%f", info_->minContainerOffset().y, info_->maxContainerOffset().y);
+        engine::log("minoffset:%f maxoffset:%f", info_->minContainerOffset().y,
+                    info_->maxContainerOffset().y);
     }
     showState(false);
     initFont();
@@ -133,15 +135,17 @@ bool VIPLayer::init() {
 
 void VIPLayer::lowerControls() {
     for (engine::ui::Button* b : {buyCash_.get(), buyGem_.get(), getButton_.get(), closeButton_.get()})
-        if (b) b->setTouchPriority(kTouchPriority);
+        if (b) b->setTouchPriority(kControlPriority);
 }
 
 engine::Node* VIPLayer::node(const char* member) const {
     const std::string_view m = member;
-    const std::pair<const char*, engine::Node*> nodes[] = {
-        {"m_background_node", backgroundSprite_.get()}, {"m_vipstate_node", vipStateNode_.get()},
-        {"m_tableNode", tableNode_.get()},              {"m_buy_gem_node", buyGemNode_.get()},
-        {"m_buy_cash_node", buyCashNode_.get()},        {"m_infoNode", infoNode_.get()}};
+    const std::pair<const char*, engine::Node*> nodes[] = {{"m_background_node", backgroundSprite_.get()},
+                                                           {"m_vipstate_node", vipStateNode_.get()},
+                                                           {"m_tableNode", tableNode_.get()},
+                                                           {"m_buy_gem_node", buyGemNode_.get()},
+                                                           {"m_buy_cash_node", buyCashNode_.get()},
+                                                           {"m_infoNode", infoNode_.get()}};
     for (const auto& [name, n] : nodes)
         if (m == name) return n;
     return nullptr;
@@ -150,8 +154,9 @@ engine::Node* VIPLayer::node(const char* member) const {
 engine::TextLabel* VIPLayer::text(const char* member) const {
     const std::string_view m = member;
     const std::pair<const char*, engine::TextLabel*> labels[] = {
-        {"m_level_tips", levelTips_.get()}, {"m_level_label", levelLabel_.get()}, {"m_time_tips", timeTips_.get()},
-        {"m_time_label", timeLabel_.get()}, {"m_get_label", getLabel_.get()},     {"m_gem_label", gemLabel_.get()},
+        {"m_level_tips", levelTips_.get()}, {"m_level_label", levelLabel_.get()},
+        {"m_time_tips", timeTips_.get()},   {"m_time_label", timeLabel_.get()},
+        {"m_get_label", getLabel_.get()},   {"m_gem_label", gemLabel_.get()},
         {"m_cash_label", cashLabel_.get()}, {"m_vip_tips", vipTips_.get()}};
     for (const auto& [name, l] : labels)
         if (m == name) return l;
@@ -191,8 +196,10 @@ void VIPLayer::showState(bool refresh) {
     show(vipTips_.get(), false);
     if (vip.dailyGems == 0 && getButton_) {
         getButton_->setEnabled(false);
-        getButton_->setTitleForState(uiLabelFind("VIP_PRESENT_ALREADY_GET"), engine::ui::ControlState::Normal);
-        getButton_->setTitleForState(uiLabelFind("VIP_PRESENT_ALREADY_GET"), engine::ui::ControlState::Disabled);
+        getButton_->setTitleForState(uiLabelFind("VIP_PRESENT_ALREADY_GET"),
+                                     engine::ui::ControlState::Normal);
+        getButton_->setTitleForState(uiLabelFind("VIP_PRESENT_ALREADY_GET"),
+                                     engine::ui::ControlState::Disabled);
         if (refresh) strokeLabel(dynamic_cast<engine::TextLabel*>(getButton_->titleLabel()));
     }
     if (refresh)
@@ -205,8 +212,8 @@ void VIPLayer::initFont() {
     putText(levelTips_.get(), uiLabelFind("VIP_LEVEL_TIPS"));
     putText(timeTips_.get(), uiLabelFind("VIP_TIME_TIPS"));
     putText(vipTips_.get(), uiLabelFind("VIP_NOT_VIP_TIPS"));
-    const std::pair<engine::ui::Button*, const char*> titles[] = {
-        {buyGem_.get(), "VIP_BUY_BY_GEM"}, {buyCash_.get(), "VIP_BUY_BY_CASH"}};
+    const std::pair<engine::ui::Button*, const char*> titles[] = {{buyGem_.get(), "VIP_BUY_BY_GEM"},
+                                                                  {buyCash_.get(), "VIP_BUY_BY_CASH"}};
     for (const auto& [b, key] : titles)
         if (b) b->setTitleForState(uiLabelFind(key), engine::ui::ControlState::Normal);
     if (getButton_ && getButton_->isEnabled())
@@ -214,7 +221,8 @@ void VIPLayer::initFont() {
     for (engine::TextLabel* l : {levelTips_.get(), levelLabel_.get(), timeTips_.get(), timeLabel_.get(),
                                  getLabel_.get(), gemLabel_.get(), cashLabel_.get(), vipTips_.get()})
         if (l) l->setFontName(kFont);
-    for (engine::TextLabel* l : {timeLabel_.get(), timeTips_.get(), levelLabel_.get(), levelTips_.get(), getLabel_.get()})
+    for (engine::TextLabel* l :
+         {timeLabel_.get(), timeTips_.get(), levelLabel_.get(), levelTips_.get(), getLabel_.get()})
         strokeLabel(l);
     for (engine::TextLabel* l : {vipTips_.get(), gemLabel_.get(), cashLabel_.get()}) outlineBlack(l);
     if (getButton_) {
@@ -280,7 +288,8 @@ void VIPLayer::getVIPInfo(uint32_t level) {
         outlineBlack(gemLabel_.get());
     }
     if (content && info_) {
-        const float top = std::max(info_->viewSize().height, kLineStep * static_cast<float>(lines.size() + 1));
+        const float top =
+            std::max(info_->viewSize().height, kLineStep * static_cast<float>(lines.size() + 1));
         content->setContentSize(Size(info_->viewSize().width, top));
         info_->setContentSize(Size(info_->viewSize().width, top));
         float y = top - kLineStep;
@@ -288,7 +297,8 @@ void VIPLayer::getVIPInfo(uint32_t level) {
             float x = kLineX;
             for (int part = 0; part < 3; ++part) {
                 const char* s = line->getDesc(part);
-                engine::TextLabel* t = engine::TextLabel::create(s ? recordText(s, 1024) : "", kFont, kLineFont);
+                engine::TextLabel* t =
+                    engine::TextLabel::create(s ? recordText(s, 1024) : "", kFont, kLineFont);
                 t->setAnchorPoint(Vec2(0, 0));
                 if (part == 1) t->setColor(engine::Color3B{0, 255, 0});
                 t->setPosition(Vec2(x, y));
@@ -315,7 +325,8 @@ void VIPLayer::buyVIPByGem(engine::RefCounted*, engine::ui::ControlEvent) {
     Village::showNeedGemDialog(
         this,
         [](engine::RefCounted* target, engine::RefCounted* button, void* data) {
-            if (auto* w = dynamic_cast<VIPLayer*>(target)) w->onBuyVIPByGem(dynamic_cast<engine::Node*>(button), data);
+            if (auto* w = dynamic_cast<VIPLayer*>(target))
+                w->onBuyVIPByGem(dynamic_cast<engine::Node*>(button), data);
         },
         nullptr, row->BuyGemNumber, uiLabelFind("VIP_BUY_TIPS"), uiLabelFind("VIP_BUY_EXPERIENCE"),
         recordText(vip->CardName));

@@ -27,6 +27,9 @@ public:
     static constexpr const char* kLayout = "VIPLayer";
     static constexpr uint8_t kBackdropAlpha = 150;
     static constexpr int kTouchPriority = -133;
+    // The list, the lines and the buttons: served before the window's own handler, which
+    // registers after its children.
+    static constexpr int kControlPriority = kTouchPriority - 1;
     static constexpr float kRowWidth = 180, kRowHeight = 133;
     static constexpr float kLineStep = 50, kLineX = 20, kLineFont = 30;
     // A touch that ends further left than this of where it began is a drag of the list.
