@@ -385,7 +385,6 @@ const std::vector<std::string> kFrames = {
     "vip_choose.png",
     "vip_current.png",
     "vip_panel_back.png",
-    "vip_card_1.png",
 };
 
 // Images opened by file.

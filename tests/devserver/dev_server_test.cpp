@@ -243,7 +243,7 @@ TEST(DevServer, StreamsTheNewPlayersVillageOrTheLoneEndOfStream) {
         std::vector<uint16_t> ids;
     };
     const Case cases[] = {
-        {true, true, {0x0013, 0x0023, 0x0024, 0x0046, 0x0045, 0x004A, 0x0049, 0x0012, 0x00FF}},
+        {true, true, {0x0013, 0x0023, 0x0024, 0x0046, 0x0045, 0x004A, 0x0049, 0x004B, 0x0012, 0x00FF}},
         {false, false, {0x0013, 0x00FF}},
     };
     for (const Case& c : cases) {
@@ -267,7 +267,7 @@ TEST(DevServer, WithoutTablesTheNewPlayersVillageIsStreamed) {
     ASSERT_TRUE(running.started());
     EXPECT_TRUE(running.logged("cannot read /nonexistent/buildings.csv, streaming the new player's village"));
     Peer shard(connectTo(running.shardPort()));
-    EXPECT_EQ(enter(shard).size(), 9u);
+    EXPECT_EQ(enter(shard).size(), 10u);
 }
 
 TEST(DevServer, AnswersClaimsAndPurchases) {

@@ -108,7 +108,12 @@ struct UiFixture {
               F{"icon_gold.png", 18, 18}, F{"icon_elixir.png", 18, 18}, F{"icon_guide.png", 90, 120},
               F{"icon_guide2.png", 90, 120}, F{"icon_triangle_right.png", 11, 15},
               // The clan windows' tabs.
-              F{"clan_tab.png", 90, 22}})
+              F{"clan_tab.png", 90, 22},
+              // The activity centre's title, the offer pages' pictures, boxes and captions, the
+              // code page's picture and the login-day window's icon.
+              F{"activity_head_back.png", 180, 60}, F{"activity_head_name.png", 200, 40},
+              F{"big_ruven.png", 90, 100}, F{"big_fentor.png", 90, 100}, F{"activity_caption.png", 100, 30},
+              F{"alfBox_item.png", 50, 50}, F{"inputlogo.png", 32, 32}, F{"icon_packs.png", 32, 32}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(
