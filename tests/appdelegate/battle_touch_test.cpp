@@ -56,6 +56,7 @@ protected:
             ASSERT_TRUE(engine::spriteFrames().addSheet(sheet)) << sheet;
         gm()->beginLogin();
         startGame();
+        closeDailyActivityCentre();
         ASSERT_TRUE(connect());
         // The opponent: a fixture village of the development server with every defence.
         searchFixtureOpponent();

@@ -13,11 +13,13 @@
 #include "GameManager/GameResourceManager.h"
 #include "GameManager/GuideManager.h"
 #include "GameManager/VisitManager.h"
+#include "UI/ActivityCenter/UIActivityCenter.h"
 #include "Village/Guide/GameGuideManager.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
 #include "VillageFixture.h"
 #include "engine/test/assets.h"
+#include "engine/test/tree.h"
 #include "engine/user_settings.h"
 #include "platform/java.h"
 
@@ -74,6 +76,12 @@ void AppTest::startGame() {
     gm()->endLoading();
     gm()->endLogin(0);
     host.step();
+}
+
+void AppTest::closeDailyActivityCentre() {
+    if (Game::MainScene* main = scene())
+        for (Game::UIActivityCenter* c : engine::test::findAllOf<Game::UIActivityCenter>(main))
+            c->removeFromParent();
 }
 
 void AppTest::startConnectedGame() {

@@ -59,6 +59,8 @@ protected:
     Game::VillageManager* villages() { return Misc::Singleton<Game::VillageManager>::Instance(); }
     // Lines of the log that contain `text`.
     size_t logCount(const std::string& text) { return host.log().count(text); }
+    // Removes the activity centre the day's first login opens over the HUD (it holds every touch).
+    void closeDailyActivityCentre();
 
     engine::test::TestHost host;
     testsupport::GameReset game;  // after the host: the game goes while the host stands

@@ -17,6 +17,7 @@
 #include "DataManager/Localization.h"
 #include "GameManager/BuildManager.h"
 #include "Protocol/MessageIds.h"
+#include "UI/ActivityCenter/UIActivityCenter.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Popup/PopupWindow.h"
@@ -26,6 +27,7 @@
 #include "engine/audio.h"
 #include "engine/sprite_frame.h"
 #include "engine/test/touch_injector.h"
+#include "engine/test/tree.h"
 #include "engine/user_settings.h"
 #include "fixture.h"
 #include "support/sounds.h"
@@ -77,6 +79,10 @@ protected:
         ASSERT_TRUE(connect());  // no lost-connection box over the HUD
         requests.emplace();
         host.advance(1.5);  // the opening zoom ends
+        // The day's first login opened the activity centre over the HUD; the tests start without it.
+        for (Game::UIActivityCenter* c : engine::test::findAllOf<Game::UIActivityCenter>(scene()))
+            c->removeFromParent();
+        host.step();
         clearSounds();
     }
 

@@ -19,6 +19,7 @@
 #include "GameObject/Building/BuildingSprite.h"
 #include "Protocol/Army.h"
 #include "SceneManager/MainScene.h"
+#include "UI/ActivityCenter/UIActivityCenter.h"
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/Battle/PVPUILayer.h"
 #include "UI/Battle/UIBattleSummaryLayer.h"
@@ -62,6 +63,7 @@
 #include "UI/UIInvitationCode.h"
 #include "UI/UIValidateLayer.h"
 #include "UI/Upgrade/UpgradeWindow.h"
+#include "UI/VIP/VIPLayer.h"
 #include "UI/Visit/UIVisitLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Guide/GameGuideManager.h"
@@ -976,6 +978,44 @@ TEST_P(HudScreens, TheClanWindows) {
     const fx::Pixel button = under(create, n->member("createClanButton"), engine::Vec2(0, -14));
     EXPECT_GT(button.g, button.r) << int(button.r) << "," << int(button.g) << "," << int(button.b);
     none->removeFromParent();
+}
+
+// The activity centre on each of its pages, then the VIP window.
+TEST_P(HudScreens, TheActivityCentreAndTheVipWindow) {
+    auto* homeHud = dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0));
+    ASSERT_NE(homeHud, nullptr);
+    home()->setActivityFlag(1);
+    protocol::login_reward_entry days[7] = {};
+    for (uint32_t d = 0; d < 7; ++d)
+        days[d] = {d == 0 ? 1u : 0u, static_cast<uint32_t>(home()->getTownHallLevel())};
+    home()->unserializeLoginReward(3, days);
+    fingers.tapNode(homeHud->activityButton());
+    host.step();
+    auto centres = engine::test::findAllOf<Game::UIActivityCenter>(homeHud);
+    ASSERT_EQ(centres.size(), 1u);
+    Game::UIActivityCenter* centre = centres[0];
+    const char* names[Game::UIActivityCenter::kPages] = {"activity_announcements", "activity_first_purchase",
+                                                         "activity_invitation_code", "activity_login_days",
+                                                         "activity_hero_offer"};
+    for (int page = 0; page < Game::UIActivityCenter::kPages; ++page) {
+        if (!centre->pageBuilt(page)) continue;
+        fingers.tapNode(centre->pageButton(page));
+        host.step();
+        ASSERT_EQ(centre->getCurRightLayer(), page);
+        shot(names[page]);
+    }
+    centre->IsClose(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    host.step();
+
+    protocol::vip_record_entry vip{};
+    vip.level = 2;
+    vip.seconds = 86400 * 3;
+    vip.dailyGems = 20;
+    home()->unserializeVipData(vip);
+    homeHud->addVIPIcon(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    host.step();
+    ASSERT_EQ(engine::test::findAllOf<Game::VIPLayer>(homeHud).size(), 1u);
+    shot("vip_window");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

@@ -52,6 +52,8 @@ TEST_F(FightCollectHud, TheListHoldsTheHudAndItsConfirmShowsTheStartOfGameDialog
     // The start-of-game dialogs: the login reward of a new day (the fixture's quests are done).
     EXPECT_EQ(heard.rewards, 1);
     host.step();
+    // The new day's activity centre holds every touch while open; without it the touch goes below.
+    closeDailyActivityCentre();
     fingers.tap(engine::Vec2(100, 100));
     EXPECT_EQ(lower.began, 1);
     engine::ui::touches().remove(&lower);

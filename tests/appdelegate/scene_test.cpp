@@ -29,6 +29,7 @@ protected:
         engine::userSettings().setBool("playCGTag", true);
         gm()->beginLogin();
         startGame();
+        closeDailyActivityCentre();
         ASSERT_NE(scene()->getVillageLayer(), nullptr);
     }
     void frameAt(uint32_t t) {

@@ -35,6 +35,7 @@ protected:
         engine::userSettings().setBool("playCGTag", true);
         gm()->beginLogin();
         startGame();
+        closeDailyActivityCentre();
         ASSERT_NE(gm()->getVillageLayer(), nullptr);
         ASSERT_TRUE(connect());
     }

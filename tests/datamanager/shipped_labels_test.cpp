@@ -95,6 +95,7 @@ const std::map<std::string, std::string> kFormats = {
     {"CONFIRM_BUY_GOLD", "i"},
     {"CONFIRM_BUY_ELIXIR", "i"},
     {"PRAY_NUM", "ii"},
+    {"VIP_BUY_EXPERIENCE", "s"},
 };
 
 const std::vector<std::string> kFoundationKeys = {
@@ -613,6 +614,14 @@ const std::vector<std::string> kAccountFormKeys = {
     "ENTER_VALIDATION_CODE",
 };
 
+const std::vector<std::string> kActivityKeys = {
+    "CUMULATIVE_DAYS",         "RECEIVEREWARD",        "HAVE_RECEIVED",       "BUY_FENTOR_PROMPT",
+    "ACTIVITIES_THAT_UP",      "ACTIVITIES_THAT_DOWN", "INDULGING_PROMPT_UP", "INDULGING_PROMPT_DOWN",
+    "VIP_PRESENT_ALREADY_GET", "VIP_BUY_TIPS",         "VIP_BUY_EXPERIENCE",  "VIP_LEVEL_TIPS",
+    "VIP_TIME_TIPS",           "VIP_NOT_VIP_TIPS",     "VIP_BUY_BY_GEM",      "VIP_BUY_BY_CASH",
+    "VIP_GET_PRESENT",
+};
+
 class ShippedLabels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -657,6 +666,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kShopKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kQuestGuideKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kActivityKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
     }
 }
 
@@ -682,13 +692,13 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(
-        checked,
-        2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
-             kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
-             kBattleHudKeys.size() + kResultKeys.size() + kTrainingKeys.size() + kLaboratoryKeys.size() +
-             kHeroPanelKeys.size() + kPrayerSettingKeys.size() + kClanScreenKeys.size() + kShopKeys.size() +
-             kQuestGuideKeys.size() + kMailKeys.size() + kAccountFormKeys.size() + kClanWindowKeys.size()));
+    EXPECT_EQ(checked,
+              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
+                   kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
+                   kBattleHudKeys.size() + kResultKeys.size() + kTrainingKeys.size() +
+                   kLaboratoryKeys.size() + kHeroPanelKeys.size() + kPrayerSettingKeys.size() +
+                   kClanScreenKeys.size() + kShopKeys.size() + kQuestGuideKeys.size() + kMailKeys.size() +
+                   kAccountFormKeys.size() + kClanWindowKeys.size() + kActivityKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

@@ -364,7 +364,7 @@ TEST(DevServer, StreamsTheNewPlayersVillageOrTheLoneEndOfStream) {
         std::vector<uint16_t> ids;
     };
     const Case cases[] = {
-        {true, true, {0x0013, 0x0023, 0x0024, 0x0046, 0x0045, 0x004A, 0x0049, 0x0012, 0x00FF}},
+        {true, true, {0x0013, 0x0023, 0x0024, 0x0046, 0x0045, 0x004A, 0x0049, 0x004B, 0x0012, 0x00FF}},
         {false, false, {0x0013, 0x00FF}},
     };
     for (const Case& c : cases) {
@@ -388,7 +388,7 @@ TEST(DevServer, WithoutTablesTheNewPlayersVillageIsStreamed) {
     ASSERT_TRUE(running.started());
     EXPECT_TRUE(running.logged("cannot read /nonexistent/buildings.csv, streaming the new player's village"));
     Peer shard(connectTo(running.shardPort()));
-    EXPECT_EQ(enter(shard).size(), 9u);
+    EXPECT_EQ(enter(shard).size(), 10u);
 }
 
 TEST(DevServer, AnswersClaimsAndPurchases) {
@@ -409,6 +409,8 @@ TEST(DevServer, AnswersClaimsAndPurchases) {
         {0x0A03, {}, 0x0A04, Payload().u32(0)},
         {0x0A05, {}, 0x0A06, Payload().u32(1)},
         {0x0550, Payload().u32(2), 0x0551, Payload().u32(2).u32(0)},
+        {0x0A10, {}, 0x0A11, {}},
+        {0x0552, {}, 0x0553, Payload().u32(0).u32(10).u32(0)},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(shard.send(c.request, c.payload));
@@ -417,6 +419,9 @@ TEST(DevServer, AnswersClaimsAndPurchases) {
         EXPECT_EQ(*f, plainFrame(c.answer, c.expected)) << c.request;
         if (c.request == 0x0700) {
             ASSERT_TRUE(shard.readFrame(5000).has_value());  // the new quest list
+        }
+        if (c.request == 0x0552) {
+            ASSERT_TRUE(shard.readFrame(5000).has_value());  // the gem balance
         }
     }
     // The claim is followed by the quest list: the loot quest marked claimed, or the newbie chain

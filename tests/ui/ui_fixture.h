@@ -111,7 +111,12 @@ struct UiFixture {
               F{"clan_tab.png", 90, 22}, F{"back_button.png", 24, 24}, F{"clan_input_back.png", 250, 24},
               F{"clan_textarea_back.png", 250, 60},
               // The ranks window's tab pictures and the player icon of its rows.
-              F{"icon_cup.png", 40, 40}, F{"icon_clan.png", 44, 44}, F{"icon_user.png", 40, 40}})
+              F{"icon_cup.png", 40, 40}, F{"icon_clan.png", 44, 44}, F{"icon_user.png", 40, 40},
+              // The activity centre's title, the offer pages' pictures, boxes and captions, the
+              // code page's picture and the login-day window's icon.
+              F{"activity_head_back.png", 180, 60}, F{"activity_head_name.png", 200, 40},
+              F{"big_ruven.png", 90, 100}, F{"big_fentor.png", 90, 100}, F{"activity_caption.png", 100, 30},
+              F{"alfBox_item.png", 50, 50}, F{"inputlogo.png", 32, 32}, F{"icon_packs.png", 32, 32}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

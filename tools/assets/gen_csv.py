@@ -390,6 +390,9 @@ def android_pay():
         t.row({"CostMoney": 1000 * v, "EnglishName": "VIP %d" % v, "Name": "VIP%d" % v, "BuyId": 100 + v,
                "LocalDesc": "VIP%d特权" % v, "BuyGemNumber": vip_price(v), "ShopShow": 0,
                "Identifier": "village.vip.%d" % v, "Icon": "vip_%d.png" % v})
+    for buy_id, money, en, cn, identifier in D.HERO_PACKS:
+        t.row({"CostMoney": money, "EnglishName": en, "Name": cn, "BuyId": buy_id, "LocalDesc": cn,
+               "BuyGemNumber": 0, "ShopShow": 0, "Identifier": identifier, "Icon": "hero_come.png"})
     return t
 
 
@@ -439,7 +442,7 @@ def announcements():
         (2, "activity", "登录有礼", "2026-01-01", "2026-12-31", "每天登录领取奖励。",
          ["连续登录七天", "奖励逐日提升", "", "", "", ""], "金币、圣水、宝石"),
         (3, "notice", "游戏公告", "2026-01-01", "2026-12-31", "欢迎来到村庄！祝你游戏愉快。",
-         ["", "", "", "", "", ""], ""),
+         ["欢迎来到村庄！祝你游戏愉快。", "每日登录可在活动中心领取奖励。", "", "", "", ""], ""),
     ]
     for aid, kind, name, start, end, content, texts, reward in rows:
         r = {"Id": aid, "Type": kind, "AnouncementName": name, "StartTime": start, "EndTime": end, "Content": content,

@@ -478,10 +478,42 @@ MAIL_FRAMES = [
     ("mail_item_stamp.png", 80, 80, (180, 80, 60), "disc"),
 ]
 
-# The bulletin rows' card (caps (25, 80, 25, 55), shown at 625 x 193.5).
-BULLETIN_FRAMES = [
-    ("giftCode_Background.png", 76, 160, (240, 228, 198)),
-]
+# The activity centre, its pages and the VIP window (the card is the bulletin rows' too): the four nine-slice backgrounds (caps
+# (25, 80, 25, 55)), the page buttons with their pictures and the mark over the current one, the
+# login days' cells, ornaments, gift and reward frames, the announcements' divider, the offer
+# pages' boxes, captions and pay buttons, the code frame, and the VIP level cards with their marks.
+ACTIVITY_FRAMES = [
+    ("red_Background.png", 76, 160, (150, 40, 36)),
+    ("redNineSpriteBackground.png", 76, 160, (176, 56, 44)),
+    ("redRightNineSpriteBackground.png", 76, 160, (120, 36, 32)),
+    ("yellowNineSpriteBackground.png", 76, 160, (232, 200, 130)),
+    ("activity_tab.png", 160, 76, (196, 120, 60)),
+    ("activity_head_back.png", 360, 60, (110, 30, 28)),
+    ("activity_head_name.png", 200, 40, (250, 210, 90)),
+    ("bulletin_Button.png", 120, 40, (250, 230, 160)),
+    ("firstRecharge_Name.png", 120, 40, (250, 200, 90)),
+    ("giftCode_Name.png", 120, 40, (160, 230, 120)),
+    ("uIInvitationCode_Button.png", 120, 40, (140, 200, 250)),
+    ("hero_come.png", 120, 40, (250, 150, 80)),
+    ("checkBox.png", 176, 84, (255, 240, 120, 110)),
+    ("giftCode_Background.png", 76, 160, (240, 222, 180)),
+    ("printing.png", 24, 24, (190, 150, 90)),
+    ("icon_packs.png", 64, 64, (230, 90, 70)),
+    ("donate_avatar_bg.png", 90, 90, (206, 186, 146)),
+    ("dividing_Line.png", 500, 4, (200, 180, 120)),
+    ("alfBox.png", 76, 160, (236, 220, 184)),
+    ("alfBox_item.png", 100, 100, (214, 198, 160)),
+    ("activity_caption.png", 200, 30, (250, 220, 120)),
+    ("activity_pay_button.png", 200, 64, (88, 176, 64)),
+    ("getPackage_String.png", 140, 36, (255, 250, 220)),
+    ("payMoney_String.png", 140, 36, (255, 240, 190)),
+    ("getaWard_Button.png", 140, 36, (255, 250, 220)),
+    ("StringFrame.png", 30, 70, (150, 110, 60)),
+    ("inputlogo.png", 64, 64, (230, 180, 70), "disc"),
+    ("vip_choose.png", 180, 133, (255, 230, 120, 120)),
+    ("vip_current.png", 24, 40, (250, 120, 40)),
+    ("vip_panel_back.png", 76, 160, (70, 40, 90)),
+] + [("vip_card_%d.png" % level, 150, 110, (130 + 10 * level, 80, 210 - 12 * level)) for level in range(1, 11)]
 
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
@@ -516,7 +548,7 @@ SHEETS = {
         ("guide_hand.png", 48, 64, (250, 214, 180), "hand"),
         ("guide_ring.png", 44, 44, (255, 255, 255), "ring"),
     ] + BUTTON_BAR_FRAMES + UPGRADE_WINDOW_FRAMES + INFO_WINDOW_FRAMES + TRAINING_WINDOW_FRAMES +
-    LAB_WINDOW_FRAMES + HERO_PANEL_FRAMES + QUEST_FRAMES + PRAY_FRAMES + BULLETIN_FRAMES),
+    LAB_WINDOW_FRAMES + HERO_PANEL_FRAMES + QUEST_FRAMES + PRAY_FRAMES + ACTIVITY_FRAMES),
     "UI/BattleUI.plist": ("BattleUI.png", [
         ("placeholder_battle_ui.png", 16, 16, (176, 64, 64)),
     ] + MAP_BAR_FRAMES + TROOP_ICON_FRAMES + UNIT_REMAINS_FRAMES + UNIT_EFFECT_FRAMES +

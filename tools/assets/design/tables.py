@@ -324,6 +324,12 @@ GEM_PACKS = [
     (64800, "Chest of Gems", "一宝箱宝石", 10000),
 ]
 VIP_LEVELS = 10
+# The activity centre's offers of the fifth hero, sold for money and kept out of the shop:
+# buy id, money (as the gem packs), English, Chinese, store identifier.
+HERO_PACKS = [
+    (13, 9800, "FenTor and Exp Cards", "芬托尔与经验卡", "village.hero.exp"),
+    (15, 12800, "FenTor and a Hero Throne", "芬托尔与英雄王座", "village.hero.throne"),
+]
 LOTTERY = [
     # id, English, Chinese, reward id, type, star, number
     (1, "Gold", "金币", 0, "gold", 0, 5000),

@@ -48,11 +48,12 @@ Bytes vipRecord() {
     return p.bytes();
 }
 
-// Day 1 of the week, nothing claimed, rewards of the village's hall level.
+// Day 3 of the week, day 1 claimed, rewards of the village's hall level.
 Bytes loginRewards(uint32_t hallLevel) {
+    constexpr uint32_t kDay = 3;
     Payload p;
-    p.u32(1);
-    for (int day = 0; day < 7; ++day) p.u32(0).u32(hallLevel);
+    p.u32(kDay);
+    for (uint32_t day = 1; day <= 7; ++day) p.u32(day == 1 ? 1 : 0).u32(hallLevel);
     return p.bytes();
 }
 
@@ -73,6 +74,7 @@ std::vector<StreamFrame> commerceStream(const FixtureVillage& village) {
             {0x0045, cardRecords(village.cards)},
             {0x004A, vipRecord()},
             {0x0049, loginRewards(village.hallLevel)},
+            {0x004B, Payload().u32(1)},  // the invitation-code page is offered
             {0x0012, notice()}};
 }
 
@@ -162,6 +164,18 @@ bool commerceAnswer(const Bytes& frame, const FixtureTables& tables, FixtureVill
             if (frame.size() != 116) return false;
             answers.push_back({0x001C, Payload().u32(101).text("dev-device-" + v.text(4, 96), 64)});
             std::snprintf(text, sizeof text, "shard: device switched to an account");
+            break;
+        }
+        case 0x0A10:  // the first-purchase reward
+            answers.push_back({0x0A11, Bytes{}});
+            std::snprintf(text, sizeof text, "shard: first-purchase reward");
+            break;
+        case 0x0552: {  // today's VIP gems
+            constexpr uint32_t kVipDailyGems = 10;
+            gems += static_cast<int32_t>(kVipDailyGems);
+            answers.push_back({0x0553, Payload().u32(0).u32(kVipDailyGems).u32(0)});
+            answers.push_back({0x0102, Payload().u32(static_cast<uint32_t>(gems))});
+            std::snprintf(text, sizeof text, "shard: vip gems of the day");
             break;
         }
         case 0x0100:
