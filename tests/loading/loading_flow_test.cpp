@@ -1336,6 +1336,7 @@ TEST_F(AgainstDevServer, AGemPackBoughtByTouchEndsWithTheServersBalance) {
 
 }  // namespace
 
+#include "UI/ActivityCenter/UIActivityCenter.h"
 #include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/Clan/ClanScreen.h"
@@ -1410,6 +1411,9 @@ TEST_F(AgainstDevServer, LeavingTheClanThenSearchingAndJoiningAnother) {
         fingers.tapNode(node);
         host.step();
     };
+    // The day's first login opens the activity centre over the village: the player closes it.
+    for (Game::UIActivityCenter* centre : engine::test::findAllOf<Game::UIActivityCenter>(hud))
+        tap(centre->closeButton());
     Game::UILeftPopOutLayer* panel = hud->leftPanel();
     ASSERT_NE(panel, nullptr);
     const auto rowOf = [](engine::ui::TableView* table, long i) -> engine::Node* {
