@@ -354,6 +354,11 @@ const std::vector<std::string> kFrames = {
     "mail_defeated_text.png",
     "mail_star.png",
     "mail_star_bg.png",
+    // The clan chat's cells and the troop donation window.
+    "separator_chat.png",
+    "donate_bubble.png",
+    "donate_avatar_bg.png",
+    "1.png",
 };
 
 // Images opened by file.

@@ -474,6 +474,14 @@ MAIL_FRAMES = [
     ("mail_item_stamp.png", 80, 80, (180, 80, 60), "disc"),
 ]
 
+# The clan chat's cells and the troop donation window: the cells' separator, the window's frame
+# (a scale-9 with insets of 20) and the back of a unit button.
+CHAT_CELL_FRAMES = [
+    ("separator_chat.png", 360, 2, (120, 110, 96)),
+    ("donate_bubble.png", 60, 60, (236, 222, 184)),
+    ("donate_avatar_bg.png", 96, 104, (176, 150, 110)),
+]
+
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
         ("placeholder_rgb5a1.png", 16, 16, (128, 128, 128)),
@@ -545,7 +553,8 @@ SHEETS = {
     ] + CLOUD_FRAMES + RUNNER_FRAMES + RESULT_CHARACTER_FRAMES),
     "UI/ClanUI.plist": ("ClanUI.png", [
         ("placeholder_clan_ui.png", 16, 16, (160, 120, 80)),
-    ] + CLAN_SCREEN_FRAMES),
+    ] + CLAN_SCREEN_FRAMES
+       + CHAT_CELL_FRAMES),
 }
 
 # Images the code opens by file (relative to Resources/): (file, width, height, colour).
