@@ -4,6 +4,7 @@
 // requests on the wire.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@
 #include "engine/fx/draw_context.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/control.h"
+#include "ClanFixture.h"
 #include "hud_fixture.h"
 
 namespace apptest {
@@ -519,6 +522,51 @@ TEST_F(ChatCellsTest, ReceivedTroopsShowTheirPromptText) {
     std::vector<std::string> shown;
     for (const ShownPrompt& p : shownPrompts(scene())) shown.push_back(p.text);
     EXPECT_EQ(shown, std::vector<std::string>{expected});
+}
+
+
+// The development server's history in the panel, one cell for each type the panel shows, and a
+// donation to its troop request answered by the server's pushes.
+TEST_F(ChatCellsTest, TheServersHistoryFillsThePanelAndADonationUpdatesItsRequest) {
+    devserver::FixtureClan clan;
+    const std::string name = home()->getName();
+    const auto& history = devserver::clanHistory(clan, me(), name, Game::nowtime());
+    devserver::Payload stream;
+    stream.u16(static_cast<uint16_t>(history.size()));
+    for (const auto& e : history) stream.raw(&e, sizeof e);
+    ASSERT_TRUE(shard.send(protocol::MSG_CLAN_HISTORY, stream));
+    Game::UILeftPopOutLayer* panel = dynamic_cast<Game::BuildUILayer*>(modeHud())->leftPanel();
+    ASSERT_TRUE(stepUntil([&] { return panel->chatList() != nullptr; }));
+    std::vector<uint8_t> types;
+    Game::UITroopRequestCellNode* request = nullptr;
+    for (engine::Node* n : panel->chatList()->container()->children()) {
+        auto* cell = dynamic_cast<Game::UILeftPopCellNode*>(n);
+        ASSERT_NE(cell, nullptr);
+        types.push_back(cell->getRecord().type);
+        EXPECT_GT(cell->getCellHeight(), 0);
+        if (auto* troops = dynamic_cast<Game::UITroopRequestCellNode*>(cell)) request = troops;
+    }
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<uint8_t>{3, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->cellLayer()->label("donateNum")->string(), "5 / 20");
+
+    holdTroops({{key(1, 1), 7}});
+    request->cellLayer()->onDonate(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    UITroopDonationLayer* w = donationWindow();
+    ASSERT_NE(w, nullptr);
+    requests->sent.clear();
+    tap(w->getUnitButton(1));
+    const std::vector<Bytes> sent = sentOf(protocol::MSG_CLAN_DONATE);
+    ASSERT_EQ(sent.size(), 1u);
+    for (const devserver::StreamFrame& f : devserver::clanAnswer(clan, sent[0], me(), name, Game::nowtime()))
+        ASSERT_TRUE(shard.send(f.id, f.payload));
+    ASSERT_TRUE(stepUntil([&] { return request->cellLayer()->filled() == 6; }));
+    EXPECT_EQ(request->cellLayer()->label("donateNum")->string(), "6 / 20");
+    EXPECT_EQ(request->cellLayer()->getNumDonated(), 1);
+    EXPECT_EQ(w->donateNumLabel()->string(), "1 / 5");
+    EXPECT_EQ(home()->troops()[key(1, 1)], 6u);  // the server took it
+    EXPECT_EQ(countLabel(w->getUnitButton(1), UITroopDonationLayer::kDonatedTag)->string(), "1");
 }
 
 }  // namespace

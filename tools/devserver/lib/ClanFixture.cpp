@@ -100,7 +100,7 @@ std::vector<protocol::clan_history_record_entry>& clanHistory(FixtureClan& c, ui
     h.push_back(historyEvent(1, mate.uid, mate.name, mate.title, 1, at(7200), 1));
     h.push_back(historyEvent(2, 20009, "Gale", 1, 2, at(7000), 2));
     auto chat = historyEvent(3, leader.uid, leader.name, leader.title, 1, at(6000), 3);
-    std::memcpy(chat.body, "Welcome! Ask for troops any time.", 33);
+    std::memcpy(chat.body, "Welcome! Ask for troops any time", 32);
     h.push_back(chat);
     h.push_back(historyEvent(7, kApplicant, "Juno", 0, 2, at(5000), 7));
     auto accepted = historyEvent(8, leader.uid, leader.name, leader.title, 1, at(4800), 8);
