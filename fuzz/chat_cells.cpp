@@ -28,8 +28,8 @@ void setUp() {
         engine::files().setResourceRoot(VILLAGE_RESOURCES_DIR);
         Game::uiLabelInit("UI");
         // The sheets of the cells' pictures, so that their layouts bind every member.
-        for (const char* sheet : {"UI/UI.plist", "UI/BattleUI.plist", "UI/Clan.plist", "UI/UserInfo.plist",
-                                  "UI/ClanUI.plist"})
+        for (const char* sheet :
+             {"UI/UI.plist", "UI/BattleUI.plist", "UI/Clan.plist", "UI/UserInfo.plist", "UI/ClanUI.plist"})
             engine::spriteFrames().addSheet(sheet);
         // The player the cells compare their members with.
         auto* home = new Game::Village();
@@ -48,10 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         protocol::clan_history_record_entry record{};
         std::memcpy(&record, data + at, std::min(sizeof record, size - at));
         {
-            engine::RefPtr<Game::UICommentCellNode> comment(Game::UICommentCellLayer::initUICommentCellLayer(&record));
+            engine::RefPtr<Game::UICommentCellNode> comment(
+                Game::UICommentCellLayer::initUICommentCellLayer(&record));
             engine::RefPtr<Game::UIJoinClanRequestCellNode> join(
                 Game::UIJoinClanRequestCellLayer::initUIJoinClanRequestCellLayer(&record));
-            engine::RefPtr<Game::UIShareCellNode> share(Game::UIShareCellLayer::initUIShareCellLayer(&record));
+            engine::RefPtr<Game::UIShareCellNode> share(
+                Game::UIShareCellLayer::initUIShareCellLayer(&record));
             engine::RefPtr<Game::UITroopRequestCellNode> troops(
                 Game::UITroopRequestCellLayer::initUITroopRequestCellLayer(&record));
             if (Game::UITroopRequestCellLayer* layer = troops->cellLayer()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Base/Random.h"
+#include "ClanFixture.h"
 #include "DataManager/CharacterTable.h"
 #include "DataManager/CountDownText.h"
 #include "DataManager/LabelFormat.h"
@@ -26,9 +27,8 @@
 #include "engine/fx/draw_context.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
-#include "engine/ui/scroll_view.h"
 #include "engine/ui/control.h"
-#include "ClanFixture.h"
+#include "engine/ui/scroll_view.h"
 #include "hud_fixture.h"
 
 namespace apptest {
@@ -167,9 +167,12 @@ protected:
         std::vector<protocol::clan_donate_body::donor> donors;
         if (donated > 0) donors.push_back({me(), static_cast<uint8_t>(donated)});
         request = troopRequest(kMate, filled, capacity, donors);
-        Game::UITroopRequestCellNode* cell = Game::UITroopRequestCellLayer::initUITroopRequestCellLayer(&request);
+        Game::UITroopRequestCellNode* cell =
+            Game::UITroopRequestCellLayer::initUITroopRequestCellLayer(&request);
         show(cell);
         tap(cell->cellLayer()->donateButton());
+        // The button takes the tap: the cell opens no bubble under the window.
+        EXPECT_EQ(cell->childByTag(Game::kOptionBubbleTag), nullptr);
         return cell;
     }
     clan_history_record_entry request{};
@@ -246,7 +249,8 @@ TEST_F(ChatCellsTest, ALongChatLineIsShownWholeAndGrowsTheCell) {
     EXPECT_GT(d, 0);
     EXPECT_FLOAT_EQ(tall->getCellHeight(), small->getCellHeight() + d);
     EXPECT_FLOAT_EQ(layer->genderSprite()->position().y, base->genderSprite()->position().y + d);
-    EXPECT_FLOAT_EQ(layer->label("clanMemberName")->position().y, base->label("clanMemberName")->position().y + d);
+    EXPECT_FLOAT_EQ(layer->label("clanMemberName")->position().y,
+                    base->label("clanMemberName")->position().y + d);
     EXPECT_FLOAT_EQ(layer->label("status")->position().y, base->label("status")->position().y + d);
     EXPECT_FLOAT_EQ(layer->label("comment")->position().y, base->label("comment")->position().y + d / 2);
     EXPECT_FLOAT_EQ(layer->label("timeLabel")->position().y, base->label("timeLabel")->position().y);
@@ -317,7 +321,8 @@ TEST_F(ChatCellsTest, AcceptAndRejectAnswerTheApplicant) {
     for (bool yes : {true, false}) {
         requests->sent.clear();
         clan_history_record_entry e = event(7, 31337);
-        Game::UIJoinClanRequestCellNode* node = Game::UIJoinClanRequestCellLayer::initUIJoinClanRequestCellLayer(&e);
+        Game::UIJoinClanRequestCellNode* node =
+            Game::UIJoinClanRequestCellLayer::initUIJoinClanRequestCellLayer(&e);
         auto* layer = layerOf<Game::UIJoinClanRequestCellLayer>(node, Game::UIJoinClanRequestCellLayer::kTag);
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->label("comment")->string(), text("CLAN_CHAT_JOIN_REQUEST"));
@@ -361,9 +366,11 @@ TEST_F(ChatCellsTest, TheTroopRequestShowsItsFillingAndTheOwnHasNoButton) {
 
     // A request for no housing: an empty bar, not a division by zero.
     clan_history_record_entry none = troopRequest(kMate, 0, 0);
-    EXPECT_FLOAT_EQ(
-        Game::UITroopRequestCellLayer::initUITroopRequestCellLayer(&none)->cellLayer()->sprite("donateProgress")->scaleX(),
-        0.0f);
+    EXPECT_FLOAT_EQ(Game::UITroopRequestCellLayer::initUITroopRequestCellLayer(&none)
+                        ->cellLayer()
+                        ->sprite("donateProgress")
+                        ->scaleX(),
+                    0.0f);
 }
 
 TEST_F(ChatCellsTest, TheDonorSlotsGiveThePlayersDonationsAndTooManySlotsNone) {
@@ -523,7 +530,6 @@ TEST_F(ChatCellsTest, ReceivedTroopsShowTheirPromptText) {
     for (const ShownPrompt& p : shownPrompts(scene())) shown.push_back(p.text);
     EXPECT_EQ(shown, std::vector<std::string>{expected});
 }
-
 
 // The development server's history in the panel, one cell for each type the panel shows, and a
 // donation to its troop request answered by the server's pushes.

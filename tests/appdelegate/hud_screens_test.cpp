@@ -24,12 +24,12 @@
 #include "UI/Battle/PVPUILayer.h"
 #include "UI/Battle/UIBattleSummaryLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/Chat/UITroopRequestCellLayer.h"
 #include "UI/BuildMode/UIClanViewLayer.h"
 #include "UI/BuildMode/UILeftPopOutLayer.h"
-#include "UI/BuildMode/Chat/UITroopRequestCellLayer.h"
-#include "UI/BuildMode/UITroopDonationLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/BuildMode/UISettingLayer.h"
+#include "UI/BuildMode/UITroopDonationLayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Clan/UIOptionPopOutLayer.h"
@@ -780,7 +780,8 @@ TEST_P(HudScreens, TheChatCellsAndTheDonationWindow) {
     std::vector<protocol::troops_level_record_entry> levels;
     for (uint8_t type = 1; type <= 9; ++type) levels.push_back({type, 1});
     home()->unserializeTroopsLevel(levels.data(), static_cast<uint32_t>(levels.size()));
-    home()->troops() = {{Game::Village::troopKey(1, 1), 12}, {Game::Village::troopKey(4, 1), 2},
+    home()->troops() = {{Game::Village::troopKey(1, 1), 12},
+                        {Game::Village::troopKey(4, 1), 2},
                         {Game::Village::troopKey(8, 1), 3}};
     Game::UITroopRequestCellNode* request = nullptr;
     for (engine::Node* n : chat->chatList()->container()->children())

@@ -658,13 +658,12 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked,
-              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
-                   kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
-                   kBattleHudKeys.size() + kResultKeys.size() + kTrainingKeys.size() +
-                   kLaboratoryKeys.size() + kHeroPanelKeys.size() + kPrayerSettingKeys.size() +
-                   kClanScreenKeys.size() + kShopKeys.size() + kQuestGuideKeys.size() + kMailKeys.size() +
-                   kChatKeys.size()));
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
+                            kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
+                            kHudKeys.size() + kBattleHudKeys.size() + kResultKeys.size() +
+                            kTrainingKeys.size() + kLaboratoryKeys.size() + kHeroPanelKeys.size() +
+                            kPrayerSettingKeys.size() + kClanScreenKeys.size() + kShopKeys.size() +
+                            kQuestGuideKeys.size() + kMailKeys.size() + kChatKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

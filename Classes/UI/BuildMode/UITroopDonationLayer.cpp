@@ -5,10 +5,10 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "DataManager/LabelFormat.h"
+#include "UI/Clan/ClanScreen.h"
 #include "Village/Village.h"
 #include "Widgets/ControlButtons.h"
 #include "Widgets/StrokeLabel.h"
-#include "UI/Clan/ClanScreen.h"
 #include "engine/fx/draw_context.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
@@ -74,14 +74,16 @@ void UITroopDonationLayer::onLoaded(engine::Node* node, engine::layout::NodeLoad
             this, [this](engine::RefCounted* s, engine::ui::ControlEvent e) { onSelectUnit(s, e); },
             engine::ui::ControlEvent::TouchUpInside);
         button->setTouchPriority(kUnitPriority);
-        button->setPosition(engine::Vec2(0.12f * back.width + 0.19f * back.width * static_cast<float>(i % 5),
-                                         0.658f * back.height - 0.392f * back.height * static_cast<float>(i / 5)));
+        button->setPosition(
+            engine::Vec2(0.12f * back.width + 0.19f * back.width * static_cast<float>(i % 5),
+                         0.658f * back.height - 0.392f * back.height * static_cast<float>(i / 5)));
         backgroundSprite_->addChild(button, 1, i + 1);
     }
 }
 
 void UITroopDonationLayer::setStaticLabel(const char* requesterName, int donated) {
-    setText(doneeLabel_.get(), formatLabelCut(kNameBuffer, "DONATION_TO", std::string(requesterName ? requesterName : "")));
+    setText(doneeLabel_.get(),
+            formatLabelCut(kNameBuffer, "DONATION_TO", std::string(requesterName ? requesterName : "")));
     setText(donateNumLabel_.get(), formatTextCut(kCountBuffer, "%d / %d", donated, limit()));
 }
 
@@ -94,7 +96,8 @@ void UITroopDonationLayer::putIcon(engine::ui::Button* button, uint8_t type, uin
                                    const char* function) {
     const CharacterEntry* row = findCharacter(type, level);
     if (!row) {
-        engine::log("jni/../../Classes/UI/BuildMode/UITroopDonationLayer function:%s line:%d", function, __LINE__);
+        engine::log("jni/../../Classes/UI/BuildMode/UITroopDonationLayer function:%s line:%d", function,
+                    __LINE__);
         return;
     }
     button->removeChildByTag(kIconTag, true);
@@ -118,7 +121,8 @@ void UITroopDonationLayer::putStars(engine::ui::Button* button, int count, bool 
     for (int k = 0; k < count; ++k) {
         engine::Sprite* star = engine::Sprite::createWithFrameName(kStarFrame);
         if (!star) star = engine::Sprite::create();
-        star->setPosition(engine::Vec2(0.13f * s.width + 0.15f * s.width * static_cast<float>(k), 0.4f * s.height));
+        star->setPosition(
+            engine::Vec2(0.13f * s.width + 0.15f * s.width * static_cast<float>(k), 0.4f * s.height));
         stars->addChild(star);
         if (grey) engine::fx::greyNode(star, false);
     }
@@ -170,8 +174,8 @@ void UITroopDonationLayer::setTroopButtons() {
         if (!button || level > home->getTroopLevel(type) || count == 0) continue;
         const CharacterEntry* row = findCharacter(type, 1);
         if (!row) {
-            engine::log("jni/../../Classes/UI/BuildMode/UITroopDonationLayer function:%s line:%d", "setTroopButtons",
-                        __LINE__);
+            engine::log("jni/../../Classes/UI/BuildMode/UITroopDonationLayer function:%s line:%d",
+                        "setTroopButtons", __LINE__);
             continue;
         }
         if (row->HouseingSpace > freeSpace()) continue;

@@ -56,8 +56,8 @@ void putText(char (&field)[N], const std::string& text) {
     std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-protocol::clan_history_record_entry historyEvent(uint32_t id, uint32_t uid, const std::string& name, uint8_t title,
-                                                 uint8_t gender, uint32_t time, uint8_t type) {
+protocol::clan_history_record_entry historyEvent(uint32_t id, uint32_t uid, const std::string& name,
+                                                 uint8_t title, uint8_t gender, uint32_t time, uint8_t type) {
     protocol::clan_history_record_entry e{};
     e.id = id;
     e.uid = uid;
@@ -176,9 +176,10 @@ std::vector<StreamFrame> clanAnswer(FixtureClan& c, const Bytes& frame, uint32_t
             const uint32_t eventId = v.u32(4);
             const uint8_t type = v.u8(8), level = v.u8(9), housing = v.u8(10);
             auto& h = clanHistory(c, uid, name, now);
-            auto it = std::find_if(h.begin(), h.end(), [eventId](const protocol::clan_history_record_entry& e) {
-                return e.id == eventId && e.type == 15;
-            });
+            auto it =
+                std::find_if(h.begin(), h.end(), [eventId](const protocol::clan_history_record_entry& e) {
+                    return e.id == eventId && e.type == 15;
+                });
             if (it == h.end()) return {};
             protocol::clan_donate_body body{};
             std::memcpy(&body, it->body, sizeof body);

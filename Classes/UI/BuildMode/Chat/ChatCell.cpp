@@ -55,8 +55,8 @@ bool statusColour(int title, engine::Color3B& colour) {
     }
 }
 
-void fillHead(const protocol::clan_history_record_entry& record, engine::Sprite* gender, engine::TextLabel* name,
-              engine::TextLabel* status) {
+void fillHead(const protocol::clan_history_record_entry& record, engine::Sprite* gender,
+              engine::TextLabel* name, engine::TextLabel* status) {
     if (gender) {
         if (record.gender == 1) gender->setDisplayFrameWithName("boyIcon.png");
         if (record.gender == 2) gender->setDisplayFrameWithName("girlIcon.png");
@@ -142,6 +142,10 @@ engine::Node* detachLayer(engine::Node* node, int tag) {
     layer->retain();
     layer->removeFromParent();
     return engine::manage(layer);
+}
+
+bool onButton(engine::ui::Button* button, engine::ui::Touch* touch) {
+    return button && touch && button->parent() && button->isVisible() && button->isTouchInside(touch);
 }
 
 void click() { AudioManager::audioPlayEffect(kAudioEffectButtonClick); }

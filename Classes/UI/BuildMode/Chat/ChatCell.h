@@ -22,7 +22,8 @@ class NodeLoader;
 }
 namespace ui {
 class Button;
-}
+class Touch;
+}  // namespace ui
 }  // namespace engine
 
 namespace Game {
@@ -61,8 +62,8 @@ std::string bodyText(const protocol::clan_history_record_entry& record, size_t o
 bool isPlayer(uint32_t uid);
 
 // The head every cell shows: the gender's sprite, the name ("YOU" for the player), the title.
-void fillHead(const protocol::clan_history_record_entry& record, engine::Sprite* gender, engine::TextLabel* name,
-              engine::TextLabel* status);
+void fillHead(const protocol::clan_history_record_entry& record, engine::Sprite* gender,
+              engine::TextLabel* name, engine::TextLabel* status);
 // The text of a clan title (empty outside 1..4), and its colour when it has one.
 std::string statusText(int title);
 bool statusColour(int title, engine::Color3B& colour);
@@ -91,6 +92,9 @@ void takeLayerSize(UILeftPopCellNode* node, const engine::Node* layer);
 
 // The window registry's view of a built cell: its layer, taken out of the node (null when none).
 engine::Node* detachLayer(engine::Node* node, int tag);
+
+// Whether a touch falls on a shown button of the cell (its own handler takes it).
+bool onButton(engine::ui::Button* button, engine::ui::Touch* touch);
 
 // The click of the cells' buttons.
 void click();

@@ -46,12 +46,13 @@ const engine::layout::Bindings<UICommentCellLayer>& UICommentCellLayer::bindings
     return table;
 }
 
-UICommentCellNode* UICommentCellLayer::initUICommentCellLayer(const protocol::clan_history_record_entry* record) {
+UICommentCellNode* UICommentCellLayer::initUICommentCellLayer(
+    const protocol::clan_history_record_entry* record) {
     UICommentCellNode* node = UICommentCellNode::create();
     if (!node || !record) return node;
     node->setRecord(*record);
-    auto* layer = dynamic_cast<UICommentCellLayer*>(
-        chat::readCellLayer(node, kLayout, kClassName, WindowLoader<UICommentCellLayer>::loader(), kCellLayerTag));
+    auto* layer = dynamic_cast<UICommentCellLayer*>(chat::readCellLayer(
+        node, kLayout, kClassName, WindowLoader<UICommentCellLayer>::loader(), kCellLayerTag));
     if (!layer) return node;
     layer->addSeparator();
     layer->setContent();
@@ -72,11 +73,14 @@ std::string UICommentCellLayer::commentText(const protocol::clan_history_record_
         case kRejected:
             return formatLabelCut(chat::kTextBuffer, "CLAN_CHAT_REJECT_JOIN", aboutName(record));
         case kKickedOut:
-            return formatLabelCut(chat::kTextBuffer, "CHAT_KICKOUT", chat::bodyText(record, kNameOffset, kNameWidth));
+            return formatLabelCut(chat::kTextBuffer, "CHAT_KICKOUT",
+                                  chat::bodyText(record, kNameOffset, kNameWidth));
         case kPromoted:
-            return formatLabelCut(chat::kTextBuffer, "CHAT_PROMOTE", chat::bodyText(record, kNameOffset, kNameWidth));
+            return formatLabelCut(chat::kTextBuffer, "CHAT_PROMOTE",
+                                  chat::bodyText(record, kNameOffset, kNameWidth));
         case kDemoted:
-            return formatLabelCut(chat::kTextBuffer, "CHAT_DEMOTE", chat::bodyText(record, kNameOffset, kNameWidth));
+            return formatLabelCut(chat::kTextBuffer, "CHAT_DEMOTE",
+                                  chat::bodyText(record, kNameOffset, kNameWidth));
         default:
             // A member's own words are shown whole: the cell grows for them.
             return chat::bodyText(record, 0, sizeof record.body) + ".";
@@ -92,8 +96,8 @@ void UICommentCellLayer::setContent() {
     const protocol::clan_history_record_entry& record = node->getRecord();
     chat::fillHead(record, genderSprite_.get(), clanMemberName_.get(), status_.get());
     const std::string text = commentText(record);
-    const bool chatLine = record.type != kJoined && record.type != kLeft &&
-                          (record.type < kAccepted || record.type > kDemoted);
+    const bool chatLine =
+        record.type != kJoined && record.type != kLeft && (record.type < kAccepted || record.type > kDemoted);
     if (chatLine) engine::log("clan %s begin", text.c_str());
     chat::setText(comment_.get(), text);
     if (chatLine) engine::log("clan %s end", text.c_str());
@@ -103,11 +107,13 @@ void UICommentCellLayer::setContent() {
 
 void UICommentCellLayer::setTime() {
     UILeftPopCellNode* node = holder();
-    if (node && timeLabel_) chat::setText(timeLabel_.get(), chat::timeText(node->getRecord(), chat::kTimeBuffer));
+    if (node && timeLabel_)
+        chat::setText(timeLabel_.get(), chat::timeText(node->getRecord(), chat::kTimeBuffer));
 }
 
 void UICommentCellLayer::setHeight() {
-    chat::growForComment(this, baseline_, comment_.get(), {genderSprite_.get(), clanMemberName_.get(), status_.get()});
+    chat::growForComment(this, baseline_, comment_.get(),
+                         {genderSprite_.get(), clanMemberName_.get(), status_.get()});
     chat::takeLayerSize(holder(), this);
 }
 

@@ -70,9 +70,13 @@ void UIJoinClanRequestCellLayer::answer(bool yes) {
     if (node && home) home->approvalJoinClan(node->getRecord().uid, yes);
 }
 
-void UIJoinClanRequestCellLayer::onAcceptRequest(engine::RefCounted*, engine::ui::ControlEvent) { answer(true); }
+void UIJoinClanRequestCellLayer::onAcceptRequest(engine::RefCounted*, engine::ui::ControlEvent) {
+    answer(true);
+}
 
-void UIJoinClanRequestCellLayer::onRejectRequest(engine::RefCounted*, engine::ui::ControlEvent) { answer(false); }
+void UIJoinClanRequestCellLayer::onRejectRequest(engine::RefCounted*, engine::ui::ControlEvent) {
+    answer(false);
+}
 
 void UIJoinClanRequestCellLayer::onEnter() {
     engine::ColorLayer::onEnter();

@@ -41,8 +41,8 @@ UIShareCellNode* UIShareCellLayer::initUIShareCellLayer(const protocol::clan_his
     UIShareCellNode* node = UIShareCellNode::create();
     if (!node || !record) return node;
     node->setRecord(*record);
-    auto* layer = dynamic_cast<UIShareCellLayer*>(
-        chat::readCellLayer(node, kLayout, kClassName, WindowLoader<UIShareCellLayer>::loader(), kCellLayerTag));
+    auto* layer = dynamic_cast<UIShareCellLayer*>(chat::readCellLayer(
+        node, kLayout, kClassName, WindowLoader<UIShareCellLayer>::loader(), kCellLayerTag));
     if (!layer) return node;
     layer->addSeparator();
     layer->setContent();
@@ -98,11 +98,13 @@ void UIShareCellLayer::setContent() {
 
 void UIShareCellLayer::setTime() {
     UILeftPopCellNode* node = holder();
-    if (node && timeLabel_) chat::setText(timeLabel_.get(), chat::timeText(node->getRecord(), chat::kTimeBuffer));
+    if (node && timeLabel_)
+        chat::setText(timeLabel_.get(), chat::timeText(node->getRecord(), chat::kTimeBuffer));
 }
 
 void UIShareCellLayer::setHeight() {
-    chat::growForComment(this, baseline_, comment_.get(), {genderSprite_.get(), clanMemberName_.get(), status_.get()});
+    chat::growForComment(this, baseline_, comment_.get(),
+                         {genderSprite_.get(), clanMemberName_.get(), status_.get()});
     chat::takeLayerSize(holder(), this);
 }
 
@@ -120,6 +122,11 @@ void UIShareCellLayer::onPlay(engine::RefCounted*, engine::ui::ControlEvent) {
 void UIShareCellLayer::onEnter() {
     UILeftPopOutCell::onEnter();
     if (playButton_) playButton_->setTouchPriority(kTouchPriority);
+}
+
+bool UIShareCellLayer::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) {
+    if (chat::onButton(playButton_.get(), touch)) return false;
+    return UILeftPopOutCell::onTouchBegan(touch, event);
 }
 
 void UIShareCellLayer::onExit() {

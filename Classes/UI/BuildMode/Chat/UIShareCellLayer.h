@@ -50,6 +50,8 @@ public:
 
     void onPlay(engine::RefCounted* sender, engine::ui::ControlEvent event);
     void onEnter() override;
+    // A touch on the cell's button is the button's: it opens no bubble.
+    bool onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
     void onExit() override;
 
     engine::TextLabel* label(const std::string& member) const;

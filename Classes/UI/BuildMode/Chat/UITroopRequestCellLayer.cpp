@@ -80,7 +80,8 @@ void UITroopRequestCellLayer::showFilled() {
     chat::setText(donateNum_.get(), formatTextCut(chat::kTextBuffer, "%d / %d", filled_, capacity_));
     // A request for no housing at all draws an empty bar.
     if (donateProgress_)
-        donateProgress_->setScaleX(capacity_ > 0 ? static_cast<float>(filled_) / static_cast<float>(capacity_) : 0);
+        donateProgress_->setScaleX(capacity_ > 0 ? static_cast<float>(filled_) / static_cast<float>(capacity_)
+                                                 : 0);
 }
 
 void UITroopRequestCellLayer::setContent() {
@@ -102,7 +103,8 @@ void UITroopRequestCellLayer::setContent() {
 
 void UITroopRequestCellLayer::setTime() {
     UILeftPopCellNode* node = holder();
-    if (node && timeLabel_) chat::setText(timeLabel_.get(), chat::timeText(node->getRecord(), chat::kTimeBuffer));
+    if (node && timeLabel_)
+        chat::setText(timeLabel_.get(), chat::timeText(node->getRecord(), chat::kTimeBuffer));
 }
 
 void UITroopRequestCellLayer::setHeight() {
@@ -112,15 +114,16 @@ void UITroopRequestCellLayer::setHeight() {
         const float c = donateButton_->contentSize().height;
         const engine::Size s = contentSize();
         setContentSize(engine::Size(s.width, s.height - c));
-        for (engine::Node* n : {static_cast<engine::Node*>(genderSprite_.get()),
-                                static_cast<engine::Node*>(clanMemberName_.get()),
-                                static_cast<engine::Node*>(status_.get()), static_cast<engine::Node*>(comment_.get()),
-                                static_cast<engine::Node*>(donateNum_.get()),
-                                static_cast<engine::Node*>(donateProgressBar_.get())})
+        for (engine::Node* n :
+             {static_cast<engine::Node*>(genderSprite_.get()),
+              static_cast<engine::Node*>(clanMemberName_.get()), static_cast<engine::Node*>(status_.get()),
+              static_cast<engine::Node*>(comment_.get()), static_cast<engine::Node*>(donateNum_.get()),
+              static_cast<engine::Node*>(donateProgressBar_.get())})
             if (n) n->setPosition(n->position() - engine::Vec2(0, c));
         donateButton_->removeFromParentAndCleanup(true);
     }
-    chat::growForComment(this, baseline_, comment_.get(), {genderSprite_.get(), clanMemberName_.get(), status_.get()});
+    chat::growForComment(this, baseline_, comment_.get(),
+                         {genderSprite_.get(), clanMemberName_.get(), status_.get()});
     chat::takeLayerSize(node, this);
 }
 
@@ -129,7 +132,8 @@ void UITroopRequestCellLayer::setDonateProgress(int filled) {
     filled_ = filled;
     showFilled();
     UIBaseLayer* hud = chat::buildHud();
-    if (auto* window = hud ? dynamic_cast<UITroopDonationLayer*>(hud->childByTag(kDonationWindowTag)) : nullptr)
+    if (auto* window =
+            hud ? dynamic_cast<UITroopDonationLayer*>(hud->childByTag(kDonationWindowTag)) : nullptr)
         window->updateTroopButtons(numDonated_);
 }
 
@@ -146,6 +150,11 @@ void UITroopRequestCellLayer::onDonate(engine::RefCounted*, engine::ui::ControlE
 void UITroopRequestCellLayer::onEnter() {
     UILeftPopOutCell::onEnter();
     if (donateButton_) donateButton_->setTouchPriority(kTouchPriority);
+}
+
+bool UITroopRequestCellLayer::onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) {
+    if (chat::onButton(donateButton_.get(), touch)) return false;
+    return UILeftPopOutCell::onTouchBegan(touch, event);
 }
 
 void UITroopRequestCellLayer::onExit() {

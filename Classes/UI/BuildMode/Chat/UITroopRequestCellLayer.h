@@ -45,7 +45,8 @@ public:
     ENGINE_CREATE_FUNC(UITroopRequestCellLayer)
     static const engine::layout::Bindings<UITroopRequestCellLayer>& bindings();
     // The cell of `record` (copied); never null: an empty node of height 0 when the layout fails.
-    static UITroopRequestCellNode* initUITroopRequestCellLayer(const protocol::clan_history_record_entry* record);
+    static UITroopRequestCellNode* initUITroopRequestCellLayer(
+        const protocol::clan_history_record_entry* record);
 
     bool getoptionPop() const override { return optionPop_; }
     void setoptionPop(bool open) override { optionPop_ = open; }
@@ -63,6 +64,8 @@ public:
 
     void onDonate(engine::RefCounted* sender, engine::ui::ControlEvent event);
     void onEnter() override;
+    // A touch on the cell's button is the button's: it opens no bubble.
+    bool onTouchBegan(engine::ui::Touch* touch, engine::ui::TouchEvent* event) override;
     void onExit() override;
 
     int filled() const { return filled_; }
