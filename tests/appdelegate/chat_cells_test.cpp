@@ -17,6 +17,7 @@
 #include "Protocol/Army.h"
 #include "Protocol/Clan.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/Chat/ChatCell.h"
 #include "UI/BuildMode/Chat/UICommentCellLayer.h"
 #include "UI/BuildMode/Chat/UIJoinClanRequestCellLayer.h"
 #include "UI/BuildMode/Chat/UIShareCellLayer.h"
@@ -573,6 +574,29 @@ TEST_F(ChatCellsTest, TheServersHistoryFillsThePanelAndADonationUpdatesItsReques
     EXPECT_EQ(w->donateNumLabel()->string(), "1 / 5");
     EXPECT_EQ(home()->troops()[key(1, 1)], 6u);  // the server took it
     EXPECT_EQ(countLabel(w->getUnitButton(1), UITroopDonationLayer::kDonatedTag)->string(), "1");
+}
+
+TEST_F(ChatCellsTest, TheAgeTextFollowsTheClockAndACellWithoutItsLayoutStacksNothing) {
+    clan_history_record_entry e = event(3, kMate, "hi");
+    Game::UICommentCellNode* node = Game::UICommentCellLayer::initUICommentCellLayer(&e);
+    engine::RefPtr<Game::UICommentCellNode> keep(node);
+    auto* layer = layerOf<Game::UICommentCellLayer>(node);
+    ASSERT_NE(layer, nullptr);
+    const std::string before = layer->label("timeLabel")->string();
+    host.jumpWallClock(120);
+    host.step();
+    EXPECT_EQ(layer->label("timeLabel")->string(), before);  // only a refresh rewrites it
+    node->onUpdateTime();
+    EXPECT_EQ(layer->label("timeLabel")->string(), Game::ageText(e.time, Game::nowtime(), 32));
+    EXPECT_NE(layer->label("timeLabel")->string(), before);
+
+    Game::UIShareCellNode* empty = Game::UIShareCellNode::create();
+    EXPECT_EQ(
+        Game::chat::readCellLayer(empty, "NoSuchCellLayer", "UIShareCellLayer", nullptr, Game::kCellLayerTag),
+        nullptr);
+    EXPECT_TRUE(empty->children().empty());
+    EXPECT_EQ(empty->getCellHeight(), 0);
+    empty->onUpdateTime();  // nothing to refresh
 }
 
 }  // namespace

@@ -365,8 +365,8 @@ TEST_P(HudScreens, TheHomeHudWithTheChatPanelOpen) {
     home_->onMailUpdate(2);
     host.step();
     const fx::Image image = shot("home_hud_chat_panel");
-    // The panel's dark body at the left, left of the pop button.
-    const fx::Pixel body = at(image, engine::Vec2(340, 200));
+    // The panel's dark body at the left, left of the pop button (right of the cells' texts).
+    const fx::Pixel body = at(image, engine::Vec2(371, 200));
     EXPECT_LT(std::max({body.r, body.g, body.b}), 60)
         << int(body.r) << "," << int(body.g) << "," << int(body.b);
     // The send button in its green.

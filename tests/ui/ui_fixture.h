@@ -108,7 +108,11 @@ struct UiFixture {
               F{"icon_gold.png", 18, 18}, F{"icon_elixir.png", 18, 18}, F{"icon_guide.png", 90, 120},
               F{"icon_guide2.png", 90, 120}, F{"icon_triangle_right.png", 11, 15},
               // The clan windows' tabs.
-              F{"clan_tab.png", 90, 22}})
+              F{"clan_tab.png", 90, 22},
+              // The chat cells and the donation window.
+              F{"1.png", 40, 40}, F{"process_donate_back.png", 96, 16}, F{"process_donate_color.png", 92, 12},
+              F{"separator_chat.png", 360, 2}, F{"donate_bubble.png", 60, 60},
+              F{"donate_avatar_bg.png", 96, 104}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(
