@@ -96,8 +96,7 @@ void UITroopDonationLayer::putIcon(engine::ui::Button* button, uint8_t type, uin
                                    const char* function) {
     const CharacterEntry* row = findCharacter(type, level);
     if (!row) {
-        engine::log("jni/../../Classes/UI/BuildMode/UITroopDonationLayer function:%s line:%d", function,
-                    __LINE__);
+        engine::failedCheck(__FILE__, function, __LINE__);
         return;
     }
     button->removeChildByTag(kIconTag, true);
@@ -174,8 +173,7 @@ void UITroopDonationLayer::setTroopButtons() {
         if (!button || level > home->getTroopLevel(type) || count == 0) continue;
         const CharacterEntry* row = findCharacter(type, 1);
         if (!row) {
-            engine::log("jni/../../Classes/UI/BuildMode/UITroopDonationLayer function:%s line:%d",
-                        "setTroopButtons", __LINE__);
+            engine::failedCheck(__FILE__, "setTroopButtons", __LINE__);
             continue;
         }
         if (row->HouseingSpace > freeSpace()) continue;
@@ -221,8 +219,7 @@ void UITroopDonationLayer::updateTroopButtons(int donated) {
         setCount(button, kHeldTag, formatLabelCut(kCountBuffer, "REST_UNIT", n));
         const CharacterEntry* row = findCharacter(type, 1);
         if (!row) {
-            engine::log("jni/../../Classes/UI/BuildMode/UITroopDonationLayer function:%s line:%d",
-                        "updateTroopButtons", __LINE__);
+            engine::failedCheck(__FILE__, "updateTroopButtons", __LINE__);
             continue;
         }
         if (n == 0 || row->HouseingSpace > freeSpace()) continue;
