@@ -1,8 +1,10 @@
 // Records of the clan: membership, donations, history and mail.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "Protocol/BattleLog.h"
 #include "Protocol/Wire.h"
 
 namespace protocol {
@@ -90,6 +92,15 @@ struct clan_donate_body {
     uint8_t unused[4];  // 400
 };
 static_assert(sizeof(clan_donate_body) == 360);
+
+// The body of a shared replay (types 13 and 14), from offset 44 of its event: the sharer's
+// comment and the whole battle log, which ends exactly with the record.
+struct clan_share_body {
+    char comment[32];                  // 44
+    user_battle_log_record_entry log;  // 76
+};
+static_assert(sizeof(clan_share_body) == 360);
+static_assert(offsetof(clan_history_record_entry, body) + offsetof(clan_share_body, log) == 76);
 
 struct clan_troop_record_entry {
     uint8_t type;    // 0

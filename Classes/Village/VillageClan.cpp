@@ -394,8 +394,13 @@ bool Village::checkClanCastleFull() const {
 uint32_t Village::getClanDonatorNumber(const protocol::clan_history_record_entry& request) const {
     protocol::clan_donate_body body;
     std::memcpy(&body, request.body, sizeof body);
-    const uint8_t slots = std::min<uint8_t>(body.donorCount, std::size(body.donors));
-    for (uint8_t i = 0; i < slots; ++i)
+    // More slots than the record holds is no donor list at all.
+    if (body.donorCount > std::size(body.donors)) {
+        engine::log("troop request %u: %u donor slots, at most %u fit", request.id, unsigned{body.donorCount},
+                    static_cast<unsigned>(std::size(body.donors)));
+        return 0;
+    }
+    for (uint8_t i = 0; i < body.donorCount; ++i)
         if (body.donors[i].uid == getUID()) return body.donors[i].count;
     return 0;
 }

@@ -548,7 +548,7 @@ protected:
             protocol::clan_history_record_entry e = clanEvent(3, 0);
             e.uid = kMate + i;
             put(e.name, i == 0 ? "Tam" : "Ivy");
-            auto* cell = Game::UICommentCellLayer::initUICommentCellLayer(e);
+            auto* cell = Game::UICommentCellLayer::initUICommentCellLayer(&e);
             cell->setPosition(engine::Vec2(0, 200.0f * i));  // clear of the other's bubble
             container->addChild(cell);
             cells.push_back(cell);

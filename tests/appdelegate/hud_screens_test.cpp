@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Base/TimeUtil.h"
+#include "ClanFixture.h"
 #include "GameManager/BattleManager.h"
 #include "GameManager/BuildManager.h"
 #include "GameObject/Building/BuildingSprite.h"
@@ -24,12 +25,14 @@
 #include "UI/Battle/PVPUILayer.h"
 #include "UI/Battle/UIBattleSummaryLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/Chat/UITroopRequestCellLayer.h"
 #include "UI/BuildMode/UIBindSwitchLayer.h"
 #include "UI/BuildMode/UIClanViewLayer.h"
 #include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/BuildMode/UIRegisterLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/BuildMode/UISettingLayer.h"
+#include "UI/BuildMode/UITroopDonationLayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Clan/UIClanLayer.h"
@@ -375,8 +378,8 @@ TEST_P(HudScreens, TheHomeHudWithTheChatPanelOpen) {
     home_->onMailUpdate(2);
     host.step();
     const fx::Image image = shot("home_hud_chat_panel");
-    // The panel's dark body at the left, left of the pop button.
-    const fx::Pixel body = at(image, engine::Vec2(340, 200));
+    // The panel's dark body at the left, left of the pop button (right of the cells' texts).
+    const fx::Pixel body = at(image, engine::Vec2(371, 200));
     EXPECT_LT(std::max({body.r, body.g, body.b}), 60)
         << int(body.r) << "," << int(body.g) << "," << int(body.b);
     // The send button in its green.
@@ -1016,6 +1019,54 @@ TEST_P(HudScreens, TheActivityCentreAndTheVipWindow) {
     host.step();
     ASSERT_EQ(engine::test::findAllOf<Game::VIPLayer>(homeHud).size(), 1u);
     shot("vip_window");
+}
+
+// The chat panel over the development server's history (a cell of every kind) and the donation
+// window opened from its troop request.
+TEST_P(HudScreens, TheChatCellsAndTheDonationWindow) {
+    auto* home_ = dynamic_cast<Game::BuildUILayer*>(hud()->getModeUI(0));
+    ASSERT_NE(home_, nullptr);
+    protocol::clan_record_entry& clan = home()->clanRecord();
+    clan.id = 5;
+    clan.symbol = 3;
+    std::strncpy(clan.name, "Oakshield", sizeof clan.name);
+    home()->setClanTitle(3);
+    Game::UILeftPopOutLayer* chat = home_->leftPanel();
+    fingers.tapNode(chat->popButton());
+    host.advance(0.2);
+    devserver::FixtureClan fixture;
+    auto history = devserver::clanHistory(fixture, home()->getUID(), home()->getName(), Game::nowtime());
+    home()->notifyClanEventHistory(history.data(), static_cast<uint32_t>(history.size()));
+    host.step();
+    shot("home_hud_chat_cells");
+    // The older half of the history: the join request and the notices.
+    chat->chatList()->setContentOffset(engine::Vec2(0, 0), false);
+    host.step();
+    shot("home_hud_chat_cells_older");
+    chat->chatList()->setContentOffset(engine::Vec2(0, chat->chatList()->minContainerOffset().y), false);
+
+    std::vector<protocol::troops_level_record_entry> levels;
+    for (uint8_t type = 1; type <= 9; ++type) levels.push_back({type, 1});
+    home()->unserializeTroopsLevel(levels.data(), static_cast<uint32_t>(levels.size()));
+    home()->troops() = {{Game::Village::troopKey(1, 1), 12},
+                        {Game::Village::troopKey(4, 1), 2},
+                        {Game::Village::troopKey(8, 1), 3}};
+    Game::UITroopRequestCellNode* request = nullptr;
+    for (engine::Node* n : chat->chatList()->container()->children())
+        if (auto* cell = dynamic_cast<Game::UITroopRequestCellNode*>(n)) request = cell;
+    ASSERT_NE(request, nullptr);
+    request->cellLayer()->onDonate(nullptr, engine::ui::ControlEvent::TouchUpInside);
+    auto* window = dynamic_cast<Game::UITroopDonationLayer*>(home_->childByTag(Game::kDonationWindowTag));
+    ASSERT_NE(window, nullptr);
+    host.step();
+    const fx::Image image = shot("chat_donation_window");
+    // The barbarians' icon is drawn in colour, the archers' (none held) grey.
+    const int icon = Game::UITroopDonationLayer::kIconTag;
+    const fx::Pixel archer = under(image, window->getUnitButton(2)->childByTag(icon));
+    EXPECT_EQ(archer.r, archer.g);
+    EXPECT_EQ(archer.g, archer.b);
+    const fx::Pixel barbarian = under(image, window->getUnitButton(1)->childByTag(icon));
+    EXPECT_GT(barbarian.r, barbarian.b + 60) << int(barbarian.r) << "," << int(barbarian.b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudScreens, ::testing::Values(ScreenSize{1136, 640}, ScreenSize{1024, 768}),

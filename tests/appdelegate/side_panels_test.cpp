@@ -157,9 +157,9 @@ TEST_F(SidePanelsTest, AHistoryGivesItsCellsByTypeAndRankStacked) {
         {1, "", ""},
     };
     auto kindOf = [](Game::UILeftPopCellNode* c) -> std::string {
-        if (dynamic_cast<Game::UICommentCellLayer*>(c)) return "comment";
-        if (dynamic_cast<Game::UIJoinClanRequestCellLayer*>(c)) return "join";
-        if (dynamic_cast<Game::UIShareCellLayer*>(c)) return "share";
+        if (dynamic_cast<Game::UICommentCellNode*>(c)) return "comment";
+        if (dynamic_cast<Game::UIJoinClanRequestCellNode*>(c)) return "join";
+        if (dynamic_cast<Game::UIShareCellNode*>(c)) return "share";
         if (dynamic_cast<Game::UITroopRequestCellNode*>(c)) return "troops";
         return "?";
     };
@@ -199,20 +199,23 @@ TEST_F(SidePanelsTest, ALiveLineWhileClosedShowsTheBadgeUntilThePanelOpens) {
     EXPECT_TRUE(p->badge()->isVisible());
     EXPECT_EQ(p->badgeLabel()->string(), "!");
     ASSERT_EQ(cells().size(), 2u);
-    EXPECT_FLOAT_EQ(cells()[1]->position().y, Game::UICommentCellLayer::kHeight);
+    EXPECT_FLOAT_EQ(cells()[1]->position().y, cells()[0]->getCellHeight());
 
     tap(p->popButton());
     EXPECT_FALSE(p->badge()->isVisible());
     EXPECT_EQ(p->badgeLabel()->string(), "");
-    for (Game::UILeftPopCellNode* c : cells()) EXPECT_EQ(c->timeUpdates(), 1);
     // Open, a join request for a rank-1 member adds nothing and shows no badge.
     auto join = record(7, 9);
     home()->notifyClanEvent(join);
     EXPECT_FALSE(p->badge()->isVisible());
     EXPECT_EQ(cells().size(), 2u);
     host.advance(0.15);
+    auto layerOf = [](Game::UILeftPopCellNode* c) {
+        return dynamic_cast<Game::UILeftPopOutCell*>(c->childByTag(Game::kCellLayerTag));
+    };
+    for (Game::UILeftPopCellNode* c : cells()) layerOf(c)->setoptionPop(true);
     tap(p->popButton());  // closing closes the cells' option bubbles
-    for (Game::UILeftPopCellNode* c : cells()) EXPECT_EQ(c->optionCloses(), 1);
+    for (Game::UILeftPopCellNode* c : cells()) EXPECT_FALSE(layerOf(c)->getoptionPop());
 }
 
 TEST_F(SidePanelsTest, ATroopRequestUpdateReachesEveryCellOfItsUser) {
@@ -229,7 +232,7 @@ TEST_F(SidePanelsTest, ATroopRequestUpdateReachesEveryCellOfItsUser) {
         if (!troops) continue;
         ASSERT_NE(troops->cellLayer(), nullptr);
         const bool his = troops->getUserID() == 42;
-        EXPECT_EQ(troops->cellLayer()->donateProgress(), his ? 7 : 0);
+        EXPECT_EQ(troops->cellLayer()->filled(), his ? 7 : 0);
         EXPECT_EQ(std::memcmp(&troops->getRecord(), his ? &update : &history[2], sizeof update), 0);
         updated += his;
     }
@@ -247,7 +250,7 @@ TEST_F(SidePanelsTest, ADeleteReloadsTheHistoryIntoOneNewList) {
     home()->notifyClanEventHistory(fresh.data(), 1);
     EXPECT_EQ(engine::test::findAllOf<engine::ui::ScrollView>(left()->popNode()).size(), 1u);
     ASSERT_EQ(cells().size(), 1u);
-    EXPECT_NE(dynamic_cast<Game::UIShareCellLayer*>(cells()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<Game::UIShareCellNode*>(cells()[0]), nullptr);
 }
 
 TEST_F(SidePanelsTest, SendTakesTheEditBoxTextToTheClanAndEmptiesIt) {

@@ -380,7 +380,6 @@ const std::vector<std::string> kFrames = {
     "giftCode_Background.png",
     "printing.png",
     "icon_packs.png",
-    "donate_avatar_bg.png",
     "dividing_Line.png",
     "alfBox.png",
     "alfBox_item.png",
@@ -394,6 +393,11 @@ const std::vector<std::string> kFrames = {
     "vip_choose.png",
     "vip_current.png",
     "vip_panel_back.png",
+    // The clan chat's cells and the troop donation window.
+    "separator_chat.png",
+    "donate_bubble.png",
+    "donate_avatar_bg.png",
+    "1.png",
 };
 
 // Images opened by file.

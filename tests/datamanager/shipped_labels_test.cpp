@@ -28,6 +28,14 @@ const std::map<std::string, std::string> kFormats = {
     {"CONFIRM_PROMOTION", "s"},
     {"CONFIRM_DEMOTION", "s"},
     {"CONFIRM_KICKOUT", "s"},
+    {"CLAN_CHAT_ACCEPT_JOIN", "s"},
+    {"CLAN_CHAT_REJECT_JOIN", "s"},
+    {"CHAT_KICKOUT", "s"},
+    {"CHAT_PROMOTE", "s"},
+    {"CHAT_DEMOTE", "s"},
+    {"DONATION_TO", "s"},
+    {"REST_UNIT", "i"},
+    {"HINT_RECEIVE_DONATE_TROOP", "sis"},
     {"CONFIRM_YIELD", "s"},
     {"HINT_POINT_NOT_ENOUGH", "i"},
     {"CLANNAME_TOO_SHORT", "i"},
@@ -459,6 +467,30 @@ const std::vector<std::string> kMailKeys = {
     "CLAN_CLAN",
 };
 
+// The clan chat's cells and the troop donation window.
+const std::vector<std::string> kChatKeys = {
+    "YOU",
+    "CLAN_CHAT_JOIN_ALREADY",
+    "CLAN_CHAT_LEFT",
+    "CLAN_CHAT_ACCEPT_JOIN",
+    "CLAN_CHAT_REJECT_JOIN",
+    "CHAT_KICKOUT",
+    "CHAT_PROMOTE",
+    "CHAT_DEMOTE",
+    "CLAN_CHAT_JOIN_REQUEST",
+    "ACCEPT",
+    "REJECT",
+    "RESULT",
+    "CLAN_PLAY",
+    "DEFENDED",
+    "ATTACKED",
+    "CLAN_THANK",
+    "CLAN_DONATE",
+    "DONATION_TO",
+    "REST_UNIT",
+    "HINT_RECEIVE_DONATE_TROOP",
+};
+
 const std::vector<std::string> kHeroPanelKeys = {
     "BUILDING_INFO_TITLE",
     "UPGRADE",
@@ -663,6 +695,7 @@ TEST_F(ShippedLabels, EveryFoundationKeyInBothLanguages) {
         for (const std::string& key : kMailKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kClanWindowKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
+        for (const std::string& key : kChatKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kShopKeys) EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
         for (const std::string& key : kQuestGuideKeys)
             EXPECT_STRNE(Game::uiLabelFind(key.c_str()), "") << key;
@@ -692,13 +725,13 @@ TEST_F(ShippedLabels, TextsCarryTheConversionsOfTheirCallers) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked,
-              2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() + kBarKeys.size() +
-                   kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() + kHudKeys.size() +
-                   kBattleHudKeys.size() + kResultKeys.size() + kTrainingKeys.size() +
-                   kLaboratoryKeys.size() + kHeroPanelKeys.size() + kPrayerSettingKeys.size() +
-                   kClanScreenKeys.size() + kShopKeys.size() + kQuestGuideKeys.size() + kMailKeys.size() +
-                   kAccountFormKeys.size() + kClanWindowKeys.size() + kActivityKeys.size()));
+    EXPECT_EQ(checked, 2 * (kFoundationKeys.size() + kVillageKeys.size() + kCommerceKeys.size() +
+                            kBarKeys.size() + kUpgradeKeys.size() + kInfoKeys.size() + kNoticeKeys.size() +
+                            kHudKeys.size() + kBattleHudKeys.size() + kResultKeys.size() +
+                            kTrainingKeys.size() + kLaboratoryKeys.size() + kHeroPanelKeys.size() +
+                            kPrayerSettingKeys.size() + kClanScreenKeys.size() + kShopKeys.size() +
+                            kQuestGuideKeys.size() + kMailKeys.size() + kAccountFormKeys.size() +
+                            kClanWindowKeys.size() + kActivityKeys.size() + kChatKeys.size()));
     ASSERT_TRUE(Game::uiLabelInit("UI"));
     EXPECT_EQ(Game::formatLabel("NICKNAME_TOO_LONG", 8),
               "\xE5\x90\x8D\xE5\xAD\x97\xE6\x9C\x80\xE5\xA4\x9A"

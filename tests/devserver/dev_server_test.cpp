@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -356,6 +357,74 @@ TEST(DevServer, AnswersTheClanWindowsSearchEditLeaveAndFounding) {
     EXPECT_EQ(founded.u16(4 + 110), 1);
     EXPECT_EQ(FrameView{&first[5]}.text(9 + 4, 32), "Elmwood");
     EXPECT_TRUE(running.logged("shard: clan request 0x0209, 1 pushes"));
+}
+
+// The chat panel's history (one event of every type), a donation to its troop request as the
+// confirmation, the troop received and the request updated, and a join request answered.
+TEST(DevServer, StreamsTheClanHistoryAndAnswersDonationsAndJoinRequests) {
+    DevServerOptions options;
+    options.homeVillage = true;
+    Running running(options);
+    ASSERT_TRUE(running.started());
+    Peer shard(connectTo(running.shardPort()));
+    enter(shard);
+    ASSERT_TRUE(shard.send(0x0217, {}));
+    auto history = shard.readFrame(5000);
+    ASSERT_TRUE(history.has_value());
+    const FrameView h{&*history};
+    EXPECT_EQ(h.id(), 0x0218);
+    const size_t count = h.u16(4);
+    ASSERT_EQ(history->size(), 6 + count * sizeof(protocol::clan_history_record_entry));
+    std::vector<uint8_t> types;
+    uint32_t request = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = 6 + i * sizeof(protocol::clan_history_record_entry);
+        types.push_back(h.u8(at + 43));
+        if (types.back() == 15) request = h.u32(at);
+    }
+    EXPECT_EQ(types, (std::vector<uint8_t>{1, 2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+
+    for (uint8_t donors = 1; donors <= 2; ++donors) {
+        ASSERT_TRUE(shard.send(0x0214, Payload().u32(request).u8(4).u8(1).u8(5)));
+        std::vector<Bytes> pushes;
+        for (int i = 0; i < 3; ++i) {
+            auto f = shard.readFrame(5000);
+            ASSERT_TRUE(f.has_value());
+            pushes.push_back(*f);
+        }
+        EXPECT_EQ(pushes[0], plainFrame(0x0215, Payload().u8(4).u8(1)));
+        EXPECT_EQ(FrameView{&pushes[1]}.id(), 0x0216);
+        EXPECT_EQ(Bytes(pushes[1].end() - 2, pushes[1].end()), (Bytes{4, 1}));
+        const FrameView update{&pushes[2]};
+        ASSERT_EQ(update.id(), 0x021B);
+        ASSERT_EQ(pushes[2].size(), sizeof(protocol::clan_event_update));
+        protocol::clan_event_update u{};
+        std::memcpy(&u, pushes[2].data(), sizeof u);
+        protocol::clan_donate_body body{};
+        std::memcpy(&body, u.event.body, sizeof body);
+        EXPECT_EQ(uint32_t{u.event.id}, request);
+        EXPECT_EQ(body.held, 5 + 5 * donors);
+        EXPECT_EQ(body.capacity, 20);
+        ASSERT_EQ(body.donorCount, 1);
+        EXPECT_EQ(uint32_t{body.donors[0].uid}, 10001u);
+        EXPECT_EQ(uint8_t{body.donors[0].count}, donors);
+    }
+    // More than the request still takes: nothing.
+    ASSERT_TRUE(shard.send(0x0214, Payload().u32(request).u8(10).u8(1).u8(20)));
+    for (int i = 0; i < 500 && !running.logged("shard: clan request 0x0214, 0 pushes"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(running.logged("shard: clan request 0x0214, 0 pushes"));
+
+    ASSERT_TRUE(shard.send(0x0206, Payload().u32(40001).u8(1)));
+    auto answer = shard.readFrame(5000);
+    ASSERT_TRUE(answer.has_value());
+    const FrameView a{&*answer};
+    EXPECT_EQ(a.id(), 0x0219);
+    EXPECT_EQ(answer->size(), 408u);
+    EXPECT_EQ(a.u32(4 + 4), 10001u);
+    EXPECT_EQ(a.u8(4 + 43), 8);
+    EXPECT_EQ(a.u32(4 + 44), 40001u);
+    EXPECT_EQ(a.text(4 + 48, 25), "Juno");
 }
 
 TEST(DevServer, StreamsTheNewPlayersVillageOrTheLoneEndOfStream) {

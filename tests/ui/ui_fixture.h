@@ -116,7 +116,11 @@ struct UiFixture {
               // code page's picture and the login-day window's icon.
               F{"activity_head_back.png", 180, 60}, F{"activity_head_name.png", 200, 40},
               F{"big_ruven.png", 90, 100}, F{"big_fentor.png", 90, 100}, F{"activity_caption.png", 100, 30},
-              F{"alfBox_item.png", 50, 50}, F{"inputlogo.png", 32, 32}, F{"icon_packs.png", 32, 32}})
+              F{"alfBox_item.png", 50, 50}, F{"inputlogo.png", 32, 32}, F{"icon_packs.png", 32, 32},
+              // The chat cells and the donation window.
+              F{"1.png", 40, 40}, F{"process_donate_back.png", 96, 16}, F{"process_donate_color.png", 92, 12},
+              F{"separator_chat.png", 360, 2}, F{"donate_bubble.png", 60, 60},
+              F{"donate_avatar_bg.png", 96, 104}})
             engine::spriteFrames().addFrame(engine::SpriteFrame::create(t, engine::Rect(0, 0, f.w, f.h)),
                                             f.name);
         Game::uiLabelInitFromText(

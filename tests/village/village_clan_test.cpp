@@ -423,6 +423,14 @@ TEST_F(Clan, TheDonorSlotsOfARequest) {
     body.donorCount = 1;
     std::memcpy(request.body, &body, sizeof body);
     EXPECT_EQ(home.getClanDonatorNumber(request), 0u);
+    // 61 slots fit in the record; a count above is no list at all, not its first 61 slots.
+    body.donorCount = 61;
+    body.donors[60] = {77, 4};
+    std::memcpy(request.body, &body, sizeof body);
+    EXPECT_EQ(home.getClanDonatorNumber(request), 3u);
+    body.donorCount = 62;
+    std::memcpy(request.body, &body, sizeof body);
+    EXPECT_EQ(home.getClanDonatorNumber(request), 0u);
 }
 
 }  // namespace

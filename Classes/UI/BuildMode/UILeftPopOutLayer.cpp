@@ -8,6 +8,7 @@
 #include "DataManager/Localization.h"
 #include "GameObject/Building/BuildingSprite.h"
 #include "Misc/Singleton.h"
+#include "UI/BuildMode/Chat/ChatCell.h"
 #include "UI/BuildMode/Chat/UICommentCellLayer.h"
 #include "UI/BuildMode/Chat/UIJoinClanRequestCellLayer.h"
 #include "UI/BuildMode/Chat/UIShareCellLayer.h"
@@ -372,16 +373,16 @@ void UILeftPopOutLayer::removeContent() {
 UILeftPopCellNode* UILeftPopOutLayer::makeCell(const protocol::clan_history_record_entry& record) const {
     switch (cellKindOf(record.type)) {
         case CellKind::Comment:
-            return UICommentCellLayer::initUICommentCellLayer(record);
+            return UICommentCellLayer::initUICommentCellLayer(&record);
         case CellKind::JoinRequest: {
             Village* village = home();
             if (!village || village->getClanTitle() < kJoinRequestRank) return nullptr;
-            return UIJoinClanRequestCellLayer::initUIJoinClanRequestCellLayer(record);
+            return UIJoinClanRequestCellLayer::initUIJoinClanRequestCellLayer(&record);
         }
         case CellKind::Share:
-            return UIShareCellLayer::initUIShareCellLayer(record);
+            return UIShareCellLayer::initUIShareCellLayer(&record);
         case CellKind::TroopRequest:
-            return UITroopRequestCellLayer::initUITroopRequestCellLayer(record);
+            return UITroopRequestCellLayer::initUITroopRequestCellLayer(&record);
         case CellKind::None:
             break;
     }
@@ -458,7 +459,8 @@ void UILeftPopOutLayer::onClanEventHistoryUpdate(protocol::clan_history_record_e
         auto* cell = dynamic_cast<UITroopRequestCellNode*>(node);
         if (!cell || cell->getUserID() != user) return;
         cell->setRecord(*event);
-        if (UITroopRequestCellLayer* layer = cell->cellLayer()) layer->setDonateProgress(event->body[48]);
+        if (UITroopRequestCellLayer* layer = cell->cellLayer())
+            layer->setDonateProgress(chat::bodyAs<protocol::clan_donate_body>(*event).held);
     });
 }
 

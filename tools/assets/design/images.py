@@ -499,7 +499,6 @@ ACTIVITY_FRAMES = [
     ("giftCode_Background.png", 76, 160, (240, 222, 180)),
     ("printing.png", 24, 24, (190, 150, 90)),
     ("icon_packs.png", 64, 64, (230, 90, 70)),
-    ("donate_avatar_bg.png", 90, 90, (206, 186, 146)),
     ("dividing_Line.png", 500, 4, (200, 180, 120)),
     ("alfBox.png", 76, 160, (236, 220, 184)),
     ("alfBox_item.png", 100, 100, (214, 198, 160)),
@@ -514,6 +513,13 @@ ACTIVITY_FRAMES = [
     ("vip_current.png", 24, 40, (250, 120, 40)),
     ("vip_panel_back.png", 76, 160, (70, 40, 90)),
 ] + [("vip_card_%d.png" % level, 150, 110, (130 + 10 * level, 80, 210 - 12 * level)) for level in range(1, 11)]
+# The clan chat's cells and the troop donation window: the cells' separator, the window's frame
+# (a scale-9 with insets of 20) and the back of a unit button.
+CHAT_CELL_FRAMES = [
+    ("separator_chat.png", 360, 2, (120, 110, 96)),
+    ("donate_bubble.png", 60, 60, (236, 222, 184)),
+    ("donate_avatar_bg.png", 96, 104, (176, 150, 110)),
+]
 
 SHEETS = {
     "UI/RGB5A1.plist": ("RGB5A1.png", [
@@ -586,7 +592,8 @@ SHEETS = {
     ] + CLOUD_FRAMES + RUNNER_FRAMES + RESULT_CHARACTER_FRAMES),
     "UI/ClanUI.plist": ("ClanUI.png", [
         ("placeholder_clan_ui.png", 16, 16, (160, 120, 80)),
-    ] + CLAN_SCREEN_FRAMES),
+    ] + CLAN_SCREEN_FRAMES
+       + CHAT_CELL_FRAMES),
 }
 
 # Images the code opens by file (relative to Resources/): (file, width, height, colour).

@@ -1,8 +1,10 @@
 #include "ClanFixture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "LoopbackPeer.h"
+#include "Protocol/MessageIds.h"
 
 namespace devserver {
 
@@ -102,7 +104,103 @@ StreamFrame clanRecord(const FixtureClanInfo& c) {
     return {0x003B, record.bytes()};
 }
 
+template <size_t N>
+void putText(char (&field)[N], const std::string& text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+protocol::clan_history_record_entry historyEvent(uint32_t id, uint32_t uid, const std::string& name,
+                                                 uint8_t title, uint8_t gender, uint32_t time, uint8_t type) {
+    protocol::clan_history_record_entry e{};
+    e.id = id;
+    e.uid = uid;
+    putText(e.name, name);
+    e.title = title;
+    e.gender = gender;
+    e.time = time;
+    e.type = type;
+    return e;
+}
+
+template <class Body>
+void putBody(protocol::clan_history_record_entry& e, const Body& body) {
+    static_assert(sizeof body == sizeof e.body);
+    std::memcpy(e.body, &body, sizeof body);
+}
+
+// A notice about member `about` named `aboutName` (types 8 to 12).
+void putAbout(protocol::clan_history_record_entry& e, uint32_t about, const std::string& aboutName) {
+    std::memcpy(e.body, &about, sizeof about);
+    std::memcpy(e.body + 4, aboutName.data(), std::min<size_t>(aboutName.size(), 24));
+}
+
+StreamFrame historyUpdate(const protocol::clan_history_record_entry& e) {
+    return {protocol::MSG_CLAN_HISTORY_UPDATE, Payload().zeros(4).raw(&e, sizeof e).bytes()};
+}
+
+constexpr uint32_t kApplicant = 40001;
+constexpr uint32_t kTroopRequestId = 15;
+
 }  // namespace
+
+std::vector<protocol::clan_history_record_entry>& clanHistory(FixtureClan& c, uint32_t uid,
+                                                              const std::string& name, uint32_t now) {
+    if (!c.history.empty()) return c.history;
+    const FixtureClanMember& leader = c.members[0];
+    const FixtureClanMember& mate = c.members[1];
+    auto at = [now](uint32_t ago) { return now > ago ? now - ago : 0; };
+    auto& h = c.history;
+    h.push_back(historyEvent(1, mate.uid, mate.name, mate.title, 1, at(7200), 1));
+    h.push_back(historyEvent(2, 20009, "Gale", 1, 2, at(7000), 2));
+    auto chat = historyEvent(3, leader.uid, leader.name, leader.title, 1, at(6000), 3);
+    std::memcpy(chat.body, "Welcome! Ask for troops any time", 32);
+    h.push_back(chat);
+    h.push_back(historyEvent(7, kApplicant, "Juno", 0, 2, at(5000), 7));
+    auto accepted = historyEvent(8, leader.uid, leader.name, leader.title, 1, at(4800), 8);
+    putAbout(accepted, mate.uid, mate.name);
+    h.push_back(accepted);
+    auto rejected = historyEvent(9, leader.uid, leader.name, leader.title, 1, at(4600), 9);
+    putAbout(rejected, 40002, "Pike");
+    h.push_back(rejected);
+    for (uint8_t type : {10, 11, 12}) {
+        auto e = historyEvent(type, leader.uid, leader.name, leader.title, 1, at(4000 - 100 * type), type);
+        putAbout(e, type == 10 ? 20009 : mate.uid, type == 10 ? "Gale" : mate.name);
+        h.push_back(e);
+    }
+    for (uint8_t type : {13, 14}) {
+        const bool defended = type == 14;
+        auto e = historyEvent(type, type == 13 ? uid : mate.uid, type == 13 ? name : mate.name,
+                              type == 13 ? c.playerTitle : mate.title, 1, at(3000 - 100 * type), type);
+        protocol::clan_share_body body{};
+        putText(body.comment, defended ? "They barely got one star" : "Three stars!");
+        body.log.id = 700 + type;
+        body.log.seed = 4242 + type;
+        protocol::battle_log_player& sharer = defended ? body.log.defender : body.log.attacker;
+        protocol::battle_log_player& opponent = defended ? body.log.attacker : body.log.defender;
+        sharer.uid = e.uid;
+        putText(sharer.name, type == 13 ? name : mate.name);
+        opponent.uid = 30002;
+        putText(opponent.name, "Wren");
+        if (!defended) {
+            putText(opponent.clanName, c.other.name);
+            opponent.clanBadge = c.other.badge;
+        }
+        body.log.stars = defended ? 1 : 3;
+        body.log.gold = 21000;
+        body.log.elixir = 18500;
+        putBody(e, body);
+        h.push_back(e);
+    }
+    auto request = historyEvent(kTroopRequestId, mate.uid, mate.name, mate.title, 1, at(600), 15);
+    protocol::clan_donate_body body{};
+    putText(body.text, "Need giants for a push");
+    body.held = 5;
+    body.capacity = 20;
+    putBody(request, body);
+    h.push_back(request);
+    return h;
+}
 
 std::vector<StreamFrame> clanStream(const FixtureClan& c, uint32_t now) {
     Payload troops;
@@ -118,6 +216,51 @@ std::vector<StreamFrame> clanAnswer(FixtureClan& c, const Bytes& frame, uint32_t
                                     uint32_t now) {
     const FrameView v{&frame};
     switch (v.id()) {
+        case protocol::MSG_CLAN_HISTORY_REQUEST: {
+            const auto& h = clanHistory(c, uid, name, now);
+            Payload p;
+            p.u16(static_cast<uint16_t>(h.size()));
+            for (const auto& e : h) p.raw(&e, sizeof e);
+            return {{protocol::MSG_CLAN_HISTORY, p.bytes()}};
+        }
+        case protocol::MSG_CLAN_DONATE: {  // one troop for a request: taken, sent on, counted
+            if (frame.size() < sizeof(protocol::clan_donate)) return {};
+            const uint32_t eventId = v.u32(4);
+            const uint8_t type = v.u8(8), level = v.u8(9), housing = v.u8(10);
+            auto& h = clanHistory(c, uid, name, now);
+            auto it =
+                std::find_if(h.begin(), h.end(), [eventId](const protocol::clan_history_record_entry& e) {
+                    return e.id == eventId && e.type == 15;
+                });
+            if (it == h.end()) return {};
+            protocol::clan_donate_body body{};
+            std::memcpy(&body, it->body, sizeof body);
+            if (body.held + housing > body.capacity) return {};
+            body.held = static_cast<uint8_t>(body.held + housing);
+            uint8_t slot = 0;
+            while (slot < body.donorCount && body.donors[slot].uid != uid) ++slot;
+            if (slot == body.donorCount) {
+                if (body.donorCount >= std::size(body.donors)) return {};
+                body.donors[body.donorCount++] = {uid, 0};
+            }
+            ++body.donors[slot].count;
+            putBody(*it, body);
+            return {{protocol::MSG_CLAN_DONATE_CONFIRM, Payload().u8(type).u8(level).bytes()},
+                    {protocol::MSG_CLAN_DONATE_RECEIVE, Payload().text(name, 25).u8(type).u8(level).bytes()},
+                    historyUpdate(*it)};
+        }
+        case protocol::MSG_CLAN_APPROVE_JOIN: {  // a join request answered, as the member's event
+            if (frame.size() < sizeof(protocol::clan_answer_request)) return {};
+            const uint32_t applicant = v.u32(4);
+            const bool yes = v.u8(8) != 0;
+            std::string applicantName = "Juno";
+            for (const auto& e : clanHistory(c, uid, name, now))
+                if (e.type == 7 && e.uid == applicant)
+                    applicantName = std::string(e.name, strnlen(e.name, sizeof e.name));
+            auto e = historyEvent(now, uid, name, c.playerTitle, 1, now, yes ? 8 : 9);
+            putAbout(e, applicant, applicantName);
+            return {{protocol::MSG_CLAN_EVENT, Payload().raw(&e, sizeof e).bytes()}};
+        }
         case 0x0200: {  // search: the clans whose names hold the searched text (all for none)
             if (frame.size() < 9) return {};
             const std::string wanted = v.text(9, std::min<size_t>(v.u8(8), frame.size() - 9));

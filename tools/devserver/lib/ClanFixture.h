@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Protocol/Clan.h"
 #include "VillageFixture.h"
 
 namespace devserver {
@@ -43,6 +44,9 @@ struct FixtureClan : FixtureClanInfo {
     };
     std::vector<Troop> troops = {{1, 2, 3}, {4, 1, 1}};
     uint32_t secondsSinceRequest = 300;
+    // The clan's history, made on the first request for it (one event of every kind the chat
+    // shows); troop donations fill its troop request.
+    std::vector<protocol::clan_history_record_entry> history;
     // Another clan, the one a look-up by id or a join finds besides this one.
     FixtureClanInfo other{6,
                           "Ironpine",
@@ -64,8 +68,14 @@ struct FixtureClan : FixtureClanInfo {
 
 // 0x003B, 0x003C, 0x003D and 0x0048 of the home stream.
 std::vector<StreamFrame> clanStream(const FixtureClan& clan, uint32_t now);
-// The pushes a clan request is answered with (0x0200 search: the clans whose names hold the
-// text, all of them for an empty one, the recommended list; 0x020E members, 0x0210 chat, 0x0202
+// The history the chat panel asks for (0x0217): one event of each type, the player's
+// `uid` and `name` sharing a replay and asking to join; made once, then kept.
+std::vector<protocol::clan_history_record_entry>& clanHistory(FixtureClan& clan, uint32_t uid,
+                                                              const std::string& name, uint32_t now);
+// The pushes a clan request is answered with (0x0217 the history, 0x0214 a donation as its
+// confirmation, the troop received and the updated request, 0x0206 a join request answered as a
+// clan event, 0x0200 search: the clans whose names hold the text, all of them for an empty
+// one, the recommended list; 0x020E members, 0x0210 chat, 0x0202
 // a clan by id, 0x020C / 0x020D / 0x020A a title change or kick-out as a clan event and the new
 // member list; 0x0205 a join, 0x020B an edit of the player's clan and 0x0204 a founding as the
 // clan's record; 0x0209 leaving as 0x021A; 0x0211 / 0x0212 a shared replay as a clan event of

@@ -412,6 +412,9 @@ void DevServer::handle(Client& c, const Bytes& frame) {
                 say(line);
                 return;
             }
+            case protocol::MSG_CLAN_HISTORY_REQUEST:
+            case protocol::MSG_CLAN_DONATE:
+            case protocol::MSG_CLAN_APPROVE_JOIN:
             case 0x0200:
             case 0x0202:
             case 0x0204:

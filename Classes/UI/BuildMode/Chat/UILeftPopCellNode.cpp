@@ -7,15 +7,11 @@
 
 namespace Game {
 
-void UILeftPopCellNode::addTapLayer() {
-    if (UILeftPopOutCell* cell = UILeftPopOutCell::create()) {
-        cell->setContentSize(contentSize());
-        addChild(cell, 1, kCellLayerTag);
-    }
+std::string UILeftPopCellNode::senderName(const protocol::clan_history_record_entry& record) {
+    return recordText(record.name);
 }
 
 void UILeftPopCellNode::removeOptionPop() {
-    ++optionCloses_;
     engine::Node* list = parent();
     if (!list) return;
     const std::vector<engine::Node*> cells = list->children();
