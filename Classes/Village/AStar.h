@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "Base/IntPoint2D.h"
@@ -30,12 +31,15 @@ public:
     // One node per cell of the grid and of a one-cell border round it that reads as closed in
     // every search, so a step needs no bounds check. The cell follows from the node's place, f
     // lives in the open list.
+    // No member initialisers: a trivial type, so the fresh grid is copied in one block, not
+    // node by node. zPathPoint{} is all zero.
     struct zPathPoint {
-        float g = 0;          // cost of the best known way from the start
-        uint16_t mark = 0;    // stamp_: open in this search; stamp_ + 1: closed; older: fresh
-        uint16_t parent = 0;  // the node the best known way arrives from; kNone for the start
-        uint16_t order = 0;   // when it was opened in this search (the tie rule)
+        float g;          // cost of the best known way from the start
+        uint16_t mark;    // stamp_: open in this search; stamp_ + 1: closed; older: fresh
+        uint16_t parent;  // the node the best known way arrives from; kNone for the start
+        uint16_t order;   // when it was opened in this search (the tie rule)
     };
+    static_assert(std::is_trivial_v<zPathPoint>);
 
     static constexpr int kFound = 0;
     static constexpr int kNoPath = 3;

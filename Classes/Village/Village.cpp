@@ -27,7 +27,7 @@ Village::Village() { makeTreasureExhibit(); }
 Village::~Village() {
     // The handles hear of it first: a window that unregisters later must not reach this village.
     observers_.close();
-    clean();
+    releaseContents();  // the grid goes with the village
 }
 
 void Village::setFinishPlayCG() {

@@ -824,6 +824,10 @@ public:
     static constexpr uint32_t kFlagReceiveChargeReward = 1u << 6;
 
 private:
+    // clean() without zeroing the grid: what the destructor needs.
+    void releaseContents();
+    // growObstacle(type, tile) once its row was found and its footprint found free.
+    bool plantObstacle(uint8_t type, const Base::IntPoint2D& tile);
     size_t cellIndex(int x, int y) const;
     // Units, builders and farmers go back to their pool, heroes are deleted; the maps are emptied.
     void releaseUnitsAndHeroes();

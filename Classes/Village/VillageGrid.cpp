@@ -30,13 +30,21 @@ void forEachCell(const Base::IntPoint2D& tile, int w, int h, Fn&& fn) {
     }
 }
 
-// Whether every cell of the 2w x 2h cells from tile (tx, ty) passes ok(cellX, cellY); stops at
-// the first that fails (the free-spot search asks this of hundreds of footprints).
+// Whether the 2w x 2h cells from tile (tx, ty) all lie in [lo, hi] on both axes and each passes
+// ok(cell); stops at the first that fails (the free-spot search asks this of hundreds of
+// footprints). The footprint is a rectangle: its corners settle the bounds, then its rows are
+// read straight from the grid. No cell (w or h not positive) passes.
 template <class Ok>
-bool everyCell(const Base::IntPoint2D& tile, int w, int h, Ok&& ok) {
-    for (int i = 0; i < 2 * h; ++i) {
-        for (int j = 0; j < 2 * w; ++j) {
-            if (!ok(2 * tile.x + j, 2 * tile.y + i)) return false;
+bool everyCellWithin(const Village* village, const Base::IntPoint2D& tile, int w, int h, int lo, int hi,
+                     Ok&& ok) {
+    if (w <= 0 || h <= 0) return true;
+    const int x0 = 2 * tile.x, y0 = 2 * tile.y;
+    const int x1 = x0 + 2 * w - 1, y1 = y0 + 2 * h - 1;
+    if (x0 < lo || x1 > hi || y0 < lo || y1 > hi) return false;
+    for (int y = y0; y <= y1; ++y) {
+        const SmallTile* row = village->getSmallTile(x0, y);
+        for (int x = 0; x <= x1 - x0; ++x) {
+            if (!ok(row[x])) return false;
         }
     }
     return true;
@@ -45,19 +53,24 @@ bool everyCell(const Base::IntPoint2D& tile, int w, int h, Ok&& ok) {
 // Every cell of a w x h-tile footprint lies in the building area and passes `ok`.
 template <class Ok>
 bool footprintFits(Village* village, int w, int h, const Base::IntPoint2D& tile, Ok&& ok) {
-    return everyCell(tile, w, h, [&](int x, int y) {
-        const SmallTile* cell = village->getSmallTile(x, y);
-        return cell && inBuildingArea(x, y) && ok(*cell);
-    });
+    return everyCellWithin(village, tile, w, h, kBuildingAreaMin, kBuildingAreaMax, ok);
 }
 
 bool freeCell(const SmallTile& cell) { return cell.id == 0; }
 
+// Every cell of the footprint exists and is free.
 bool allCellsFree(Village* village, const Base::IntPoint2D& tile, int w, int h) {
-    return everyCell(tile, w, h, [&](int x, int y) {
-        const SmallTile* cell = village->getSmallTile(x, y);
-        return cell && cell->id == 0;
-    });
+    return everyCellWithin(village, tile, w, h, kGridMin, kGridMax, freeCell);
+}
+
+// Calls fn(cell, column offset, row offset) for the 2w x 2h cells from tile (tx, ty), row by row;
+// for a footprint just found to lie on the grid.
+template <class Fn>
+void forEachCheckedCell(Village* village, const Base::IntPoint2D& tile, int w, int h, Fn&& fn) {
+    for (int i = 0; i < 2 * h; ++i) {
+        SmallTile* row = village->getSmallTile(2 * tile.x, 2 * tile.y + i);
+        for (int j = 0; j < 2 * w; ++j) fn(row[j], j, i);
+    }
 }
 
 // Sets every cell of a footprint; a cell that holds another id is a fault, cleared anyway.
@@ -197,15 +210,12 @@ bool addBuildingToTile(Village* village, Building* building) {
     const int bh = e->BuildingH;
     const SmallTile::Kind coreKind =
         building->getBuildingType() == kBuildingWall ? SmallTile::kWall : SmallTile::kCore;
-    forEachCell(tile, w, h, [&](int x, int y, int j, int i) {
-        SmallTile* cell = village->getSmallTile(x, y);
-        if (!cell || cell->id != 0) {
-            engine::failedCheck(__FILE__, __func__, __LINE__);
-            return;
-        }
+    // The check found every cell on the grid and free.
+    const uint16_t id = building->getId();
+    forEachCheckedCell(village, tile, w, h, [&](SmallTile& cell, int j, int i) {
         const bool core = j >= w - bw && j < w + bw && i >= h - bh && i < h + bh;
-        cell->id = building->getId();
-        cell->kind = core ? coreKind : SmallTile::kMargin;
+        cell.id = id;
+        cell.kind = core ? coreKind : SmallTile::kMargin;
     });
     return true;
 }
@@ -217,11 +227,10 @@ bool addObstacleToTile(Village* village, Obstacle* obstacle) {
         return false;
     }
     const ObstacleEntry* e = obstacle->getEntry();
-    forEachCell(tile, e->Width, e->Height, [&](int x, int y, int, int) {
-        SmallTile* cell = village->getSmallTile(x, y);
-        if (!cell) return;
-        cell->id = obstacle->getId();
-        cell->kind = SmallTile::kObstacle;
+    const uint16_t id = obstacle->getId();
+    forEachCheckedCell(village, tile, e->Width, e->Height, [id](SmallTile& cell, int, int) {
+        cell.id = id;
+        cell.kind = SmallTile::kObstacle;
     });
     return true;
 }

@@ -110,6 +110,11 @@ void Village::setThereIsBuildingLifted(bool lifted) {
 }
 
 void Village::clean() {
+    releaseContents();
+    tiles_.clear();
+}
+
+void Village::releaseContents() {
     for (const auto& [id, b] : buildingSet_.buildings) Building::destroy(b);
     for (const auto& [id, o] : obstacles_) delete o;
     releaseUnitsAndHeroes();
@@ -142,7 +147,6 @@ void Village::clean() {
     goldCurrent_ = 0;
     elixirCapacity_ = 0;
     elixirCurrent_ = 0;
-    tiles_.clear();
     commerce_.vip = {};
     builderViews_ = nullptr;
     buildingSet_.townHall = nullptr;

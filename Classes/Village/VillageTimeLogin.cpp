@@ -1,6 +1,9 @@
 // What the home village does once per login: obstacles grown for the time the player was away,
 // a builder per hut (the busy ones sent to their buildings) and the three farmers. Obstacles and
 // farmers are placed on the seeded generator, in three rings round the middle of the map.
+#include <bitset>
+#include <vector>
+
 #include "Base/Coordinates.h"
 #include "Base/Random.h"
 #include "Base/TimeUtil.h"
@@ -49,6 +52,48 @@ Base::IntPoint2D drawRingCell() {
     return {x, y};
 }
 
+// The ring cells where a footprint of one size was found taken since the grid last changed. A
+// long absence gives thousands of attempts; on a crowded map they draw the same few hundred cells
+// again and again, and the grid changes only when one of them succeeds.
+class TakenRingCells {
+public:
+    bool known(const ObstacleEntry& e, const Base::IntPoint2D& tile) const {
+        const Size* s = find(e);
+        return s && s->taken[index(tile)];
+    }
+    void add(const ObstacleEntry& e, const Base::IntPoint2D& tile) {
+        Size* s = find(e);
+        if (!s) {
+            sizes_.push_back({e.Width, e.Height, {}});
+            s = &sizes_.back();
+        }
+        s->taken[index(tile)] = true;
+    }
+    void forget() { sizes_.clear(); }
+
+private:
+    static constexpr int kReach = 20;  // drawRingCell's bound
+    static constexpr int kSide = 2 * kReach + 1;
+    struct Size {
+        uint8_t width;
+        uint8_t height;
+        std::bitset<kSide * kSide> taken;
+    };
+    static size_t index(const Base::IntPoint2D& t) {
+        return static_cast<size_t>((t.y + kReach) * kSide + (t.x + kReach));
+    }
+    const Size* find(const ObstacleEntry& e) const {
+        for (const Size& s : sizes_) {
+            if (s.width == e.Width && s.height == e.Height) return &s;
+        }
+        return nullptr;
+    }
+    Size* find(const ObstacleEntry& e) {
+        return const_cast<Size*>(static_cast<const TakenRingCells*>(this)->find(e));
+    }
+    std::vector<Size> sizes_;
+};
+
 }  // namespace
 
 void Village::growObstacle() {
@@ -63,16 +108,21 @@ void Village::growObstacle() {
     if (obstacles.empty()) return;
     const bool holiday = checkTodayIsHoliday() && !findHolidayDecorationTable().empty();
     const ObstacleTable& kinds = holiday ? findHolidayDecorationTable() : obstacles;
-    // Each attempt counts, whether or not it found a place.
+    // Each attempt counts, whether or not it found a place: every draw is made.
+    TakenRingCells taken;
     for (int grown = 0; grown < number && obstacles_.size() <= kMaxObstaclesToGrowOn; ++grown) {
         const uint8_t type =
             kinds[static_cast<size_t>(randomBetween(0, static_cast<int>(kinds.size()) - 1))]->ObstacleType;
+        const ObstacleEntry* e = findObstacle(type);
         for (int attempt = 0; attempt < kPlacesTried; ++attempt) {
             const Base::IntPoint2D tile = drawRingCell();
-            if (checkObstacleOfTilePos(this, type, tile)) {
-                growObstacle(type, tile);
-                break;
+            if (!e || taken.known(*e, tile)) continue;
+            if (!checkObstacleOfTilePos(this, e->Width, e->Height, tile)) {
+                taken.add(*e, tile);
+                continue;
             }
+            if (plantObstacle(type, tile)) taken.forget();
+            break;
         }
     }
 }
@@ -80,6 +130,10 @@ void Village::growObstacle() {
 bool Village::growObstacle(uint32_t type, const Base::IntPoint2D& tile) {
     if (type > 0xFF || !findObstacle(static_cast<uint8_t>(type))) return false;
     if (!checkObstacleOfTilePos(this, static_cast<unsigned char>(type), tile)) return false;
+    return plantObstacle(static_cast<uint8_t>(type), tile);
+}
+
+bool Village::plantObstacle(uint8_t type, const Base::IntPoint2D& tile) {
     const unsigned short id = allocateObstacleId(this);
     Obstacle* o = id ? Obstacle::create(id, static_cast<unsigned char>(type), static_cast<short>(tile.x),
                                         static_cast<short>(tile.y))

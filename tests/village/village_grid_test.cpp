@@ -124,6 +124,58 @@ TEST_F(ModelTest, EveryPlacementOverloadAtTheEdgeOfTheBuildingArea) {
     EXPECT_TRUE(Game::checkBuildingOfTilePos(&v, hut, Base::IntPoint2D(10, 10), {wall->getId()}));
 }
 
+TEST_F(ModelTest, PlacementChecksReadTheSameCellsAsACellByCellWalk) {
+    // A scattered grid: about every seventh cell taken, and a corner cell of the building area.
+    Game::Village v;
+    for (int y = Game::kGridMin; y <= Game::kGridMax; ++y) {
+        for (int x = Game::kGridMin; x <= Game::kGridMax; ++x) {
+            if ((x * 31 + y * 17) % 7 == 0 || (x == 39 && y == -40)) v.getSmallTile(x, y)->id = 77;
+        }
+    }
+    auto walk = [&](const Base::IntPoint2D& t, int w, int h, int lo, int hi) {
+        for (int i = 0; i < 2 * h; ++i) {
+            for (int j = 0; j < 2 * w; ++j) {
+                const int x = 2 * t.x + j, y = 2 * t.y + i;
+                if (x < lo || x > hi || y < lo || y > hi || v.getSmallTile(x, y)->id != 0) return false;
+            }
+        }
+        return true;
+    };
+    int fits = 0;
+    for (int w = -1; w <= 4; ++w) {
+        for (int h = 0; h <= 4; ++h) {
+            for (int ty = -24; ty <= 23; ++ty) {
+                for (int tx = -24; tx <= 23; ++tx) {
+                    const Base::IntPoint2D t(tx, ty);
+                    const bool inArea = walk(t, w, h, Game::kBuildingAreaMin, Game::kBuildingAreaMax);
+                    fits += inArea ? 1 : 0;
+                    ASSERT_EQ(Game::checkBuildingOfTilePos(&v, w, h, t), inArea)
+                        << w << "x" << h << " at " << tx << "," << ty;
+                    ASSERT_EQ(Game::checkObstacleOfTilePos(&v, w, h, t), inArea)
+                        << w << "x" << h << " at " << tx << "," << ty;
+                }
+            }
+        }
+    }
+    EXPECT_GT(fits, 14 * 48 * 48);  // more than the footprints of no cell alone
+    // Stamping asks only for cells on the grid, the border ring included.
+    int checked = 0;
+    for (const int ty : {-23, -22, -21, 0, 19, 20, 21, 22}) {
+        for (const int tx : {-23, -22, -21, 0, 19, 20, 21, 22}) {
+            Game::Obstacle* o = Game::Obstacle::create(Game::allocateObstacleId(&v), treeType,
+                                                       static_cast<short>(tx), static_cast<short>(ty));
+            if (!o) continue;
+            const Game::ObstacleEntry* e = o->getEntry();
+            EXPECT_EQ(Game::checkObstacleToTile(&v, o),
+                      walk({tx, ty}, e->Width, e->Height, Game::kGridMin, Game::kGridMax))
+                << tx << "," << ty;
+            ++checked;
+            delete o;
+        }
+    }
+    EXPECT_EQ(checked, 64);
+}
+
 TEST_F(ModelTest, DeploymentInTheBorderRingAndBesideBuildings) {
     build(home, Game::kBuildingBuilderHut, 18, 0);  // cells 36..39 next to the border
     build(home, Game::kBuildingWall, -2, -2);       // cells -4, -3

@@ -343,6 +343,68 @@ TEST_F(VillageTimeTest, ObstaclesGrowOnlyWhileTheVillageHoldsAtMost48) {
     }
 }
 
+// The growth loop as a cell-by-cell reading gives it: every attempt draws its cell and checks it.
+std::vector<std::vector<int>> growByEveryCheck(Game::Village& v) {
+    const uint32_t now = Game::nowtime();
+    const uint32_t since = now - v.record().logoutTime;
+    const int number = Game::randomBetween(1, static_cast<int>(since / 14400));
+    const bool holiday = Game::checkTodayIsHoliday() && !Game::findHolidayDecorationTable().empty();
+    const Game::ObstacleTable& kinds =
+        holiday ? Game::findHolidayDecorationTable() : Game::findObstacleTable();
+    auto within = [](int c, int bound) { return c >= -bound && c <= bound; };
+    std::vector<std::vector<int>> grown;
+    for (int g = 0; g < number && v.obstacles().size() <= 48; ++g) {
+        const uint8_t type =
+            kinds[static_cast<size_t>(Game::randomBetween(0, static_cast<int>(kinds.size()) - 1))]
+                ->ObstacleType;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const int ring = Game::randomBetween(0, 100);
+            int x = 0, y = 0;
+            const int outer = ring <= 9 ? 5 : ring >= 20 ? 20 : 11;
+            const int inner = ring <= 9 ? -1 : ring >= 20 ? 11 : 5;
+            do {
+                x = Game::randomBetween(-outer, outer);
+                y = Game::randomBetween(-outer, outer);
+            } while (within(x, inner) && within(y, inner));
+            if (Game::checkObstacleOfTilePos(&v, type, Base::IntPoint2D(x, y))) {
+                if (v.growObstacle(type, Base::IntPoint2D(x, y))) grown.push_back({type, x, y});
+                break;
+            }
+        }
+    }
+    return grown;
+}
+
+TEST_F(VillageTimeTest, ACrowdedMapMakesEveryDrawAndGrowsWhereACheckOfEveryAttemptWould) {
+    // Buildings over the middle with a few gaps: most attempts fail, again and again on the same
+    // cells, while the absence allows thousands of them.
+    auto crowd = [this](Game::Village& v) {
+        for (int y = -20; y <= 20; y += 2) {
+            for (int x = -20; x <= 20; x += 2) {
+                if ((x * 7 + y * 3) % 23 != 0) build(v, Game::kBuildingBuilderHut, x, y);
+            }
+        }
+    };
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        Game::Village expected;
+        crowd(expected);
+        awayFor(expected, 200 * 86400 + 100);
+        Game::setSeed(seed);
+        const std::vector<std::vector<int>> grown = growByEveryCheck(expected);
+        const int nextDraw = Game::randomBetween(0, 1 << 30);
+
+        Game::Village v;
+        crowd(v);
+        awayFor(v, 200 * 86400 + 100);
+        Game::setSeed(seed);
+        v.growObstacle();
+        EXPECT_EQ(obstacleCells(v), obstacleCells(expected));
+        EXPECT_EQ(Game::randomBetween(0, 1 << 30), nextDraw);  // the same draws were made
+        EXPECT_FALSE(grown.empty());
+    }
+}
+
 TEST_F(VillageTimeTest, FarmersStandOnTheSameCellsForTheSameSeed) {
     for (int run = 0; run < 2; ++run) {
         Game::Village v;

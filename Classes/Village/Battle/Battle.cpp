@@ -122,8 +122,12 @@ Battle::Current::~Current() {
         setRequestSink(stage_.requests);
     }
     std::vector<Battle*>& battles = currentBattles();
-    const auto last = std::find(battles.rbegin(), battles.rend(), battle_);
-    if (last != battles.rend()) battles.erase(std::next(last).base());
+    if (!battles.empty() && battles.back() == battle_) {
+        battles.pop_back();  // the usual, nested order
+    } else {
+        const auto last = std::find(battles.rbegin(), battles.rend(), battle_);
+        if (last != battles.rend()) battles.erase(std::next(last).base());
+    }
     useRandomState(battles.empty() ? nullptr : &battles.back()->random_);
 }
 

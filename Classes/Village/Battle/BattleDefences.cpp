@@ -216,6 +216,8 @@ void BattleDefences::updateProjectileState(Village* defender, float dt) {
 void BattleDefences::cleanUpEndedProjectiles(int side) {
     if (side < 0 || side >= kSides) return;
     for (auto& list : lists_[static_cast<size_t>(side)]) {
+        // Most of the lists are empty on most ticks.
+        if (list.empty()) continue;
         size_t kept = 0;
         for (Projectile* p : list) {
             if (!p->isEnded()) {
@@ -226,7 +228,7 @@ void BattleDefences::cleanUpEndedProjectiles(int side) {
                 battle_->projectilePort().removeProjectileSprite(view);
             Projectile::destroy(p);
         }
-        list.resize(kept);
+        if (kept != list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
     }
 }
 
