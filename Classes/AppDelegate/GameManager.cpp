@@ -380,6 +380,8 @@ void GameManager::relogin() {
     VisitManager::releaseInstance();
     GameGuideManager::releaseInstance();
     GameResourceManager::releaseInstance();
+    // The troop views made ahead hold sheets of this session: they go before the sheets do.
+    GameObjectManager::getInstance()->dropPreparedUnits();
     AspriteManager::purgeInstance();
     GameEnginePlayerManager::getInstance()->removeAll();
     // A switch under way is abandoned: its cloud steps must not run on the new session.

@@ -94,6 +94,11 @@ size_t GameObjectManager::preparedUnits(UnitType type, int level) const {
     return it == preparedUnits_.end() ? 0 : it->second.size();
 }
 
+void GameObjectManager::dropPreparedUnits() {
+    preparedUnits_.clear();
+    preparedShadows_.clear();
+}
+
 UnitSprite* GameObjectManager::makeUnit(UnitType type, int level) {
     if (type < kUnitBarbarian || type > kUnitFarmer) {
         engine::log("createUnit: unknown building type\n");

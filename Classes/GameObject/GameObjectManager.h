@@ -55,6 +55,9 @@ public:
     // views up to `count`.
     void prepareUnits(UnitType type, int level, size_t count);
     size_t preparedUnits(UnitType type, int level) const;
+    // Lets the views made ahead go: they draw from the animation sheets of the session that made
+    // them, which a relogin frees.
+    void dropPreparedUnits();
     // A hero's view of the kind with its bar and level; null for an unknown type or without the
     // sheet.
     HeroSprite* createHero(HeroType type, int level);

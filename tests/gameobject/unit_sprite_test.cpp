@@ -305,6 +305,17 @@ TEST_F(UnitViews, ViewsMadeAheadAreTakenFirst) {
     EXPECT_NE(shadow, nullptr);
 }
 
+// A relogin drops the views made ahead (they draw from the sheets it frees): the next troop of
+// the kind gets a view made then.
+TEST_F(UnitViews, DroppedViewsMadeAheadAreNotHandedOut) {
+    GameObjectManager* factory = GameObjectManager::getInstance();
+    factory->prepareUnits(kUnitArcher, 2, 1);
+    ASSERT_EQ(factory->preparedUnits(kUnitArcher, 2), 1u);
+    factory->dropPreparedUnits();
+    EXPECT_EQ(factory->preparedUnits(kUnitArcher, 2), 0u);
+    EXPECT_NE(factory->createUnit(kUnitArcher, 2), nullptr);
+}
+
 TEST_F(UnitViews, TheFactoryScalesEachKind) {
     struct Case {
         UnitType type;
