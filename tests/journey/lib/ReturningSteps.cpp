@@ -233,8 +233,11 @@ StepResult research(Journey& j) {
     }
     j.clearRequests();
     std::vector<int> tags;
+    // The troops' items (a spell's research has a request of its own).
     for (engine::ui::Button* item : window->listButtons())
-        if (engine::test::isShown(item) && item->isEnabled()) tags.push_back(item->tag());
+        if (engine::test::isShown(item) && item->isEnabled() &&
+            item->tag() % Game::UILaboratoryFuncLayer::kTroopTagFactor == 0)
+            tags.push_back(item->tag());
     for (int tag : tags) {
         // The list is rebuilt after a research starts: the item is looked up by its tag.
         if (StepResult r = j.pressNode(window->listItem(tag), "the research item " + std::to_string(tag));
@@ -244,7 +247,10 @@ StepResult research(Journey& j) {
         if (j.top<Game::MessageBoxLayer>())
             if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
         if (auto got = j.waitFor(protocol::MSG_RESEARCH_TROOP, 1)) {
-            const Bytes want = Frame(protocol::MSG_RESEARCH_TROOP).u16(lab->getId()).u8((*got)[6]).bytes();
+            const Bytes want = Frame(protocol::MSG_RESEARCH_TROOP)
+                                   .u16(lab->getId())
+                                   .u8(static_cast<uint32_t>(tag / Game::UILaboratoryFuncLayer::kTroopTagFactor))
+                                   .bytes();
             if (*got != want) return "the research request is " + hex(*got) + ", not " + hex(want);
             if (!window->slot(0) || window->slot(0)->tag() != tag)
                 return "the research did not fill the first slot: " + shownTexts(window);
@@ -309,10 +315,17 @@ StepResult deployByTouch(Journey& j) {
     auto* battle = j.top<Game::PVPUILayer>();
     if (!battle || !battle->troopBoard() || !battle->troopBoard()->troopMenu())
         return "no troop board on the battle HUD";
+    // The card of the troop the army has most of.
     engine::Node* card = nullptr;
-    for (engine::Node* c : battle->troopBoard()->troopMenu()->children())
-        if (!card && engine::test::isShown(c)) card = c;
-    if (StepResult r = j.pressNode(card, "the first troop card"); !r.empty()) return r;
+    uint32_t most = 0;
+    for (engine::Node* c : battle->troopBoard()->troopMenu()->children()) {
+        auto it = j.home()->troops().find(static_cast<uint32_t>(c->tag()));
+        if (it != j.home()->troops().end() && it->second > most && engine::test::isShown(c)) {
+            card = c;
+            most = it->second;
+        }
+    }
+    if (StepResult r = j.pressNode(card, "the card of the largest troop"); !r.empty()) return r;
     Game::Village* opponent = Misc::Singleton<Game::VillageManager>::Instance()->getOpponentVillage();
     Game::VillageLayer* layer = j.gm()->getVillageLayer();
     if (!opponent || !layer) return "no opponent village on the map";
@@ -330,10 +343,13 @@ StepResult deployByTouch(Journey& j) {
     if (!best) return "no point on the screen where a troop may land";
     j.clearRequests();
     for (int i = 0; i < 3; ++i) {
-        j.tap(*best + engine::Vec2(12.0f * i, 0));
-        j.advance(0.2);
+        j.tap(*best);
+        j.advance(0.3);
     }
     if (!Game::BattleManager::getInstance()->getBattleBegan()) return "three touches deployed no troop";
+    const auto left = j.home()->troops().find(static_cast<uint32_t>(card->tag()));
+    const uint32_t now = left == j.home()->troops().end() ? 0 : left->second;
+    if (now + 3 != most) return "three touches left " + std::to_string(now) + " of " + std::to_string(most) + " troops";
     if (!j.waitFor(0x0412, 5)) return "the server heard of no deployment (0x0412)";
     return {};
 }
