@@ -247,10 +247,11 @@ StepResult research(Journey& j) {
         if (j.top<Game::MessageBoxLayer>())
             if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
         if (auto got = j.waitFor(protocol::MSG_RESEARCH_TROOP, 1)) {
-            const Bytes want = Frame(protocol::MSG_RESEARCH_TROOP)
-                                   .u16(lab->getId())
-                                   .u8(static_cast<uint32_t>(tag / Game::UILaboratoryFuncLayer::kTroopTagFactor))
-                                   .bytes();
+            const Bytes want =
+                Frame(protocol::MSG_RESEARCH_TROOP)
+                    .u16(lab->getId())
+                    .u8(static_cast<uint32_t>(tag / Game::UILaboratoryFuncLayer::kTroopTagFactor))
+                    .bytes();
             if (*got != want) return "the research request is " + hex(*got) + ", not " + hex(want);
             if (!window->slot(0) || window->slot(0)->tag() != tag)
                 return "the research did not fill the first slot: " + shownTexts(window);
@@ -349,7 +350,8 @@ StepResult deployByTouch(Journey& j) {
     if (!Game::BattleManager::getInstance()->getBattleBegan()) return "three touches deployed no troop";
     const auto left = j.home()->troops().find(static_cast<uint32_t>(card->tag()));
     const uint32_t now = left == j.home()->troops().end() ? 0 : left->second;
-    if (now + 3 != most) return "three touches left " + std::to_string(now) + " of " + std::to_string(most) + " troops";
+    if (now + 3 != most)
+        return "three touches left " + std::to_string(now) + " of " + std::to_string(most) + " troops";
     if (!j.waitFor(0x0412, 5)) return "the server heard of no deployment (0x0412)";
     return {};
 }
@@ -528,11 +530,18 @@ StepResult musicStillOff(Journey& j) {
     Game::UISettingLayer* w = settings(j);
     if (w->musicText()->string() != Game::uiLabelFind("ON"))
         return "after the relogin the music switch reads \"" + w->musicText()->string() + "\"";
-    // The quality goes back to where it was, through one more login, so a next round starts alike.
     return {};
 }
 
-StepResult qualityBack(Journey& j) { return reloginFromSettings(j); }
+// The music and the quality go back to where they were, the quality through one more login, so
+// that a next round (the memory tool's) starts alike.
+StepResult settingsBack(Journey& j) {
+    Game::UISettingLayer* w = settings(j);
+    if (!w) return "no settings window";
+    if (StepResult r = j.press("musicButton", w); !r.empty()) return r;
+    if (!Game::AudioManager::isPlayMusic()) return "the music does not play again";
+    return reloginFromSettings(j);
+}
 
 }  // namespace
 
@@ -561,7 +570,7 @@ std::vector<Step> returningPlayerSteps() {
         {"settings-music-off", musicOff},
         {"settings-relogin", reloginFromSettings},
         {"settings-music-still-off", musicStillOff},
-        {"settings-quality-back", qualityBack},
+        {"settings-back", settingsBack},
     };
 }
 
