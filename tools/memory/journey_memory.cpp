@@ -1,7 +1,8 @@
 // Plays the returning player's journey round after round in one process against the development
 // server (each round ends with the relogins of its settings steps) and prints the peak resident
 // set of each round, so that a leak shows as a growing series.
-//   village_journey_memory [--rounds N]   (20 by default)
+//   village_journey_memory [--rounds N] [--gallery DIR]   (20 rounds by default; with a gallery
+//   every step's picture is drawn too, numbered on through the rounds)
 // The peak is the kernel's high-water mark (VmHWM), reset after each round through
 // /proc/self/clear_refs; where the reset is refused the figure is the peak since the start.
 #include <cstdio>
@@ -37,17 +38,19 @@ bool resetPeak() {
 
 int main(int argc, char** argv) {
     int rounds = 20;
+    journey::Options options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--gallery") == 0 && i + 1 < argc) {
+            options.galleryDir = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--rounds N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--rounds N] [--gallery DIR]\n", argv[0]);
             return 2;
         }
     }
     if (rounds < 2) rounds = 2;
 
-    journey::Options options;
     options.roomToGrow = {{Game::kBuildingCannon}, true};
     journey::Journey j(options);
     if (journey::StepResult r = j.logIn(); !r.empty()) {

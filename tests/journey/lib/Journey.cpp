@@ -12,6 +12,7 @@
 #include "Base/TimeUtil.h"
 #include "GameObject/Building/BuildingSprite.h"
 #include "Misc/Singleton.h"
+#include "Protocol/MessageIds.h"
 #include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
@@ -135,7 +136,13 @@ StepResult Journey::logIn() {
 
 StepResult Journey::run(const Step& step) {
     syncServerClock();
+    clearRequests();
+    const uint64_t start = seen_;
     StepResult result = step.run(*this);
+    // No step means to move a building (a pan that began on the selected one would).
+    for (const auto& r : server_->received())
+        if (result.empty() && r.serial >= start && r.id == protocol::MSG_MOVE_BUILDING)
+            result = "a building was moved on the way: " + hex(r.frame);
     if (!options_.galleryDir.empty()) takePicture(step.name);
     return result;
 }

@@ -66,7 +66,10 @@ StepResult collect(Journey& j) {
     const bool gold = collector->getType() == Game::kBuildingGoldCollector;
     const uint32_t held = gold ? j.home()->getGoldCurrent() : j.home()->getElixirCurrent();
     j.clearRequests();
-    j.tap(j.screenPointOf(collector));
+    for (engine::Vec2 at : pointsOn(j, collector)) {
+        if (collector->getCurrentValue() != before) break;
+        j.tap(at);
+    }
     const uint32_t taken = before - collector->getCurrentValue();
     if (taken == 0) return "a touch on " + describe(collector) + " collected nothing";
     if (StepResult r =

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "AppDelegate/GameManager.h"
+#include "DataManager/BuildingTable.h"
 #include "GameManager/BuildManager.h"
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
@@ -86,17 +87,17 @@ StepResult bringIntoView(Journey& j, const Game::Building* b) {
         engine::Vec2 way = middle() - p;
         const float length = std::sqrt(way.x * way.x + way.y * way.y);
         if (length > 250) way = engine::Vec2(way.x * 250 / length, way.y * 250 / length);
-        // A finger that lands on the selected building would move it, one on a control (a
-        // collect bubble) would press it: the pan starts where only the map takes the finger.
-        const engine::Vec2 selected = bar(j) && bar(j)->getBuilding() ? j.screenPointOf(bar(j)->getBuilding())
-                                                                      : engine::Vec2(-1000, -1000);
+        // A finger held on a building may lift it, one on a control (a collect bubble) would
+        // press it: the pan starts on bare ground, where only the map takes the finger.
         engine::test::TouchInjector& f = j.fingers();
+        Game::VillageLayer* layer = j.gm()->getVillageLayer();
         engine::Vec2 from;
         bool free = false;
-        for (int k = 0; k < 25 && !free; ++k) {
+        for (int k = 0; k < 63 && !free; ++k) {
             from = middle() +
-                   engine::Vec2(static_cast<float>(k % 5 - 2) * 110, static_cast<float>(k / 5 - 2) * 70);
-            if (from.distance(selected) < 160) continue;
+                   engine::Vec2(static_cast<float>(k % 9 - 4) * 70, static_cast<float>(k / 9 - 3) * 60);
+            const engine::Vec2 ground = layer->touchLocationToMapPos(from);
+            if (j.home()->getBuilding(ground) || j.home()->getObstacle(ground)) continue;
             engine::ui::Touch* touch = f.begin(0, from);
             const std::string claims = whoClaimed(j, touch);
             free = claims == "Game::MainScene, Game::BuildUILayer in Game::VillageModeLayer";
@@ -120,17 +121,40 @@ StepResult bringIntoView(Journey& j, const Game::Building* b) {
     return "panning did not bring " + describe(b) + " into view: it went" + path + " to" + at;
 }
 
+std::vector<engine::Vec2> pointsOn(Journey& j, const Game::Building* b) {
+    std::vector<engine::Vec2> out;
+    Game::VillageLayer* layer = j.gm()->getVillageLayer();
+    const engine::Vec2 centre = j.screenPointOf(b);
+    for (int ring = 0; ring <= 4 && layer; ++ring) {
+        for (int k = 0; k < (ring == 0 ? 1 : 8); ++k) {
+            const float angle = static_cast<float>(k) * 0.785398f;
+            const engine::Vec2 at =
+                centre + engine::Vec2(std::cos(angle), std::sin(angle)) * (12.0f * static_cast<float>(ring));
+            if (j.home()->getBuilding(layer->touchLocationToMapPos(at)) == b) out.push_back(at);
+        }
+    }
+    return out;
+}
+
 StepResult selectByTouch(Journey& j, const Game::Building* b) {
     if (StepResult r = bringIntoView(j, b); !r.empty()) return r;
-    j.tap(j.screenPointOf(b));
-    j.advance(0.5);
-    Game::BuildingInfoLayer* info = bar(j);
-    if (!info || info->getBuilding() != b) {
-        const Game::Building* other = info ? info->getBuilding() : nullptr;
-        return "a touch on " + describe(b) + " brought up " +
-               (other ? "the bar of " + describe(other) : "no bar");
+    const Game::Building* other = nullptr;
+    for (engine::Vec2 at : pointsOn(j, b)) {
+        j.tap(at);
+        j.advance(0.5);
+        Game::BuildingInfoLayer* info = bar(j);
+        if (info && info->getBuilding() == b) return {};
+        if (info && info->getBuilding()) other = info->getBuilding();
     }
-    return {};
+    // Where the touch landed on the map against where the building stands, for the reader.
+    const engine::Vec2 p = j.screenPointOf(b);
+    const Base::IntPoint2D touched = j.gm()->getVillageLayer()->touchLocationToTilePos(p);
+    char where[160];
+    std::snprintf(where, sizeof where,
+                  " (the touch at (%.0f, %.0f) is on tile (%d, %d); the building stands at (%d, %d))", p.x,
+                  p.y, touched.x, touched.y, b->getTilePos().x, b->getTilePos().y);
+    return "touches on " + describe(b) + " brought up " +
+           (other ? "the bar of " + describe(other) : "no bar") + where;
 }
 
 StepResult pressBar(Journey& j, int tag) {

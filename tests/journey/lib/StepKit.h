@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Journey.h"
 
@@ -22,6 +23,9 @@ Game::Building* pickBuilding(Journey& j, int type,
                              const std::function<bool(const Game::Building*)>& accept = {});
 // Pans the map by touch until the building's point lies well inside the screen.
 StepResult bringIntoView(Journey& j, const Game::Building* b);
+// Screen points near the building's middle that lie on its own ground (a taller building in
+// front may cover the middle itself): the village's grid says which building a touch picks.
+std::vector<engine::Vec2> pointsOn(Journey& j, const Game::Building* b);
 // A touch on the building on the map; its bar comes up.
 StepResult selectByTouch(Journey& j, const Game::Building* b);
 // The bar's button of that tag pressed.
