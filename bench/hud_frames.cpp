@@ -35,6 +35,7 @@
 #include "UI/BuildingInfo/BuildInfoDelegate.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Clan/UIClanLayer.h"
+#include "UI/HudServices.h"
 #include "UI/Mail/UIMailLayer.h"
 #include "UI/Quest/UIQuestLayer.h"
 #include "UI/Shop/ShopLayer.h"
@@ -117,6 +118,8 @@ struct HomeHudScene {
         gm->setMainScene(main);
         host.runScene(main);
         gm->startGame();
+        // What the application fills at start and a side panel opens its windows through.
+        Game::hudServices().homeHud = [this]() -> Game::UIBaseLayer* { return hud(); };
         host.director().setDrawPass(
             [this](engine::Scene& running) { drawItems = drawing.fill(running).size(); });
         host.step(120);  // two seconds in: the first actions and animations settle
@@ -242,7 +245,11 @@ static void BM_HomeHudFrame(benchmark::State& state) {
     state.SetLabel(window.name);
     window.open(s);
     if (!window.isOpen(s)) {
-        state.SkipWithError((std::string("the ") + window.name + " did not open").c_str());
+        std::string top;  // what the HUD holds instead, for the reader
+        for (engine::Node* n : s.hud()->children()) top = engine::test::className(n);
+        state.SkipWithError((std::string("the ") + window.name + " did not open; the HUD's last child is " +
+                             top + (s.home->hasClan() ? "" : "; the village has no clan"))
+                                .c_str());
         for (auto _ : state) {
         }
         return;

@@ -64,6 +64,16 @@ int main(int argc, char** argv) {
         for (const journey::Step& step : steps) {
             if (journey::StepResult r = j.run(step); !r.empty()) {
                 std::fprintf(stderr, "round %d, step \"%s\": %s\n", round, step.name.c_str(), r.c_str());
+                // The game's last lines, for the reader.
+                const auto& records = j.host().log().records();
+                size_t from = records.size() > 40 ? records.size() - 40 : 0;
+                for (size_t k = 0; k < records.size(); ++k)
+                    if (records[k].text.find("UNAVAILABLE") != std::string::npos) {
+                        from = k > 30 ? k - 30 : 0;
+                        break;
+                    }
+                for (size_t k = from; k < records.size() && k < from + 45; ++k)
+                    std::fprintf(stderr, "  | %s\n", records[k].text.c_str());
                 return 1;
             }
         }
