@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -93,7 +94,9 @@ Journey::Journey(Options options)
     server.newPlayer = options_.newPlayer;
     server.roomToGrow = options_.roomToGrow;
     server.serverTime = [this] { return serverNow_.load(); };
-    server.log = [](const std::string&) {};
+    // VILLAGE_JOURNEY_SERVER_LOG=1 lets the server's lines through to standard error.
+    const char* verbose = std::getenv("VILLAGE_JOURNEY_SERVER_LOG");
+    if (!verbose || std::string(verbose) != "1") server.log = [](const std::string&) {};
     server_ = std::make_unique<devserver::DevServer>(server);
     syncServerClock();
     if (server_->start()) serving_ = std::thread([this] { server_->run(stop_); });
