@@ -181,6 +181,8 @@ engine::Node* barWindow(HomeHudScene& s) {
 const Window kWindows[] = {
     {"home_hud", [](HomeHudScene&) {}, [](HomeHudScene& s) { return s.hud() != nullptr; },
      [](HomeHudScene&) {}},
+    {"quests", [](HomeHudScene& s) { s.tap(s.hud()->questButton()); },
+     [](HomeHudScene& s) { return s.shown<Game::UIQuestLayer>() != nullptr; }, removeAll<Game::UIQuestLayer>},
     {"shop", [](HomeHudScene& s) { s.tap(s.hud()->shopButton()); },
      [](HomeHudScene& s) { return s.shown<Game::ShopLayer>() != nullptr; }, removeAll<Game::ShopLayer>},
     {"training",
@@ -217,7 +219,8 @@ const Window kWindows[] = {
      [](HomeHudScene& s) { return s.shown<Game::UIClanNode>() != nullptr; },
      [](HomeHudScene& s) {
          removeAll<Game::UIClanNode>(s);
-         s.tap(s.hud()->leftPanel()->popButton());
+         s.host.step(12);
+         if (s.hud()->leftPanel()->isActive()) s.tap(s.hud()->leftPanel()->popButton());
          s.host.step(12);
      }},
     {"mail_box",
@@ -230,11 +233,10 @@ const Window kWindows[] = {
      [](HomeHudScene& s) { return s.shown<Game::UIMailLayer>() != nullptr; },
      [](HomeHudScene& s) {
          removeAll<Game::UIMailLayer>(s);
-         s.tap(s.hud()->rightPanel()->popButton());
+         s.host.step(30);
+         if (s.hud()->rightPanel()->isActive()) s.tap(s.hud()->rightPanel()->popButton());
          s.host.step(30);
      }},
-    {"quests", [](HomeHudScene& s) { s.tap(s.hud()->questButton()); },
-     [](HomeHudScene& s) { return s.shown<Game::UIQuestLayer>() != nullptr; }, removeAll<Game::UIQuestLayer>},
 };
 
 }  // namespace
