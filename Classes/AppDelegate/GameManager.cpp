@@ -316,7 +316,9 @@ void GameManager::updateState(float dt) {
     if (AppDelegate::getApplicationPause()) return;
 
     NetManager* n = net();
-    if (now - lastTouchTime > kNoTouchSeconds && n->active() && loginDone) {
+    // A server clock behind the local one sets `now` back past the last touch: no idle time then
+    // (the unsigned difference would wrap and kick at once).
+    if (now > lastTouchTime && now - lastTouchTime > kNoTouchSeconds && n->active() && loginDone) {
         showFatalDialog("WARNNING_ANYONE_HERE");
         n->shutdown();
         lostNotified = true;
@@ -380,6 +382,7 @@ void GameManager::relogin() {
     VisitManager::releaseInstance();
     GameGuideManager::releaseInstance();
     GameResourceManager::releaseInstance();
+    // The troop views made ahead hold sheets of this session: they go before the sheets do.
     GameObjectManager::getInstance()->dropPreparedUnits();
     AspriteManager::purgeInstance();
     GameEnginePlayerManager::getInstance()->removeAll();

@@ -55,8 +55,8 @@ public:
     // views up to `count`.
     void prepareUnits(UnitType type, int level, size_t count);
     size_t preparedUnits(UnitType type, int level) const;
-    // Lets go of every view made ahead: they draw from the animation sheets, which a relogin
-    // purges.
+    // Lets the views made ahead go: they draw from the animation sheets of the session that made
+    // them, which a relogin frees.
     void dropPreparedUnits();
     // A hero's view of the kind with its bar and level; null for an unknown type or without the
     // sheet.

@@ -222,6 +222,21 @@ TEST_F(GameManagerTest, NoTouchKickAfterMoreThan599Seconds) {
     EXPECT_EQ(logCount(dialogLine("WARNNING_ANYONE_HERE")), 1u);
 }
 
+// The server's time sync may set the clock back a little past the last touch: that is no idle
+// time, and the kick waits its full 600 s from the touch.
+TEST_F(GameManagerTest, AClockSetBackPastTheLastTouchKicksNobody) {
+    toGame();
+    ASSERT_TRUE(connect());
+    host.step();
+    const uint32_t touched = gm()->getLastTouchTime();
+    Game::syncServerTime(touched - 5);
+    host.step();
+    EXPECT_EQ(logCount(dialogLine("WARNNING_ANYONE_HERE")), 0u);
+    EXPECT_TRUE(net()->active());
+    frameAt(touched + 600);
+    EXPECT_EQ(logCount(dialogLine("WARNNING_ANYONE_HERE")), 1u);
+}
+
 TEST_F(GameManagerTest, NoKickBeforeTheHomeVillageIsStreamed) {
     launchToLoading();
     ASSERT_TRUE(connect());

@@ -288,9 +288,6 @@ TEST_F(UnitViews, ViewsMadeAheadAreTakenFirst) {
     factory->prepareUnits(kUnitArcher, 2, 1);  // tops up only
     EXPECT_EQ(factory->preparedUnits(kUnitArcher, 2), 2u);
     EXPECT_EQ(factory->preparedUnits(kUnitArcher, 1), 0u);
-    factory->dropPreparedUnits();  // what a relogin does before it purges the sheets
-    EXPECT_EQ(factory->preparedUnits(kUnitArcher, 2), 0u);
-    factory->prepareUnits(kUnitArcher, 2, 2);
     UnitSprite* fresh = add(kUnitArcher, 1);
     UnitSprite* a = add(kUnitArcher, 2);
     UnitSprite* b = add(kUnitArcher, 2);
@@ -306,6 +303,17 @@ TEST_F(UnitViews, ViewsMadeAheadAreTakenFirst) {
     }
     OnMapSprite* shadow = factory->createUnitShadow();
     EXPECT_NE(shadow, nullptr);
+}
+
+// A relogin drops the views made ahead (they draw from the sheets it frees): the next troop of
+// the kind gets a view made then.
+TEST_F(UnitViews, DroppedViewsMadeAheadAreNotHandedOut) {
+    GameObjectManager* factory = GameObjectManager::getInstance();
+    factory->prepareUnits(kUnitArcher, 2, 1);
+    ASSERT_EQ(factory->preparedUnits(kUnitArcher, 2), 1u);
+    factory->dropPreparedUnits();
+    EXPECT_EQ(factory->preparedUnits(kUnitArcher, 2), 0u);
+    EXPECT_NE(factory->createUnit(kUnitArcher, 2), nullptr);
 }
 
 TEST_F(UnitViews, TheFactoryScalesEachKind) {

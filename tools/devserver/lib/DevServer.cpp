@@ -196,7 +196,8 @@ void DevServer::revenge(Client& c, const Bytes& frame) {
 
 void DevServer::prepareVillage() {
     village_ = newPlayerVillage(options_.village.name);
-    if (!options_.newPlayer && tablesLoaded_) village_ = buildVillage(tables_, options_.village);
+    if (!options_.newPlayer && tablesLoaded_)
+        village_ = buildVillage(tables_, options_.village, options_.roomToGrow);
     char line[160];
     std::snprintf(line, sizeof line,
                   "village: hall %u, %zu buildings (%zu walls), %zu obstacles, gold %u, elixir %u",
@@ -300,7 +301,7 @@ void DevServer::handle(Client& c, const Bytes& frame) {
     FrameView v{&frame};
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        received_.push_back({c.role, v.id(), v.length()});
+        received_.push_back({c.role, v.id(), v.length(), frame, receivedCount_++});
         if (received_.size() > kKeptRequests) received_.pop_front();
     }
     uint16_t id = v.id();

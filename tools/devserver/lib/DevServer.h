@@ -47,6 +47,8 @@ struct DevServerOptions {
     bool homeVillage = false;
     bool newPlayer = false;
     VillageFixtureOptions village;
+    // Room left in the full village (kinds the shop still offers, a troop to research).
+    FixtureRoomToGrow roomToGrow;
     // The CSV directory the full village is built from; empty: the source tree's Resources/CSV.
     std::string tablesDir;
     // A data directory whose files replace the client's (0x0BA1) when their digests differ;
@@ -66,6 +68,8 @@ public:
         Role role;
         uint16_t id;
         uint16_t length;
+        Bytes frame;      // the whole frame as it arrived, unscrambled
+        uint64_t serial;  // its place among every request received since the start
     };
 
     explicit DevServer(DevServerOptions options = {});
@@ -123,6 +127,7 @@ private:
     uint32_t nextUserId_;
     mutable std::mutex mutex_;
     std::deque<Received> received_;
+    uint64_t receivedCount_ = 0;
     FixtureVillage village_;
     FixtureTables tables_;
     PrayerBoard prayer_;

@@ -74,10 +74,11 @@ int8_t tile(int v) { return static_cast<int8_t>(v); }
 
 class Builder {
 public:
-    Builder(const FixtureTables& tables, const VillageFixtureOptions& options)
+    Builder(const FixtureTables& tables, const VillageFixtureOptions& options, const FixtureRoomToGrow& room)
         : t_(tables),
           draw_(options.seed),
-          hall_(std::clamp<uint32_t>(options.hallLevel, 1, tables.topHallLevel())) {
+          hall_(std::clamp<uint32_t>(options.hallLevel, 1, tables.topHallLevel())),
+          room_(room) {
         v_.hallLevel = hall_;
         v_.player.name = options.name;
     }
@@ -169,7 +170,9 @@ private:
             if (type == Game::kBuildingTownHall || type == Game::kBuildingWall || count == 0) continue;
             const FixtureTables::Level* row = t_.building(type, 1);
             if (!row || t_.topLevel(type, hall_) == 0) continue;
-            kinds.push_back({type, count, row->width * row->height});
+            const bool short_ =
+                std::find(room_.oneShort.begin(), room_.oneShort.end(), type) != room_.oneShort.end();
+            kinds.push_back({type, short_ ? count - 1 : count, row->width * row->height});
         }
         std::stable_sort(kinds.begin(), kinds.end(),
                          [](const Kind& a, const Kind& b) { return a.area > b.area; });
@@ -300,6 +303,7 @@ private:
             if (!b || row.level > b->level) b = &row;
         }
         const uint8_t researched = laboratory != 0 ? keepOneToResearch(best) : 0;
+        if (room_.secondResearch && laboratory != 0) keepOneBelowTop(best, researched);
         for (const auto& [type, row] : best) v_.troopLevels.push_back({type, row->level});
         std::vector<const FixtureTables::Troop*> kinds;
         for (const auto& [type, row] : best) kinds.push_back(row);
@@ -339,6 +343,17 @@ private:
             }
         }
         return 0;
+    }
+
+    // Another troop than the one researched a level below its top, when one has a lower level.
+    void keepOneBelowTop(std::map<uint8_t, const FixtureTables::Troop*>& best, uint8_t researched) const {
+        for (auto& [type, row] : best) {
+            if (type == researched) continue;
+            if (const FixtureTables::Troop* lower = troopRow(type, row->level - 1)) {
+                row = lower;
+                return;
+            }
+        }
     }
 
     // Two troops in training in the first barrack, the army as the template, and the research
@@ -386,6 +401,7 @@ private:
     const FixtureTables& t_;
     Draw draw_;
     uint32_t hall_;
+    FixtureRoomToGrow room_;
     Plot plot_;
     FixtureVillage v_;
     uint16_t nextId_ = 1;
@@ -422,9 +438,10 @@ uint32_t FixtureVillage::elixir() const {
     return sum;
 }
 
-FixtureVillage buildVillage(const FixtureTables& tables, const VillageFixtureOptions& options) {
+FixtureVillage buildVillage(const FixtureTables& tables, const VillageFixtureOptions& options,
+                            const FixtureRoomToGrow& room) {
     if (tables.topHallLevel() == 0) return newPlayerVillage(options.name);
-    return Builder(tables, options).build();
+    return Builder(tables, options, room).build();
 }
 
 FixtureVillage newPlayerVillage(const std::string& name) {

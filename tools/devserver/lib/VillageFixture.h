@@ -150,7 +150,14 @@ struct VillageFixtureOptions {
 // the town hall, then loose runs), obstacles, one construction and one upgrade running, stored
 // amounts, an army in the camps with a training queue, its template and a research, and heroes; the same
 // village for the same tables and options.
-FixtureVillage buildVillage(const FixtureTables& tables, const VillageFixtureOptions& options);
+// Room left in the full village, for a play-through that buys and researches there.
+struct FixtureRoomToGrow {
+    std::vector<uint8_t> oneShort;  // kinds built one short of their quota: the shop offers one each
+    bool secondResearch = false;    // a second troop kept a level below its top, not researched
+};
+
+FixtureVillage buildVillage(const FixtureTables& tables, const VillageFixtureOptions& options,
+                            const FixtureRoomToGrow& room = {});
 // The new player's village: a level-1 town hall in the middle and nothing else; the guide is
 // still to be played.
 FixtureVillage newPlayerVillage(const std::string& name = "Chief");

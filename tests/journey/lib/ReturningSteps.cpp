@@ -1,0 +1,580 @@
+// The returning player's steps, in the order a player meets them: the village, the shop, the
+// bar's windows, a battle, the mail box, the hero throne, the quests and the settings with a
+// relogin. (The prayer board has no way in by touch: the HUD makes its button but never shows it.) Each step
+// presses by touch and checks the server and the screen.
+#include <optional>
+#include <set>
+
+#include "Audio/AudioManager.h"
+#include "Base/Coordinates.h"
+#include "DataManager/BuildingTable.h"
+#include "DataManager/LabelFormat.h"
+#include "DataManager/Localization.h"
+#include "DataManager/Setting.h"
+#include "GameManager/BattleManager.h"
+#include "Journey.h"
+#include "Misc/Singleton.h"
+#include "NetManager/NetManager.h"
+#include "Protocol/MessageIds.h"
+#include "SceneManager/MainScene.h"
+#include "SceneManager/VillageLayer.h"
+#include "StepKit.h"
+#include "UI/Battle/PVPUILayer.h"
+#include "UI/Battle/ShopMenu.h"
+#include "UI/Battle/TroopBoardLayer.h"
+#include "UI/Battle/UIBattleSummaryLayer.h"
+#include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/UIRightPopOutLayer.h"
+#include "UI/BuildMode/UISettingLayer.h"
+#include "UI/BuildingInfo/BuildInfoDelegate.h"
+#include "UI/BuildingInfoLayer.h"
+#include "UI/Hero/UIHeroSelectionLayer.h"
+#include "UI/Mail/UIMailLayer.h"
+#include "UI/MessageBox/MessageBoxLayer.h"
+#include "UI/Quest/UIQuestLayer.h"
+#include "UI/Shop/ShopLayer.h"
+#include "UI/Training/TrainFrameLayer.h"
+#include "UI/Training/TrainSettingLayer.h"
+#include "UI/Training/UILaboratoryFuncLayer.h"
+#include "UI/Training/UISpellFuncLayer.h"
+#include "UI/Upgrade/UpgradeWindow.h"
+#include "UI/VillageModeLayer.h"
+#include "Village/Building/Building.h"
+#include "Village/Village.h"
+#include "Village/VillageManager.h"
+#include "Widgets/ControlButtons.h"
+#include "Widgets/PopYesOrNoLayer.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/ui/control.h"
+
+namespace journey {
+namespace {
+
+// ---- the village ----
+
+StepResult collect(Journey& j) {
+    Game::Building* collector = nullptr;
+    for (int type : {Game::kBuildingGoldCollector, Game::kBuildingElixirCollector})
+        if (!collector)
+            collector = pickBuilding(j, type, [](const Game::Building* b) {
+                return b->existResourceBubble() && b->getUpgradeCountdown() == 0;
+            });
+    if (!collector) return "no collector shows a resource to collect";
+    if (StepResult r = bringIntoView(j, collector); !r.empty()) return r;
+    const uint32_t before = collector->getCurrentValue();
+    const bool gold = collector->getType() == Game::kBuildingGoldCollector;
+    const uint32_t held = gold ? j.home()->getGoldCurrent() : j.home()->getElixirCurrent();
+    j.clearRequests();
+    for (engine::Vec2 at : pointsOn(j, collector)) {
+        if (collector->getCurrentValue() != before) break;
+        j.tap(at);
+    }
+    const uint32_t taken = before - collector->getCurrentValue();
+    if (taken == 0) return "a touch on " + describe(collector) + " collected nothing";
+    if (StepResult r =
+            j.expectRequest(Frame(protocol::MSG_COLLECT_RESOURCE).u16(collector->getId()).u32(taken).bytes(),
+                            "the collect request");
+        !r.empty())
+        return r;
+    const uint32_t now = gold ? j.home()->getGoldCurrent() : j.home()->getElixirCurrent();
+    if (now != held + taken)
+        return "the store holds " + std::to_string(now) + ", not " + std::to_string(held + taken);
+    if (collector->existResourceBubble()) return "the collect bubble still shows";
+    j.advance(1.0);
+    return {};
+}
+
+// ---- the shop ----
+
+Game::ShopLayer* shop(Journey& j) { return j.top<Game::ShopLayer>(); }
+
+StepResult buyPlaceConfirm(Journey& j) {
+    if (StepResult r = j.press("shopButton"); !r.empty()) return r;
+    j.advance(0.5);
+    Game::ShopLayer* s = shop(j);
+    if (!s || !s->categoryMenu()) return "the shop button opened no shop";
+    engine::Node* holder = s->categoryMenu()->childByTag(Game::ShopLayer::kDefence);
+    if (!holder || holder->children().empty()) return "the shop has no defence category button";
+    if (StepResult r = j.pressNode(holder->children()[0], "the defence category"); !r.empty()) return r;
+    j.advance(0.3);
+    if (StepResult r = j.pressNode(s->card(Game::kBuildingCannon), "the cannon card"); !r.empty()) return r;
+    j.advance(0.3);
+    if (shop(j)) return "the shop stayed open after the cannon card: " + shownTexts(shop(j));
+    Game::PopYesOrNoLayer* bubble = j.scene()->getBuildPopLayer();
+    if (!bubble) return "no placement bubble after the cannon card";
+    std::set<uint16_t> before;
+    for (const auto& [id, b] : j.home()->buildings()) before.insert(id);
+    j.clearRequests();
+    if (StepResult r =
+            j.pressNode(bubble->childByTag(Game::PopYesOrNoLayer::kConfirmTag), "the placement's confirm");
+        !r.empty())
+        return r;
+    j.advance(0.5);
+    Game::Building* cannon = nullptr;
+    for (const auto& [id, b] : j.home()->buildings())
+        if (!before.count(id) && b->getType() == Game::kBuildingCannon) cannon = b;
+    if (!cannon) return "confirming the placement built no cannon";
+    const Base::IntPoint2D tile = cannon->getTilePos();
+    return j.expectRequest(Frame(protocol::MSG_CONSTRUCT_BUILDING)
+                               .u16(cannon->getId())
+                               .u8(Game::kBuildingCannon)
+                               .u8(static_cast<uint8_t>(tile.x))
+                               .u8(static_cast<uint8_t>(tile.y))
+                               .bytes(),
+                           "the construction request");
+}
+
+// ---- the bar's windows ----
+
+StepResult upgradeWithGemFinish(Journey& j) {
+    const int hall = j.home()->getTownHallLevel();
+    Game::Building* cannon = pickBuilding(j, Game::kBuildingCannon, [hall](const Game::Building* b) {
+        const Game::BuildingEntry* next =
+            Game::findBuilding(b->getType(), static_cast<uint8_t>(b->getLevel() + 1));
+        return b->getUpgradeCountdown() == 0 && next && next->TownHallLevel <= hall;
+    });
+    if (!cannon) return "no finished cannon the town hall lets upgrade";
+    if (StepResult r = selectByTouch(j, cannon); !r.empty()) return r;
+    if (StepResult r = pressBar(j, Game::kBuildInfoTagUpgrade); !r.empty()) return r;
+    auto* window = dynamic_cast<Game::UpgradeWindowCore*>(barWindow(j));
+    if (!window) return "the bar's upgrade button opened no upgrade window";
+    j.clearRequests();
+    if (StepResult r = j.pressNode(window->updateButton(), "the upgrade window's upgrade button"); !r.empty())
+        return r;
+    // Short of gold or of a builder, the window offers gems for it.
+    for (int box = 0; box < 2 && j.top<Game::MessageBoxLayer>(); ++box) {
+        if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
+        j.advance(0.3);
+    }
+    if (barWindow(j)) return "the upgrade window stayed open";
+    if (StepResult r = j.expectRequest(Frame(protocol::MSG_UPGRADE_BUILDING).u16(cannon->getId()).bytes(),
+                                       "the upgrade request");
+        !r.empty())
+        return r;
+    if (cannon->getUpgradeCountdown() == 0) return describe(cannon) + " is not upgrading";
+    // The bar is back with the finish button.
+    const int gems = j.home()->getGem();
+    if (StepResult r = pressBar(j, Game::kBuildInfoTagAccelerate); !r.empty()) return r;
+    if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
+    j.advance(0.5);
+    const int paid = gems - j.home()->getGem();
+    if (paid <= 0) return "finishing with gems took no gems";
+    if (StepResult r = j.expectRequest(
+            Frame(protocol::MSG_GEM_UPGRADE).u16(cannon->getId()).u32(static_cast<uint32_t>(paid)).bytes(),
+            "the gem finish");
+        !r.empty())
+        return r;
+    if (cannon->getUpgradeCountdown() != 0) return describe(cannon) + " is still upgrading";
+    return {};
+}
+
+StepResult closeBarWindow(Journey& j, const std::string& closeName) {
+    engine::Node* w = barWindow(j);
+    if (!w) return {};
+    if (StepResult r = j.press(closeName, w); !r.empty()) return r;
+    j.advance(0.4);
+    return barWindow(j) ? "the window stayed open after its " + closeName : StepResult{};
+}
+
+StepResult trainTroops(Journey& j) {
+    Game::Building* barrack = pickBuilding(
+        j, Game::kBuildingBarrack, [](const Game::Building* b) { return b->getUpgradeCountdown() == 0; });
+    if (!barrack) return "no finished barrack";
+    if (StepResult r = selectByTouch(j, barrack); !r.empty()) return r;
+    if (StepResult r = pressBar(j, Game::kBuildInfoTagFunction); !r.empty()) return r;
+    auto* window = dynamic_cast<Game::TrainFrameLayer*>(
+        j.hud()->getCurUILayer()->childByTag(Game::BuildingInfoLayer::kBuildWindowTag));
+    if (!window || !window->getTrainSettingLayer())
+        return "the bar's training button opened no training window";
+    j.clearRequests();
+    const uint32_t queued = barrack->getTroopTrainNumber(Game::kUnitBarbarian);
+    const std::string title = window->titleLabel() ? window->titleLabel()->string() : "";
+    if (StepResult r = j.pressNode(window->getTrainSettingLayer()->troopButton(Game::kUnitBarbarian),
+                                   "the barbarian in the troop picker");
+        !r.empty())
+        return r;
+    if (StepResult r = j.expectRequest(
+            Frame(protocol::MSG_TRAIN_TROOP).u16(barrack->getId()).u8(Game::kUnitBarbarian).bytes(),
+            "the training request");
+        !r.empty())
+        return r;
+    if (barrack->getTroopTrainNumber(Game::kUnitBarbarian) != queued + 1)
+        return "the queue did not grow by one";
+    // The title counts the queue's housing against the barrack's: one barbarian more.
+    if (!window->titleLabel() || window->titleLabel()->string() == title)
+        return "the training title still reads \"" + title + "\"";
+    j.advance(0.3);
+    return {};
+}
+
+StepResult closeTraining(Journey& j) {
+    auto* window = dynamic_cast<Game::TrainFrameLayer*>(
+        j.hud()->getCurUILayer()->childByTag(Game::BuildingInfoLayer::kBuildWindowTag));
+    if (!window) return "no training window to close";
+    if (StepResult r = j.pressNode(window->closeButton(), "the training window's close button"); !r.empty())
+        return r;
+    j.advance(0.4);
+    return {};
+}
+
+StepResult research(Journey& j) {
+    Game::Building* lab = pickBuilding(j, Game::kBuildingLaboratory);
+    if (!lab) return "no finished laboratory";
+    if (StepResult r = selectByTouch(j, lab); !r.empty()) return r;
+    if (StepResult r = pressBar(j, Game::kBuildInfoTagFunction); !r.empty()) return r;
+    auto* window = dynamic_cast<Game::UILaboratoryFuncLayer*>(barWindow(j));
+    if (!window) return "the bar's research button opened no laboratory window";
+    // A research under way is finished for gems first: its slot's gem button.
+    if (engine::Node* slot = window->slot(0)) {
+        if (StepResult r = j.pressNode(slot->childByTag(1), "the running research's gem button"); !r.empty())
+            return r;
+        if (j.top<Game::MessageBoxLayer>())
+            if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
+        j.advance(0.5);
+        if (!j.waitFor(protocol::MSG_GEM_RESEARCH)) return "finishing the running research sent no request";
+    }
+    j.clearRequests();
+    std::vector<int> tags;
+    // The troops' items (a spell's research has a request of its own).
+    for (engine::ui::Button* item : window->listButtons())
+        if (engine::test::isShown(item) && item->isEnabled() &&
+            item->tag() % Game::UILaboratoryFuncLayer::kTroopTagFactor == 0)
+            tags.push_back(item->tag());
+    for (int tag : tags) {
+        // The list is rebuilt after a research starts: the item is looked up by its tag.
+        if (StepResult r = j.pressNode(window->listItem(tag), "the research item " + std::to_string(tag));
+            !r.empty())
+            return r;
+        // Short of elixir: the window offers gems for what is missing.
+        if (j.top<Game::MessageBoxLayer>())
+            if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
+        if (auto got = j.waitFor(protocol::MSG_RESEARCH_TROOP, 1)) {
+            const Bytes want =
+                Frame(protocol::MSG_RESEARCH_TROOP)
+                    .u16(lab->getId())
+                    .u8(static_cast<uint32_t>(tag / Game::UILaboratoryFuncLayer::kTroopTagFactor))
+                    .bytes();
+            if (*got != want) return "the research request is " + hex(*got) + ", not " + hex(want);
+            if (!window->slot(0) || window->slot(0)->tag() != tag)
+                return "the research did not fill the first slot: " + shownTexts(window);
+            return {};
+        }
+    }
+    return "no research in the list sent a request: " + shownTexts(window);
+}
+
+StepResult brewSpell(Journey& j) {
+    Game::Building* forge = pickBuilding(j, Game::kBuildingSpellForge);
+    if (!forge) return "no finished spell forge";
+    if (StepResult r = selectByTouch(j, forge); !r.empty()) return r;
+    if (StepResult r = pressBar(j, Game::kBuildInfoTagFunction); !r.empty()) return r;
+    auto* window = dynamic_cast<Game::UISpellFuncLayer*>(barWindow(j));
+    if (!window) return "the bar's brewing button opened no spell window";
+    j.clearRequests();
+    // The window redraws its panels from the village's event: each press looks its panel up anew.
+    std::vector<int> tags;
+    for (engine::ui::Button* panel : window->panels())
+        if (engine::test::isShown(panel) && panel->isEnabled()) tags.push_back(panel->tag());
+    for (int tag : tags) {
+        engine::ui::Button* panel = nullptr;
+        for (engine::ui::Button* p : window->panels())
+            if (p->tag() == tag) panel = p;
+        const size_t queued = window->queueButtons().size();
+        if (StepResult r = j.pressNode(panel, "the panel of spell " + std::to_string(tag)); !r.empty())
+            return r;
+        if (j.top<Game::MessageBoxLayer>())
+            if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
+        if (auto got = j.waitFor(protocol::MSG_TRAIN_SPELL, 1)) {
+            const Bytes want = Frame(protocol::MSG_TRAIN_SPELL).u8(static_cast<uint32_t>(tag)).bytes();
+            if (*got != want) return "the brewing request is " + hex(*got) + ", not " + hex(want);
+            if (window->queueButtons().size() <= queued) return "the brewing queue shows no new spell";
+            return {};
+        }
+    }
+    return "no spell panel sent a brewing request: " + shownTexts(window);
+}
+
+// ---- a battle ----
+
+StepResult search(Journey& j) {
+    j.clearRequests();
+    if (StepResult r = j.press("attackButton"); !r.empty()) return r;
+    // Under a shield the game asks first.
+    if (j.top<Game::MessageBoxLayer>())
+        if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
+    if (StepResult r = j.expectRequest(Frame(protocol::MSG_MATCH_REQUEST).u32(j.home()->getUID()).bytes(),
+                                       "the search request", 20);
+        !r.empty())
+        return r;
+    if (!j.stepUntil([&] { return j.hud() && j.hud()->getCurrMode() == 1 && !j.gm()->getMatchInProgress(); },
+                     30))
+        return "the battle HUD did not come up after the search";
+    j.advance(2.5);  // the clouds open
+    if (!j.top<Game::PVPUILayer>()) return "no battle HUD";
+    return {};
+}
+
+StepResult deployByTouch(Journey& j) {
+    auto* battle = j.top<Game::PVPUILayer>();
+    if (!battle || !battle->troopBoard() || !battle->troopBoard()->troopMenu())
+        return "no troop board on the battle HUD";
+    // The card of the troop the army has most of.
+    engine::Node* card = nullptr;
+    uint32_t most = 0;
+    for (engine::Node* c : battle->troopBoard()->troopMenu()->children()) {
+        auto it = j.home()->troops().find(static_cast<uint32_t>(c->tag()));
+        if (it != j.home()->troops().end() && it->second > most && engine::test::isShown(c)) {
+            card = c;
+            most = it->second;
+        }
+    }
+    if (StepResult r = j.pressNode(card, "the card of the largest troop"); !r.empty()) return r;
+    Game::Village* opponent = Misc::Singleton<Game::VillageManager>::Instance()->getOpponentVillage();
+    Game::VillageLayer* layer = j.gm()->getVillageLayer();
+    if (!opponent || !layer) return "no opponent village on the map";
+    // The point the opponent accepts nearest the middle of the screen.
+    const engine::Vec2 middle = engine::Director::instance().visibleOrigin() + engine::Vec2(568, 320);
+    std::optional<engine::Vec2> best;
+    for (int x = -44; x <= 43; ++x)
+        for (int y = -44; y <= 43; ++y) {
+            const engine::Vec2 p = Game::transformSmallTilePosToMapPos(engine::Vec2(x + 0.5f, y + 0.5f));
+            if (!opponent->canDeployUnit(p)) continue;
+            const engine::Vec2 w = layer->convertToWorldSpace(Game::transformMapPosToCCNodePos(p));
+            if (!j.onScreen(w, 120)) continue;
+            if (!best || w.distance(middle) < best->distance(middle)) best = w;
+        }
+    if (!best) return "no point on the screen where a troop may land";
+    j.clearRequests();
+    for (int i = 0; i < 3; ++i) {
+        j.tap(*best);
+        j.advance(0.3);
+    }
+    if (!Game::BattleManager::getInstance()->getBattleBegan()) return "three touches deployed no troop";
+    const auto left = j.home()->troops().find(static_cast<uint32_t>(card->tag()));
+    const uint32_t now = left == j.home()->troops().end() ? 0 : left->second;
+    if (now + 3 != most)
+        return "three touches left " + std::to_string(now) + " of " + std::to_string(most) + " troops";
+    if (!j.waitFor(0x0412, 5)) return "the server heard of no deployment (0x0412)";
+    return {};
+}
+
+StepResult battleEnd(Journey& j) {
+    auto* battle = j.top<Game::PVPUILayer>();
+    if (!battle) return "no battle HUD";
+    j.advance(3);
+    if (StepResult r = j.pressNode(battle->endButton(), "the end-battle button"); !r.empty()) return r;
+    if (j.top<Game::MessageBoxLayer>())
+        if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
+    auto end = j.waitFor(protocol::MSG_BATTLE_END, 10);
+    if (!end) return "the server received no battle end";
+    if (end->size() != 15) return "the battle end is " + std::to_string(end->size()) + " bytes, not 15";
+    if (!j.stepUntil([&] { return j.top<Game::UIBattleSummaryLayer>() != nullptr; }, 20))
+        return "no result screen after the battle";
+    j.advance(3);  // the counts run up
+    return {};
+}
+
+StepResult resultScreen(Journey& j) {
+    auto* result = j.top<Game::UIBattleSummaryLayer>();
+    if (!result) return "no result screen";
+    auto* outcome = dynamic_cast<engine::TextLabel*>(j.find("outcomeLabel", result));
+    if (!outcome || outcome->string().empty())
+        return "the result screen shows no outcome: " + shownTexts(result);
+    return {};
+}
+
+StepResult goHome(Journey& j) {
+    auto* result = j.top<Game::UIBattleSummaryLayer>();
+    if (!result) return "no result screen";
+    if (StepResult r = j.press("returnHomeButton", result); !r.empty()) return r;
+    if (!j.stepUntil([&] { return j.hud() && j.hud()->getCurrMode() == 0 && j.homeHud(); }, 30))
+        return "the return button did not bring the home village back";
+    j.advance(2.5);
+    if (j.top<Game::UIBattleSummaryLayer>()) return "the result screen stayed";
+    return {};
+}
+
+// ---- the panels and windows of the home HUD ----
+
+StepResult openRightPanel(Journey& j) {
+    Game::UIRightPopOutLayer* panel = j.homeHud() ? j.homeHud()->rightPanel() : nullptr;
+    if (!panel) return "no right panel on the home HUD";
+    if (!panel->isActive()) {
+        if (StepResult r = j.press("popButton", panel); !r.empty()) return r;
+        j.advance(0.5);
+    }
+    return {};
+}
+
+StepResult mailBox(Journey& j) {
+    if (StepResult r = openRightPanel(j); !r.empty()) return r;
+    if (StepResult r = j.press("mailButton", j.homeHud()->rightPanel()); !r.empty()) return r;
+    j.advance(0.5);
+    auto* mail = j.top<Game::UIMailLayer>();
+    if (!mail) return "the mail button opened no mail box";
+    for (const char* tab : {"tabDefense", "tabOffense", "tabInbox"})
+        if (!j.find(tab, mail)) return std::string("the mail box shows no ") + tab;
+    return {};
+}
+
+StepResult closeMailBox(Journey& j) {
+    auto* mail = j.top<Game::UIMailLayer>();
+    if (!mail) return "no mail box";
+    if (StepResult r = j.press("closeButton", mail); !r.empty()) return r;
+    j.advance(0.5);
+    return j.top<Game::UIMailLayer>() ? "the mail box stayed open" : StepResult{};
+}
+
+StepResult heroThrone(Journey& j) {
+    Game::Building* throne = pickBuilding(j, Game::kBuildingHeroThrone);
+    if (!throne) return "no finished hero throne";
+    if (StepResult r = selectByTouch(j, throne); !r.empty()) return r;
+    if (StepResult r = pressBar(j, Game::kBuildInfoTagInfo); !r.empty()) return r;
+    j.advance(0.4);
+    auto* dialog = j.top<Game::UIHeroSelectionLayer>();
+    if (!dialog) return "the throne's bar opened no throne dialog";
+    const std::string title =
+        Game::formatLabel("BUILDING_INFO_TITLE", throne->getName(), static_cast<int>(throne->getLevel()));
+    auto* label = dynamic_cast<engine::TextLabel*>(j.find("titleLabel", dialog));
+    if (!label || label->string() != title) return "the throne dialog's title is not \"" + title + "\"";
+    if (StepResult r = j.press("rightButton", dialog); !r.empty()) return r;
+    j.advance(0.5);
+    return {};
+}
+
+StepResult closeThrone(Journey& j) {
+    auto* dialog = j.top<Game::UIHeroSelectionLayer>();
+    if (!dialog) return "no throne dialog";
+    if (StepResult r = j.press("closeButton", dialog); !r.empty()) return r;
+    j.advance(0.4);
+    return j.top<Game::UIHeroSelectionLayer>() ? "the throne dialog stayed open" : StepResult{};
+}
+
+StepResult claimQuest(Journey& j) {
+    if (StepResult r = j.press("questButton"); !r.empty()) return r;
+    j.advance(0.5);
+    auto* list = j.top<Game::UIQuestLayer>();
+    if (!list) return "the quest button opened no quest list";
+    // The tab with a claim button showing.
+    engine::Node* claim = j.find("claimButton", list);
+    for (const char* tab : {"tabMain", "tabDaily"}) {
+        if (claim) break;
+        if (StepResult r = j.press(tab, list); !r.empty()) return r;
+        j.advance(0.3);
+        claim = j.find("claimButton", list);
+    }
+    if (!claim) return "no quest to claim in the list: " + shownTexts(list);
+    j.clearRequests();
+    if (StepResult r = j.pressNode(claim, "a quest's claim button"); !r.empty()) return r;
+    auto got = j.waitFor(protocol::MSG_QUEST_REWARD);
+    if (!got) return "the claim sent no quest reward request";
+    if (got->size() != 12) return "the quest reward request is " + hex(*got);
+    j.advance(0.5);
+    if (engine::test::isShown(claim)) return "the claim button still shows";
+    return {};
+}
+
+StepResult closeQuests(Journey& j) {
+    auto* list = j.top<Game::UIQuestLayer>();
+    if (!list) return "no quest list";
+    if (StepResult r = j.press("closeButton", list); !r.empty()) return r;
+    j.advance(0.4);
+    return j.top<Game::UIQuestLayer>() ? "the quest list stayed open" : StepResult{};
+}
+
+// ---- the settings ----
+
+Game::UISettingLayer* settings(Journey& j) { return j.top<Game::UISettingLayer>(); }
+
+StepResult openSettings(Journey& j) {
+    if (StepResult r = openRightPanel(j); !r.empty()) return r;
+    if (StepResult r = j.press("settingButton", j.homeHud()->rightPanel()); !r.empty()) return r;
+    j.advance(0.3);
+    return settings(j) ? StepResult{} : "the setting button opened no settings window";
+}
+
+StepResult musicOff(Journey& j) {
+    if (StepResult r = openSettings(j); !r.empty()) return r;
+    Game::UISettingLayer* w = settings(j);
+    if (!Game::AudioManager::isPlayMusic()) return "the music was already off";
+    if (StepResult r = j.press("musicButton", w); !r.empty()) return r;
+    if (Game::AudioManager::isPlayMusic()) return "the music still plays";
+    // The switch names what a press does next.
+    if (w->musicText()->string() != Game::uiLabelFind("ON"))
+        return "the music switch reads \"" + w->musicText()->string() + "\"";
+    return {};
+}
+
+StepResult reloginFromSettings(Journey& j) {
+    Game::UISettingLayer* w = settings(j);
+    if (!w) return "no settings window";
+    // A changed display quality takes effect through a new login when the window closes.
+    if (StepResult r = j.press("qualityButton", w); !r.empty()) return r;
+    j.tap(engine::Director::instance().visibleOrigin() + engine::Vec2(4, 4));
+    if (!j.scene() || !j.scene()->childByTag(Game::MainScene::kLoadingTag))
+        if (!j.stepUntil([&] { return j.scene() && j.scene()->childByTag(Game::MainScene::kLoadingTag); }, 5))
+            return "closing the settings after a quality change started no new login";
+    if (!j.stepUntil(
+            [&] {
+                return j.gm()->getLoadingDone() && j.gm()->getLoginDone() && j.scene() &&
+                       !j.scene()->childByTag(Game::MainScene::kLoadingTag) && j.homeHud();
+            },
+            60))
+        return "the new login did not reach the home village";
+    j.advance(1.5);
+    return {};
+}
+
+StepResult musicStillOff(Journey& j) {
+    if (Game::AudioManager::isPlayMusic()) return "the music plays again after the relogin";
+    if (Misc::Singleton<Game::Setting>::Instance()->getMusicSetting()) return "the music setting is on again";
+    if (StepResult r = openSettings(j); !r.empty()) return r;
+    Game::UISettingLayer* w = settings(j);
+    if (w->musicText()->string() != Game::uiLabelFind("ON"))
+        return "after the relogin the music switch reads \"" + w->musicText()->string() + "\"";
+    return {};
+}
+
+// The music and the quality go back to where they were, the quality through one more login, so
+// that a next round (the memory tool's) starts alike.
+StepResult settingsBack(Journey& j) {
+    Game::UISettingLayer* w = settings(j);
+    if (!w) return "no settings window";
+    if (StepResult r = j.press("musicButton", w); !r.empty()) return r;
+    if (!Game::AudioManager::isPlayMusic()) return "the music does not play again";
+    return reloginFromSettings(j);
+}
+
+}  // namespace
+
+std::vector<Step> returningPlayerSteps() {
+    return {
+        {"collect", collect},
+        {"shop-buy-place-confirm", buyPlaceConfirm},
+        {"upgrade-gem-finish", upgradeWithGemFinish},
+        {"train-troops", trainTroops},
+        {"train-close", closeTraining},
+        {"brew-spell", brewSpell},
+        {"brew-close", [](Journey& j) { return closeBarWindow(j, "closeButton"); }},
+        {"research", research},
+        {"research-close", [](Journey& j) { return closeBarWindow(j, "labCloseButton"); }},
+        {"attack-search", search},
+        {"attack-deploy", deployByTouch},
+        {"attack-end", battleEnd},
+        {"attack-result", resultScreen},
+        {"attack-home", goHome},
+        {"mail-box", mailBox},
+        {"mail-close", closeMailBox},
+        {"hero-throne", heroThrone},
+        {"hero-close", closeThrone},
+        {"quest-claim", claimQuest},
+        {"quest-close", closeQuests},
+        {"settings-music-off", musicOff},
+        {"settings-relogin", reloginFromSettings},
+        {"settings-music-still-off", musicStillOff},
+        {"settings-back", settingsBack},
+    };
+}
+
+}  // namespace journey

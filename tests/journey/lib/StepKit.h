@@ -1,0 +1,38 @@
+// What the steps share: the building bar, buildings touched on the map, the window a bar button
+// opened. Everything here presses by touch or only reads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Journey.h"
+
+namespace Game {
+class BuildingInfoLayer;
+}
+
+namespace journey {
+
+// The building bar of the home HUD (null while none is up).
+Game::BuildingInfoLayer* bar(Journey& j);
+// The window a bar button opened: the pop-up window in its owner on the mode HUD, or the owner.
+engine::Node* barWindow(Journey& j);
+// A finished building of the type that `accept` takes (any when null), the one nearest the
+// middle of the screen.
+Game::Building* pickBuilding(Journey& j, int type,
+                             const std::function<bool(const Game::Building*)>& accept = {});
+// Pans the map by touch until the building's point lies well inside the screen.
+StepResult bringIntoView(Journey& j, const Game::Building* b);
+// Screen points near the building's middle that lie on its own ground (a taller building in
+// front may cover the middle itself): the village's grid says which building a touch picks.
+std::vector<engine::Vec2> pointsOn(Journey& j, const Game::Building* b);
+// A touch on the building on the map; its bar comes up.
+StepResult selectByTouch(Journey& j, const Game::Building* b);
+// The bar's button of that tag pressed.
+StepResult pressBar(Journey& j, int tag);
+// The shown text labels of a node joined, "|" after each.
+std::string shownTexts(engine::Node* node);
+// A name for failures: "cannon #12 (level 3)".
+std::string describe(const Game::Building* b);
+
+}  // namespace journey
