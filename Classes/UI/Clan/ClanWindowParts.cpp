@@ -9,6 +9,7 @@
 #include "UI/Popup/PopupWindow.h"
 #include "Widgets/StrokeLabel.h"
 #include "Widgets/UiResolutionSetup.h"
+#include "engine/director.h"
 #include "engine/ui/nine_slice.h"
 #include "engine/ui/touch_dispatcher.h"
 
@@ -99,6 +100,15 @@ void showInput(Base::CursorTextArea* area, bool visible) {
     if (!visible) area->closeIME();
     area->setVisible(visible);
     area->setAreaVisible(visible);
+}
+
+float fitToScreenHeight(engine::Node* background) {
+    if (!background) return 0;
+    const float h = background->contentSize().height;
+    if (h <= 0) return 0;
+    const float s = engine::Director::instance().visibleSize().height / h;
+    background->setScale(s);
+    return s;
 }
 
 void raiseInput(engine::ui::TargetedTouchHandler* input) {

@@ -49,6 +49,9 @@ void showInput(Base::CursorTextField* field, bool visible);
 void showInput(Base::CursorTextArea* area, bool visible);
 // The inputs' touches go before the window's controls.
 void raiseInput(engine::ui::TargetedTouchHandler* input);
+// Scales a window's background to the screen's height: the scale, or 0 (nothing done) for a
+// missing or flat background.
+float fitToScreenHeight(engine::Node* background);
 
 // A caption of `text` in the windows' font, outlined black, centred on `node` at z; null without
 // a node.

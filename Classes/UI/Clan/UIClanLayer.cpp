@@ -155,24 +155,7 @@ void UIClanLayer::lowerControls() {
 UIClanNode* UIClanLayer::holder() const { return dynamic_cast<UIClanNode*>(parent()); }
 
 void UIClanLayer::tweakForAndroid() {
-    if (!backgroundSprite_) return;
-    const float h = backgroundSprite_->contentSize().height;
-    if (h <= 0) return;
-    const float s = engine::Director::instance().visibleSize().height / h;
-    backgroundSprite_->setScale(s);
-    scaleX_ = scaleY_ = s;
-}
-
-engine::Node* UIClanLayer::member(const std::string& name) const {
-    engine::Node* found = nullptr;
-    bindings().forEachBound(*this, [&](engine::Node* n) {
-        if (!found && n->name() == name) found = n;
-    });
-    return found;
-}
-
-engine::TextLabel* UIClanLayer::label(const std::string& name) const {
-    return dynamic_cast<engine::TextLabel*>(member(name));
+    if (const float s = clanwindow::fitToScreenHeight(backgroundSprite_.get())) scaleX_ = scaleY_ = s;
 }
 
 engine::ui::Button* UIClanLayer::badgeButton(int n) const {

@@ -123,9 +123,6 @@ public:
     }
     engine::ui::TableView* memberTable() const { return memberTable_.get(); }
     engine::ui::TableView* clanTable() const { return clanTable_.get(); }
-    // A bound node by its layout name (null for a name the window does not bind).
-    engine::Node* member(const std::string& name) const;
-    engine::TextLabel* label(const std::string& name) const;
     // The badge browser's button of badge n (1..40).
     engine::ui::Button* badgeButton(int n) const;
 

@@ -130,8 +130,6 @@ public:
     ExpandControlButton* ownCloseButton() const { return ownClose_.get(); }
     ExpandControlButton* ownBackButton() const { return ownBack_.get(); }
     engine::TextLabel* joinCaption() const { return joinCaption_.get(); }
-    engine::Node* member(const std::string& name) const;
-    engine::TextLabel* label(const std::string& name) const;
     engine::ui::Button* badgeButton(int n) const;
 
 protected:

@@ -30,6 +30,7 @@
 #include "Base/ObserverList.h"
 #include "DataManager/LabelFormat.h"
 #include "Widgets/WindowRegistry.h"
+#include "engine/label.h"
 #include "engine/layout/bindings.h"
 #include "engine/layout/layout.h"
 #include "engine/log.h"
@@ -238,6 +239,19 @@ public:
     }
     static W* read(const char* layoutFile, engine::RefCounted* owner) {
         return dynamic_cast<W*>(readPopupLayout(layoutFile, W::kClassName, PopupLoader<W>::loader(), owner));
+    }
+
+    // The node bound under the layout's member name `name` (a text label for label()); null
+    // when the window binds none under it.
+    engine::Node* member(const std::string& name) const {
+        engine::Node* found = nullptr;
+        W::bindings().forEachBound(static_cast<const W&>(*this), [&](engine::Node* n) {
+            if (!found && n->name() == name) found = n;
+        });
+        return found;
+    }
+    engine::TextLabel* label(const std::string& name) const {
+        return dynamic_cast<engine::TextLabel*>(member(name));
     }
 
 protected:

@@ -397,18 +397,6 @@ void UIRankLayer::onTouchEnded(engine::ui::Touch* touch, engine::ui::TouchEvent*
     if (endedOutside(touch, scaleX_, scaleY_)) close();
 }
 
-engine::Node* UIRankLayer::member(const std::string& name) const {
-    engine::Node* found = nullptr;
-    bindings().forEachBound(*this, [&](engine::Node* n) {
-        if (!found && n->name() == name) found = n;
-    });
-    return found;
-}
-
-engine::TextLabel* UIRankLayer::label(const std::string& name) const {
-    return dynamic_cast<engine::TextLabel*>(member(name));
-}
-
 REGISTER_WINDOW(UIRankLayer, "RankLayer", &UIRankLayer::initUIRankLayer)
 
 }  // namespace Game

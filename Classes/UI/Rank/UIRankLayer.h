@@ -85,9 +85,6 @@ public:
     engine::ui::TableView* rankTable() const { return rankTable_.get(); }
     engine::ui::TableView* memberTable() const { return memberTable_.get(); }
     engine::ui::MenuItem* tabItem(TabType_Rank tab) const;
-    // A bound node by its layout name (null for a name the window does not bind).
-    engine::Node* member(const std::string& name) const;
-    engine::TextLabel* label(const std::string& name) const;
 
 protected:
     // The tab menu is no control: it goes below the window by hand.
