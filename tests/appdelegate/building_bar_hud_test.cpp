@@ -7,7 +7,6 @@
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Info/InfoWindows.h"
-#include "UI/PlaceholderWindow.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Upgrade/UpgradeWindows.h"
 #include "Village/Building/Building.h"
@@ -70,10 +69,7 @@ TEST_F(BuildingBarHudTest, ABarracksButtonsOpenTheirWindowsOnTheHomeHud) {
         engine::Node* w = window();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->zOrder(), Game::BuildingInfoLayer::kBuildWindowZ);
-        if (auto* owner = dynamic_cast<Game::PlaceholderWindow*>(w)) {
-            EXPECT_EQ(owner->windowName(), c.window);
-            EXPECT_EQ(owner->getBuilding(), barrack);
-        } else if (auto* upgrade = dynamic_cast<Game::UIBarrackUpgradeLayerNode*>(w)) {
+        if (auto* upgrade = dynamic_cast<Game::UIBarrackUpgradeLayerNode*>(w)) {
             EXPECT_EQ(upgrade->getBuilding(), barrack);
         } else if (auto* info = dynamic_cast<Game::UIWallInfoLayerNode*>(w)) {
             EXPECT_EQ(info->getBuilding(), barrack);

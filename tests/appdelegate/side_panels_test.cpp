@@ -23,7 +23,6 @@
 #include "UI/Clan/UIClanLayer.h"
 #include "UI/Clan/UINoClanLayer.h"
 #include "UI/Mail/UIMailLayer.h"
-#include "UI/PlaceholderWindow.h"
 #include "UI/Rank/UIRankLayer.h"
 #include "Widgets/GameServices.h"
 #include "engine/label.h"

@@ -15,7 +15,6 @@
 #include "UI/Info/InfoWindows.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/MessageBox/UIEditDialogueBoxLayer.h"
-#include "UI/PlaceholderWindow.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/UILaboratoryFuncLayer.h"
 #include "UI/Training/UISpellFuncLayer.h"
@@ -73,8 +72,7 @@ public:
         if (dynamic_cast<Game::UISpellFuncLayerNode*>(window())) return "UISpellFuncLayer";
         if (dynamic_cast<Game::UIClanNode*>(window())) return "UIClanLayer";
         if (dynamic_cast<Game::UINoClanNode*>(window())) return "UINoClanLayer";
-        auto* owner = dynamic_cast<Game::PlaceholderWindow*>(window());
-        return owner ? owner->windowName() : std::string();
+        return std::string();
     }
     void closeWindow() {
         if (engine::Node* w = window()) w->removeFromParent();
