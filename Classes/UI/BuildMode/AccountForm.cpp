@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DataManager/Localization.h"
+#include "UI/BuildMode/UISettingLayer.h"
 #include "UI/Popup/PopupWindow.h"
 #include "Village/Village.h"
 #include "Widgets/CursorTextInput.h"
@@ -87,6 +88,18 @@ bool fitsField(const std::string& text, size_t fieldBytes) {
 void wipe(std::string& text) {
     std::fill(text.begin(), text.end(), '\0');
     text.clear();
+}
+
+void leave(engine::Node* form, const std::function<void()>& wipeInputs, bool toSettings) {
+    engine::Node* owner = form->parent();
+    if (toSettings && !owner) return;
+    engine::RefPtr<engine::Node> keep(form);
+    wipeInputs();
+    constexpr int kSettingZ = 2;
+    if (toSettings)
+        if (UISettingLayer* settings = UISettingLayer::initUISettingLayer())
+            owner->addChild(settings, kSettingZ);
+    form->removeFromParentAndCleanup(true);
 }
 
 }  // namespace Game::accountform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -50,6 +51,9 @@ std::string textOf(const Base::CursorTextField* input);
 bool fitsField(const std::string& text, size_t fieldBytes);
 // Overwrites a copy of a secret before it goes.
 void wipe(std::string& text);
+// Leaves a form: its inputs wiped, the form removed; back to the settings window (z 2 in the
+// form's parent) when `toSettings`, which needs a parent.
+void leave(engine::Node* form, const std::function<void()>& wipeInputs, bool toSettings);
 
 }  // namespace accountform
 

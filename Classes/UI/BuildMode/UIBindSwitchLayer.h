@@ -17,7 +17,6 @@ class UIBindSwitchLayer : public PopupWindow<UIBindSwitchLayer> {
 public:
     static constexpr const char* kClassName = "UIBindSwitchLayer";
     static constexpr const char* kLayoutFile = "BindSwitchLayer";
-    static constexpr int kSettingZ = 2;
     static constexpr int kCaptionGrowth = 5;
 
     ENGINE_CREATE_FUNC(UIBindSwitchLayer)

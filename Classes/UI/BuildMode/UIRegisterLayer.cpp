@@ -3,7 +3,6 @@
 #include "DataManager/Localization.h"
 #include "Misc/Singleton.h"
 #include "UI/BuildMode/AccountForm.h"
-#include "UI/BuildMode/UISettingLayer.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "Widgets/CursorTextInput.h"
@@ -108,19 +107,14 @@ void UIRegisterLayer::onConfirm(engine::RefCounted*, engine::ui::ControlEvent) {
 
 void UIRegisterLayer::onBack(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
-    engine::Node* owner = parent();
-    if (!owner) return;
-    engine::RefPtr<engine::Node> keep(this);
-    wipeInputs();
-    if (UISettingLayer* settings = UISettingLayer::initUISettingLayer()) owner->addChild(settings, kSettingZ);
-    removeFromParentAndCleanup(true);
+    accountform::leave(
+        this, [this] { wipeInputs(); }, true);
 }
 
 void UIRegisterLayer::onClose(engine::RefCounted*, engine::ui::ControlEvent) {
     playClick();
-    engine::RefPtr<engine::Node> keep(this);
-    wipeInputs();
-    removeFromParentAndCleanup(true);
+    accountform::leave(
+        this, [this] { wipeInputs(); }, false);
 }
 
 REGISTER_WINDOW(UIRegisterLayer, "RegisterLayer",

@@ -15,7 +15,6 @@ public:
     static constexpr const char* kClassName = "UIRegisterLayer";
     static constexpr const char* kLayoutFile = "RegisterLayer";
     static constexpr size_t kShortestAccount = 4;  // bytes
-    static constexpr int kSettingZ = 2;
 
     ENGINE_CREATE_FUNC(UIRegisterLayer)
     static const engine::layout::Bindings<UIRegisterLayer>& bindings();
