@@ -27,6 +27,7 @@
 #include "UI/Battle/TroopBoardLayer.h"
 #include "UI/Battle/UIBattleSummaryLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/BuildMode/UISettingLayer.h"
 #include "UI/BuildingInfo/BuildInfoDelegate.h"
@@ -35,6 +36,7 @@
 #include "UI/Mail/UILogItemLayer.h"
 #include "UI/Mail/UIMailLayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
+#include "UI/MessageBox/UIEditDialogueBoxLayer.h"
 #include "UI/Quest/UIQuestLayer.h"
 #include "UI/Replay/UIReplayLayer.h"
 #include "UI/Shop/ShopLayer.h"
@@ -49,9 +51,11 @@
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "Widgets/ControlButtons.h"
+#include "Widgets/CursorTextInput.h"  // the request dialogue holds its text area
 #include "Widgets/PopYesOrNoLayer.h"
 #include "engine/director.h"
 #include "engine/label.h"
+#include "engine/test/touch_injector.h"
 #include "engine/ui/control.h"
 
 namespace journey {
@@ -616,6 +620,73 @@ StepResult closeVip(Journey& j) {
     return nothingSent(j, "closing the VIP window");
 }
 
+// ---- the clan ----
+
+Game::UILeftPopOutLayer* chatPanel(Journey& j) { return j.homeHud() ? j.homeHud()->leftPanel() : nullptr; }
+
+// A line typed into the chat panel's field and sent; the server's echo shows in the list.
+StepResult clanChat(Journey& j) {
+    Game::UILeftPopOutLayer* panel = chatPanel(j);
+    if (!panel) return "no chat panel on the home HUD";
+    if (!j.home()->hasClan()) return "the player is in no clan";
+    if (!panel->isActive()) {
+        if (StepResult r = j.press("popButton", panel); !r.empty()) return r;
+        j.advance(0.5);
+    }
+    if (!panel->isActive()) return "the pop button did not open the chat panel";
+    if (StepResult r = j.pressNode(panel->editBox(), "the chat's edit field"); !r.empty()) return r;
+    if (!engine::test::Keyboard::isOpen()) return "a touch on the chat's edit field opened no keyboard";
+    const std::string words = "Who can spare an archer?";
+    engine::test::Keyboard::type(words);
+    engine::test::Keyboard::close();
+    j.clearRequests();
+    if (StepResult r = j.pressNode(panel->sendButton(), "the chat's send button"); !r.empty()) return r;
+    engine::test::Keyboard::close();    // sending keeps the keyboard up for the next line
+    const size_t n = words.size() + 1;  // with its zero
+    if (StepResult r = j.expectRequest(Frame(protocol::MSG_CLAN_CHAT)
+                                           .u32(j.home()->getUID())
+                                           .u16(static_cast<uint32_t>(n))
+                                           .text(words, n)
+                                           .bytes(),
+                                       "the chat line");
+        !r.empty())
+        return r;
+    if (!j.stepUntil([&] { return shownTexts(panel->chatList()).find(words) != std::string::npos; }, 10))
+        return "the chat list does not show the line sent: " + shownTexts(panel->chatList());
+    if (!panel->editBox()->text().empty())
+        return "the chat field still holds \"" + panel->editBox()->text() + "\"";
+    return {};
+}
+
+StepResult closeChat(Journey& j) {
+    Game::UILeftPopOutLayer* panel = chatPanel(j);
+    if (!panel || !panel->isActive()) return "no open chat panel";
+    if (StepResult r = j.press("popButton", panel); !r.empty()) return r;
+    j.advance(0.6);
+    return panel->isActive() ? "the chat panel stayed open" : StepResult{};
+}
+
+// The clan castle's bar asks the clan for troops. The fixture's castle asked a few minutes ago:
+// its request count-down still runs, so the bar says to wait and nothing goes to the server.
+StepResult requestTroops(Journey& j) {
+    Game::Building* castle = pickBuilding(j, Game::kBuildingClanCastle);
+    if (!castle) return "no finished clan castle";
+    if (castle->getDonationCountdown() == 0) return describe(castle) + " has no request count-down running";
+    if (StepResult r = selectByTouch(j, castle); !r.empty()) return r;
+    j.clearRequests();
+    if (StepResult r = pressBar(j, Game::kBuildInfoTagClanRequest); !r.empty()) return r;
+    j.advance(0.3);
+    if (j.top<Game::UIEditDialogueBoxLayer>()) return "the request dialogue opened while the count-down runs";
+    const std::string wait = Game::uiLabelFind("DONATION_CD");
+    if (shownTexts(j.sceneNode()).find(wait) == std::string::npos)
+        return "the screen does not say \"" + wait + "\": " + shownTexts(j.sceneNode());
+    for (const Bytes& f : j.requests())
+        if (f.size() >= 4 && (f[2] | f[3] << 8) == protocol::MSG_CLAN_DONATE_REQUEST)
+            return "a troop request went out during the count-down: " + hex(f);
+    j.advance(2);  // the notice fades
+    return {};
+}
+
 // ---- the settings ----
 
 Game::UISettingLayer* settings(Journey& j) { return j.top<Game::UISettingLayer>(); }
@@ -712,6 +783,9 @@ std::vector<Step> returningPlayerSteps() {
         {"quest-close", closeQuests},
         {"vip-window", vipWindow},
         {"vip-close", closeVip},
+        {"clan-chat", clanChat},
+        {"clan-chat-close", closeChat},
+        {"clan-request-troops", requestTroops},
         {"settings-music-off", musicOff},
         {"settings-relogin", reloginFromSettings},
         {"settings-music-still-off", musicStillOff},
