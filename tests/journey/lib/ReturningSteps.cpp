@@ -683,7 +683,6 @@ StepResult requestTroops(Journey& j) {
     for (const Bytes& f : j.requests())
         if (f.size() >= 4 && (f[2] | f[3] << 8) == protocol::MSG_CLAN_DONATE_REQUEST)
             return "a troop request went out during the count-down: " + hex(f);
-    j.advance(2);  // the notice fades
     return {};
 }
 
