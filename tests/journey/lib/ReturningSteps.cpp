@@ -709,7 +709,9 @@ StepResult musicOff(Journey& j) {
     return {};
 }
 
-StepResult reloginFromSettings(Journey& j) {
+// Every login of the journey is the day's first, so the activity centre comes again; it is
+// closed unless the next round of steps begins at it.
+StepResult reloginFromSettings(Journey& j, bool closeCentre) {
     Game::UISettingLayer* w = settings(j);
     if (!w) return "no settings window";
     // A changed display quality takes effect through a new login when the window closes.
@@ -726,8 +728,8 @@ StepResult reloginFromSettings(Journey& j) {
             60))
         return "the new login did not reach the home village";
     j.advance(1.5);
-    // Every login of the journey is the day's first: the activity centre comes again.
     if (!j.top<Game::UIActivityCenter>()) return "the new login opened no activity centre";
+    if (!closeCentre) return {};
     j.clearRequests();
     return closeActivityCentre(j);
 }
@@ -743,13 +745,13 @@ StepResult musicStillOff(Journey& j) {
 }
 
 // The music and the quality go back to where they were, the quality through one more login, so
-// that a next round (the memory tool's) starts alike.
+// that a next round (the memory tool's) starts alike: at the activity centre that login opened.
 StepResult settingsBack(Journey& j) {
     Game::UISettingLayer* w = settings(j);
     if (!w) return "no settings window";
     if (StepResult r = j.press("musicButton", w); !r.empty()) return r;
     if (!Game::AudioManager::isPlayMusic()) return "the music does not play again";
-    return reloginFromSettings(j);
+    return reloginFromSettings(j, false);
 }
 
 }  // namespace
@@ -786,7 +788,7 @@ std::vector<Step> returningPlayerSteps() {
         {"clan-chat-close", closeChat},
         {"clan-request-troops", requestTroops},
         {"settings-music-off", musicOff},
-        {"settings-relogin", reloginFromSettings},
+        {"settings-relogin", [](Journey& j) { return reloginFromSettings(j, true); }},
         {"settings-music-still-off", musicStillOff},
         {"settings-back", settingsBack},
     };
