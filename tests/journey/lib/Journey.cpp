@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,7 @@
 #include "Village/Building/Building.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/fx/gl_backend.h"
 #include "engine/fx/image.h"
@@ -72,6 +74,17 @@ engine::test::TestHost::Options hostOptions(const Options& o) {
     return h;
 }
 
+// Seconds from the clock's time of day to half past one. The fixture's last login lies four hours
+// back, so at that hour every login is the day's first and the activity centre opens by itself,
+// whenever the journey runs.
+double untilHalfPastOne() {
+    const time_t now = static_cast<time_t>(engine::clock().wallSeconds());
+    tm t{};
+    localtime_r(&now, &t);
+    const int since = t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
+    return static_cast<double>((5400 - since + 86400) % 86400);
+}
+
 uint16_t idOf(const Bytes& f) { return f.size() < 4 ? 0 : static_cast<uint16_t>(f[2] | f[3] << 8); }
 
 }  // namespace
@@ -79,6 +92,7 @@ uint16_t idOf(const Bytes& f) { return f.size() < 4 ? 0 : static_cast<uint16_t>(
 Journey::Journey(Options options)
     : options_(std::move(options)), host_(hostOptions(options_)), picture_(options_.firstPicture) {
     if (!options_.galleryDir.empty()) backend_ = engine::fx::GlBackend::create();  // before any texture
+    host_.jumpWallClock(untilHalfPastOne());
     // The journey's own configuration first, the shipped resources behind it.
     root_ = host_.writableDir() + "root";
     fs::create_directories(root_ + "/conf");

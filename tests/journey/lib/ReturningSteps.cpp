@@ -1,7 +1,8 @@
-// The returning player's steps, in the order a player meets them: the village, the shop, the
-// bar's windows, a battle, the mail box, the hero throne, the quests and the settings with a
-// relogin. (The prayer board has no way in by touch: the HUD makes its button but never shows it.) Each step
-// presses by touch and checks the server and the screen.
+// The returning player's steps, in the order a player meets them: the activity centre the day's
+// first login opens, the village, the shop, the bar's windows, a battle, the mail box and a
+// defence replay, the hero throne, the quests, the VIP window and the settings with a relogin.
+// (The prayer board has no way in by touch: the HUD makes its button but never shows it.) Each
+// step presses by touch and checks the server and the screen.
 #include <optional>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/Setting.h"
+#include "DataManager/VIPTable.h"
 #include "GameManager/BattleManager.h"
 #include "Journey.h"
 #include "Misc/Singleton.h"
@@ -19,33 +21,41 @@
 #include "SceneManager/MainScene.h"
 #include "SceneManager/VillageLayer.h"
 #include "StepKit.h"
+#include "UI/ActivityCenter/UIActivityCenter.h"
 #include "UI/Battle/PVPUILayer.h"
 #include "UI/Battle/ShopMenu.h"
 #include "UI/Battle/TroopBoardLayer.h"
 #include "UI/Battle/UIBattleSummaryLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
+#include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/BuildMode/UISettingLayer.h"
 #include "UI/BuildingInfo/BuildInfoDelegate.h"
 #include "UI/BuildingInfoLayer.h"
 #include "UI/Hero/UIHeroSelectionLayer.h"
+#include "UI/Mail/UILogItemLayer.h"
 #include "UI/Mail/UIMailLayer.h"
 #include "UI/MessageBox/MessageBoxLayer.h"
+#include "UI/MessageBox/UIEditDialogueBoxLayer.h"
 #include "UI/Quest/UIQuestLayer.h"
+#include "UI/Replay/UIReplayLayer.h"
 #include "UI/Shop/ShopLayer.h"
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/UILaboratoryFuncLayer.h"
 #include "UI/Training/UISpellFuncLayer.h"
 #include "UI/Upgrade/UpgradeWindow.h"
+#include "UI/VIP/VIPLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "Widgets/ControlButtons.h"
+#include "Widgets/CursorTextInput.h"  // the request dialogue holds its text area
 #include "Widgets/PopYesOrNoLayer.h"
 #include "engine/director.h"
 #include "engine/label.h"
+#include "engine/test/touch_injector.h"
 #include "engine/ui/control.h"
 
 namespace journey {
@@ -426,6 +436,51 @@ StepResult closeMailBox(Journey& j) {
     return j.top<Game::UIMailLayer>() ? "the mail box stayed open" : StepResult{};
 }
 
+// The defence log's replay: the mail box, its defence tab, the row's replay button.
+StepResult mailReplay(Journey& j) {
+    if (StepResult r = mailBox(j); !r.empty()) return r;
+    auto* mail = j.top<Game::UIMailLayer>();
+    if (StepResult r = j.press("tabDefense", mail); !r.empty()) return r;
+    j.advance(0.3);
+    if (mail->tabShown() != Game::TabType_MAIL_Defense) return "the defence tab did not show the defence log";
+    Game::UILogItemLayer* row = nullptr;
+    for (Game::UILogItemLayer* r : engine::test::findAllOf<Game::UILogItemLayer>(mail))
+        if (!row && r->getTabType() == Game::TabType_MAIL_Defense && r->replayButton() &&
+            engine::test::isShown(r->replayButton()))
+            row = r;
+    if (!row) return "no defence log row with a replay button: " + shownTexts(mail);
+    const protocol::user_battle_log_record_entry* log = j.home()->getDefenseBattleLog(row->getLogID());
+    if (!log) return "the row's log " + std::to_string(row->getLogID()) + " is not the village's";
+    const Bytes want = Frame(protocol::MSG_PLAYBACK_REQUEST)
+                           .u32(log->attacker.uid)
+                           .u32(log->defender.uid)
+                           .u32(log->id)
+                           .bytes();
+    j.clearRequests();
+    if (StepResult r = j.pressNode(row->replayButton(), "the defence log's replay button"); !r.empty())
+        return r;
+    if (StepResult r = j.expectRequest(want, "the replay request", 20); !r.empty()) return r;
+    if (j.top<Game::UIMailLayer>()) return "the mail box stayed open over the replay";
+    if (!j.stepUntil([&] { return j.hud() && j.hud()->getCurrMode() == 2 && j.top<Game::UIReplayLayer>(); },
+                     30))
+        return "the replay HUD did not come up";
+    j.advance(3);  // the clouds open and the battle plays a little
+    if (!j.find("returnButton", j.top<Game::UIReplayLayer>())) return "the replay HUD shows no return button";
+    return {};
+}
+
+StepResult replayHome(Journey& j) {
+    auto* replay = j.top<Game::UIReplayLayer>();
+    if (!replay) return "no replay HUD";
+    if (StepResult r = j.press("returnButton", replay); !r.empty()) return r;
+    if (!j.stepUntil([&] { return j.hud() && j.hud()->getCurrMode() == 0 && j.homeHud(); }, 30))
+        return "the replay's return button did not bring the home village back";
+    j.advance(2.5);
+    // The mode HUD keeps its replay layer for the next replay; it may not show.
+    if (engine::test::isShown(j.top<Game::UIReplayLayer>())) return "the replay HUD stayed";
+    return {};
+}
+
 StepResult heroThrone(Journey& j) {
     Game::Building* throne = pickBuilding(j, Game::kBuildingHeroThrone);
     if (!throne) return "no finished hero throne";
@@ -483,6 +538,154 @@ StepResult closeQuests(Journey& j) {
     return j.top<Game::UIQuestLayer>() ? "the quest list stayed open" : StepResult{};
 }
 
+// ---- the activity centre and the VIP window ----
+
+// What a window that only shows sent: nothing.
+StepResult nothingSent(Journey& j, const std::string& what) {
+    std::string got;
+    for (const Bytes& f : j.requests()) got += "\n  " + hex(f);
+    return got.empty() ? StepResult{} : what + " sent requests:" + got;
+}
+
+// The day's first login opened the centre over the village; every page's button shows its page.
+StepResult activityCentre(Journey& j) {
+    auto* centre = j.top<Game::UIActivityCenter>();
+    if (!centre) return "the day's first login opened no activity centre";
+    // The layout's names of the page buttons, by page.
+    const std::pair<int, const char*> buttons[] = {
+        {Game::curButton_HeroComeBack, "Hero_FenTor_Button"},
+        {Game::curButton_Bulletin, "giftCode_button"},
+        {Game::curButton_FirstRecharge, "firstRecharge_button"},
+        {Game::curButton_LoginReward, "invitationCodeEx_button"},
+        {Game::curButton_InvitationCode, "bulletin_Button"},
+    };
+    const int first = centre->getCurRightLayer();
+    std::vector<std::pair<int, const char*>> order;
+    for (const auto& b : buttons)
+        if (b.first != first && centre->pageBuilt(b.first) && j.find(b.second, centre)) order.push_back(b);
+    if (order.empty()) return "the activity centre shows one page only: " + shownTexts(centre);
+    for (const auto& b : buttons)
+        if (b.first == first) order.push_back(b);  // and back to the first page
+    for (const auto& [page, name] : order) {
+        auto* button = dynamic_cast<engine::ui::Button*>(j.find(name, centre));
+        // A page without its flag keeps its button but disabled.
+        if (button && !button->isEnabled()) continue;
+        if (StepResult r = j.press(name, centre); !r.empty()) return r;
+        j.advance(0.3);
+        if (centre->getCurRightLayer() != page)
+            return std::string(name) + " showed page " + std::to_string(centre->getCurRightLayer()) +
+                   ", not " + std::to_string(page);
+        for (int q = 0; q < Game::UIActivityCenter::kPages; ++q)
+            if (centre->page(q) && centre->page(q)->isVisibleWithAncestors() != (q == page))
+                return std::string("after ") + name + " page " + std::to_string(q) +
+                       (q == page ? " is hidden" : " shows too");
+        if (button && button->isEnabled())
+            return std::string("the current page's button ") + name + " stays enabled";
+    }
+    return nothingSent(j, "turning the activity centre's pages");
+}
+
+StepResult closeActivityCentre(Journey& j) {
+    auto* centre = j.top<Game::UIActivityCenter>();
+    if (!centre) return "no activity centre";
+    if (StepResult r = j.press("close_button", centre); !r.empty()) return r;
+    j.advance(0.4);
+    if (j.top<Game::UIActivityCenter>()) return "the activity centre stayed open";
+    return nothingSent(j, "closing the activity centre");
+}
+
+StepResult vipWindow(Journey& j) {
+    if (StepResult r = j.press("vipButton"); !r.empty()) return r;
+    j.advance(0.5);
+    auto* vip = j.top<Game::VIPLayer>();
+    if (!vip) return "the VIP button opened no VIP window";
+    const long levels = static_cast<long>(Game::findVIPTable().size());
+    if (!vip->table() || vip->numberOfCellsInTableView(vip->table()) != levels)
+        return "the VIP window lists not the " + std::to_string(levels) + " levels";
+    // The first level is selected, its description lines shown.
+    if (vip->selectedLevel() != 1)
+        return "the VIP window opened on level " + std::to_string(vip->selectedLevel());
+    if (!vip->infoArea() || vip->infoArea()->container()->children().empty())
+        return "the VIP window shows no description of level 1: " + shownTexts(vip);
+    if (!j.find("m_close_button", vip)) return "the VIP window shows no close button";
+    return nothingSent(j, "opening the VIP window");
+}
+
+StepResult closeVip(Journey& j) {
+    auto* vip = j.top<Game::VIPLayer>();
+    if (!vip) return "no VIP window";
+    if (StepResult r = j.press("m_close_button", vip); !r.empty()) return r;
+    j.advance(0.4);
+    if (j.top<Game::VIPLayer>()) return "the VIP window stayed open";
+    return nothingSent(j, "closing the VIP window");
+}
+
+// ---- the clan ----
+
+Game::UILeftPopOutLayer* chatPanel(Journey& j) { return j.homeHud() ? j.homeHud()->leftPanel() : nullptr; }
+
+// A line typed into the chat panel's field and sent; the server's echo shows in the list.
+StepResult clanChat(Journey& j) {
+    Game::UILeftPopOutLayer* panel = chatPanel(j);
+    if (!panel) return "no chat panel on the home HUD";
+    if (!j.home()->hasClan()) return "the player is in no clan";
+    if (!panel->isActive()) {
+        if (StepResult r = j.press("popButton", panel); !r.empty()) return r;
+        j.advance(0.5);
+    }
+    if (!panel->isActive()) return "the pop button did not open the chat panel";
+    if (StepResult r = j.pressNode(panel->editBox(), "the chat's edit field"); !r.empty()) return r;
+    if (!engine::test::Keyboard::isOpen()) return "a touch on the chat's edit field opened no keyboard";
+    const std::string words = "Who can spare an archer?";
+    engine::test::Keyboard::type(words);
+    engine::test::Keyboard::close();
+    j.clearRequests();
+    if (StepResult r = j.pressNode(panel->sendButton(), "the chat's send button"); !r.empty()) return r;
+    engine::test::Keyboard::close();    // sending keeps the keyboard up for the next line
+    const size_t n = words.size() + 1;  // with its zero
+    if (StepResult r = j.expectRequest(Frame(protocol::MSG_CLAN_CHAT)
+                                           .u32(j.home()->getUID())
+                                           .u16(static_cast<uint32_t>(n))
+                                           .text(words, n)
+                                           .bytes(),
+                                       "the chat line");
+        !r.empty())
+        return r;
+    if (!j.stepUntil([&] { return shownTexts(panel->chatList()).find(words) != std::string::npos; }, 10))
+        return "the chat list does not show the line sent: " + shownTexts(panel->chatList());
+    if (!panel->editBox()->text().empty())
+        return "the chat field still holds \"" + panel->editBox()->text() + "\"";
+    return {};
+}
+
+StepResult closeChat(Journey& j) {
+    Game::UILeftPopOutLayer* panel = chatPanel(j);
+    if (!panel || !panel->isActive()) return "no open chat panel";
+    if (StepResult r = j.press("popButton", panel); !r.empty()) return r;
+    j.advance(0.6);
+    return panel->isActive() ? "the chat panel stayed open" : StepResult{};
+}
+
+// The clan castle's bar asks the clan for troops. The fixture's castle asked a few minutes ago:
+// its request count-down still runs, so the bar says to wait and nothing goes to the server.
+StepResult requestTroops(Journey& j) {
+    Game::Building* castle = pickBuilding(j, Game::kBuildingClanCastle);
+    if (!castle) return "no finished clan castle";
+    if (castle->getDonationCountdown() == 0) return describe(castle) + " has no request count-down running";
+    if (StepResult r = selectByTouch(j, castle); !r.empty()) return r;
+    j.clearRequests();
+    if (StepResult r = pressBar(j, Game::kBuildInfoTagClanRequest); !r.empty()) return r;
+    j.advance(0.3);
+    if (j.top<Game::UIEditDialogueBoxLayer>()) return "the request dialogue opened while the count-down runs";
+    const std::string wait = Game::uiLabelFind("DONATION_CD");
+    if (shownTexts(j.sceneNode()).find(wait) == std::string::npos)
+        return "the screen does not say \"" + wait + "\": " + shownTexts(j.sceneNode());
+    for (const Bytes& f : j.requests())
+        if (f.size() >= 4 && (f[2] | f[3] << 8) == protocol::MSG_CLAN_DONATE_REQUEST)
+            return "a troop request went out during the count-down: " + hex(f);
+    return {};
+}
+
 // ---- the settings ----
 
 Game::UISettingLayer* settings(Journey& j) { return j.top<Game::UISettingLayer>(); }
@@ -506,7 +709,9 @@ StepResult musicOff(Journey& j) {
     return {};
 }
 
-StepResult reloginFromSettings(Journey& j) {
+// Every login of the journey is the day's first, so the activity centre comes again; it is
+// closed unless the next round of steps begins at it.
+StepResult reloginFromSettings(Journey& j, bool closeCentre) {
     Game::UISettingLayer* w = settings(j);
     if (!w) return "no settings window";
     // A changed display quality takes effect through a new login when the window closes.
@@ -523,7 +728,10 @@ StepResult reloginFromSettings(Journey& j) {
             60))
         return "the new login did not reach the home village";
     j.advance(1.5);
-    return {};
+    if (!j.top<Game::UIActivityCenter>()) return "the new login opened no activity centre";
+    if (!closeCentre) return {};
+    j.clearRequests();
+    return closeActivityCentre(j);
 }
 
 StepResult musicStillOff(Journey& j) {
@@ -537,19 +745,21 @@ StepResult musicStillOff(Journey& j) {
 }
 
 // The music and the quality go back to where they were, the quality through one more login, so
-// that a next round (the memory tool's) starts alike.
+// that a next round (the memory tool's) starts alike: at the activity centre that login opened.
 StepResult settingsBack(Journey& j) {
     Game::UISettingLayer* w = settings(j);
     if (!w) return "no settings window";
     if (StepResult r = j.press("musicButton", w); !r.empty()) return r;
     if (!Game::AudioManager::isPlayMusic()) return "the music does not play again";
-    return reloginFromSettings(j);
+    return reloginFromSettings(j, false);
 }
 
 }  // namespace
 
 std::vector<Step> returningPlayerSteps() {
     return {
+        {"activity-centre", activityCentre},
+        {"activity-centre-close", closeActivityCentre},
         {"collect", collect},
         {"shop-buy-place-confirm", buyPlaceConfirm},
         {"upgrade-gem-finish", upgradeWithGemFinish},
@@ -566,12 +776,19 @@ std::vector<Step> returningPlayerSteps() {
         {"attack-home", goHome},
         {"mail-box", mailBox},
         {"mail-close", closeMailBox},
+        {"mail-replay", mailReplay},
+        {"mail-replay-home", replayHome},
         {"hero-throne", heroThrone},
         {"hero-close", closeThrone},
         {"quest-claim", claimQuest},
         {"quest-close", closeQuests},
+        {"vip-window", vipWindow},
+        {"vip-close", closeVip},
+        {"clan-chat", clanChat},
+        {"clan-chat-close", closeChat},
+        {"clan-request-troops", requestTroops},
         {"settings-music-off", musicOff},
-        {"settings-relogin", reloginFromSettings},
+        {"settings-relogin", [](Journey& j) { return reloginFromSettings(j, true); }},
         {"settings-music-still-off", musicStillOff},
         {"settings-back", settingsBack},
     };
