@@ -271,7 +271,9 @@ bool Journey::stepUntil(const std::function<bool()>& pred, double realSeconds) {
     while (!pred()) {
         if (std::chrono::steady_clock::now() > end) return false;
         host_.step(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Frames of 1/60 s every 4 ms: the client's clock runs about four times the real one, so
+        // its heartbeat and reply deadlines do not run out while a loaded server thread answers.
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
     return true;
 }
