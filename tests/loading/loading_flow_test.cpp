@@ -19,6 +19,8 @@
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
+#include "SceneManager/MainScene.h"
+#include "UI/ActivityCenter/UIActivityCenter.h"
 #include "UI/Attacked/UIAttackedLayer.h"
 #include "UI/Guide/IntroduceLayer.h"
 #include "UI/MessageBox/DialogServices.h"
@@ -1149,7 +1151,15 @@ protected:
         const uint32_t now = Game::nowtime();
         options.serverTime = [now] { return now; };
         LoginScreens screens;
-        return logIn(options, screens);
+        if (!logIn(options, screens)) return false;
+        // The day's first login opens the activity centre over the HUD (the fixture's last login
+        // is four hours back: before 04:00 local time). These runs start behind it, as a player
+        // who has closed it.
+        host.step(2);
+        if (Game::MainScene* main = gm()->getMainScene())
+            for (Game::UIActivityCenter* centre : engine::test::findAllOf<Game::UIActivityCenter>(main))
+                centre->removeFromParent();
+        return true;
     }
     // The player keeps touching: a long wait would otherwise end in the no-touch kick.
     bool touching(const std::function<bool()>& pred, double realSeconds = 60) {
@@ -1336,7 +1346,6 @@ TEST_F(AgainstDevServer, AGemPackBoughtByTouchEndsWithTheServersBalance) {
 
 }  // namespace
 
-#include "UI/ActivityCenter/UIActivityCenter.h"
 #include "UI/BuildMode/UILeftPopOutLayer.h"
 #include "UI/BuildMode/UIRightPopOutLayer.h"
 #include "UI/Clan/ClanScreen.h"
@@ -1411,9 +1420,6 @@ TEST_F(AgainstDevServer, LeavingTheClanThenSearchingAndJoiningAnother) {
         fingers.tapNode(node);
         host.step();
     };
-    // The day's first login opens the activity centre over the village: the player closes it.
-    for (Game::UIActivityCenter* centre : engine::test::findAllOf<Game::UIActivityCenter>(hud))
-        tap(centre->closeButton());
     Game::UILeftPopOutLayer* panel = hud->leftPanel();
     ASSERT_NE(panel, nullptr);
     const auto rowOf = [](engine::ui::TableView* table, long i) -> engine::Node* {
