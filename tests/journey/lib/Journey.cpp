@@ -85,9 +85,9 @@ double untilHalfPastOne() {
     return static_cast<double>((5400 - since + 86400) % 86400);
 }
 
-uint16_t idOf(const Bytes& f) { return f.size() < 4 ? 0 : static_cast<uint16_t>(f[2] | f[3] << 8); }
-
 }  // namespace
+
+uint16_t idOf(const Bytes& f) { return f.size() < 4 ? 0 : static_cast<uint16_t>(f[2] | f[3] << 8); }
 
 Journey::Journey(Options options)
     : options_(std::move(options)), host_(hostOptions(options_)), picture_(options_.firstPicture) {

@@ -70,6 +70,8 @@ private:
     Bytes payload_;
 };
 std::string hex(const Bytes& b);
+// A frame's message id (0 for a frame too short to carry one).
+uint16_t idOf(const Bytes& f);
 
 struct Options {
     bool newPlayer = false;

@@ -540,10 +540,12 @@ StepResult closeQuests(Journey& j) {
 
 // ---- the activity centre and the VIP window ----
 
-// What a window that only shows sent: nothing.
+// What a window that only shows sent: nothing (the village's own obstacle growth, which comes
+// on its timer whatever is open, aside).
 StepResult nothingSent(Journey& j, const std::string& what) {
     std::string got;
-    for (const Bytes& f : j.requests()) got += "\n  " + hex(f);
+    for (const Bytes& f : j.requests())
+        if (idOf(f) != protocol::MSG_GROW_OBSTACLE) got += "\n  " + hex(f);
     return got.empty() ? StepResult{} : what + " sent requests:" + got;
 }
 
