@@ -4,6 +4,7 @@
 
 #include "DataManager/Localization.h"
 #include "Misc/Singleton.h"
+#include "UI/CodeInput.h"
 #include "Village/Village.h"
 #include "Village/VillageManager.h"
 #include "Widgets/CursorTextInput.h"
@@ -21,7 +22,6 @@ using Game::PopupWindowBase;
 constexpr float kTitleSize = 30;
 constexpr float kPromptSize = 45;
 const engine::Color3B kPromptColour{255, 226, 159};
-constexpr float kInputFontSize = 20;
 
 }  // namespace
 
@@ -89,24 +89,7 @@ void UIInvitationCode::addConfirmButton() {
 }
 
 void UIInvitationCode::addInput() {
-    if (!inputSprite_) return;
-    const engine::Size s = inputSprite_->contentSize();
-    if (auto* back = engine::ui::NineSlice::createWithFrameName("input_chat.png")) {
-        back->setPreferredSize(s);
-        back->setPosition(engine::Vec2(s.width / 2, s.height / 2));
-        inputSprite_->addChild(back, 0);
-    }
-    input_ = Base::CursorTextField::textFieldWithPlaceHolder(
-        Game::uiLabelFind("ENTER_CODE_HERE"), engine::Size(s.width * 0.95f, s.height), kFont, kInputFontSize);
-    if (!input_) return;
-    input_->setColor(engine::Color3B::BLACK);
-    input_->setAnchorPoint(engine::Vec2(0, 0.5f));
-    input_->setPosition(engine::Vec2(s.width * 0.025f, s.height * 0.5f));
-    input_->setTouchPriority(kInputTouchPriority);
-    input_->setSecret(true);
-    input_->setLengthLimit(kCodeBytes);
-    input_->setFieldVisible(true);
-    inputSprite_->addChild(input_.get(), 1);
+    input_ = Game::addCodeInput(inputSprite_.get(), "ENTER_CODE_HERE", kCodeBytes, kInputTouchPriority);
 }
 
 void UIInvitationCode::IsEnd(engine::RefCounted*, engine::ui::ControlEvent) {

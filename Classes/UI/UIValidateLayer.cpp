@@ -2,20 +2,18 @@
 
 #include "DataManager/Localization.h"
 #include "UI/BuildMode/UISettingLayer.h"
+#include "UI/CodeInput.h"
 #include "Widgets/CursorTextInput.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/ui/control.h"
-#include "engine/ui/nine_slice.h"
 
 namespace Game {
 
 namespace {
 
 using W = UIValidateLayer;
-
-constexpr float kInputFontSize = 20;
 
 void caption(engine::ui::Button* button, const char* key) {
     if (!button) return;
@@ -73,24 +71,7 @@ void UIValidateLayer::setTexts() {
 }
 
 void UIValidateLayer::addInput() {
-    if (!inputSprite_) return;
-    const engine::Size s = inputSprite_->contentSize();
-    if (auto* back = engine::ui::NineSlice::createWithFrameName("input_chat.png")) {
-        back->setPreferredSize(s);
-        back->setPosition(engine::Vec2(s.width / 2, s.height / 2));
-        inputSprite_->addChild(back, 0);
-    }
-    input_ = Base::CursorTextField::textFieldWithPlaceHolder(
-        uiLabelFind("ENTER_VALIDATION_CODE"), engine::Size(s.width * 0.95f, s.height), kFont, kInputFontSize);
-    if (!input_) return;
-    input_->setColor(engine::Color3B::BLACK);
-    input_->setAnchorPoint(engine::Vec2(0, 0.5f));
-    input_->setPosition(engine::Vec2(s.width * 0.025f, s.height * 0.5f));
-    input_->setTouchPriority(kInputTouchPriority);
-    input_->setSecret(true);
-    input_->setLengthLimit(kCodeBytes);
-    input_->setFieldVisible(true);
-    inputSprite_->addChild(input_.get(), 1);
+    input_ = addCodeInput(inputSprite_.get(), "ENTER_VALIDATION_CODE", kCodeBytes, kInputTouchPriority);
 }
 
 void UIValidateLayer::onCancel(engine::RefCounted*, engine::ui::ControlEvent) {
