@@ -418,6 +418,25 @@ TEST(VillageFixture, TheNewPlayersVillageIsALoneTownHall) {
     EXPECT_EQ(frames[1], (Bytes{12, 0, 0x24, 0, 1, 0, 1, 0, 1, 1, 0xFE, 0xFE}));
 }
 
+TEST(VillageFixture, TheGuidesStartAddsAHutACampResourcesAndGems) {
+    std::vector<uint16_t> ids;
+    std::vector<Bytes> frames = framesOf(
+        villageStream(newPlayerVillage("Chief", guideStart()), StreamRole::Home, {"d", 9}, 77), &ids);
+    ASSERT_EQ(ids, (std::vector<uint16_t>{0x0023, 0x0024, 0x0028, 0x00FF}));
+    protocol::user_record_entry u{};
+    ASSERT_TRUE(readUser(frames[0], u));
+    EXPECT_EQ(+u.flags, 0u);
+    EXPECT_EQ(+u.gem, 2000);
+    EXPECT_EQ(+u.totalBuilder, 1);
+    EXPECT_EQ(+u.idleBuilder, 1);
+    // The hall at (-2, -2), the hut (21) at (4, -1), the camp (11) at (-3, 4), the gold storage (4)
+    // at (-6, -1).
+    EXPECT_EQ(frames[1], (Bytes{30, 0, 0x24, 0, 4, 0,  1, 0,    1, 1, 0xFE, 0xFE, 2, 0,    21,
+                                1,  4, 0xFF, 3, 0, 11, 1, 0xFD, 4, 4, 0,    4,    1, 0xFA, 0xFF}));
+    // The hall holds 1000 gold (low half) and 1000 elixir (high half), the storage 1300 gold.
+    EXPECT_EQ(frames[2], (Bytes{18, 0, 0x28, 0, 2, 0, 1, 0, 0xE8, 0x03, 0xE8, 0x03, 4, 0, 0x14, 0x05, 0, 0}));
+}
+
 TEST(VillageFixture, TheStreamsRecordsByteForByte) {
     const struct {
         Bytes payload, expected;

@@ -1,5 +1,5 @@
 // The development server: village_devserver [--login-port N] [--shard-port N] [--version V]
-// [--conf DIR] [--content DIR] [--new-player] [--seed N] [--hall N] [--tables DIR]
+// [--conf DIR] [--content DIR] [--new-player [--guide-start]] [--seed N] [--hall N] [--tables DIR]
 // [--under-attack S]. Ports 0 (the default) are chosen by the system; the chosen ports are
 // printed. The files of the content directory replace the client's data files that differ. The home village
 // is the fixture's full village of hall N (9) built with seed N (1) from the tables of DIR, or the new
@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
             conf = value();
         else if (a == "--new-player")
             options.newPlayer = true;
+        else if (a == "--guide-start")  // with --new-player: a hut and the resources the guide spends
+            options.newPlayerStart = devserver::guideStart();
         else if (a == "--seed")
             options.village.seed = static_cast<uint32_t>(std::strtoul(value(), nullptr, 10));
         else if (a == "--hall")
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: %s [--login-port N] [--shard-port N] [--version V] [--conf DIR] [--content DIR]"
-                " [--new-player] [--seed N] [--hall N] [--tables DIR] [--under-attack S]\n",
+                " [--new-player [--guide-start]] [--seed N] [--hall N] [--tables DIR] [--under-attack S]\n",
                 argv[0]);
             return 2;
         }

@@ -106,6 +106,8 @@ Journey::Journey(Options options)
     devserver::DevServerOptions server;
     server.homeVillage = true;
     server.newPlayer = options_.newPlayer;
+    if (options_.newPlayer)
+        server.newPlayerStart = devserver::guideStart();  // the guide's hut, camp, resources
     server.roomToGrow = options_.roomToGrow;
     server.serverTime = [this] { return serverNow_.load(); };
     // VILLAGE_JOURNEY_SERVER_LOG=1 lets the server's lines through to standard error.

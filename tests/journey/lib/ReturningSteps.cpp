@@ -8,6 +8,7 @@
 
 #include "Audio/AudioManager.h"
 #include "Base/Coordinates.h"
+#include "BattleSteps.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/LabelFormat.h"
 #include "DataManager/Localization.h"
@@ -305,7 +306,27 @@ StepResult brewSpell(Journey& j) {
     return "no spell panel sent a brewing request: " + shownTexts(window);
 }
 
+}  // namespace
+
 // ---- a battle ----
+
+std::optional<engine::Vec2> deployPoint(Journey& j) {
+    Game::Village* opponent = Misc::Singleton<Game::VillageManager>::Instance()->getOpponentVillage();
+    Game::VillageLayer* layer = j.gm()->getVillageLayer();
+    if (!opponent || !layer) return std::nullopt;
+    // The point the opponent accepts nearest the middle of the screen.
+    const engine::Vec2 middle = engine::Director::instance().visibleOrigin() + engine::Vec2(568, 320);
+    std::optional<engine::Vec2> best;
+    for (int x = -44; x <= 43; ++x)
+        for (int y = -44; y <= 43; ++y) {
+            const engine::Vec2 p = Game::transformSmallTilePosToMapPos(engine::Vec2(x + 0.5f, y + 0.5f));
+            if (!opponent->canDeployUnit(p)) continue;
+            const engine::Vec2 w = layer->convertToWorldSpace(Game::transformMapPosToCCNodePos(p));
+            if (!j.onScreen(w, 120)) continue;
+            if (!best || w.distance(middle) < best->distance(middle)) best = w;
+        }
+    return best;
+}
 
 StepResult search(Journey& j) {
     j.clearRequests();
@@ -340,20 +361,10 @@ StepResult deployByTouch(Journey& j) {
         }
     }
     if (StepResult r = j.pressNode(card, "the card of the largest troop"); !r.empty()) return r;
-    Game::Village* opponent = Misc::Singleton<Game::VillageManager>::Instance()->getOpponentVillage();
-    Game::VillageLayer* layer = j.gm()->getVillageLayer();
-    if (!opponent || !layer) return "no opponent village on the map";
-    // The point the opponent accepts nearest the middle of the screen.
-    const engine::Vec2 middle = engine::Director::instance().visibleOrigin() + engine::Vec2(568, 320);
-    std::optional<engine::Vec2> best;
-    for (int x = -44; x <= 43; ++x)
-        for (int y = -44; y <= 43; ++y) {
-            const engine::Vec2 p = Game::transformSmallTilePosToMapPos(engine::Vec2(x + 0.5f, y + 0.5f));
-            if (!opponent->canDeployUnit(p)) continue;
-            const engine::Vec2 w = layer->convertToWorldSpace(Game::transformMapPosToCCNodePos(p));
-            if (!j.onScreen(w, 120)) continue;
-            if (!best || w.distance(middle) < best->distance(middle)) best = w;
-        }
+    if (!Misc::Singleton<Game::VillageManager>::Instance()->getOpponentVillage() ||
+        !j.gm()->getVillageLayer())
+        return "no opponent village on the map";
+    const std::optional<engine::Vec2> best = deployPoint(j);
     if (!best) return "no point on the screen where a troop may land";
     j.clearRequests();
     for (int i = 0; i < 3; ++i) {
@@ -404,6 +415,8 @@ StepResult goHome(Journey& j) {
     if (j.top<Game::UIBattleSummaryLayer>()) return "the result screen stayed";
     return {};
 }
+
+namespace {
 
 // ---- the panels and windows of the home HUD ----
 

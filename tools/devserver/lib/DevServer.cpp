@@ -195,7 +195,8 @@ void DevServer::revenge(Client& c, const Bytes& frame) {
 }
 
 void DevServer::prepareVillage() {
-    village_ = newPlayerVillage(options_.village.name);
+    village_ = newPlayerVillage(options_.village.name,
+                                options_.newPlayer ? options_.newPlayerStart : NewPlayerStart{});
     if (!options_.newPlayer && tablesLoaded_)
         village_ = buildVillage(tables_, options_.village, options_.roomToGrow);
     char line[160];

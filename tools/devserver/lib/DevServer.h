@@ -46,6 +46,8 @@ struct DevServerOptions {
     // `newPlayer` the new player's lone town hall.
     bool homeVillage = false;
     bool newPlayer = false;
+    // What the new player's village holds beside its hall (guideStart() for the guide's needs).
+    NewPlayerStart newPlayerStart;
     VillageFixtureOptions village;
     // Room left in the full village (kinds the shop still offers, a troop to research).
     FixtureRoomToGrow roomToGrow;

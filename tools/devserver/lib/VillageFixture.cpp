@@ -444,16 +444,68 @@ FixtureVillage buildVillage(const FixtureTables& tables, const VillageFixtureOpt
     return Builder(tables, options, room).build();
 }
 
-FixtureVillage newPlayerVillage(const std::string& name) {
+NewPlayerStart guideStart() {
+    NewPlayerStart s;
+    s.builderHut = true;
+    s.armyCamp = true;
+    s.storageGold = 1300;  // the level-1 storage holds 1500
+    s.gold = 1000;         // the level-1 hall's room
+    s.elixir = 1000;
+    s.gems = 2000;
+    return s;
+}
+
+FixtureVillage newPlayerVillage(const std::string& name, const NewPlayerStart& start) {
     FixtureVillage v;
     v.player.name = name;
+    v.player.gems = start.gems;
     FixtureBuilding hall;
     hall.id = 1;
     hall.type = Game::kBuildingTownHall;
     hall.level = 1;
     hall.width = hall.height = 4;
     hall.x = hall.y = -2;
+    if (start.gold != 0 || start.elixir != 0) {
+        hall.hasValue = true;
+        hall.value = start.gold | static_cast<uint32_t>(start.elixir) << 16;
+    }
     v.buildings.push_back(hall);
+    if (start.builderHut) {
+        // Beside the hall, to its right on the map, with its builder idle.
+        FixtureBuilding hut;
+        hut.id = 2;
+        hut.type = Game::kBuildingBuilderHut;
+        hut.level = 1;
+        hut.width = hut.height = 2;
+        hut.x = 4;
+        hut.y = -1;
+        v.buildings.push_back(hut);
+        v.player.totalBuilders = v.player.idleBuilders = 1;
+    }
+    if (start.armyCamp) {
+        // Below the hall.
+        FixtureBuilding camp;
+        camp.id = static_cast<uint16_t>(v.buildings.size() + 1);
+        camp.type = Game::kBuildingArmyCamp;
+        camp.level = 1;
+        camp.width = camp.height = 5;
+        camp.x = -3;
+        camp.y = 4;
+        v.buildings.push_back(camp);
+    }
+    if (start.storageGold != 0) {
+        // Left of the hall.
+        FixtureBuilding storage;
+        storage.id = static_cast<uint16_t>(v.buildings.size() + 1);
+        storage.type = Game::kBuildingGoldStorage;
+        storage.level = 1;
+        storage.width = storage.height = 3;
+        storage.x = -6;
+        storage.y = -1;
+        storage.hasValue = true;
+        storage.value = start.storageGold;
+        v.buildings.push_back(storage);
+    }
     return v;
 }
 

@@ -158,9 +158,23 @@ struct FixtureRoomToGrow {
 
 FixtureVillage buildVillage(const FixtureTables& tables, const VillageFixtureOptions& options,
                             const FixtureRoomToGrow& room = {});
-// The new player's village: a level-1 town hall in the middle and nothing else; the guide is
-// still to be played.
-FixtureVillage newPlayerVillage(const std::string& name = "Chief");
+// What a new player's first village holds beside its town hall so the guide can be played
+// through: a builder hut (and its builder), an army camp for the troops the guide trains, a gold
+// storage (the level-2 hall costs more than the level-1 hall holds), gold and elixir in the hall,
+// gems. Empty: nothing.
+struct NewPlayerStart {
+    bool builderHut = false;
+    bool armyCamp = false;
+    uint32_t storageGold = 0;  // a gold storage holding this much; 0: none
+    uint16_t gold = 0, elixir = 0;
+    int32_t gems = 0;
+};
+// The start a new player's guide needs: the barrack, the training, a search, the cannon, the
+// second hut and the hall's upgrade paid for.
+NewPlayerStart guideStart();
+// The new player's village: a level-1 town hall in the middle and what `start` adds; the guide
+// is still to be played.
+FixtureVillage newPlayerVillage(const std::string& name = "Chief", const NewPlayerStart& start = {});
 
 // The village's roles in the streams.
 enum class StreamRole { Home, Match, ReplayDefender, ReplayAttacker, Visit };
