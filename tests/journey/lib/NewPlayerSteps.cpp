@@ -110,13 +110,18 @@ StepResult narratorSays(Journey& j, uint32_t step, const char* key) {
 
 // The building bought in the guide's shop and placed where the shop put it: its card, the
 // placement's confirm, the construction request.
-StepResult buyInGuideShop(Journey& j, int type, Game::Building*& made) {
+StepResult openGuideShop(Journey& j) {
     if (!j.stepUntil([&] { return j.find("shopButton") != nullptr; }, 5))
         return "the guide shows no shop button at step " + std::to_string(stepNow());
     if (StepResult r = j.press("shopButton"); !r.empty()) return r;
     j.advance(0.6);
+    return j.top<Game::ShopLayer>() ? StepResult{} : "the shop button opened no shop";
+}
+
+StepResult buyInGuideShop(Journey& j, int type, Game::Building*& made) {
+    if (!j.top<Game::ShopLayer>())
+        if (StepResult r = openGuideShop(j); !r.empty()) return r;
     Game::ShopLayer* s = j.top<Game::ShopLayer>();
-    if (!s) return "the shop button opened no shop";
     engine::Node* card = s->card(type);
     // The guide's shop opens on the card's category; another way in is its category button.
     for (int category : {Game::ShopLayer::kArmy, Game::ShopLayer::kResource, Game::ShopLayer::kDefence}) {
@@ -190,7 +195,8 @@ StepResult finishWithGems(Journey& j, Game::Building* b) {
 // A build step of the guide: the narrator's words, the shop, the placement, the gem finish (a
 // building that takes no time is up at once), and the guide on its next step.
 StepResult guideBuild(Journey& j, uint32_t step, const char* words, int type) {
-    if (StepResult r = narratorSays(j, step, words); !r.empty()) return r;
+    if (!j.top<Game::ShopLayer>())
+        if (StepResult r = narratorSays(j, step, words); !r.empty()) return r;
     Game::Building* made = nullptr;
     if (StepResult r = buyInGuideShop(j, type, made); !r.empty()) return r;
     if (made->getUpgradeCountdown() != 0)
@@ -201,12 +207,21 @@ StepResult guideBuild(Journey& j, uint32_t step, const char* words, int type) {
     return {};
 }
 
+// The guide's shop: the barrack's card is on offer, the shop's way out hidden.
+StepResult guideShop(Journey& j) {
+    if (StepResult r = openGuideShop(j); !r.empty()) return r;
+    Game::ShopLayer* s = j.top<Game::ShopLayer>();
+    engine::Node* card = s->card(Game::kBuildingBarrack);
+    if (!card || !engine::test::isShown(card)) return "the guide's shop shows no barrack card";
+    return {};
+}
+
 StepResult buildBarrack(Journey& j) {
     return guideBuild(j, 3, "GUIDE_CONTENT_BUILDBARRACK", Game::kBuildingBarrack);
 }
 
-// The guide's training: the barrack's bar, its training window, ten barbarians by touch and the
-// finish paid in gems.
+// The guide's training: the barrack's bar, its training window, ten barbarians by touch; then
+// the finish paid in gems.
 StepResult guideTraining(Journey& j) {
     if (StepResult r = narratorSays(j, 4, "GUIDE_CONTENT_TRAIN"); !r.empty()) return r;
     Game::Building* barrack = pickBuilding(j, Game::kBuildingBarrack);
@@ -236,6 +251,14 @@ StepResult guideTraining(Journey& j) {
         return "the server did not receive ten training requests (" + hex(one) + ")";
     if (!window->finishNode() || !window->finishNode()->childByTag(Game::TrainFrameLayer::kGuideArrowTag))
         return "after ten barbarians the guide points not at the finish button";
+    return {};
+}
+
+StepResult guideTrainingFinish(Journey& j) {
+    auto* window = dynamic_cast<Game::TrainFrameLayer*>(
+        j.hud()->getCurUILayer()->childByTag(Game::BuildingInfoLayer::kBuildWindowTag));
+    Game::Building* barrack = pickBuilding(j, Game::kBuildingBarrack);
+    if (!window || !barrack) return "no training window";
     const int gems = j.home()->getGem();
     if (StepResult r = j.pressNode(window->finishButton(), "the training's finish button"); !r.empty())
         return r;
@@ -300,8 +323,8 @@ StepResult guideBattleHome(Journey& j) {
     return narratorSays(j, 6, "GUIDE_CONTENT_SETNAME");
 }
 
-// The narrator's words touched away bring the set-name dialog; a name typed by touch and the boy
-// button send the name and the gender.
+// The narrator's words touched away bring the set-name dialog, and a name is typed into it by
+// touch; then the boy button sends the name and the gender.
 StepResult setName(Journey& j) {
     Game::IntroduceLayer* n = narrator(j);
     if (!n) return "no narrator";
@@ -322,6 +345,14 @@ StepResult setName(Journey& j) {
     engine::test::Keyboard::pressReturn();
     engine::test::Keyboard::close();
     if (w->nameField()->text() != name) return "the name field holds \"" + w->nameField()->text() + "\"";
+    return {};
+}
+
+StepResult setNameConfirm(Journey& j) {
+    Game::IntroduceLayer* n = narrator(j);
+    Game::UISetNameLayer* w = n ? n->nameWindow() : nullptr;
+    if (!w) return "no set-name dialog";
+    const std::string name = w->nameField()->text();
     j.clearRequests();
     if (StepResult r = j.press("setingBoyButton", w); !r.empty()) return r;
     if (StepResult r = j.expectRequest(Frame(protocol::MSG_REGISTER_NAME).text(name, 25).bytes(), "the name");
@@ -416,14 +447,17 @@ std::vector<Step> newPlayerSteps() {
         {"new-prologue", prologue},
         {"new-guide-introduction", introduction},
         {"new-guide-build-step", buildBarrackWords},
+        {"new-guide-shop", guideShop},
         {"new-guide-barrack", buildBarrack},
         {"new-guide-train", guideTraining},
+        {"new-guide-train-finish", guideTrainingFinish},
         {"new-guide-attack-search", guideAttack},
         {"new-guide-attack-deploy", deployByTouch},
         {"new-guide-attack-end", guideBattleEnd},
         {"new-guide-attack-result", resultScreen},
-        {"new-guide-set-name-words", guideBattleHome},
+        {"new-guide-attack-home", guideBattleHome},
         {"new-guide-set-name", setName},
+        {"new-guide-set-name-confirm", setNameConfirm},
         {"new-guide-cannon", buildCannon},
         {"new-guide-builder-hut", buildHut},
         {"new-guide-town-hall", upgradeHall},
