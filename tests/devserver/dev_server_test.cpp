@@ -215,7 +215,8 @@ TEST(DevServer, AnswersClanLookUpManagementAndJoin) {
         {0x020D, Payload().u32(20003).u8(1), {0x0219, 0x020F}, 408, 0, 4},
         {0x020A, Payload().u32(20004), {0x0219, 0x020F}, 408, 0, 3},
         {0x020A, Payload().u32(99999), {}, 0, 0, 0},
-        {0x0205, Payload().u32(clan.other.id), {0x003B}, 4 + 147, clan.other.id, 0},
+        // The player joins as a member (title 1) who may ask for troops at once (last request 0).
+        {0x0205, Payload().u32(clan.other.id), {0x003B, 0x003C, 0x0048}, 4 + 147, clan.other.id, 0},
     };
     const uint8_t eventTypes[] = {11, 12, 10};
     size_t event = 0;
@@ -235,12 +236,17 @@ TEST(DevServer, AnswersClanLookUpManagementAndJoin) {
                 } else {
                     EXPECT_EQ(v.u32(v.id() == 0x0203 ? 8 : 4), c.first);
                 }
+            } else if (v.id() == 0x003C) {
+                EXPECT_EQ(*f, (Bytes{5, 0, 0x3C, 0, 1}));
+            } else if (v.id() == 0x0048) {
+                EXPECT_EQ(f->size(), 8u);
+                EXPECT_EQ(v.u32(4), 0u);
             } else {
                 EXPECT_EQ(v.u16(8 + 4), c.members);
             }
         }
     }
-    EXPECT_TRUE(running.logged("shard: clan request 0x0205, 1 pushes"));
+    EXPECT_TRUE(running.logged("shard: clan request 0x0205, 3 pushes"));
     EXPECT_TRUE(running.logged("shard: clan request 0x020a, 0 pushes"));
 }
 

@@ -33,6 +33,8 @@
 #include "UI/BuildMode/UISettingLayer.h"
 #include "UI/BuildingInfo/BuildInfoDelegate.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/Clan/UIClanLayer.h"
+#include "UI/Clan/UINoClanLayer.h"
 #include "UI/Hero/UIHeroSelectionLayer.h"
 #include "UI/Mail/UILogItemLayer.h"
 #include "UI/Mail/UIMailLayer.h"
@@ -639,6 +641,127 @@ StepResult closeVip(Journey& j) {
 
 Game::UILeftPopOutLayer* chatPanel(Journey& j) { return j.homeHud() ? j.homeHud()->leftPanel() : nullptr; }
 
+StepResult openChatPanel(Journey& j) {
+    Game::UILeftPopOutLayer* panel = chatPanel(j);
+    if (!panel) return "no chat panel on the home HUD";
+    if (!panel->isActive()) {
+        if (StepResult r = j.press("popButton", panel); !r.empty()) return r;
+        j.advance(0.5);
+    }
+    return panel->isActive() ? StepResult{} : "the pop button did not open the chat panel";
+}
+
+Game::UIClanLayer* clanWindow(Journey& j) { return j.top<Game::UIClanLayer>(); }
+Game::UINoClanLayer* noClanWindow(Journey& j) { return j.top<Game::UINoClanLayer>(); }
+
+// The member's clan window from the chat panel's info button: the clan's members from the server.
+StepResult ownClanWindow(Journey& j) {
+    if (!j.home()->hasClan()) return "the returning player is in no clan";
+    if (StepResult r = openChatPanel(j); !r.empty()) return r;
+    if (StepResult r = j.pressNode(chatPanel(j)->infoButton(), "the chat panel's clan info button");
+        !r.empty())
+        return r;
+    j.advance(0.5);
+    Game::UIClanLayer* w = clanWindow(j);
+    if (!w) return "the clan info button opened no clan window";
+    if (!j.stepUntil([&] { return w->ownMembers().size() == 4; }, 10))
+        return "the clan window lists " + std::to_string(w->ownMembers().size()) +
+               " members, not the clan's 4";
+    const std::string name = j.home()->getClanName();
+    if (shownTexts(w).find(name) == std::string::npos)
+        return "the clan window does not show the clan's name " + name + ": " + shownTexts(w);
+    return {};
+}
+
+// The window's quit button and the box's confirm: the player is out, the window closes.
+StepResult leaveClan(Journey& j) {
+    Game::UIClanLayer* w = clanWindow(j);
+    if (!w) return "no clan window";
+    if (StepResult r = j.press("quitButton", w); !r.empty()) return r;
+    j.advance(0.3);
+    if (!j.top<Game::MessageBoxLayer>()) return "the quit button asked nothing";
+    j.clearRequests();
+    if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
+    if (StepResult r = j.expectRequest(Frame(protocol::MSG_CLAN_EXIT).bytes(), "the clan exit"); !r.empty())
+        return r;
+    if (!j.stepUntil([&] { return !j.home()->hasClan(); }, 10)) return "the player is still in the clan";
+    j.advance(0.5);
+    if (clanWindow(j)) return "the clan window stayed open after leaving";
+    return {};
+}
+
+// Without a clan the panel's castle button opens the window without a clan; its search tab
+// finds a clan by a name typed by touch.
+StepResult searchClan(Journey& j) {
+    Game::UILeftPopOutLayer* panel = chatPanel(j);
+    if (!panel) return "no chat panel";
+    if (StepResult r = openChatPanel(j); !r.empty()) return r;
+    if (StepResult r = j.pressNode(panel->castleButton(), "the chat panel's castle button"); !r.empty())
+        return r;
+    j.advance(0.5);
+    Game::UINoClanLayer* w = noClanWindow(j);
+    if (!w) return "the castle button opened no window without a clan";
+    if (!j.stepUntil([&] { return w->clans(Game::UINoClanLayer::kListRecommended).size() == 2; }, 10))
+        return "the window without a clan lists no recommended clans";
+    if (StepResult r = j.press("tabSearch", w); !r.empty()) return r;
+    j.advance(0.3);
+    if (StepResult r = j.pressNode(w->searchField(), "the clan search field"); !r.empty()) return r;
+    if (!engine::test::Keyboard::isOpen()) return "a touch on the clan search field opened no keyboard";
+    const std::string words = "Iron";
+    engine::test::Keyboard::type(words);
+    engine::test::Keyboard::close();
+    j.clearRequests();
+    if (StepResult r = j.press("searchButton", w); !r.empty()) return r;
+    if (StepResult r = j.expectRequest(Frame(protocol::MSG_CLAN_SEARCH_REQUEST)
+                                           .u32(Game::UINoClanLayer::kListSearched)
+                                           .u8(static_cast<uint32_t>(words.size() + 1))
+                                           .text(words, words.size() + 1)
+                                           .bytes(),
+                                       "the clan search");
+        !r.empty())
+        return r;
+    if (!j.stepUntil([&] { return w->clans(Game::UINoClanLayer::kListSearched).size() == 1; }, 10))
+        return "the search found not the one clan named with \"" + words + "\"";
+    j.advance(0.3);
+    return {};
+}
+
+// The found clan's row: its panel with its name and its members.
+StepResult viewClan(Journey& j) {
+    Game::UINoClanLayer* w = noClanWindow(j);
+    if (!w || !w->listTable()) return "no search list";
+    engine::ui::TableViewCell* cell = w->listTable()->cellAtIndex(0);
+    if (!cell) return "the search list shows no row";
+    if (StepResult r = j.press("backgroundSprite", cell); !r.empty()) return r;
+    if (!j.stepUntil([&] { return w->members(Game::UINoClanLayer::kListSearched).size() == 5; }, 10))
+        return "the found clan's panel lists not its 5 members";
+    j.advance(0.3);
+    auto* name = dynamic_cast<engine::TextLabel*>(j.find("detail_clanNameLabel", w));
+    if (!name || name->string() != "Ironpine")
+        return "the found clan's panel is not Ironpine's: " + shownTexts(w);
+    if (shownTexts(w).find("Rook") == std::string::npos)
+        return "the found clan's panel does not show its leader Rook: " + shownTexts(w);
+    return {};
+}
+
+// The panel's join button: the server's record of the clan closes the window; as a new member
+// the player has no troop request count-down running.
+StepResult joinClan(Journey& j) {
+    Game::UINoClanLayer* w = noClanWindow(j);
+    if (!w) return "no window without a clan";
+    j.clearRequests();
+    if (StepResult r = j.press("joinButton", w); !r.empty()) return r;
+    if (StepResult r = j.expectRequest(Frame(protocol::MSG_CLAN_JOIN).u32(6).bytes(), "the join"); !r.empty())
+        return r;
+    if (!j.stepUntil([&] { return j.home()->getClanId() == 6; }, 10)) return "the player did not join clan 6";
+    j.advance(0.5);
+    if (noClanWindow(j)) return "the window without a clan stayed open after the join";
+    Game::Building* castle = pickBuilding(j, Game::kBuildingClanCastle);
+    if (castle && castle->getDonationCountdown() != 0)
+        return describe(castle) + " still counts down to the next troop request";
+    return {};
+}
+
 // A line typed into the chat panel's field and sent; the server's echo shows in the list.
 StepResult clanChat(Journey& j) {
     Game::UILeftPopOutLayer* panel = chatPanel(j);
@@ -681,23 +804,35 @@ StepResult closeChat(Journey& j) {
     return panel->isActive() ? "the chat panel stayed open" : StepResult{};
 }
 
-// The clan castle's bar asks the clan for troops. The fixture's castle asked a few minutes ago:
-// its request count-down still runs, so the bar says to wait and nothing goes to the server.
+// The clan castle's bar asks the new clan for troops: the request dialogue, a line typed by touch,
+// its confirm.
 StepResult requestTroops(Journey& j) {
     Game::Building* castle = pickBuilding(j, Game::kBuildingClanCastle);
     if (!castle) return "no finished clan castle";
-    if (castle->getDonationCountdown() == 0) return describe(castle) + " has no request count-down running";
+    if (castle->getDonationCountdown() != 0) return describe(castle) + " still counts down";
     if (StepResult r = selectByTouch(j, castle); !r.empty()) return r;
-    j.clearRequests();
     if (StepResult r = pressBar(j, Game::kBuildInfoTagClanRequest); !r.empty()) return r;
     j.advance(0.3);
-    if (j.top<Game::UIEditDialogueBoxLayer>()) return "the request dialogue opened while the count-down runs";
-    const std::string wait = Game::uiLabelFind("DONATION_CD");
-    if (shownTexts(j.sceneNode()).find(wait) == std::string::npos)
-        return "the screen does not say \"" + wait + "\": " + shownTexts(j.sceneNode());
-    for (const Bytes& f : j.requests())
-        if (f.size() >= 4 && (f[2] | f[3] << 8) == protocol::MSG_CLAN_DONATE_REQUEST)
-            return "a troop request went out during the count-down: " + hex(f);
+    auto* box = j.top<Game::UIEditDialogueBoxLayer>();
+    if (!box) return "the bar's request button opened no request dialogue: " + shownTexts(j.sceneNode());
+    if (box->titleLabel()->string() != Game::uiLabelFind("TROOP_REQUEST"))
+        return "the request dialogue's title is \"" + box->titleLabel()->string() + "\"";
+    if (StepResult r = j.pressNode(box->textArea(), "the request's text area"); !r.empty()) return r;
+    if (!engine::test::Keyboard::isOpen()) return "a touch on the request's text area opened no keyboard";
+    const std::string words = "Archers, please";
+    engine::test::Keyboard::type(words);
+    const uint32_t held = j.home()->getClanTroopHouseingSpace();
+    const uint32_t capacity = castle->getEntry()->HouseingSpace;
+    j.clearRequests();
+    if (StepResult r = j.pressNode(box->confirmButton(), "the request's confirm"); !r.empty()) return r;
+    engine::test::Keyboard::close();
+    if (StepResult r = j.expectRequest(
+            Frame(protocol::MSG_CLAN_DONATE_REQUEST).u8(held).u8(capacity).text(words, 48).bytes(),
+            "the troop request");
+        !r.empty())
+        return r;
+    j.advance(0.4);
+    if (j.top<Game::UIEditDialogueBoxLayer>()) return "the request dialogue stayed open";
     return {};
 }
 
@@ -799,6 +934,11 @@ std::vector<Step> returningPlayerSteps() {
         {"quest-close", closeQuests},
         {"vip-window", vipWindow},
         {"vip-close", closeVip},
+        {"clan-window", ownClanWindow},
+        {"clan-leave", leaveClan},
+        {"clan-search", searchClan},
+        {"clan-view", viewClan},
+        {"clan-join", joinClan},
         {"clan-chat", clanChat},
         {"clan-chat-close", closeChat},
         {"clan-request-troops", requestTroops},

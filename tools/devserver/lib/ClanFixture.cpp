@@ -209,7 +209,7 @@ std::vector<StreamFrame> clanStream(const FixtureClan& c, uint32_t now) {
     return {clanRecord(c),
             {0x003C, Payload().u8(c.playerTitle).bytes()},
             {0x003D, troops.bytes()},
-            {0x0048, Payload().u32(now - c.secondsSinceRequest).bytes()}};
+            {0x0048, Payload().u32(now > c.secondsSinceRequest ? now - c.secondsSinceRequest : 0).bytes()}};
 }
 
 std::vector<StreamFrame> clanAnswer(FixtureClan& c, const Bytes& frame, uint32_t uid, const std::string& name,
@@ -318,7 +318,13 @@ std::vector<StreamFrame> clanAnswer(FixtureClan& c, const Bytes& frame, uint32_t
             const uint32_t id = v.u32(4);
             const FixtureClanInfo* joined = id == c.id ? &c : id == c.other.id ? &c.other : nullptr;
             if (!joined) return {};
-            return {clanRecord(*joined)};
+            // The player joins as a plain member, who has asked the clan for nothing yet: no troop
+            // request count-down runs.
+            c.playerTitle = 1;
+            c.secondsSinceRequest = FixtureClan::kNeverAsked;
+            return {clanRecord(*joined),
+                    {0x003C, Payload().u8(c.playerTitle).bytes()},
+                    {0x0048, Payload().u32(0).bytes()}};
         }
         case 0x020B: {  // edit: the player's clan takes the settings
             if (frame.size() < 74) return {};

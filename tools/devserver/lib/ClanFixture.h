@@ -44,6 +44,7 @@ struct FixtureClan : FixtureClanInfo {
     };
     std::vector<Troop> troops = {{1, 2, 3}, {4, 1, 1}};
     uint32_t secondsSinceRequest = 300;
+    static constexpr uint32_t kNeverAsked = 0xFFFFFFFF;  // streamed as a request time of 0
     // The clan's history, made on the first request for it (one event of every kind the chat
     // shows); troop donations fill its troop request.
     std::vector<protocol::clan_history_record_entry> history;
@@ -77,12 +78,13 @@ std::vector<protocol::clan_history_record_entry>& clanHistory(FixtureClan& clan,
 // clan event, 0x0200 search: the clans whose names hold the text, all of them for an empty
 // one, the recommended list; 0x020E members, 0x0210 chat, 0x0202
 // a clan by id, 0x020C / 0x020D / 0x020A a title change or kick-out as a clan event and the new
-// member list; 0x0205 a join, 0x020B an edit of the player's clan and 0x0204 a founding as the
-// clan's record; 0x0209 leaving as 0x021A; 0x0211 / 0x0212 a shared replay as a clan event of
-// type 13 / 14; 0x0500 / 0x0502 the players' and the clans' rankings as 0x0501 / 0x0503); none
-// for another request or a frame too short for its fields. `uid` and `name` are the sender's.
-// The management requests change the clan's members, an edit its settings, a founding makes the
-// founded clan with the player as leader.
+// member list; 0x0205 a join as the clan's record, the player's title (0x003C, a member) and a
+// troop request time of 0 (0x0048: a new member may ask at once), 0x020B an edit of the player's clan and
+// 0x0204 a founding as the clan's record; 0x0209 leaving as 0x021A; 0x0211 / 0x0212 a shared replay as a clan
+// event of type 13 / 14; 0x0500 / 0x0502 the players' and the clans' rankings as 0x0501 / 0x0503); none for
+// another request or a frame too short for its fields. `uid` and `name` are the sender's. The management
+// requests change the clan's members, an edit its settings, a founding makes the founded clan with the player
+// as leader.
 std::vector<StreamFrame> clanAnswer(FixtureClan& clan, const Bytes& frame, uint32_t uid,
                                     const std::string& name, uint32_t now);
 
