@@ -804,8 +804,8 @@ StepResult closeChat(Journey& j) {
     return panel->isActive() ? "the chat panel stayed open" : StepResult{};
 }
 
-// The clan castle's bar asks the new clan for troops: the request dialogue, a line typed by touch,
-// its confirm.
+// The clan castle's bar asks the new clan for troops: the request dialogue and a line typed by
+// touch; then its confirm.
 StepResult requestTroops(Journey& j) {
     Game::Building* castle = pickBuilding(j, Game::kBuildingClanCastle);
     if (!castle) return "no finished clan castle";
@@ -819,8 +819,16 @@ StepResult requestTroops(Journey& j) {
         return "the request dialogue's title is \"" + box->titleLabel()->string() + "\"";
     if (StepResult r = j.pressNode(box->textArea(), "the request's text area"); !r.empty()) return r;
     if (!engine::test::Keyboard::isOpen()) return "a touch on the request's text area opened no keyboard";
-    const std::string words = "Archers, please";
-    engine::test::Keyboard::type(words);
+    engine::test::Keyboard::type("Archers, please");
+    return {};
+}
+
+StepResult confirmTroopRequest(Journey& j) {
+    auto* box = j.top<Game::UIEditDialogueBoxLayer>();
+    Game::Building* castle = pickBuilding(j, Game::kBuildingClanCastle);
+    if (!box || !castle) return "no request dialogue";
+    const std::string words = box->textArea()->getTextAreaString();
+    if (words != "Archers, please") return "the request dialogue holds \"" + words + "\"";
     const uint32_t held = j.home()->getClanTroopHouseingSpace();
     const uint32_t capacity = castle->getEntry()->HouseingSpace;
     j.clearRequests();
@@ -941,7 +949,8 @@ std::vector<Step> returningPlayerSteps() {
         {"clan-join", joinClan},
         {"clan-chat", clanChat},
         {"clan-chat-close", closeChat},
-        {"clan-request-troops", requestTroops},
+        {"clan-request-dialogue", requestTroops},
+        {"clan-request-troops", confirmTroopRequest},
         {"settings-music-off", musicOff},
         {"settings-relogin", [](Journey& j) { return reloginFromSettings(j, true); }},
         {"settings-music-still-off", musicStillOff},
