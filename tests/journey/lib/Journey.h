@@ -50,8 +50,8 @@ struct Step {
     std::function<StepResult(Journey&)> run;
 };
 
-// The steps of a new player (the development server's lone town hall, guide to come) and of the
-// returning player (its full village).
+// The steps of a new player (the development server's first village, the guide to play) and of
+// the returning player (its full village).
 std::vector<Step> newPlayerSteps();
 std::vector<Step> returningPlayerSteps();
 

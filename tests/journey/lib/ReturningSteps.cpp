@@ -1,6 +1,7 @@
 // The returning player's steps, in the order a player meets them: the activity centre the day's
 // first login opens, the village, the shop, the bar's windows, a battle, the mail box and a
-// defence replay, the hero throne, the quests, the VIP window and the settings with a relogin.
+// defence replay, the hero throne, the quests, the VIP window, the clan (leaving it, finding and
+// joining another, its chat, a troop request) and the settings with a relogin.
 // (The prayer board has no way in by touch: the HUD makes its button but never shows it.) Each
 // step presses by touch and checks the server and the screen.
 #include <optional>
