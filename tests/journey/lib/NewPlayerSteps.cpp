@@ -108,8 +108,6 @@ StepResult narratorSays(Journey& j, uint32_t step, const char* key) {
     return {};
 }
 
-// The building bought in the guide's shop and placed where the shop put it: its card, the
-// placement's confirm, the construction request.
 StepResult openGuideShop(Journey& j) {
     if (!j.stepUntil([&] { return j.find("shopButton") != nullptr; }, 5))
         return "the guide shows no shop button at step " + std::to_string(stepNow());
@@ -118,6 +116,8 @@ StepResult openGuideShop(Journey& j) {
     return j.top<Game::ShopLayer>() ? StepResult{} : "the shop button opened no shop";
 }
 
+// The building bought in the guide's shop and placed where the shop put it: its card, the
+// placement's confirm, the construction request.
 StepResult buyInGuideShop(Journey& j, int type, Game::Building*& made) {
     if (!j.top<Game::ShopLayer>())
         if (StepResult r = openGuideShop(j); !r.empty()) return r;
@@ -213,6 +213,9 @@ StepResult guideShop(Journey& j) {
     Game::ShopLayer* s = j.top<Game::ShopLayer>();
     engine::Node* card = s->card(Game::kBuildingBarrack);
     if (!card || !engine::test::isShown(card)) return "the guide's shop shows no barrack card";
+    for (engine::Node* away :
+         {static_cast<engine::Node*>(s->closeButton()), static_cast<engine::Node*>(s->backButton())})
+        if (away && engine::test::isShown(away)) return "the guide's shop shows a way out";
     return {};
 }
 
