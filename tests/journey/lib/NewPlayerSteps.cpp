@@ -414,12 +414,16 @@ StepResult upgradeHall(Journey& j) {
     return {};
 }
 
-// The narrator's last words touched away: it leaves, the HUD's buttons are back, and the first
+// After the hall the narrator comes once more with its last words.
+StepResult lastWords(Journey& j) {
+    return narratorSays(j, Game::GameGuideManager::kFinished, "GUIDE_CONTENT_FINISH");
+}
+
+// The last words touched away: the narrator leaves, the HUD's buttons are back, and the first
 // login's dialogues come: the newbie quest's and, over it, the day's activity centre.
+
 StepResult guideEnd(Journey& j) {
-    if (StepResult r = narratorSays(j, Game::GameGuideManager::kFinished, "GUIDE_CONTENT_FINISH"); !r.empty())
-        return r;
-    j.clearRequests();
+    if (!narrator(j)) return "no narrator";
     j.tap(middle());
     if (!j.stepUntil([&] { return narrator(j) == nullptr; }, 5))
         return "the narrator stays after its last words";
@@ -464,6 +468,7 @@ std::vector<Step> newPlayerSteps() {
         {"new-guide-cannon", buildCannon},
         {"new-guide-builder-hut", buildHut},
         {"new-guide-town-hall", upgradeHall},
+        {"new-guide-last-words", lastWords},
         {"new-guide-end", guideEnd},
         {"new-newbie-quest", closeCentreToQuest},
     };
