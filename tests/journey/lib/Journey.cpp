@@ -281,8 +281,9 @@ bool Journey::stepUntil(const std::function<bool()>& pred, double realSeconds) {
 // ---- requests ----
 
 void Journey::clearRequests() {
-    const auto all = server_->received();
-    seen_ = all.empty() ? 0 : all.back().serial + 1;
+    // The server lets go of them too: a long run (the memory tool's) would otherwise keep the
+    // latest few thousand, and every look at the requests would copy them all.
+    seen_ = server_->forgetReceived();
 }
 
 std::vector<Bytes> Journey::requests() {

@@ -119,7 +119,7 @@ public:
     bool stepUntil(const std::function<bool()>& pred, double realSeconds = 20);
 
     // ---- what the server received ----
-    // Forgets what came so far (heartbeats are never counted).
+    // Forgets what came so far, the server too (heartbeats are never counted).
     void clearRequests();
     std::vector<Bytes> requests();
     // Waits for a request with this id; null when none came.
