@@ -115,6 +115,8 @@ public:
     // ---- time ----
     // Frames on the virtual clock, giving the server real time to answer between them.
     void advance(double seconds);
+    // Whether the client waits for the server's answer (a search, a replay, a login).
+    bool awaitingServer();
     // Frames until `pred` holds; false after `realSeconds`.
     bool stepUntil(const std::function<bool()>& pred, double realSeconds = 20);
 
