@@ -11,12 +11,12 @@
 // Between rounds the tool empties what the test stand-ins record for tests (the host's log, the
 // audio engine's operations, the analytics and Java calls; each bounded, but only at 10000) and
 // the development server keeps no request older than the current step.
+#include <malloc.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <malloc.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -133,10 +133,11 @@ int main(int argc, char** argv) {
         const long peak = statusKb("VmHWM");
         peaks.push_back(peak);
         const struct mallinfo2 heap = mallinfo2();
-        std::printf("round %2d: peak RSS %ld kB, RSS %ld kB, heap in use %zu kB, %ld live allocations, "
-                    "%zu live engine objects\n",
-                    round, peak, statusKb("VmRSS"), (heap.uordblks + heap.hblkhd) / 1024,
-                    liveAllocations.load(), engine::RefCounted::liveCount());
+        std::printf(
+            "round %2d: peak RSS %ld kB, RSS %ld kB, heap in use %zu kB, %ld live allocations, "
+            "%zu live engine objects\n",
+            round, peak, statusKb("VmRSS"), (heap.uordblks + heap.hblkhd) / 1024, liveAllocations.load(),
+            engine::RefCounted::liveCount());
         std::fflush(stdout);
         resets = resetPeak() && resets;
     }

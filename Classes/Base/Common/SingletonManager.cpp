@@ -1,8 +1,8 @@
 #include "Base/Common/SingletonManager.h"
 
 #include <new>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "engine/log.h"
 

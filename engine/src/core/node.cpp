@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/detail/node_gone.h"
 #include "engine/action.h"
 #include "engine/action_manager.h"
+#include "engine/detail/node_gone.h"
 #include "engine/director.h"
 #include "engine/draw.h"
 #include "engine/log.h"

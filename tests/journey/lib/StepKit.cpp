@@ -173,8 +173,10 @@ StepResult pressBar(Journey& j, int tag) {
 bool clearOf(engine::Node* hud, engine::Vec2 point, float margin) {
     if (!hud) return true;
     for (engine::Node* n : engine::test::findAll(hud, [](const engine::Node* x) {
-             return (dynamic_cast<const engine::Sprite*>(x) || dynamic_cast<const engine::ui::NineSlice*>(x) ||
-                     dynamic_cast<const engine::ui::Control*>(x) || dynamic_cast<const engine::ui::MenuItem*>(x)) &&
+             return (dynamic_cast<const engine::Sprite*>(x) ||
+                     dynamic_cast<const engine::ui::NineSlice*>(x) ||
+                     dynamic_cast<const engine::ui::Control*>(x) ||
+                     dynamic_cast<const engine::ui::MenuItem*>(x)) &&
                     engine::test::isShown(x);
          })) {
         const engine::test::WorldRect r = engine::test::worldRect(n);
