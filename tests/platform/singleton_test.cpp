@@ -28,6 +28,14 @@ public:
     int unInits = 0;
 };
 
+// A released instance goes to the frame pool when the next one registers; no frame ends here, so
+// the pool is emptied once the tests are done (LeakSanitizer would count what it holds).
+class DrainTheFramePool : public ::testing::Environment {
+public:
+    void TearDown() override { engine::FramePool::current().drain(); }
+};
+[[maybe_unused]] const auto* const kDrain = ::testing::AddGlobalTestEnvironment(new DrainTheFramePool);
+
 size_t registered(const Base::SingletonDelegate* p) {
     size_t n = 0;
     for (auto* s : Base::SingletonManager::sharedInstance()->singletons()) n += (s == p);
