@@ -118,6 +118,24 @@ TEST(DrawList, GreyTintingOfANodeAloneOrWithItsChildren) {
     EXPECT_EQ(kinds(), (std::vector<K>{K::Standard, K::Standard}));
 }
 
+TEST(DrawList, AGreyedNodeLeavesNoEntryBehindWhenItIsDestroyed) {
+    engine::test::TestHost host;
+    const size_t before = fx::greyedNodeCount();
+    auto* kept = engine::Node::create();
+    kept->retain();
+    auto* gone = engine::Node::create();
+    gone->retain();
+    fx::greyNode(kept, false);
+    fx::greyNode(gone, true);
+    EXPECT_EQ(fx::greyedNodeCount(), before + 2);
+    host.step();  // the frame pool lets go of the creators' references
+    gone->release();
+    EXPECT_EQ(fx::greyedNodeCount(), before + 1);
+    EXPECT_TRUE(fx::isGreyed(*kept));
+    kept->release();
+    EXPECT_EQ(fx::greyedNodeCount(), before);
+}
+
 }  // namespace
 
 // An image file read into a 16-bit format is drawn at that format's depth per channel.

@@ -110,6 +110,16 @@ TEST_F(DevServerTest, WhatItKeepsOfTheRequestsIsBounded) {
     auto kept = server->received();
     ASSERT_EQ(kept.size(), devserver::DevServer::kKeptRequests);
     EXPECT_EQ(kept.back().id, 0x0B50);
+
+    // Forgotten, they are gone and the serials go on.
+    const uint64_t next = server->forgetReceived();
+    EXPECT_EQ(next, kept.back().serial + 1);
+    EXPECT_TRUE(server->received().empty());
+    ASSERT_TRUE(client.send(0x0B50, devserver::Payload().zeros(72)));
+    ASSERT_TRUE(client.readRequest(5000).has_value());
+    kept = server->received();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].serial, next);
 }
 
 }  // namespace

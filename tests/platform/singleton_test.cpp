@@ -28,6 +28,14 @@ public:
     int unInits = 0;
 };
 
+// A released instance goes to the frame pool when the next one registers; no frame ends here, so
+// the pool is emptied once the tests are done (LeakSanitizer would count what it holds).
+class DrainTheFramePool : public ::testing::Environment {
+public:
+    void TearDown() override { engine::FramePool::current().drain(); }
+};
+[[maybe_unused]] const auto* const kDrain = ::testing::AddGlobalTestEnvironment(new DrainTheFramePool);
+
 size_t registered(const Base::SingletonDelegate* p) {
     size_t n = 0;
     for (auto* s : Base::SingletonManager::sharedInstance()->singletons()) n += (s == p);
@@ -45,18 +53,27 @@ TEST(Singleton, OneInstanceInitialisedOnceAndRegistered) {
     EXPECT_EQ(a->refCount(), 2);  // the accessor's and the registry's
 }
 
-TEST(Singleton, ReleaseForRestartGivesAFreshInstanceAndTheRegistryKeepsTheOld) {
+TEST(Singleton, ReleaseForRestartGivesAFreshInstanceAndTheOldGoesAtTheFramesEnd) {
+    engine::FramePool::current().drain();
+    journal().clear();
     Manager<2>* old = Manager<2>::getInstance();
     Manager<2>::releaseInstance();
     EXPECT_EQ(old->unInits, 1);
     EXPECT_EQ(old->refCount(), 1);  // alive through the registry's reference
     EXPECT_EQ(registered(old), 1u);
 
+    // The next registration lets go of it, but it lives to the frame's end: a caller may still
+    // be running in it.
     Manager<2>* fresh = Manager<2>::getInstance();
     EXPECT_NE(fresh, old);
     EXPECT_EQ(fresh->inits, 1);
     EXPECT_EQ(registered(fresh), 1u);
-    EXPECT_EQ(registered(old), 1u);
+    EXPECT_EQ(registered(old), 0u);
+    EXPECT_EQ(old->unInits, 1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"ctor 2", "ctor 2"}));
+    engine::FramePool::current().drain();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"ctor 2", "ctor 2", "dtor 2"}));
+    EXPECT_EQ(Manager<2>::getInstance(), fresh);
 }
 
 TEST(Singleton, ReleaseWithoutAnInstanceMakesOneFirst) {

@@ -5,15 +5,63 @@
 //   every step's picture is drawn too, numbered on through the rounds)
 // The peak is the kernel's high-water mark (VmHWM), reset after each round through
 // /proc/self/clear_refs; where the reset is refused the figure is the peak since the start.
+// Beside it, at the round's end: the heap in use (malloc's count), the live C++ allocations and
+// the live engine objects (nodes, actions, textures), which tell held memory from pages the
+// allocator keeps, and a node never freed from a growing cache.
+// Between rounds the tool empties what the test stand-ins record for tests (the host's log, the
+// audio engine's operations, the analytics and Java calls; each bounded, but only at 10000) and
+// the development server keeps no request older than the current step.
+#include <malloc.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "Base/GameTypes.h"
 #include "Journey.h"
+#include "engine/audio.h"
+#include "engine/ref.h"
+#include "platform/analytics.h"
+#include "platform/java.h"
+
+namespace {
+std::atomic<long> liveAllocations{0};
+
+void* allocate(size_t n) {
+    if (void* p = std::malloc(n ? n : 1)) {
+        liveAllocations.fetch_add(1, std::memory_order_relaxed);
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void release(void* p) {
+    if (!p) return;
+    liveAllocations.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
+}
+}  // namespace
+
+// Every C++ allocation counted (the aligned forms are left to the library's own pair).
+void* operator new(size_t n) { return allocate(n); }
+void* operator new[](size_t n) { return allocate(n); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, size_t) noexcept { release(p); }
+void operator delete[](void* p, size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace {
 
@@ -77,10 +125,19 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        j.host().log().clear();  // the captured log is the test host's, not the game's
+        // What the stand-ins record for tests is theirs, not the game's.
+        j.host().log().clear();
+        engine::audio().clearOperations();
+        platform::analytics::recorder().clear();
+        platform::java::simulatedJava().clearCalls();
         const long peak = statusKb("VmHWM");
         peaks.push_back(peak);
-        std::printf("round %2d: peak RSS %ld kB, RSS %ld kB\n", round, peak, statusKb("VmRSS"));
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf(
+            "round %2d: peak RSS %ld kB, RSS %ld kB, heap in use %zu kB, %ld live allocations, "
+            "%zu live engine objects\n",
+            round, peak, statusKb("VmRSS"), (heap.uordblks + heap.hblkhd) / 1024, liveAllocations.load(),
+            engine::RefCounted::liveCount());
         std::fflush(stdout);
         resets = resetPeak() && resets;
     }

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -21,6 +22,14 @@ SingletonManager* SingletonManager::sharedInstance() {
 
 void SingletonManager::addSingleton(SingletonDelegate* instance) {
     if (!instance) return;
+    // An instance released for a restart is held by the list alone: it goes now that a fresh
+    // one registers, or every relogin would add a set of dead managers. At the frame's end, not
+    // here: the caller may still be running in the old instance.
+    std::erase_if(singletons_, [](SingletonDelegate* s) {
+        if (s->refCount() != 1) return false;
+        s->releaseLater();
+        return true;
+    });
     instance->retain();
     singletons_.push_back(instance);
 }

@@ -1,5 +1,5 @@
 // Registered lazy singletons: Base::Singleton<T> makes its instance on first use, runs init()
-// and hands one reference to Base::SingletonManager, which keeps every instance it was given.
+// and hands one reference to Base::SingletonManager, which keeps it until a restart replaces it.
 #pragma once
 
 #include <vector>
@@ -19,7 +19,7 @@ public:
     // The registry, made on first use; null (with the failed-check line) when it cannot be made.
     static SingletonManager* sharedInstance();
 
-    // Takes one reference to the instance and appends it; null is ignored.
+    // Takes one reference to the instance and appends it (released ones let go); null ignored.
     void addSingleton(SingletonDelegate* instance);
     // Drops the registry's reference of every instance, in registration order, then empties the list.
     void destroySingleton();
@@ -56,7 +56,7 @@ public:
     static bool hasInstance() { return s_instance_ != nullptr; }
 
     // The release for a full restart: unInit() and drop the accessor's reference. The registry
-    // keeps its own, so the old object stays alive; the next getInstance() makes a fresh one.
+    // keeps its own until the next registration (then to the frame's end): the old one stays.
     static void releaseInstance() {
         getInstance();
         if (T* instance = s_instance_) {

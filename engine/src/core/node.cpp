@@ -5,6 +5,7 @@
 
 #include "engine/action.h"
 #include "engine/action_manager.h"
+#include "engine/detail/node_gone.h"
 #include "engine/director.h"
 #include "engine/draw.h"
 #include "engine/log.h"
@@ -22,7 +23,14 @@ bool drawsBefore(const Node* a, const Node* b) {
 
 Node::Node() = default;
 
+namespace {
+detail::NodeGoneHook g_nodeGone = nullptr;
+}  // namespace
+
+void detail::setNodeGoneHook(NodeGoneHook hook) { g_nodeGone = hook; }
+
 Node::~Node() {
+    if (g_nodeGone) g_nodeGone(objectId());
     // Timers and actions hold plain pointers to us.
     Director& d = Director::instance();
     d.scheduler().unscheduleAll(this);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/detail/node_gone.h"
 #include "engine/fx/render_target.h"
 #include "engine/fx/shader_cache.h"
 #include "engine/fx/text_raster.h"
@@ -47,17 +48,24 @@ Vertex makeVertex(Vec2 world, float u, float v, Color4B c) {
 }
 
 namespace {
-// Object id -> greyed with children.
+// Object id -> greyed with children. A node's entry goes with the node: windows grey their
+// disabled controls, and a long session would otherwise keep one entry per control it ever made.
+// Never destroyed: nodes freed during the program's exit still reach it.
 std::map<uint32_t, bool>& greyed() {
-    static std::map<uint32_t, bool> g;
+    static auto* g = new std::map<uint32_t, bool>;
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
         addServiceReset([] { greyed().clear(); });
+        detail::setNodeGoneHook([](uint32_t id) {
+            if (!g->empty()) g->erase(id);
+        });
     }
-    return g;
+    return *g;
 }
 }  // namespace
+
+size_t greyedNodeCount() { return greyed().size(); }
 
 void greyNode(const Node* node, bool withChildren) {
     if (node) greyed()[node->objectId()] = withChildren;

@@ -258,13 +258,25 @@ StepResult Journey::answerBox(const std::string& how) {
 
 // ---- time ----
 
+bool Journey::awaitingServer() {
+    Game::GameManager* g = gm();
+    return g && (g->getMatchInProgress() || !g->getLoginDone() ||
+                 (scene() && scene()->childByTag(Game::MainScene::kLoadingTag)));
+}
+
 void Journey::advance(double seconds) {
-    // A tenth of a second at a time, the server given a moment between.
+    // A tenth of a second at a time, the server given a moment between. While the client waits
+    // for an answer (a search, a replay, a login) its clock must not run far ahead of the real
+    // one, or its reply deadline passes before a loaded server thread has answered: then it
+    // runs about four times the real clock, as in stepUntil.
     while (seconds > 0) {
         const double now = std::min(seconds, 0.1);
         host_.advance(now);
         seconds -= now;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (awaitingServer())
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
@@ -283,8 +295,9 @@ bool Journey::stepUntil(const std::function<bool()>& pred, double realSeconds) {
 // ---- requests ----
 
 void Journey::clearRequests() {
-    const auto all = server_->received();
-    seen_ = all.empty() ? 0 : all.back().serial + 1;
+    // The server lets go of them too: a long run (the memory tool's) would otherwise keep the
+    // latest few thousand, and every look at the requests would copy them all.
+    seen_ = server_->forgetReceived();
 }
 
 std::vector<Bytes> Journey::requests() {

@@ -115,11 +115,13 @@ public:
     // ---- time ----
     // Frames on the virtual clock, giving the server real time to answer between them.
     void advance(double seconds);
+    // Whether the client waits for the server's answer (a search, a replay, a login).
+    bool awaitingServer();
     // Frames until `pred` holds; false after `realSeconds`.
     bool stepUntil(const std::function<bool()>& pred, double realSeconds = 20);
 
     // ---- what the server received ----
-    // Forgets what came so far (heartbeats are never counted).
+    // Forgets what came so far, the server too (heartbeats are never counted).
     void clearRequests();
     std::vector<Bytes> requests();
     // Waits for a request with this id; null when none came.

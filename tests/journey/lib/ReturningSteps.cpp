@@ -317,7 +317,9 @@ std::optional<engine::Vec2> deployPoint(Journey& j) {
     Game::Village* opponent = Misc::Singleton<Game::VillageManager>::Instance()->getOpponentVillage();
     Game::VillageLayer* layer = j.gm()->getVillageLayer();
     if (!opponent || !layer) return std::nullopt;
-    // The point the opponent accepts nearest the middle of the screen.
+    // The point the opponent accepts nearest the middle of the screen, where the battle HUD (its
+    // troop board is a fifth of the screen high) leaves the touch to the map.
+    engine::Node* battle = j.top<Game::PVPUILayer>();
     const engine::Vec2 middle = engine::Director::instance().visibleOrigin() + engine::Vec2(568, 320);
     std::optional<engine::Vec2> best;
     for (int x = -44; x <= 43; ++x)
@@ -325,7 +327,7 @@ std::optional<engine::Vec2> deployPoint(Journey& j) {
             const engine::Vec2 p = Game::transformSmallTilePosToMapPos(engine::Vec2(x + 0.5f, y + 0.5f));
             if (!opponent->canDeployUnit(p)) continue;
             const engine::Vec2 w = layer->convertToWorldSpace(Game::transformMapPosToCCNodePos(p));
-            if (!j.onScreen(w, 120)) continue;
+            if (!j.onScreen(w, 120) || (battle && !clearOf(battle, w))) continue;
             if (!best || w.distance(middle) < best->distance(middle)) best = w;
         }
     return best;

@@ -16,6 +16,10 @@
 #include "Village/Village.h"
 #include "engine/director.h"
 #include "engine/label.h"
+#include "engine/sprite.h"
+#include "engine/ui/control.h"
+#include "engine/ui/menu.h"
+#include "engine/ui/nine_slice.h"
 #include "engine/ui/touch_dispatcher.h"
 
 namespace journey {
@@ -164,6 +168,23 @@ StepResult pressBar(Journey& j, int tag) {
         if (auto* node = dynamic_cast<Game::BarButtonNode*>(n); node && node->button()->tag() == tag)
             return j.pressNode(node->button(), "bar button " + std::to_string(tag));
     return "no button " + std::to_string(tag) + " on the bar of " + describe(info->getBuilding());
+}
+
+bool clearOf(engine::Node* hud, engine::Vec2 point, float margin) {
+    if (!hud) return true;
+    for (engine::Node* n : engine::test::findAll(hud, [](const engine::Node* x) {
+             return (dynamic_cast<const engine::Sprite*>(x) ||
+                     dynamic_cast<const engine::ui::NineSlice*>(x) ||
+                     dynamic_cast<const engine::ui::Control*>(x) ||
+                     dynamic_cast<const engine::ui::MenuItem*>(x)) &&
+                    engine::test::isShown(x);
+         })) {
+        const engine::test::WorldRect r = engine::test::worldRect(n);
+        if (point.x > r.x - margin && point.x < r.x + r.width + margin && point.y > r.y - margin &&
+            point.y < r.y + r.height + margin)
+            return false;
+    }
+    return true;
 }
 
 std::string shownTexts(engine::Node* node) {

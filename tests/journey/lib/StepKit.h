@@ -26,6 +26,9 @@ StepResult bringIntoView(Journey& j, const Game::Building* b);
 // Screen points near the building's middle that lie on its own ground (a taller building in
 // front may cover the middle itself): the village's grid says which building a touch picks.
 std::vector<engine::Vec2> pointsOn(Journey& j, const Game::Building* b);
+// Whether no shown picture or control of the HUD covers the point (within `margin`): a touch
+// there reaches the map. (Probing with a finger would not do: the scene keeps a cancelled one.)
+bool clearOf(engine::Node* hud, engine::Vec2 point, float margin = 10);
 // A touch on the building on the map; its bar comes up.
 StepResult selectByTouch(Journey& j, const Game::Building* b);
 // The bar's button of that tag pressed.

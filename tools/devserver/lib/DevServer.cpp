@@ -209,6 +209,12 @@ void DevServer::prepareVillage() {
 
 void DevServer::say(const std::string& line) { options_.log(line); }
 
+uint64_t DevServer::forgetReceived() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    received_.clear();
+    return receivedCount_;
+}
+
 std::vector<DevServer::Received> DevServer::received() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return {received_.begin(), received_.end()};

@@ -89,6 +89,9 @@ public:
 
     // The requests received, in order (heartbeats included): the latest kKeptRequests.
     std::vector<Received> received() const;
+    // Lets go of the requests kept so far (a long run need not hold them); the serials go on.
+    // Gives the serial of the next request.
+    uint64_t forgetReceived();
     BattleReport lastBattle() const;
     // The battle logs held, the player's side as the fixture left it.
     std::vector<ServerBattleLog> logs() const;

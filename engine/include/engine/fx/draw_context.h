@@ -42,11 +42,13 @@ private:
 ShaderProgram* programOf(const Node& node);
 
 // Grey tinting of a node alone or with its children (textured quads draw with the grey
-// program); restoreNode undoes it. Kept by object id, so a destroyed node leaves nothing behind
-// that could match a later one.
+// program); restoreNode undoes it. Kept by object id, so nothing could match a later node, and
+// dropped when the node is destroyed.
 void greyNode(const Node* node, bool withChildren);
 void restoreNode(const Node* node);
 bool isGreyed(const Node& node);
+// The nodes greyed now.
+size_t greyedNodeCount();
 
 Vertex makeVertex(Vec2 world, float u, float v, Color4B c);
 // The vertex colour of a node's displayed colour and opacity for a blend: premultiplied by the
