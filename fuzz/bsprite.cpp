@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/texture.h"
+#include "options.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ void play(const std::shared_ptr<const Game::BSpriteData>& d) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzzoptions::useDefaults(argc, argv); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (engine::setStderrLogging(false), true);

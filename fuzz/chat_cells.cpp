@@ -1,7 +1,9 @@
 // Fuzz target: any bytes as clan-history records (404 bytes each, the last one zero-padded), each
-// built into the four chat cells through their shipped layouts, the troop request's progress set
-// from the record and every cell's age text refreshed: no crash, no read past a record, whatever
-// its type, texts, counts and donor slots say.
+// built into a chat cell through its shipped layout (the cell the chat panel makes for its type; a
+// type the panel shows no cell for goes to the cell its low bits pick), the troop request's
+// progress set from the record and the cell's age text refreshed: no crash, no read past a record,
+// whatever its type, texts, counts and donor slots say. An input is one record by default (the
+// records of an input are independent, and a cell costs about a millisecond under the sanitizers).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/sprite_frame.h"
+#include "options.h"
 
 namespace {
 
@@ -40,31 +43,80 @@ void setUp() {
     (void)done;
 }
 
+enum class Cell { Comment, JoinRequest, Share, TroopRequest };
+
+// The chat panel's choice of cell, and the low bits' for the types it shows none for.
+Cell cellFor(uint8_t type) {
+    switch (type) {
+        case 3:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            return Cell::Comment;
+        case 7:
+            return Cell::JoinRequest;
+        case 13:
+        case 14:
+            return Cell::Share;
+        case 15:
+            return Cell::TroopRequest;
+        default:
+            return static_cast<Cell>(type % 4);
+    }
+}
+
+template <class Node>
+void refreshTime(Node* node) {
+    if (node) node->onUpdateTime();
+}
+
+void showCell(const protocol::clan_history_record_entry& record) {
+    switch (cellFor(record.type)) {
+        case Cell::Comment: {
+            engine::RefPtr<Game::UICommentCellNode> comment(
+                Game::UICommentCellLayer::initUICommentCellLayer(&record));
+            refreshTime(comment.get());
+            break;
+        }
+        case Cell::JoinRequest: {
+            engine::RefPtr<Game::UIJoinClanRequestCellNode> join(
+                Game::UIJoinClanRequestCellLayer::initUIJoinClanRequestCellLayer(&record));
+            refreshTime(join.get());
+            break;
+        }
+        case Cell::Share: {
+            engine::RefPtr<Game::UIShareCellNode> share(
+                Game::UIShareCellLayer::initUIShareCellLayer(&record));
+            refreshTime(share.get());
+            break;
+        }
+        case Cell::TroopRequest: {
+            engine::RefPtr<Game::UITroopRequestCellNode> troops(
+                Game::UITroopRequestCellLayer::initUITroopRequestCellLayer(&record));
+            if (Game::UITroopRequestCellLayer* layer = troops ? troops->cellLayer() : nullptr) {
+                layer->setDonateProgress(record.body[48]);
+                layer->setDonateProgress(-1);
+            }
+            refreshTime(troops.get());
+            break;
+        }
+    }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return fuzzoptions::useDefaults(argc, argv, {"-max_len=404"});
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
     for (size_t at = 0; at < size; at += sizeof(protocol::clan_history_record_entry)) {
         protocol::clan_history_record_entry record{};
         std::memcpy(&record, data + at, std::min(sizeof record, size - at));
-        {
-            engine::RefPtr<Game::UICommentCellNode> comment(
-                Game::UICommentCellLayer::initUICommentCellLayer(&record));
-            engine::RefPtr<Game::UIJoinClanRequestCellNode> join(
-                Game::UIJoinClanRequestCellLayer::initUIJoinClanRequestCellLayer(&record));
-            engine::RefPtr<Game::UIShareCellNode> share(
-                Game::UIShareCellLayer::initUIShareCellLayer(&record));
-            engine::RefPtr<Game::UITroopRequestCellNode> troops(
-                Game::UITroopRequestCellLayer::initUITroopRequestCellLayer(&record));
-            if (Game::UITroopRequestCellLayer* layer = troops->cellLayer()) {
-                layer->setDonateProgress(record.body[48]);
-                layer->setDonateProgress(-1);
-            }
-            comment->onUpdateTime();
-            join->onUpdateTime();
-            share->onUpdateTime();
-            troops->onUpdateTime();
-        }
+        showCell(record);
         engine::FramePool::current().drain();
     }
     return 0;

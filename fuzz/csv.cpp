@@ -8,6 +8,7 @@
 #include "DataManager/CSVLoader.h"
 #include "DataManager/NameTables.h"
 #include "engine/log.h"
+#include "options.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ void listRow(Game::context_event* ctx) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzzoptions::useDefaults(argc, argv); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (engine::setStderrLogging(false), true);

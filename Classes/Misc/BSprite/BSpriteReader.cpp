@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -62,6 +63,15 @@ private:
     const char* section_ = "header";
     std::string error_;
 };
+
+// A list of a u16 count of entries, each read by `one`: grown as its entries arrive (not sized by
+// the count first), so a count that the file cannot hold costs no more than the bytes there are.
+template <class T, class Fn>
+void readList(Fields& r, std::vector<T>& list, Fn one) {
+    const uint16_t count = r.u16();
+    list.clear();
+    for (uint16_t i = 0; i < count && r.ok(); ++i) one(list.emplace_back());
+}
 
 // Empty when every index names an entry of its list and the animations' counts, walked from
 // the start of the animation-frame list, stay inside it; else why not. Fills the end times.
@@ -147,29 +157,23 @@ std::unique_ptr<BSpriteData> BSpriteReader::readSprite(Misc::bin_stream& stream,
     (void)r.u32();
 
     r.section("modules");
-    d->modules.resize(r.u16());
-    for (BSpriteData::Module& m : d->modules) {
-        if (!r.ok()) break;
+    readList(r, d->modules, [&r](BSpriteData::Module& m) {
         r.skip(1);
         m.x = r.s16(), m.y = r.s16(), m.width = r.s16(), m.height = r.s16();
-    }
+    });
 
     r.section("frame modules");
-    d->frameModules.resize(r.u16());
-    for (BSpriteData::FrameModule& f : d->frameModules) {
-        if (!r.ok()) break;
+    readList(r, d->frameModules, [&r](BSpriteData::FrameModule& f) {
         f.module = r.u8();
         f.ox = r.s16(), f.oy = r.s16();
         r.skip(1);
-    }
+    });
 
     r.section("frames");
-    d->frames.resize(r.u16());
-    for (BSpriteData::Frame& f : d->frames) {
-        if (!r.ok()) break;
+    readList(r, d->frames, [&r](BSpriteData::Frame& f) {
         f.count = r.u16();
         f.first = r.u16();
-    }
+    });
     for (BSpriteData::Frame& f : d->frames) {
         if (!r.ok()) break;
         f.x = r.s16(), f.y = r.s16(), f.width = r.s16(), f.height = r.s16();
@@ -177,22 +181,18 @@ std::unique_ptr<BSpriteData> BSpriteReader::readSprite(Misc::bin_stream& stream,
     r.skip(d->frames.size() * 8);
 
     r.section("animation frames");
-    d->animFrames.resize(r.u16());
-    for (BSpriteData::AnimFrame& a : d->animFrames) {
-        if (!r.ok()) break;
+    readList(r, d->animFrames, [&r](BSpriteData::AnimFrame& a) {
         a.frame = r.u8();
         a.time = r.u8();
         a.ox = r.s16(), a.oy = r.s16();
         r.skip(1);
-    }
+    });
 
     r.section("animations");
-    d->anims.resize(r.u16());
-    for (BSpriteData::Anim& a : d->anims) {
-        if (!r.ok()) break;
+    readList(r, d->anims, [&r](BSpriteData::Anim& a) {
         a.count = r.u16();
         a.first = r.u16();
-    }
+    });
 
     std::string why = r.ok() ? checkAndTime(*d) : r.error();
     if (!why.empty()) {

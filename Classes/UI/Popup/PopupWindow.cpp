@@ -138,10 +138,9 @@ void PopupWindowBase::setText(engine::TextLabel* label, const std::string& text,
     if (!label) return;
     label->setString(cutToBuffer(text, kTextBuffer));
     label->setFontName(kFont);
-    if (outline) {
-        Base::removeStroke(label);
-        Base::addStroke(label, engine::Color3B::BLACK);
-    }
+    // The outline's copies are restyled for the new text, not made anew (a window refills its
+    // labels often: a row of the mail box on every log).
+    if (outline) Base::addStroke(label, engine::Color3B::BLACK);
 }
 
 engine::Node* readPopupLayout(const char* layoutFile, const char* className,
