@@ -30,6 +30,7 @@
 #include "Village/AStar.h"
 #include "Village/BuildingExhibit.h"
 #include "Village/IVillageObserver.h"
+#include "Village/Ports/VillageDialogs.h"
 #include "Village/Ports/VillageUIPort.h"
 #include "Village/SpriteDelegates.h"
 #include "Village/State/Army.h"
@@ -39,6 +40,7 @@
 #include "Village/State/QuestBook.h"
 #include "Village/State/TileGrid.h"
 #include "Village/VillageGrid.h"
+#include "Village/VillagePlayer.h"
 #include "engine/geometry.h"
 
 namespace Game {
@@ -49,6 +51,11 @@ class Unit;
 class ITargetObject;
 class Hero;
 struct CharacterEntry;
+class VillageAccount;
+class VillageLogs;
+class VillagePurchases;
+class ResourcePort;
+class VillageShop;
 
 // The path finder's nodes and open list are the village's own; the grid below answers its
 // moveable and getSmallTile.
@@ -208,21 +215,21 @@ public:
     void unserializeClanMail(const ClanMail* mails, uint32_t count);
     // One more mail, without a badge.
     void receiveClanMail(const ClanMail& mail);
-    const BattleLog* getAttackBattleLog(uint32_t id) const;
-    const BattleLog* getDefenseBattleLog(uint32_t id) const;
-    bool hasAttackBattleTape(uint32_t id) const;
-    bool hasDefenseBattleTape(uint32_t id) const;
+    const BattleLog* getAttackBattleLog(uint32_t id) const { return clanBook_.attackLog(id); }
+    const BattleLog* getDefenseBattleLog(uint32_t id) const { return clanBook_.defenseLog(id); }
+    bool hasAttackBattleTape(uint32_t id) const { return clanBook_.hasAttackTape(id); }
+    bool hasDefenseBattleTape(uint32_t id) const { return clanBook_.hasDefenseTape(id); }
     // The last id of the attack tape list; 0 when it is empty.
-    uint32_t getLastAttackBattleLogId() const;
+    uint32_t getLastAttackBattleLogId() const { return clanBook_.lastAttackTapeId(); }
     const std::vector<BattleLog>& attackBattleLogs() const { return clanBook_.attackLogs; }
     const std::vector<BattleLog>& defenseBattleLogs() const { return clanBook_.defenseLogs; }
     const std::vector<ClanMail>& clanMails() const { return clanBook_.clanMails; }
     // Entries not before the player's logout time.
-    uint32_t newAttackBattleLog() const;
-    uint32_t newDefenseBattleLog() const;
-    uint32_t newMailLog() const;
+    uint32_t newAttackBattleLog() const { return clanBook_.newAttackLogs(getLogoutTime()); }
+    uint32_t newDefenseBattleLog() const { return clanBook_.newDefenseLogs(getLogoutTime()); }
+    uint32_t newMailLog() const { return clanBook_.newMails(getLogoutTime()); }
     // The mail badge: new defence logs and new mails.
-    uint32_t openMailNumber() const;
+    uint32_t openMailNumber() const { return clanBook_.openMailNumber(getLogoutTime()); }
     void notifyMailUpdate(uint32_t count);
     // Attacks back the attacker of a defence log.
     void revengeUser(uint32_t uid, uint32_t logId);
@@ -775,57 +782,69 @@ public:
 
     // ---- dialogs (format a localised text and show it through the installed UI port) ----
     static void showMessageDlgText(engine::RefCounted* target, DialogCallback callback, void* data,
-                                   const std::string& text);
-    static void showDialogText(const std::string& text);
-    static void showWarnningText(const std::string& text);
-    static void showPromptText(const std::string& text);
-    static void showPromptActionText(const std::string& text);
+                                   const std::string& text) {
+        dialogs::messageDlgText(target, callback, data, text);
+    }
+    static void showDialogText(const std::string& text) { dialogs::dialogText(text); }
+    static void showWarnningText(const std::string& text) { dialogs::warnningText(text); }
+    static void showPromptText(const std::string& text) { dialogs::promptText(text); }
+    static void showPromptActionText(const std::string& text) { dialogs::promptActionText(text); }
     static void showNeedGemDialogText(engine::RefCounted* target, DialogCallback callback, void* data,
-                                      uint32_t gems, const std::string& title, const std::string& text);
+                                      uint32_t gems, const std::string& title, const std::string& text) {
+        dialogs::needGemDialogText(target, callback, data, gems, title, text);
+    }
 
     template <class... A>
     static void showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data,
                                const char* format, const A&... args) {
-        showMessageDlgText(target, callback, data, formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showMessageDlg(target, callback, data, format, args...);
     }
-    // The gem-payment box; gemDialogShowed_ stays true until the box closes.
+    // The gem-payment box; getGemDialogShowed() stays true until the box closes.
     template <class... A>
     static void showNeedGemDialog(engine::RefCounted* target, DialogCallback callback, void* data,
                                   uint32_t gems, const char* title, const char* format, const A&... args) {
-        showNeedGemDialogText(target, callback, data, gems, title ? title : "",
-                              formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showNeedGemDialog(target, callback, data, gems, title, format, args...);
     }
     template <class... A>
     static void showDialog(const char* format, const A&... args) {
-        showDialogText(formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showDialog(format, args...);
     }
     template <class... A>
     static void showWarnning(const char* format, const A&... args) {
-        showWarnningText(formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showWarnning(format, args...);
     }
     template <class... A>
     static void showPrompt(const char* format, const A&... args) {
-        showPromptText(formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showPrompt(format, args...);
     }
     template <class... A>
     static void showPromptAction(const char* format, const A&... args) {
-        showPromptActionText(formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showPromptAction(format, args...);
     }
 
-    static bool getGemDialogShowed() { return gemDialogShowed_; }
-    static void setGemDialogShowed(bool shown) { gemDialogShowed_ = shown; }
+    static bool getGemDialogShowed() { return dialogs::gemDialogShowed; }
+    static void setGemDialogShowed(bool shown) { dialogs::gemDialogShowed = shown; }
 
-    static constexpr size_t kDialogBuffer = 2048;
-    static constexpr uint32_t kFlagUnlockLaboratory = 1u << 0;
-    static constexpr uint32_t kFlagFinishGuide = 1u << 1;
-    static constexpr uint32_t kFlagUseRewardCode = 1u << 3;
-    static constexpr uint32_t kFlagFinishPlayCG = 1u << 4;
-    static constexpr uint32_t kFlagFirstCharge = 1u << 5;
-    static constexpr uint32_t kFlagReceiveChargeReward = 1u << 6;
+    static constexpr size_t kDialogBuffer = dialogs::kDialogBuffer;
+    // The bits of the record's flags.
+    static constexpr uint32_t kFlagUnlockLaboratory = VillagePlayer::kFlagUnlockLaboratory;
+    static constexpr uint32_t kFlagFinishGuide = VillagePlayer::kFlagFinishGuide;
+    static constexpr uint32_t kFlagUseRewardCode = VillagePlayer::kFlagUseRewardCode;
+    static constexpr uint32_t kFlagFinishPlayCG = VillagePlayer::kFlagFinishPlayCG;
+    static constexpr uint32_t kFlagFirstCharge = VillagePlayer::kFlagFirstCharge;
+    static constexpr uint32_t kFlagReceiveChargeReward = VillagePlayer::kFlagReceiveChargeReward;
 
 private:
     // clean() without zeroing the grid: what the destructor needs.
     void releaseContents();
+    // The concerns that work on the components, each given only what it needs.
+    VillageLogs logBook();
+    VillageAccount account();
+    VillagePlayer player();
+    VillageShop buildingShop();
+    // The resources as the concerns see them (Village.cpp).
+    class Resources;
+    VillagePurchases purchases(ResourcePort& resources);
     // growObstacle(type, tile) once its row was found and its footprint found free.
     bool plantObstacle(uint8_t type, const Base::IntPoint2D& tile);
     size_t cellIndex(int x, int y) const;
@@ -846,8 +865,6 @@ private:
     std::map<uint32_t, uint32_t> missingTemplateTroops() const;
     bool tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const;
 
-    static inline bool gemDialogShowed_ = false;
-
     bool buildingLifted_ = false;
     uint32_t prayerCount_ = 0;
     protocol::user_record_entry record_{};
@@ -865,9 +882,7 @@ private:
     std::map<uint16_t, Unit*> units_;
     std::map<uint16_t, Obstacle*> obstacles_;
     std::map<uint16_t, Hero*> heroes_;
-    std::map<uint8_t, BuildingExhibitList> exhibits_;
-    std::map<uint8_t, uint32_t> buildableCounts_;
-    BuildingExhibitList nextLevelExhibits_;
+    BuildingShop shop_;
     Base::ObserverList<IVillageObserver> observers_;
     std::map<uint16_t, Unit*> builderUnits_;
     std::map<uint16_t, Unit*> farmerUnits_;

@@ -16,29 +16,6 @@ void Village::showVillageObserver() const {
         engine::log("\tvillage observer:%p\n", static_cast<void*>(o));
 }
 
-void Village::notifyChangeLevel() {
-    observers_.notify(&IVillageObserver::onChangeLevel, getLevel(), getLevel());
-}
-
-void Village::notifyChangeExp() { observers_.notify(&IVillageObserver::onChangeExp, getExp(), getExp()); }
-
-void Village::notifyChangePoint() {
-    observers_.notify(&IVillageObserver::onChangePoint, getPoint(), getPoint());
-}
-
-void Village::notifyChangeTotalBuilder() {
-    observers_.notify(&IVillageObserver::onChangeTotalBuilder, getTotalBuilder(), getTotalBuilder());
-}
-
-void Village::notifyChangeIdleBuilder() {
-    observers_.notify(&IVillageObserver::onChangeIdleBuilder, getIdleBuilder(), getIdleBuilder());
-}
-
-void Village::notifyChangeShieldTime() {
-    const int shield = static_cast<int>(getShieldTime());
-    observers_.notify(&IVillageObserver::onChangeShieldTime, shield, shield);
-}
-
 void Village::notifyChangeGoldCapacity() {
     const int v = static_cast<int>(goldCapacity_);
     observers_.notify(&IVillageObserver::onChangeGoldCapacity, v, v);
