@@ -7,12 +7,15 @@
 #include "Protocol/MessageIds.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/ResourcePort.h"
+#include "Village/Ports/TroopPort.h"
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/VillageAccount.h"
 #include "Village/VillageLogs.h"
 #include "Village/VillageManager.h"
 #include "Village/VillagePlayer.h"
 #include "Village/VillagePurchases.h"
+#include "Village/VillageQuests.h"
+#include "Village/VillageRewards.h"
 #include "Village/VillageShop.h"
 #include "engine/log.h"
 
@@ -79,67 +82,121 @@ void Village::visitUser(uint32_t uid) {
     sendId(protocol::MSG_VISIT_REQUEST, uid);
 }
 
+// ---- the concerns ----
+
+struct Village::Concerns {
+    // The resources and the army as the concerns see them.
+    class Resources final : public ResourcePort {
+    public:
+        explicit Resources(Village& village) : v_(village) {}
+        bool judgeResource(uint8_t type, uint32_t amount, bool prompt) const override {
+            return v_.judgeResource(type, amount, prompt);
+        }
+        bool spendResource(uint8_t type, uint32_t amount, bool prompt) override {
+            return v_.spendResource(type, amount, prompt);
+        }
+        uint32_t receiveGold(uint32_t amount) override { return v_.receiveGold(amount); }
+        uint32_t receiveElixir(uint32_t amount) override { return v_.receiveElixir(amount); }
+        uint32_t getGoldCurrent() const override { return v_.goldCurrent_; }
+        uint32_t getElixirCurrent() const override { return v_.elixirCurrent_; }
+        void changeGoldCurrent(uint32_t v) override { v_.goldCurrent_ = v; }
+        void changeElixirCurrent(uint32_t v) override { v_.elixirCurrent_ = v; }
+        uint32_t getGoldCapacity() const override { return v_.goldCapacity_; }
+        uint32_t getElixirCapacity() const override { return v_.elixirCapacity_; }
+        void notifyChangeGoldCurrent() override { v_.notifyChangeGoldCurrent(); }
+        void notifyChangeElixirCurrent() override { v_.notifyChangeElixirCurrent(); }
+        uint32_t convertResToGem(uint32_t amount) const override { return Village::convertResToGem(amount); }
+
+    private:
+        Village& v_;
+    };
+
+    class Troops final : public TroopPort {
+    public:
+        explicit Troops(Village& village) : v_(village) {}
+        uint32_t getTotalHouseingSpace() const override { return v_.getTotalHouseingSpace(); }
+        uint32_t getFreeHouseingSpace() const override { return v_.getFreeHouseingSpace(); }
+        void grantRewardTroops(uint32_t type, uint32_t level, uint32_t count) override {
+            v_.grantRewardTroops(type, level, count);
+        }
+
+    private:
+        Village& v_;
+    };
+
+    explicit Concerns(Village& village) : v(village), resources(village), troops(village) {}
+
+    VillageLogs logs() { return {v.clanBook_, v.getLogoutTime(), v.observers_}; }
+    VillageAccount account() { return {v.record_, v.observers_}; }
+    VillagePlayer player() { return {v.record_, v.observers_}; }
+    VillageShop shop() { return {v.shop_, v.buildingSet_}; }
+    VillagePurchases purchases() { return {v.commerce_, v.record_, v.observers_, resources}; }
+    VillageQuests quests() {
+        return {v.questBook_, v.record_, {v.buildingSet_, v.heroes_, v.army_, v.obstacles_, v.clanBook_},
+                v.observers_, resources, troops};
+    }
+    VillageRewards rewards() { return {v.questBook_, v.record_, v.observers_, resources, troops}; }
+
+    Village& v;
+    Resources resources;
+    Troops troops;
+};
+
 // ---- battle logs, tapes and clan mail ----
 
-VillageLogs Village::logBook() { return {clanBook_, getLogoutTime(), observers_}; }
-
 void Village::unserializeAttackBattleLog(const BattleLog* logs, uint32_t count) {
-    logBook().unserializeAttackBattleLog(logs, count);
+    Concerns(*this).logs().unserializeAttackBattleLog(logs, count);
 }
 void Village::unserializeDefenseBattleLog(const BattleLog* logs, uint32_t count) {
-    logBook().unserializeDefenseBattleLog(logs, count);
+    Concerns(*this).logs().unserializeDefenseBattleLog(logs, count);
 }
 void Village::unserializeAttackBattleTape(const uint32_t* ids, uint32_t count) {
-    logBook().unserializeAttackBattleTape(ids, count);
+    Concerns(*this).logs().unserializeAttackBattleTape(ids, count);
 }
 void Village::unserializeDefenseBattleTape(const uint32_t* ids, uint32_t count) {
-    logBook().unserializeDefenseBattleTape(ids, count);
+    Concerns(*this).logs().unserializeDefenseBattleTape(ids, count);
 }
 void Village::unserializeClanMail(const ClanMail* mails, uint32_t count) {
-    logBook().unserializeClanMail(mails, count);
+    Concerns(*this).logs().unserializeClanMail(mails, count);
 }
-void Village::receiveClanMail(const ClanMail& mail) { logBook().receiveClanMail(mail); }
-void Village::notifyMailUpdate(uint32_t count) { logBook().notifyMailUpdate(count); }
+void Village::receiveClanMail(const ClanMail& mail) { Concerns(*this).logs().receiveClanMail(mail); }
+void Village::notifyMailUpdate(uint32_t count) { Concerns(*this).logs().notifyMailUpdate(count); }
 void Village::revengeUser(uint32_t uid, uint32_t logId) { VillageLogs::revengeUser(uid, logId); }
 
 // ---- account and profile ----
 
-VillageAccount Village::account() { return {record_, observers_}; }
-
-bool Village::changeName(const char* text) { return account().changeName(text); }
-void Village::changeGender(uint32_t gender) { account().changeGender(gender); }
-void Village::syncChangeName() { account().syncChangeName(); }
-void Village::syncChangeGender() { account().syncChangeGender(); }
+bool Village::changeName(const char* text) { return Concerns(*this).account().changeName(text); }
+void Village::changeGender(uint32_t gender) { Concerns(*this).account().changeGender(gender); }
+void Village::syncChangeName() { Concerns(*this).account().syncChangeName(); }
+void Village::syncChangeGender() { Concerns(*this).account().syncChangeGender(); }
 void Village::registerPassport(const char* account, const char* password, const char* phone) {
     VillageAccount::registerPassport(account, password, phone);
 }
 void Village::bindPassport(const char* account, const char* password) {
-    this->account().bindPassport(account, password);
+    Concerns(*this).account().bindPassport(account, password);
 }
 void Village::changeUUID(const char* account, const char* password) {
-    this->account().changeUUID(account, password);
+    Concerns(*this).account().changeUUID(account, password);
 }
 void Village::unserializeBillboard(const char* text, uint32_t length) {
-    account().unserializeBillboard(text, length);
+    Concerns(*this).account().unserializeBillboard(text, length);
 }
-void Village::notifyChangeName() { account().notifyChangeName(); }
-void Village::notifyChangeGender() { account().notifyChangeGender(); }
+void Village::notifyChangeName() { Concerns(*this).account().notifyChangeName(); }
+void Village::notifyChangeGender() { Concerns(*this).account().notifyChangeGender(); }
 
 // ---- player record and builders ----
 
-VillagePlayer Village::player() { return {record_, observers_}; }
-
 uint32_t Village::nextLevelExp() const { return VillagePlayer::nextLevelExp(record_); }
-void Village::resetLogoutTime() { player().resetLogoutTime(); }
-void Village::setPassport(const char* text) { player().setPassport(text); }
-void Village::setFinishGuide() { player().setFinishGuide(); }
-void Village::addPoint(int delta) { player().addPoint(delta); }
-void Village::addGem(int delta) { player().addGem(delta); }
-void Village::unserializeUpdateGem(uint32_t gems) { player().unserializeUpdateGem(gems); }
-void Village::addExp(uint32_t amount) { player().addExp(amount); }
-void Village::hireBuilder() { player().hireBuilder(); }
-void Village::allocateBuilder() { player().allocateBuilder(); }
-void Village::releaseBuilder() { player().releaseBuilder(); }
+void Village::resetLogoutTime() { Concerns(*this).player().resetLogoutTime(); }
+void Village::setPassport(const char* text) { Concerns(*this).player().setPassport(text); }
+void Village::setFinishGuide() { Concerns(*this).player().setFinishGuide(); }
+void Village::addPoint(int delta) { Concerns(*this).player().addPoint(delta); }
+void Village::addGem(int delta) { Concerns(*this).player().addGem(delta); }
+void Village::unserializeUpdateGem(uint32_t gems) { Concerns(*this).player().unserializeUpdateGem(gems); }
+void Village::addExp(uint32_t amount) { Concerns(*this).player().addExp(amount); }
+void Village::hireBuilder() { Concerns(*this).player().hireBuilder(); }
+void Village::allocateBuilder() { Concerns(*this).player().allocateBuilder(); }
+void Village::releaseBuilder() { Concerns(*this).player().releaseBuilder(); }
 uint32_t Village::getBuilderPrice() const { return VillagePlayer::getBuilderPrice(record_); }
 uint32_t Village::getThronePrice() const {
     return VillagePlayer::getThronePrice(heroFiveBought_ != 0, getThroneBuildingNumber());
@@ -150,13 +207,13 @@ Building* Village::getBuilderBuilding(uint32_t unitId) const {
 void Village::syncBuildingCurrentValue(const Building* building) {
     VillagePlayer::syncBuildingCurrentValue(building);
 }
-void Village::notifyChangeGem() { player().notifyChangeGem(); }
-void Village::notifyChangeLevel() { player().notifyChangeLevel(); }
-void Village::notifyChangeExp() { player().notifyChangeExp(); }
-void Village::notifyChangePoint() { player().notifyChangePoint(); }
-void Village::notifyChangeTotalBuilder() { player().notifyChangeTotalBuilder(); }
-void Village::notifyChangeIdleBuilder() { player().notifyChangeIdleBuilder(); }
-void Village::notifyChangeShieldTime() { player().notifyChangeShieldTime(); }
+void Village::notifyChangeGem() { Concerns(*this).player().notifyChangeGem(); }
+void Village::notifyChangeLevel() { Concerns(*this).player().notifyChangeLevel(); }
+void Village::notifyChangeExp() { Concerns(*this).player().notifyChangeExp(); }
+void Village::notifyChangePoint() { Concerns(*this).player().notifyChangePoint(); }
+void Village::notifyChangeTotalBuilder() { Concerns(*this).player().notifyChangeTotalBuilder(); }
+void Village::notifyChangeIdleBuilder() { Concerns(*this).player().notifyChangeIdleBuilder(); }
+void Village::notifyChangeShieldTime() { Concerns(*this).player().notifyChangeShieldTime(); }
 
 // The capacities are the village's own: stored and reported to analytics.
 void Village::changeGoldCapacity(uint32_t v) {
@@ -171,101 +228,53 @@ void Village::changeElixirCapacity(uint32_t v) {
 
 // ---- shop exhibits ----
 
-VillageShop Village::buildingShop() { return {shop_, buildingSet_}; }
-
-void Village::makeBuildingExhibit() { buildingShop().makeBuildingExhibit(); }
-void Village::makeBuildingExhibit(uint8_t type) { buildingShop().makeBuildingExhibit(type); }
+void Village::makeBuildingExhibit() { Concerns(*this).shop().makeBuildingExhibit(); }
+void Village::makeBuildingExhibit(uint8_t type) { Concerns(*this).shop().makeBuildingExhibit(type); }
 BuildingExhibitList& Village::getBuildingExhibit(uint8_t group) {
-    return buildingShop().getBuildingExhibit(group);
+    return Concerns(*this).shop().getBuildingExhibit(group);
 }
 BuildingExhibit* Village::findBuildingExhibit(uint8_t type, BuildingExhibitList& list) {
     return VillageShop::findBuildingExhibit(type, list);
 }
-uint32_t Village::openBuildingNumber() { return buildingShop().openBuildingNumber(); }
+uint32_t Village::openBuildingNumber() { return Concerns(*this).shop().openBuildingNumber(); }
 uint32_t Village::openBuildingNumber(uint8_t group) const {
     return VillageShop::openBuildingNumber(shop_, group);
 }
 BuildingExhibitList& Village::getNextLevelBuildingExhibit() {
-    return buildingShop().getNextLevelBuildingExhibit();
+    return Concerns(*this).shop().getNextLevelBuildingExhibit();
 }
 bool Village::itemCanBuy(uint8_t type) {
-    return buildingShop().itemCanBuy(type, [this](uint8_t resource, uint32_t amount, bool prompt) {
+    return Concerns(*this).shop().itemCanBuy(type, [this](uint8_t resource, uint32_t amount, bool prompt) {
         return judgeResource(resource, amount, prompt);
     });
 }
 
-// ---- the resources port ----
-
-class Village::Resources final : public ResourcePort {
-public:
-    explicit Resources(Village& village) : v_(village) {}
-    bool judgeResource(uint8_t type, uint32_t amount, bool prompt) const override {
-        return v_.judgeResource(type, amount, prompt);
-    }
-    bool spendResource(uint8_t type, uint32_t amount, bool prompt) override {
-        return v_.spendResource(type, amount, prompt);
-    }
-    uint32_t receiveGold(uint32_t amount) override { return v_.receiveGold(amount); }
-    uint32_t receiveElixir(uint32_t amount) override { return v_.receiveElixir(amount); }
-    uint32_t getGoldCurrent() const override { return v_.goldCurrent_; }
-    uint32_t getElixirCurrent() const override { return v_.elixirCurrent_; }
-    void changeGoldCurrent(uint32_t v) override { v_.goldCurrent_ = v; }
-    void changeElixirCurrent(uint32_t v) override { v_.elixirCurrent_ = v; }
-    uint32_t getGoldCapacity() const override { return v_.goldCapacity_; }
-    uint32_t getElixirCapacity() const override { return v_.elixirCapacity_; }
-    void notifyChangeGoldCurrent() override { v_.notifyChangeGoldCurrent(); }
-    void notifyChangeElixirCurrent() override { v_.notifyChangeElixirCurrent(); }
-    uint32_t convertResToGem(uint32_t amount) const override { return Village::convertResToGem(amount); }
-
-private:
-    Village& v_;
-};
-
 // ---- purchases ----
 
-VillagePurchases Village::purchases(ResourcePort& resources) {
-    return {commerce_, record_, observers_, resources};
-}
-
 uint32_t Village::calcShield(uint32_t seconds) { return VillagePurchases::calcShield(record_, seconds); }
-void Village::buyShield(uint32_t seconds) {
-    Resources resources(*this);
-    purchases(resources).buyShield(seconds);
-}
+void Village::buyShield(uint32_t seconds) { Concerns(*this).purchases().buyShield(seconds); }
 void Village::calcTreasure(uint8_t type, uint32_t percentage, uint32_t& amount, uint32_t& price) {
-    Resources resources(*this);
-    purchases(resources).calcTreasure(type, percentage, amount, price);
+    Concerns(*this).purchases().calcTreasure(type, percentage, amount, price);
 }
 void Village::buyTreasure(uint8_t type, uint32_t percentage) {
-    Resources resources(*this);
-    purchases(resources).buyTreasure(type, percentage);
+    Concerns(*this).purchases().buyTreasure(type, percentage);
 }
 bool Village::buyTreasureNumbers(uint8_t type, uint32_t amount) {
-    Resources resources(*this);
-    return purchases(resources).buyTreasureNumbers(type, amount);
+    return Concerns(*this).purchases().buyTreasureNumbers(type, amount);
 }
-void Village::makeTreasureExhibit() {
-    Resources resources(*this);
-    purchases(resources).makeTreasureExhibit();
-}
+void Village::makeTreasureExhibit() { Concerns(*this).purchases().makeTreasureExhibit(); }
 std::vector<TreasureExhibit>& Village::getTreasureExhibit() {
-    Resources resources(*this);
-    return purchases(resources).getTreasureExhibit();
+    return Concerns(*this).purchases().getTreasureExhibit();
 }
 TreasureExhibit* Village::findTreasureExhibit(uint32_t key) {
-    Resources resources(*this);
-    return purchases(resources).findTreasureExhibit(key);
+    return Concerns(*this).purchases().findTreasureExhibit(key);
 }
-bool Village::buyCard(uint32_t cardId) {
-    Resources resources(*this);
-    return purchases(resources).buyCard(cardId);
-}
+bool Village::buyCard(uint32_t cardId) { return Concerns(*this).purchases().buyCard(cardId); }
 void Village::buyCardResponse(uint32_t cardId, uint32_t result) {
     VillagePurchases::buyCardResponse(cardId, result);
 }
 void Village::unserializeCard(const protocol::card_record_entry* records, uint32_t count) {
-    Resources resources(*this);
-    purchases(resources).unserializeCard(records, count);
+    Concerns(*this).purchases().unserializeCard(records, count);
 }
 const protocol::card_record_entry* Village::getCard(uint32_t cardId) const {
     return VillagePurchases::getCard(commerce_, cardId);
@@ -276,29 +285,18 @@ const protocol::card_record_entry* Village::getCardForType(uint8_t kind) const {
 void Village::enumCardForType(std::vector<const protocol::card_record_entry*>& out, uint8_t kind) const {
     VillagePurchases::enumCardForType(commerce_, out, kind);
 }
-bool Village::buyVip(uint32_t level) {
-    Resources resources(*this);
-    return purchases(resources).buyVip(level);
-}
+bool Village::buyVip(uint32_t level) { return Concerns(*this).purchases().buyVip(level); }
 void Village::buyVipResponse(uint32_t level, uint32_t result) {
     VillagePurchases::buyVipResponse(level, result);
 }
-bool Village::receiveVipRewardGem() {
-    Resources resources(*this);
-    return purchases(resources).receiveVipRewardGem();
-}
+bool Village::receiveVipRewardGem() { return Concerns(*this).purchases().receiveVipRewardGem(); }
 void Village::receiveVipRewardGemResponse(uint32_t gems, uint32_t result) {
-    Resources resources(*this);
-    purchases(resources).receiveVipRewardGemResponse(gems, result);
+    Concerns(*this).purchases().receiveVipRewardGemResponse(gems, result);
 }
 void Village::unserializeVipData(const protocol::vip_record_entry& vip) {
-    Resources resources(*this);
-    purchases(resources).unserializeVipData(vip);
+    Concerns(*this).purchases().unserializeVipData(vip);
 }
-void Village::notifyVipDataUpdate() {
-    Resources resources(*this);
-    purchases(resources).notifyVipDataUpdate();
-}
+void Village::notifyVipDataUpdate() { Concerns(*this).purchases().notifyVipDataUpdate(); }
 void Village::syncPurchaseGemRequest(uint32_t buyId, uint32_t result, const std::string& receipt) {
     VillagePurchases::syncPurchaseGemRequest(buyId, result, receipt);
 }
@@ -323,10 +321,80 @@ void Village::buyProductForAndroidHanvelot(uint32_t productId) {
 void Village::buyProductForAndroidMova(uint32_t productId) {
     VillagePurchases::buyProductForAndroidMova(productId);
 }
-void Village::receiveChargeReward() {
-    Resources resources(*this);
-    purchases(resources).receiveChargeReward();
-}
+void Village::receiveChargeReward() { Concerns(*this).purchases().receiveChargeReward(); }
 void Village::receiveChargeRewardResponse() { VillagePurchases::receiveChargeRewardResponse(); }
+
+// ---- quests ----
+
+protocol::quest_record_entry* Village::getQuest(uint32_t id, uint32_t step) {
+    return Concerns(*this).quests().getQuest(id, step);
+}
+const protocol::quest_record_entry* Village::getClaimableQuest(uint32_t id, uint32_t step) {
+    return Concerns(*this).quests().getClaimableQuest(id, step);
+}
+protocol::quest_record_entry* Village::getQuestByType(uint8_t type) {
+    return Concerns(*this).quests().getQuestByType(type);
+}
+uint32_t Village::getQuestMaxNode(uint32_t id) const { return VillageQuests::getQuestMaxNode(id); }
+bool Village::checkQuestAccomplish(uint32_t id, uint32_t step) {
+    return Concerns(*this).quests().checkQuestAccomplish(id, step);
+}
+uint32_t Village::checkQuestAccomplish(uint8_t type) {
+    return Concerns(*this).quests().checkQuestAccomplish(type);
+}
+void Village::showQuestDialog(bool onlyWhenDone) { Concerns(*this).quests().showQuestDialog(onlyWhenDone); }
+void Village::receiveQuestReward(uint32_t id, uint32_t step) {
+    Concerns(*this).quests().receiveQuestReward(id, step);
+}
+void Village::receiveQuestRewardResponse(uint32_t id, uint32_t step, uint32_t gold, uint32_t elixir,
+                                         uint32_t gems, uint32_t exp, uint32_t card) {
+    Concerns(*this).quests().receiveQuestRewardResponse(id, step, gold, elixir, gems, exp, card);
+}
+void Village::unserializeQuest(const protocol::quest_record_entry* records, uint32_t count) {
+    Concerns(*this).quests().unserializeQuest(records, count);
+}
+void Village::syncQuestEvent(uint32_t type, uint32_t argument, uint32_t value) {
+    VillageQuests::syncQuestEvent(type, argument, value);
+}
+void Village::notifyQuestUpdate(uint32_t value) { Concerns(*this).quests().notifyQuestUpdate(value); }
+void Village::notifyShowQuestUI() { Concerns(*this).quests().notifyShowQuestUI(); }
+
+// ---- rewards ----
+
+void Village::unserializeLoginReward(uint32_t day, const protocol::login_reward_entry* table) {
+    Concerns(*this).rewards().unserializeLoginReward(day, table);
+}
+protocol::login_reward_entry* Village::getLoginReward(uint32_t day) {
+    return Concerns(*this).rewards().getLoginReward(day);
+}
+void Village::receiveLoginReward(uint32_t day) { Concerns(*this).rewards().receiveLoginReward(day); }
+void Village::receiveLoginRewardResponse(uint32_t result, uint32_t day) {
+    Concerns(*this).rewards().receiveLoginRewardResponse(result, day);
+}
+void Village::showLoginRewardDialog() { Concerns(*this).rewards().showLoginRewardDialog(); }
+void Village::notifyLoginRewardUpdate(uint32_t day) {
+    Concerns(*this).rewards().notifyLoginRewardUpdate(day);
+}
+void Village::notifyShowLoginRewardUI() { Concerns(*this).rewards().notifyShowLoginRewardUI(); }
+void Village::requestLotteryRewardList() { Concerns(*this).rewards().requestLotteryRewardList(); }
+void Village::beginLottery() { Concerns(*this).rewards().beginLottery(); }
+void Village::cleanLotteryCountdown() { Concerns(*this).rewards().cleanLotteryCountdown(); }
+void Village::removeRewardSlot(uint32_t slot) { Concerns(*this).rewards().removeRewardSlot(slot); }
+void Village::receiveLotteryReward() { Concerns(*this).rewards().receiveLotteryReward(); }
+void Village::receiveLotteryRewardResponse(uint32_t id) {
+    Concerns(*this).rewards().receiveLotteryRewardResponse(id);
+}
+void Village::notifyLotteryRewardList(uint32_t prayers, uint32_t seconds, uint32_t drawn,
+                                      protocol::lottery_reward_entry* list, uint32_t count) {
+    Concerns(*this).rewards().notifyLotteryRewardList(prayers, seconds, drawn, list, count);
+}
+void Village::notifyLotteryResponse(uint32_t result) {
+    Concerns(*this).rewards().notifyLotteryResponse(result);
+}
+void Village::applyRewardCode(const char* code) { Concerns(*this).rewards().applyRewardCode(code); }
+void Village::applyRewardCodeResponse(uint32_t result, const protocol::present_reward_entry* records,
+                                      uint32_t count) {
+    Concerns(*this).rewards().applyRewardCodeResponse(result, records, count);
+}
 
 }  // namespace Game

@@ -51,11 +51,6 @@ class Unit;
 class ITargetObject;
 class Hero;
 struct CharacterEntry;
-class VillageAccount;
-class VillageLogs;
-class VillagePurchases;
-class ResourcePort;
-class VillageShop;
 
 // The path finder's nodes and open list are the village's own; the grid below answers its
 // moveable and getSmallTile.
@@ -758,7 +753,7 @@ public:
     void notifyChangeQuestNumber(uint32_t, uint32_t) {}
     void unserializeLoginReward(uint32_t day, const protocol::login_reward_entry* table);
     protocol::login_reward_entry* getLoginReward(uint32_t day);
-    uint32_t getLoginRewardDay() const { return loginRewardDay_; }
+    uint32_t getLoginRewardDay() const { return questBook_.loginRewardDay; }
     void receiveLoginReward(uint32_t day);
     void receiveLoginRewardResponse(uint32_t result, uint32_t day);
     void showLoginRewardDialog();
@@ -771,8 +766,8 @@ public:
     void receiveLotteryReward();
     void receiveLotteryRewardResponse(uint32_t id);
     static uint32_t getRemoveSlotPrice() { return 2; }
-    uint32_t getPrayerCount() const { return prayerCount_; }
-    void setPrayerCount(uint32_t count) { prayerCount_ = count; }
+    uint32_t getPrayerCount() const { return questBook_.prayerCount; }
+    void setPrayerCount(uint32_t count) { questBook_.prayerCount = count; }
     void notifyLotteryRewardList(uint32_t prayers, uint32_t seconds, uint32_t drawn,
                                  protocol::lottery_reward_entry* rewards, uint32_t count);
     void notifyLotteryResponse(uint32_t result);
@@ -837,14 +832,9 @@ public:
 private:
     // clean() without zeroing the grid: what the destructor needs.
     void releaseContents();
-    // The concerns that work on the components, each given only what it needs.
-    VillageLogs logBook();
-    VillageAccount account();
-    VillagePlayer player();
-    VillageShop buildingShop();
-    // The resources as the concerns see them (Village.cpp).
-    class Resources;
-    VillagePurchases purchases(ResourcePort& resources);
+    // The concern files' classes, each made for one call with the components and ports it works
+    // on (Village.cpp).
+    struct Concerns;
     // growObstacle(type, tile) once its row was found and its footprint found free.
     bool plantObstacle(uint8_t type, const Base::IntPoint2D& tile);
     size_t cellIndex(int x, int y) const;
@@ -866,7 +856,6 @@ private:
     bool tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const;
 
     bool buildingLifted_ = false;
-    uint32_t prayerCount_ = 0;
     protocol::user_record_entry record_{};
     uint32_t goldCapacity_ = 0;
     uint32_t goldCurrent_ = 0;
@@ -891,8 +880,6 @@ private:
     uint8_t tombPlaced_ = 0;
     uint32_t heroFiveBought_ = 0;
     uint32_t heroFiveTag_ = 0;
-    uint32_t loginRewardDay_ = 0;
-    std::array<protocol::login_reward_entry, 7> loginRewards_{};
     // Troops of a reward as units beside the town hall, in the army and in the camps.
     void grantRewardTroops(uint32_t type, uint32_t level, uint32_t count);
     // The factory of the builders' views once loadBuilderUnitSprite has made them (not owned).

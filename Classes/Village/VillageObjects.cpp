@@ -139,9 +139,9 @@ void Village::releaseContents() {
     questBook_.quests.clear();
     commerce_.cards.clear();
     commerce_.vip = {};
-    loginRewards_ = {};
-    loginRewardDay_ = 0;
-    prayerCount_ = 0;
+    questBook_.loginRewards = {};
+    questBook_.loginRewardDay = 0;
+    questBook_.prayerCount = 0;
     record_ = {};
     clanBook_.clan = {};
     clanBook_.clanTitle = 0;
