@@ -10,6 +10,7 @@
 #include "Village/Ports/TroopPort.h"
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/VillageAccount.h"
+#include "Village/VillageClan.h"
 #include "Village/VillageLogs.h"
 #include "Village/VillageManager.h"
 #include "Village/VillagePlayer.h"
@@ -119,6 +120,7 @@ struct Village::Concerns {
         void grantRewardTroops(uint32_t type, uint32_t level, uint32_t count) override {
             v_.grantRewardTroops(type, level, count);
         }
+        void destroyUnit(UnitType type, unsigned level) override { v_.destroyUnit(type, level); }
 
     private:
         Village& v_;
@@ -134,6 +136,9 @@ struct Village::Concerns {
     VillageQuests quests() {
         return {v.questBook_, v.record_, {v.buildingSet_, v.heroes_, v.army_, v.obstacles_, v.clanBook_},
                 v.observers_, resources, troops};
+    }
+    VillageClan clan() {
+        return {v.clanBook_, v.record_, v.buildingSet_, v.army_, v.observers_, resources, troops};
     }
     VillageRewards rewards() { return {v.questBook_, v.record_, v.observers_, resources, troops}; }
 
@@ -395,6 +400,102 @@ void Village::applyRewardCode(const char* code) { Concerns(*this).rewards().appl
 void Village::applyRewardCodeResponse(uint32_t result, const protocol::present_reward_entry* records,
                                       uint32_t count) {
     Concerns(*this).rewards().applyRewardCodeResponse(result, records, count);
+}
+
+// ---- clan ----
+
+uint32_t Village::clanRights(uint8_t title) { return VillageClan::clanRights(title); }
+bool Village::clanAllows(uint32_t right) const { return VillageClan::clanAllows(clanBook_, right); }
+void Village::googleClan(const char* name, uint32_t code) { Concerns(*this).clan().googleClan(name, code); }
+void Village::findClan(uint32_t a, uint32_t b) { Concerns(*this).clan().findClan(a, b); }
+void Village::listClanMember(uint32_t clanId, uint32_t code) {
+    Concerns(*this).clan().listClanMember(clanId, code);
+}
+void Village::requestClanHistory() { Concerns(*this).clan().requestClanHistory(); }
+void Village::requestUserRank() { VillageClan::requestUserRank(); }
+void Village::requestClanRank() { VillageClan::requestClanRank(); }
+void Village::joinClan(uint32_t clanId) { Concerns(*this).clan().joinClan(clanId); }
+void Village::approvalInviteClan(uint32_t id, bool yes) {
+    Concerns(*this).clan().approvalInviteClan(id, yes);
+}
+void Village::exitClan() { Concerns(*this).clan().exitClan(); }
+bool Village::establishClan(const char* name, uint8_t badge, const char* desc, uint8_t joinType,
+                            uint32_t trophies) {
+    return Concerns(*this).clan().establishClan(name, badge, desc, joinType, trophies);
+}
+void Village::editClan(uint8_t badge, const char* desc, uint8_t joinType, uint32_t trophies) {
+    Concerns(*this).clan().editClan(badge, desc, joinType, trophies);
+}
+void Village::approvalJoinClan(uint32_t uid, bool yes) { Concerns(*this).clan().approvalJoinClan(uid, yes); }
+void Village::inviteJoinClan(uint32_t uid) { Concerns(*this).clan().inviteJoinClan(uid); }
+void Village::kickoutMember(uint32_t uid) { Concerns(*this).clan().kickoutMember(uid); }
+void Village::promoteMember(uint32_t uid, uint8_t title) { Concerns(*this).clan().promoteMember(uid, title); }
+void Village::demoteMember(uint32_t uid, uint8_t title) { Concerns(*this).clan().demoteMember(uid, title); }
+void Village::clanChat(const char* text) { Concerns(*this).clan().clanChat(text); }
+void Village::clanDonateRequest(const char* text) { Concerns(*this).clan().clanDonateRequest(text); }
+void Village::clanShareAttackReplay(uint32_t logId, const char* comment) {
+    Concerns(*this).clan().clanShareAttackReplay(logId, comment);
+}
+void Village::clanShareDefenseReplay(uint32_t logId, const char* comment) {
+    Concerns(*this).clan().clanShareDefenseReplay(logId, comment);
+}
+void Village::sendClanMail(const char* title, const char* body) {
+    Concerns(*this).clan().sendClanMail(title, body);
+}
+void Village::clanDonate(uint32_t requestEventId, uint8_t type) {
+    Concerns(*this).clan().clanDonate(requestEventId, type);
+}
+void Village::clanDonateConfirm(uint8_t type, uint8_t level) {
+    Concerns(*this).clan().clanDonateConfirm(type, level);
+}
+void Village::clanDonateReceive(const char* donorName, uint8_t type, uint8_t level) {
+    Concerns(*this).clan().clanDonateReceive(donorName, type, level);
+}
+void Village::unserializeClanBase(const protocol::clan_record_entry& clan) {
+    Concerns(*this).clan().unserializeClanBase(clan);
+}
+void Village::unserializeClanTroops(const protocol::clan_troop_record_entry* records, uint32_t count) {
+    Concerns(*this).clan().unserializeClanTroops(records, count);
+}
+void Village::unserializeClanDonateCountdown(uint32_t lastRequest) {
+    Concerns(*this).clan().unserializeClanDonateCountdown(lastRequest);
+}
+void Village::quitClan() { Concerns(*this).clan().quitClan(); }
+void Village::addClanTroop(uint8_t type, uint8_t level) { Concerns(*this).clan().addClanTroop(type, level); }
+void Village::destroyClanUnit(uint8_t type, uint8_t level) {
+    Concerns(*this).clan().destroyClanUnit(type, level);
+}
+uint32_t Village::getClanTroopHouseingSpace() const { return VillageClan::getClanTroopHouseingSpace(army_); }
+bool Village::checkClanCastleFull() const { return VillageClan::checkClanCastleFull(buildingSet_, army_); }
+uint32_t Village::getClanDonatorNumber(const protocol::clan_history_record_entry& request) const {
+    return VillageClan::getClanDonatorNumber(record_.uid, request);
+}
+void Village::notifyClanBase() { Concerns(*this).clan().notifyClanBase(); }
+void Village::notifyClanEvent(protocol::clan_history_record_entry& event) {
+    Concerns(*this).clan().notifyClanEvent(event);
+}
+void Village::notifyClanEventHistory(protocol::clan_history_record_entry* events, uint32_t count) {
+    Concerns(*this).clan().notifyClanEventHistory(events, count);
+}
+void Village::notifyClanMemberResponse(uint32_t code, protocol::clan_member_record_entry* members,
+                                       uint32_t count) {
+    Concerns(*this).clan().notifyClanMemberResponse(code, members, count);
+}
+void Village::notifyClanGoogleResponse(uint32_t code, protocol::clan_summary_record_entry* clans,
+                                       uint32_t count) {
+    Concerns(*this).clan().notifyClanGoogleResponse(code, clans, count);
+}
+void Village::notifyClanEventHistoryUpdate(protocol::clan_history_record_entry& event) {
+    Concerns(*this).clan().notifyClanEventHistoryUpdate(event);
+}
+void Village::notifyClanEventHistoryDelete(uint32_t eventId) {
+    Concerns(*this).clan().notifyClanEventHistoryDelete(eventId);
+}
+void Village::notifyUserRank(protocol::user_rank_record_entry* ranks, uint32_t count) {
+    Concerns(*this).clan().notifyUserRank(ranks, count);
+}
+void Village::notifyClanRank(protocol::clan_rank_record_entry* ranks, uint32_t count) {
+    Concerns(*this).clan().notifyClanRank(ranks, count);
 }
 
 }  // namespace Game

@@ -39,6 +39,7 @@
 #include "Village/State/Commerce.h"
 #include "Village/State/QuestBook.h"
 #include "Village/State/TileGrid.h"
+#include "Village/VillageClan.h"
 #include "Village/VillageGrid.h"
 #include "Village/VillagePlayer.h"
 #include "engine/geometry.h"
@@ -131,17 +132,8 @@ public:
 
     // ---- clan (VillageClan.cpp) ----
     // What a title allows, a bit per operation.
-    enum ClanRight : uint32_t {
-        kClanChat = 0x001,
-        kClanRequestTroops = 0x002,
-        kClanApproveJoin = 0x004,
-        kClanInvite = 0x008,
-        kClanKickout = 0x010,
-        kClanPromote = 0x020,
-        kClanDemote = 0x040,
-        kClanEdit = 0x100,
-        kClanShareReplay = 0x200,
-    };
+    using ClanRight = VillageClan::ClanRight;
+    using enum VillageClan::ClanRight;
     // The rights of a title (0 no clan .. 4 leader); a title outside that allows nothing.
     static uint32_t clanRights(uint8_t title);
     bool clanAllows(uint32_t right) const;
@@ -302,7 +294,7 @@ public:
     const std::map<uint32_t, uint32_t>& troops() const { return army_.troops; }
 
     // ---- the army: troop levels, training and the template (VillageArmy.cpp) ----
-    static constexpr uint32_t troopKey(uint32_t type, uint32_t level) { return type * 65536 + level; }
+    static constexpr uint32_t troopKey(uint32_t type, uint32_t level) { return Army::troopKey(type, level); }
     // 0 (logged) for a troop not unlocked.
     uint8_t getTroopLevel(uint8_t type) const;
     const std::map<uint8_t, uint8_t>& troopLevels() const { return army_.troopLevels; }
