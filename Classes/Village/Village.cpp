@@ -7,8 +7,10 @@
 #include "Protocol/MessageIds.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/ResourcePort.h"
+#include "Village/Ports/TrainingPort.h"
 #include "Village/Ports/TroopPort.h"
 #include "Village/Ports/VillagePlatformPort.h"
+#include "Village/ResearchRules.h"
 #include "Village/VillageAccount.h"
 #include "Village/VillageClan.h"
 #include "Village/VillageLogs.h"
@@ -16,6 +18,7 @@
 #include "Village/VillagePlayer.h"
 #include "Village/VillagePurchases.h"
 #include "Village/VillageQuests.h"
+#include "Village/VillageResearch.h"
 #include "Village/VillageRewards.h"
 #include "Village/VillageShop.h"
 #include "engine/log.h"
@@ -126,7 +129,31 @@ struct Village::Concerns {
         Village& v_;
     };
 
-    explicit Concerns(Village& village) : v(village), resources(village), troops(village) {}
+    class Training final : public TrainingPort {
+    public:
+        explicit Training(Village& village) : v_(village) {}
+        uint8_t getTroopLevel(uint8_t type) const override { return v_.getTroopLevel(type); }
+        bool payGemsToFinish(uint32_t price) override { return v_.payGemsToFinish(price); }
+        bool refundTraining(uint8_t resource, uint32_t cost) override {
+            return v_.refundTraining(resource, cost);
+        }
+        uint32_t convertTimeToGem(uint32_t seconds) const override {
+            return Village::convertTimeToGem(seconds);
+        }
+        Unit* addArmyUnit(uint32_t type, uint8_t level, engine::Vec2 mapPos, Building* camp) override {
+            return v_.addArmyUnit(type, level, mapPos, camp);
+        }
+        void releaseArmyUnit(Unit* unit) override { v_.releaseArmyUnit(unit); }
+        void notifyTrainCountdown(uint32_t buildingId, float current, float total) override {
+            v_.notifyTrainCountdown(buildingId, current, total);
+        }
+
+    private:
+        Village& v_;
+    };
+
+    explicit Concerns(Village& village)
+        : v(village), resources(village), troops(village), training(village) {}
 
     VillageLogs logs() { return {v.clanBook_, v.getLogoutTime(), v.observers_}; }
     VillageAccount account() { return {v.record_, v.observers_}; }
@@ -140,11 +167,15 @@ struct Village::Concerns {
     VillageClan clan() {
         return {v.clanBook_, v.record_, v.buildingSet_, v.army_, v.observers_, resources, troops};
     }
+    VillageResearch research() {
+        return {v.army_, v.buildingSet_, v.units_, v.record_, v.observers_, resources, training};
+    }
     VillageRewards rewards() { return {v.questBook_, v.record_, v.observers_, resources, troops}; }
 
     Village& v;
     Resources resources;
     Troops troops;
+    Training training;
 };
 
 // ---- battle logs, tapes and clan mail ----
@@ -496,6 +527,75 @@ void Village::notifyUserRank(protocol::user_rank_record_entry* ranks, uint32_t c
 }
 void Village::notifyClanRank(protocol::clan_rank_record_entry* ranks, uint32_t count) {
     Concerns(*this).clan().notifyClanRank(ranks, count);
+}
+
+// ---- spells and laboratory research ----
+
+uint8_t Village::getSpellLevel(uint8_t type) const { return VillageResearch::getSpellLevel(army_, type); }
+uint8_t Village::getSpellNumber(uint8_t type) const { return VillageResearch::getSpellNumber(army_, type); }
+uint32_t Village::getSpellHouseingSpace() const { return VillageResearch::getSpellHouseingSpace(army_); }
+void Village::getAllSpellArray(std::map<uint32_t, uint32_t>& levels) const {
+    VillageResearch::getAllSpellArray(army_, levels);
+}
+void Village::getSpellLevelArray(const Building* forge) {
+    Concerns(*this).research().getSpellLevelArray(forge);
+}
+Building* Village::getMaxLevelSpellFactory() const {
+    return VillageResearch::getMaxLevelSpellFactory(buildingSet_);
+}
+bool Village::increaseSpellTrain(Building* forge, uint8_t type) {
+    return Concerns(*this).research().increaseSpellTrain(forge, type);
+}
+bool Village::decreaseSpellTrain(Building* forge, uint8_t type) {
+    return Concerns(*this).research().decreaseSpellTrain(forge, type);
+}
+bool Village::gemTrainSpell(Building* forge) { return Concerns(*this).research().gemTrainSpell(forge); }
+void Village::finishSpellTrain(Building* forge, uint32_t type) {
+    Concerns(*this).research().finishSpellTrain(forge, type);
+}
+bool Village::researchTroopLevel(Building* laboratory, uint8_t type, bool free) {
+    return Concerns(*this).research().researchTroopLevel(laboratory, type, free);
+}
+bool Village::researchSpellLevel(Building* laboratory, uint8_t type) {
+    return Concerns(*this).research().researchSpellLevel(laboratory, type);
+}
+bool Village::gemResearchTroopLevel(Building* laboratory, uint8_t type) {
+    return Concerns(*this).research().gemResearchTroopLevel(laboratory, type);
+}
+bool Village::gemResearchSpellLevel(Building* laboratory, uint8_t type) {
+    return Concerns(*this).research().gemResearchSpellLevel(laboratory, type);
+}
+void Village::finishTroopResearch(Building* laboratory, uint32_t type, bool report) {
+    Concerns(*this).research().finishTroopResearch(laboratory, type, report);
+}
+void Village::finishSpellResearch(Building* laboratory, uint32_t type, bool report) {
+    Concerns(*this).research().finishSpellResearch(laboratory, type, report);
+}
+void Village::setUnlockLaboratory() { Concerns(*this).research().setUnlockLaboratory(); }
+void Village::notifyIncreaseTrainSpell(uint32_t buildingId, uint32_t type) {
+    Concerns(*this).research().notifyIncreaseTrainSpell(buildingId, type);
+}
+void Village::notifyDecreaseTrainSpell(uint32_t buildingId, uint32_t type) {
+    Concerns(*this).research().notifyDecreaseTrainSpell(buildingId, type);
+}
+void Village::notifyTrainSpellComplete(uint32_t buildingId) {
+    Concerns(*this).research().notifyTrainSpellComplete(buildingId);
+}
+void Village::notifyResearchCountdown(uint32_t laboratoryId, uint32_t type, float secondsLeft, uint8_t kind) {
+    Concerns(*this).research().notifyResearchCountdown(laboratoryId, type, secondsLeft, kind);
+}
+void Village::notifyIncreaseResearchTroop(uint32_t laboratoryId, uint32_t type, uint8_t kind) {
+    Concerns(*this).research().notifyIncreaseResearchTroop(laboratoryId, type, kind);
+}
+void Village::notifyResearchComplete(uint32_t laboratoryId, uint32_t type, uint8_t kind) {
+    Concerns(*this).research().notifyResearchComplete(laboratoryId, type, kind);
+}
+
+static_assert(Village::getUnlockLaboratoryPrice() == VillageResearch::kUnlockLaboratoryPrice);
+
+bool canResearchTroopLevel(const Village& village, const Building* laboratory, uint8_t type) {
+    return VillageResearch::canResearchTroopLevel(laboratory, type,
+                                                  [&village](uint8_t t) { return village.getTroopLevel(t); });
 }
 
 }  // namespace Game
