@@ -12,9 +12,11 @@
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/ResearchRules.h"
 #include "Village/VillageAccount.h"
+#include "Village/VillageBattleEvents.h"
 #include "Village/VillageClan.h"
 #include "Village/VillageLogs.h"
 #include "Village/VillageManager.h"
+#include "Village/VillageObservers.h"
 #include "Village/VillagePlayer.h"
 #include "Village/VillagePurchases.h"
 #include "Village/VillageQuests.h"
@@ -596,6 +598,59 @@ static_assert(Village::getUnlockLaboratoryPrice() == VillageResearch::kUnlockLab
 bool canResearchTroopLevel(const Village& village, const Building* laboratory, uint8_t type) {
     return VillageResearch::canResearchTroopLevel(laboratory, type,
                                                   [&village](uint8_t t) { return village.getTroopLevel(t); });
+}
+
+// ---- battle events ----
+
+void Village::notifyBattleWaitingCountdown(int secondsLeft) {
+    VillageBattleEvents(observers_).notifyBattleWaitingCountdown(secondsLeft);
+}
+void Village::notifyBattleCountdown(int secondsLeft) {
+    VillageBattleEvents(observers_).notifyBattleCountdown(secondsLeft);
+}
+void Village::notifyBattleChangeProgress(int progress) {
+    VillageBattleEvents(observers_).notifyBattleChangeProgress(progress);
+}
+void Village::notifyBattleChangeStar(int stars) {
+    VillageBattleEvents(observers_).notifyBattleChangeStar(stars);
+}
+void Village::notifyBattleChangeAvailableLootGold(int gold, int previous) {
+    VillageBattleEvents(observers_).notifyBattleChangeAvailableLootGold(gold, previous);
+}
+void Village::notifyBattleChangeAvailableLootElixir(int elixir, int previous) {
+    VillageBattleEvents(observers_).notifyBattleChangeAvailableLootElixir(elixir, previous);
+}
+void Village::notifyBattleReady() { VillageBattleEvents(observers_).notifyBattleReady(); }
+void Village::notifyBattleBegin() { VillageBattleEvents(observers_).notifyBattleBegin(); }
+void Village::notifyBattleEnd() { VillageBattleEvents(observers_).notifyBattleEnd(); }
+void Village::notifyBattleChangeTroopCamp(int type, int level, int count) {
+    VillageBattleEvents(observers_).notifyBattleChangeTroopCamp(type, level, count);
+}
+void Village::notifyBattleExpendHero(int heroType) {
+    VillageBattleEvents(observers_).notifyBattleExpendHero(heroType);
+}
+void Village::notifyBattleExpendTroopClan() { VillageBattleEvents(observers_).notifyBattleExpendTroopClan(); }
+
+// ---- observers ----
+
+Base::ObserverRegistration Village::subscribeVillageObserver(IVillageObserver* observer) {
+    return VillageObservers(observers_).subscribeVillageObserver(observer);
+}
+void Village::showVillageObserver() const { VillageObservers::showVillageObserver(observers_); }
+void Village::notifyChangeGoldCapacity() {
+    VillageObservers(observers_).notifyChangeGoldCapacity(goldCapacity_);
+}
+void Village::notifyChangeGoldCurrent() {
+    VillageObservers(observers_).notifyChangeGoldCurrent(goldCurrent_);
+}
+void Village::notifyChangeElixirCapacity() {
+    VillageObservers(observers_).notifyChangeElixirCapacity(elixirCapacity_);
+}
+void Village::notifyChangeElixirCurrent() {
+    VillageObservers(observers_).notifyChangeElixirCurrent(elixirCurrent_);
+}
+void Village::notifyShopUpdate(uint32_t buildable) {
+    VillageObservers(observers_).notifyShopUpdate(buildable);
 }
 
 }  // namespace Game
