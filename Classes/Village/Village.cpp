@@ -21,6 +21,7 @@
 #include "Village/VillagePurchases.h"
 #include "Village/VillageQuests.h"
 #include "Village/VillageResearch.h"
+#include "Village/VillageResources.h"
 #include "Village/VillageRewards.h"
 #include "Village/VillageShop.h"
 #include "engine/log.h"
@@ -172,6 +173,12 @@ struct Village::Concerns {
     VillageResearch research() {
         return {v.army_, v.buildingSet_, v.units_, v.record_, v.observers_, resources, training};
     }
+    VillageResources purse() {
+        return {{v.goldCapacity_, v.goldCurrent_, v.elixirCapacity_, v.elixirCurrent_},
+                v.buildingSet_,
+                v.record_,
+                v.observers_};
+    }
     VillageRewards rewards() { return {v.questBook_, v.record_, v.observers_, resources, troops}; }
 
     Village& v;
@@ -252,17 +259,6 @@ void Village::notifyChangePoint() { Concerns(*this).player().notifyChangePoint()
 void Village::notifyChangeTotalBuilder() { Concerns(*this).player().notifyChangeTotalBuilder(); }
 void Village::notifyChangeIdleBuilder() { Concerns(*this).player().notifyChangeIdleBuilder(); }
 void Village::notifyChangeShieldTime() { Concerns(*this).player().notifyChangeShieldTime(); }
-
-// The capacities are the village's own: stored and reported to analytics.
-void Village::changeGoldCapacity(uint32_t v) {
-    goldCapacity_ = v;
-    villagePlatform().reportCapacity(kResourceGold, v);
-}
-
-void Village::changeElixirCapacity(uint32_t v) {
-    elixirCapacity_ = v;
-    villagePlatform().reportCapacity(kResourceElixir, v);
-}
 
 // ---- shop exhibits ----
 
@@ -652,5 +648,30 @@ void Village::notifyChangeElixirCurrent() {
 void Village::notifyShopUpdate(uint32_t buildable) {
     VillageObservers(observers_).notifyShopUpdate(buildable);
 }
+
+// ---- resources ----
+
+bool Village::judgeResource(uint8_t type, uint32_t amount, bool prompt) const {
+    return VillageResources::judgeResource(goldCurrent_, elixirCurrent_, record_.gem, type, amount, prompt);
+}
+bool Village::spendResource(uint8_t type, uint32_t amount, bool prompt) {
+    return Concerns(*this).purse().spendResource(type, amount, prompt);
+}
+uint32_t Village::receiveGold(uint32_t amount) { return Concerns(*this).purse().receiveGold(amount); }
+uint32_t Village::receiveElixir(uint32_t amount) { return Concerns(*this).purse().receiveElixir(amount); }
+void Village::reconfigGoldCurrent() { Concerns(*this).purse().reconfigGoldCurrent(); }
+void Village::reconfigElixirCurrent() { Concerns(*this).purse().reconfigElixirCurrent(); }
+void Village::recalcResourceCapacity() { Concerns(*this).purse().recalcResourceCapacity(); }
+bool Village::collectResource(Building* collector) {
+    return Concerns(*this).purse().collectResource(collector);
+}
+std::pair<uint32_t, uint32_t> Village::getAvailableLootResource(Building* building, float factor) {
+    return VillageResources::getAvailableLootResource(building, factor);
+}
+std::pair<uint32_t, uint32_t> Village::getAvailableLootResource(float factor) {
+    return Concerns(*this).purse().getAvailableLootResource(factor);
+}
+void Village::changeGoldCapacity(uint32_t v) { Concerns(*this).purse().changeGoldCapacity(v); }
+void Village::changeElixirCapacity(uint32_t v) { Concerns(*this).purse().changeElixirCapacity(v); }
 
 }  // namespace Game
