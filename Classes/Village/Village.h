@@ -848,7 +848,8 @@ private:
     bool tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const;
 
     bool buildingLifted_ = false;
-    protocol::user_record_entry record_{};
+    // Packed, yet kept 4-aligned: callers bind its 32-bit fields (flags) by reference.
+    alignas(4) protocol::user_record_entry record_{};
     uint32_t goldCapacity_ = 0;
     uint32_t goldCurrent_ = 0;
     uint32_t elixirCapacity_ = 0;
