@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace Game {
@@ -26,6 +27,14 @@ struct BuildingExhibit {
 };
 
 using BuildingExhibitList = std::vector<BuildingExhibit>;
+
+// The building shop's lists: the exhibits of each shop group, the buildable counts of the shop
+// badge by group, and what the next town-hall level adds.
+struct BuildingShop {
+    std::map<uint8_t, BuildingExhibitList> exhibits;
+    std::map<uint8_t, uint32_t> buildableCounts;
+    BuildingExhibitList nextLevelExhibits;
+};
 
 struct HallLevelEntry;
 // The shop group of a type: its level-1 row's class, walls in Defense and builder huts in Resource.

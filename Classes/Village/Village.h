@@ -30,6 +30,7 @@
 #include "Village/AStar.h"
 #include "Village/BuildingExhibit.h"
 #include "Village/IVillageObserver.h"
+#include "Village/Ports/VillageDialogs.h"
 #include "Village/Ports/VillageUIPort.h"
 #include "Village/SpriteDelegates.h"
 #include "Village/State/Army.h"
@@ -38,7 +39,9 @@
 #include "Village/State/Commerce.h"
 #include "Village/State/QuestBook.h"
 #include "Village/State/TileGrid.h"
+#include "Village/VillageClan.h"
 #include "Village/VillageGrid.h"
+#include "Village/VillagePlayer.h"
 #include "engine/geometry.h"
 
 namespace Game {
@@ -129,17 +132,8 @@ public:
 
     // ---- clan (VillageClan.cpp) ----
     // What a title allows, a bit per operation.
-    enum ClanRight : uint32_t {
-        kClanChat = 0x001,
-        kClanRequestTroops = 0x002,
-        kClanApproveJoin = 0x004,
-        kClanInvite = 0x008,
-        kClanKickout = 0x010,
-        kClanPromote = 0x020,
-        kClanDemote = 0x040,
-        kClanEdit = 0x100,
-        kClanShareReplay = 0x200,
-    };
+    using ClanRight = VillageClan::ClanRight;
+    using enum VillageClan::ClanRight;
     // The rights of a title (0 no clan .. 4 leader); a title outside that allows nothing.
     static uint32_t clanRights(uint8_t title);
     bool clanAllows(uint32_t right) const;
@@ -208,21 +202,21 @@ public:
     void unserializeClanMail(const ClanMail* mails, uint32_t count);
     // One more mail, without a badge.
     void receiveClanMail(const ClanMail& mail);
-    const BattleLog* getAttackBattleLog(uint32_t id) const;
-    const BattleLog* getDefenseBattleLog(uint32_t id) const;
-    bool hasAttackBattleTape(uint32_t id) const;
-    bool hasDefenseBattleTape(uint32_t id) const;
+    const BattleLog* getAttackBattleLog(uint32_t id) const { return clanBook_.attackLog(id); }
+    const BattleLog* getDefenseBattleLog(uint32_t id) const { return clanBook_.defenseLog(id); }
+    bool hasAttackBattleTape(uint32_t id) const { return clanBook_.hasAttackTape(id); }
+    bool hasDefenseBattleTape(uint32_t id) const { return clanBook_.hasDefenseTape(id); }
     // The last id of the attack tape list; 0 when it is empty.
-    uint32_t getLastAttackBattleLogId() const;
+    uint32_t getLastAttackBattleLogId() const { return clanBook_.lastAttackTapeId(); }
     const std::vector<BattleLog>& attackBattleLogs() const { return clanBook_.attackLogs; }
     const std::vector<BattleLog>& defenseBattleLogs() const { return clanBook_.defenseLogs; }
     const std::vector<ClanMail>& clanMails() const { return clanBook_.clanMails; }
     // Entries not before the player's logout time.
-    uint32_t newAttackBattleLog() const;
-    uint32_t newDefenseBattleLog() const;
-    uint32_t newMailLog() const;
+    uint32_t newAttackBattleLog() const { return clanBook_.newAttackLogs(getLogoutTime()); }
+    uint32_t newDefenseBattleLog() const { return clanBook_.newDefenseLogs(getLogoutTime()); }
+    uint32_t newMailLog() const { return clanBook_.newMails(getLogoutTime()); }
     // The mail badge: new defence logs and new mails.
-    uint32_t openMailNumber() const;
+    uint32_t openMailNumber() const { return clanBook_.openMailNumber(getLogoutTime()); }
     void notifyMailUpdate(uint32_t count);
     // Attacks back the attacker of a defence log.
     void revengeUser(uint32_t uid, uint32_t logId);
@@ -300,7 +294,7 @@ public:
     const std::map<uint32_t, uint32_t>& troops() const { return army_.troops; }
 
     // ---- the army: troop levels, training and the template (VillageArmy.cpp) ----
-    static constexpr uint32_t troopKey(uint32_t type, uint32_t level) { return type * 65536 + level; }
+    static constexpr uint32_t troopKey(uint32_t type, uint32_t level) { return Army::troopKey(type, level); }
     // 0 (logged) for a troop not unlocked.
     uint8_t getTroopLevel(uint8_t type) const;
     const std::map<uint8_t, uint8_t>& troopLevels() const { return army_.troopLevels; }
@@ -751,7 +745,7 @@ public:
     void notifyChangeQuestNumber(uint32_t, uint32_t) {}
     void unserializeLoginReward(uint32_t day, const protocol::login_reward_entry* table);
     protocol::login_reward_entry* getLoginReward(uint32_t day);
-    uint32_t getLoginRewardDay() const { return loginRewardDay_; }
+    uint32_t getLoginRewardDay() const { return questBook_.loginRewardDay; }
     void receiveLoginReward(uint32_t day);
     void receiveLoginRewardResponse(uint32_t result, uint32_t day);
     void showLoginRewardDialog();
@@ -764,8 +758,8 @@ public:
     void receiveLotteryReward();
     void receiveLotteryRewardResponse(uint32_t id);
     static uint32_t getRemoveSlotPrice() { return 2; }
-    uint32_t getPrayerCount() const { return prayerCount_; }
-    void setPrayerCount(uint32_t count) { prayerCount_ = count; }
+    uint32_t getPrayerCount() const { return questBook_.prayerCount; }
+    void setPrayerCount(uint32_t count) { questBook_.prayerCount = count; }
     void notifyLotteryRewardList(uint32_t prayers, uint32_t seconds, uint32_t drawn,
                                  protocol::lottery_reward_entry* rewards, uint32_t count);
     void notifyLotteryResponse(uint32_t result);
@@ -775,57 +769,64 @@ public:
 
     // ---- dialogs (format a localised text and show it through the installed UI port) ----
     static void showMessageDlgText(engine::RefCounted* target, DialogCallback callback, void* data,
-                                   const std::string& text);
-    static void showDialogText(const std::string& text);
-    static void showWarnningText(const std::string& text);
-    static void showPromptText(const std::string& text);
-    static void showPromptActionText(const std::string& text);
+                                   const std::string& text) {
+        dialogs::messageDlgText(target, callback, data, text);
+    }
+    static void showDialogText(const std::string& text) { dialogs::dialogText(text); }
+    static void showWarnningText(const std::string& text) { dialogs::warnningText(text); }
+    static void showPromptText(const std::string& text) { dialogs::promptText(text); }
+    static void showPromptActionText(const std::string& text) { dialogs::promptActionText(text); }
     static void showNeedGemDialogText(engine::RefCounted* target, DialogCallback callback, void* data,
-                                      uint32_t gems, const std::string& title, const std::string& text);
+                                      uint32_t gems, const std::string& title, const std::string& text) {
+        dialogs::needGemDialogText(target, callback, data, gems, title, text);
+    }
 
     template <class... A>
     static void showMessageDlg(engine::RefCounted* target, DialogCallback callback, void* data,
                                const char* format, const A&... args) {
-        showMessageDlgText(target, callback, data, formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showMessageDlg(target, callback, data, format, args...);
     }
-    // The gem-payment box; gemDialogShowed_ stays true until the box closes.
+    // The gem-payment box; getGemDialogShowed() stays true until the box closes.
     template <class... A>
     static void showNeedGemDialog(engine::RefCounted* target, DialogCallback callback, void* data,
                                   uint32_t gems, const char* title, const char* format, const A&... args) {
-        showNeedGemDialogText(target, callback, data, gems, title ? title : "",
-                              formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showNeedGemDialog(target, callback, data, gems, title, format, args...);
     }
     template <class... A>
     static void showDialog(const char* format, const A&... args) {
-        showDialogText(formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showDialog(format, args...);
     }
     template <class... A>
     static void showWarnning(const char* format, const A&... args) {
-        showWarnningText(formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showWarnning(format, args...);
     }
     template <class... A>
     static void showPrompt(const char* format, const A&... args) {
-        showPromptText(formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showPrompt(format, args...);
     }
     template <class... A>
     static void showPromptAction(const char* format, const A&... args) {
-        showPromptActionText(formatTextCut(kDialogBuffer, format, args...));
+        dialogs::showPromptAction(format, args...);
     }
 
-    static bool getGemDialogShowed() { return gemDialogShowed_; }
-    static void setGemDialogShowed(bool shown) { gemDialogShowed_ = shown; }
+    static bool getGemDialogShowed() { return dialogs::gemDialogShowed; }
+    static void setGemDialogShowed(bool shown) { dialogs::gemDialogShowed = shown; }
 
-    static constexpr size_t kDialogBuffer = 2048;
-    static constexpr uint32_t kFlagUnlockLaboratory = 1u << 0;
-    static constexpr uint32_t kFlagFinishGuide = 1u << 1;
-    static constexpr uint32_t kFlagUseRewardCode = 1u << 3;
-    static constexpr uint32_t kFlagFinishPlayCG = 1u << 4;
-    static constexpr uint32_t kFlagFirstCharge = 1u << 5;
-    static constexpr uint32_t kFlagReceiveChargeReward = 1u << 6;
+    static constexpr size_t kDialogBuffer = dialogs::kDialogBuffer;
+    // The bits of the record's flags.
+    static constexpr uint32_t kFlagUnlockLaboratory = VillagePlayer::kFlagUnlockLaboratory;
+    static constexpr uint32_t kFlagFinishGuide = VillagePlayer::kFlagFinishGuide;
+    static constexpr uint32_t kFlagUseRewardCode = VillagePlayer::kFlagUseRewardCode;
+    static constexpr uint32_t kFlagFinishPlayCG = VillagePlayer::kFlagFinishPlayCG;
+    static constexpr uint32_t kFlagFirstCharge = VillagePlayer::kFlagFirstCharge;
+    static constexpr uint32_t kFlagReceiveChargeReward = VillagePlayer::kFlagReceiveChargeReward;
 
 private:
     // clean() without zeroing the grid: what the destructor needs.
     void releaseContents();
+    // The concern files' classes, each made for one call with the components and ports it works
+    // on (Village.cpp).
+    struct Concerns;
     // growObstacle(type, tile) once its row was found and its footprint found free.
     bool plantObstacle(uint8_t type, const Base::IntPoint2D& tile);
     size_t cellIndex(int x, int y) const;
@@ -846,11 +847,9 @@ private:
     std::map<uint32_t, uint32_t> missingTemplateTroops() const;
     bool tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const;
 
-    static inline bool gemDialogShowed_ = false;
-
     bool buildingLifted_ = false;
-    uint32_t prayerCount_ = 0;
-    protocol::user_record_entry record_{};
+    // Packed, yet kept 4-aligned: callers bind its 32-bit fields (flags) by reference.
+    alignas(4) protocol::user_record_entry record_{};
     uint32_t goldCapacity_ = 0;
     uint32_t goldCurrent_ = 0;
     uint32_t elixirCapacity_ = 0;
@@ -865,9 +864,7 @@ private:
     std::map<uint16_t, Unit*> units_;
     std::map<uint16_t, Obstacle*> obstacles_;
     std::map<uint16_t, Hero*> heroes_;
-    std::map<uint8_t, BuildingExhibitList> exhibits_;
-    std::map<uint8_t, uint32_t> buildableCounts_;
-    BuildingExhibitList nextLevelExhibits_;
+    BuildingShop shop_;
     Base::ObserverList<IVillageObserver> observers_;
     std::map<uint16_t, Unit*> builderUnits_;
     std::map<uint16_t, Unit*> farmerUnits_;
@@ -876,8 +873,6 @@ private:
     uint8_t tombPlaced_ = 0;
     uint32_t heroFiveBought_ = 0;
     uint32_t heroFiveTag_ = 0;
-    uint32_t loginRewardDay_ = 0;
-    std::array<protocol::login_reward_entry, 7> loginRewards_{};
     // Troops of a reward as units beside the town hall, in the army and in the camps.
     void grantRewardTroops(uint32_t type, uint32_t level, uint32_t count);
     // The factory of the builders' views once loadBuilderUnitSprite has made them (not owned).

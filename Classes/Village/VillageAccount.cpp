@@ -1,16 +1,20 @@
 // The player's name, gender and account of the home village: renaming (with the word filter),
 // gender, registering, binding and switching an account, and the server's notice. Passwords go
 // only into their request records and never into a log line.
+#include "Village/VillageAccount.h"
+
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Base/TextConvert.h"
 #include "DataManager/Localization.h"
 #include "DataManager/QuestTable.h"
 #include "Protocol/Home.h"
+#include "Protocol/MessageIds.h"
 #include "Protocol/Shop.h"
 #include "Village/Ports/RequestSink.h"
-#include "Village/Village.h"
+#include "Village/Ports/VillageDialogs.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -28,9 +32,9 @@ void copyText(char (&field)[N], const char* text) {
 
 }  // namespace
 
-bool Village::changeName(const char* text) {
+bool VillageAccount::changeName(const char* text) {
     if (!checkSensitive(text)) {
-        showWarnning("%s", uiLabelFind("WARNNING_SENSITIVE_CHECK_ERROR"));
+        dialogs::showWarnning("%s", uiLabelFind("WARNNING_SENSITIVE_CHECK_ERROR"));
         return false;
     }
     const std::string_view name(text ? text : "");
@@ -42,23 +46,23 @@ bool Village::changeName(const char* text) {
     return true;
 }
 
-void Village::changeGender(uint32_t gender) {
+void VillageAccount::changeGender(uint32_t gender) {
     record_.gender = static_cast<uint8_t>(gender);
     syncChangeGender();
     notifyChangeGender();
 }
 
-void Village::syncChangeName() {
+void VillageAccount::syncChangeName() {
     protocol::register_name r{{4, protocol::MSG_REGISTER_NAME}, {}};
     std::memcpy(r.name, record_.name, sizeof r.name);
     sendRecord(r);
 }
 
-void Village::syncChangeGender() {
+void VillageAccount::syncChangeGender() {
     sendRecord(protocol::register_gender{{4, protocol::MSG_REGISTER_GENDER}, record_.gender});
 }
 
-void Village::registerPassport(const char* account, const char* password, const char* phone) {
+void VillageAccount::registerPassport(const char* account, const char* password, const char* phone) {
     protocol::passport_register_request r{};
     r.head.id = protocol::MSG_REGISTER_PASSPORT;
     copyText(r.account, account);
@@ -67,9 +71,9 @@ void Village::registerPassport(const char* account, const char* password, const 
     sendRecord(r);
 }
 
-void Village::bindPassport(const char* account, const char* password) {
+void VillageAccount::bindPassport(const char* account, const char* password) {
     if (record_.passport[0] != '\0') {
-        showDialog("%s", uiLabelFind("PASSPORT_ALREADY_BIND"));
+        dialogs::showDialog("%s", uiLabelFind("PASSPORT_ALREADY_BIND"));
         return;
     }
     protocol::passport_bind_request r{};
@@ -79,10 +83,10 @@ void Village::bindPassport(const char* account, const char* password) {
     sendRecord(r);
 }
 
-void Village::changeUUID(const char* account, const char* password) {
+void VillageAccount::changeUUID(const char* account, const char* password) {
     const std::string current(record_.passport, strnlen(record_.passport, sizeof record_.passport));
     if (account && current == account) {
-        showDialog("%s", uiLabelFind("PASSPORT_CURRENT_MATCH"));
+        dialogs::showDialog("%s", uiLabelFind("PASSPORT_CURRENT_MATCH"));
         return;
     }
     protocol::passport_change_request r{};
@@ -92,7 +96,7 @@ void Village::changeUUID(const char* account, const char* password) {
     sendRecord(r);
 }
 
-void Village::unserializeBillboard(const char* text, uint32_t length) {
+void VillageAccount::unserializeBillboard(const char* text, uint32_t length) {
     const auto seconds = static_cast<float>(length);
     const std::vector<IVillageObserver*> snapshot = observers_.observers();
     for (IVillageObserver* o : snapshot) {
@@ -102,14 +106,15 @@ void Village::unserializeBillboard(const char* text, uint32_t length) {
     }
 }
 
-void Village::notifyChangeName() {
+void VillageAccount::notifyChangeName() {
     // A name of all 25 bytes has no terminator in the record.
     const std::string name(record_.name, strnlen(record_.name, sizeof record_.name));
     observers_.notify(&IVillageObserver::onChangeName, name.c_str());
 }
 
-void Village::notifyChangeGender() {
-    observers_.notify(&IVillageObserver::onChangeGender, getGender(), getGender());
+void VillageAccount::notifyChangeGender() {
+    const int gender = record_.gender;
+    observers_.notify(&IVillageObserver::onChangeGender, gender, gender);
 }
 
 }  // namespace Game

@@ -1,6 +1,7 @@
 // Hits of a battle on the defender's buildings: troops' and heroes' strikes with their splash,
 // the loot a hit takes, and the fall of a building (progress, stars, experience, the shield
-// prompts, the re-targeting of the attackers and the end on the last one).
+// prompts, the re-targeting of the attackers and the end on the last one), and a fallen
+// building leaving the class maps and the grid.
 #include <algorithm>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Village/Unit/Unit.h"
 #include "Village/Village.h"
 #include "Village/VillageBattle.h"
+#include "Village/VillageGrid.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -149,6 +151,44 @@ void VillageBattle::resetUnitTarget(ITargetObject* target) {
     }
     for (Hero* h : Battle::current().world().rangeOffensiveHero(at, kRetargetRadius, false)) {
         if (!h->isDestroyed() && aimsAt(h->getTarget(), target)) h->resetTarget();
+    }
+}
+
+// ---- a defending building falls ----
+
+namespace {
+
+// Takes the building out of one class map; logs when it was not there.
+void takeOut(BuildingMap& map, const Building* building, const char* mapName) {
+    if (map.erase(building->getId()) == 0) engine::log("not found %s:%s\n", mapName, building->getName());
+}
+
+}  // namespace
+
+void Village::destroyBuilding(Building* building) {
+    if (!building) return;
+    Battle::current().world().noteDestroyed(building->getId());
+    takeOut(buildingSet_.nonWallBuildingArray, building, "nonWallBuildingArray");
+    destroyBuildingFromTile(this, building);
+    const BuildingEntry* row = building->getEntry();
+    const int cls = row ? row->BuildingClass : 0;
+    switch (cls) {
+        case 3:
+            takeOut(buildingSet_.resBuildingArray, building, "resBuildingArray");
+            break;
+        case 4:
+            takeOut(buildingSet_.defenseBuildingArray, building, "defenseBuildingArray");
+            break;
+        case 5:
+            takeOut(buildingSet_.wallBuildingArray, building, "wallBuildingArray");
+            break;
+        case 1:
+        case 2:
+        case 6:
+            break;
+        default:
+            engine::log("illegal building class:%d\n", cls);
+            break;
     }
 }
 

@@ -1,5 +1,7 @@
 // The player's clan: the title's rights, the requests to the clan server, the clan troops and the
 // troop-request wait, and the clan records passed on to the observers.
+#include "Village/VillageClan.h"
+
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -18,8 +20,8 @@
 #include "Village/Building/Building.h"
 #include "Village/Building/IBuildingObserver.h"
 #include "Village/Ports/RequestSink.h"
+#include "Village/Ports/VillageDialogs.h"
 #include "Village/Ports/VillagePlatformPort.h"
-#include "Village/Village.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -52,17 +54,12 @@ void sendWithText(Head head, std::string_view text, size_t n) {
     requestSink().sendRequest(frame.data(), frame.size());
 }
 
-// Every clan request runs with a clan castle built.
-void checkCastle(const Village& v) {
-    if (!v.getClanCastle()) engine::failedCheck(__FILE__, __func__, __LINE__);
-}
-
 // The word filter over the texts of one request: one warning when any is refused.
 bool passesFilter(std::initializer_list<const char*> texts) {
     bool clean = true;
     for (const char* t : texts) clean = clean && checkSensitive(t ? t : "");
     if (clean) return true;
-    Village::showWarnning("%s", uiLabelFind("WARNNING_SENSITIVE_CHECK_ERROR"));
+    dialogs::showWarnning("%s", uiLabelFind("WARNNING_SENSITIVE_CHECK_ERROR"));
     return false;
 }
 
@@ -71,15 +68,22 @@ uint8_t troopHousing(uint8_t type, uint8_t level) {
     return row ? row->HouseingSpace : 0;
 }
 
-const uint8_t* findBattleLog(const Village& v, bool attack, uint32_t id) {
-    static_assert(sizeof(Village::BattleLog) == kBattleLogSize);
-    const Village::BattleLog* log = attack ? v.getAttackBattleLog(id) : v.getDefenseBattleLog(id);
+const uint8_t* findBattleLog(const ClanBook& book, bool attack, uint32_t id) {
+    static_assert(sizeof(ClanBook::BattleLog) == kBattleLogSize);
+    const ClanBook::BattleLog* log = attack ? book.attackLog(id) : book.defenseLog(id);
     return reinterpret_cast<const uint8_t*>(log);
 }
 
+constexpr uint32_t troopKey(uint32_t type, uint32_t level) { return Army::troopKey(type, level); }
+
 }  // namespace
 
-uint32_t Village::clanRights(uint8_t title) {
+// Every clan request runs with a clan castle built.
+void VillageClan::checkCastle() const {
+    if (!buildings_.clanCastle) engine::failedCheck(__FILE__, __func__, __LINE__);
+}
+
+uint32_t VillageClan::clanRights(uint8_t title) {
     static constexpr uint32_t kRights[] = {0x000, 0x203, 0x20F, 0x27F, 0xFFFFFFFFu};
     if (title >= std::size(kRights)) {
         engine::log("unknown clan title:%d\n", title);
@@ -88,12 +92,14 @@ uint32_t Village::clanRights(uint8_t title) {
     return kRights[title];
 }
 
-bool Village::clanAllows(uint32_t right) const { return (clanRights(clanBook_.clanTitle) & right) != 0; }
+bool VillageClan::clanAllows(const ClanBook& book, uint32_t right) {
+    return (clanRights(book.clanTitle) & right) != 0;
+}
 
 // ---- requests ----
 
-void Village::googleClan(const char* name, uint32_t code) {
-    checkCastle(*this);
+void VillageClan::googleClan(const char* name, uint32_t code) {
+    checkCastle();
     const std::string_view text = name ? std::string_view(name) : std::string_view();
     // The length byte counts the zero: a name is cut to what 255 can carry.
     const size_t bytes = Base::utf8CutLength(text, 254);
@@ -106,47 +112,51 @@ void Village::googleClan(const char* name, uint32_t code) {
     sendWithText(head, text, bytes + 1);
 }
 
-void Village::findClan(uint32_t a, uint32_t b) {
-    checkCastle(*this);
+void VillageClan::findClan(uint32_t a, uint32_t b) {
+    checkCastle();
     sendRecord(protocol::clan_find_request{{0, protocol::MSG_CLAN_FIND_REQUEST}, a, b});
 }
 
-void Village::listClanMember(uint32_t clanId, uint32_t code) {
-    checkCastle(*this);
+void VillageClan::listClanMember(uint32_t clanId, uint32_t code) {
+    checkCastle();
     sendRecord(protocol::clan_find_request{{0, protocol::MSG_CLAN_LIST_MEMBERS}, clanId, code});
 }
 
-void Village::requestClanHistory() {
-    checkCastle(*this);
+void VillageClan::requestClanHistory() {
+    checkCastle();
     if (hasClan()) sendRecord(protocol::header_only{{0, protocol::MSG_CLAN_HISTORY_REQUEST}});
 }
 
-void Village::requestUserRank() { sendRecord(protocol::header_only{{0, protocol::MSG_USER_RANK_REQUEST}}); }
+void VillageClan::requestUserRank() {
+    sendRecord(protocol::header_only{{0, protocol::MSG_USER_RANK_REQUEST}});
+}
 
-void Village::requestClanRank() { sendRecord(protocol::header_only{{0, protocol::MSG_CLAN_RANK_REQUEST}}); }
+void VillageClan::requestClanRank() {
+    sendRecord(protocol::header_only{{0, protocol::MSG_CLAN_RANK_REQUEST}});
+}
 
-void Village::joinClan(uint32_t clanId) {
-    checkCastle(*this);
+void VillageClan::joinClan(uint32_t clanId) {
+    checkCastle();
     if (!hasClan()) sendRecord(protocol::id_request{{0, protocol::MSG_CLAN_JOIN}, clanId});
 }
 
-void Village::approvalInviteClan(uint32_t id, bool yes) {
-    checkCastle(*this);
+void VillageClan::approvalInviteClan(uint32_t id, bool yes) {
+    checkCastle();
     if (!hasClan())
         sendRecord(protocol::clan_answer_request{
             {0, protocol::MSG_CLAN_APPROVE_INVITE}, id, yes ? uint8_t{1} : uint8_t{0}});
 }
 
-void Village::exitClan() {
-    checkCastle(*this);
+void VillageClan::exitClan() {
+    checkCastle();
     if (hasClan()) sendRecord(protocol::header_only{{0, protocol::MSG_CLAN_EXIT}});
 }
 
-bool Village::establishClan(const char* name, uint8_t badge, const char* desc, uint8_t joinType,
-                            uint32_t trophies) {
-    checkCastle(*this);
+bool VillageClan::establishClan(const char* name, uint8_t badge, const char* desc, uint8_t joinType,
+                                uint32_t trophies) {
+    checkCastle();
     if (hasClan()) {
-        engine::log("when establish clan, exist clan:%d\n", clanBook_.clan.id);
+        engine::log("when establish clan, exist clan:%d\n", book_.clan.id);
         return false;
     }
     if (getUTF8Length(name ? name : "") > 10) {
@@ -154,7 +164,7 @@ bool Village::establishClan(const char* name, uint8_t badge, const char* desc, u
         return false;
     }
     if (!passesFilter({name, desc})) return false;
-    if (!spendResource(kResourceGold, getEstablishClanCostGold(), true)) return false;
+    if (!resources_.spendResource(kResourceGold, getEstablishClanCostGold(), true)) return false;
     auto r = protocol::clan_establish_request{
         {0, protocol::MSG_CLAN_ESTABLISH}, {}, badge, {}, joinType, trophies};
     putText(r.name, name);
@@ -164,47 +174,47 @@ bool Village::establishClan(const char* name, uint8_t badge, const char* desc, u
     return true;
 }
 
-void Village::editClan(uint8_t badge, const char* desc, uint8_t joinType, uint32_t trophies) {
-    checkCastle(*this);
+void VillageClan::editClan(uint8_t badge, const char* desc, uint8_t joinType, uint32_t trophies) {
+    checkCastle();
     if (!hasClan() || !clanAllows(kClanEdit)) return;
     auto r = protocol::clan_edit_request{{0, protocol::MSG_CLAN_EDIT}, badge, trophies, {}, joinType};
     putText(r.desc, desc);
     sendRecord(r);
 }
 
-void Village::approvalJoinClan(uint32_t uid, bool yes) {
-    checkCastle(*this);
+void VillageClan::approvalJoinClan(uint32_t uid, bool yes) {
+    checkCastle();
     if (hasClan() && clanAllows(kClanApproveJoin))
         sendRecord(protocol::clan_answer_request{
             {0, protocol::MSG_CLAN_APPROVE_JOIN}, uid, yes ? uint8_t{1} : uint8_t{0}});
 }
 
-void Village::inviteJoinClan(uint32_t uid) {
-    checkCastle(*this);
+void VillageClan::inviteJoinClan(uint32_t uid) {
+    checkCastle();
     if (hasClan() && clanAllows(kClanInvite))
         sendRecord(protocol::id_request{{0, protocol::MSG_CLAN_INVITE}, uid});
 }
 
-void Village::kickoutMember(uint32_t uid) {
-    checkCastle(*this);
+void VillageClan::kickoutMember(uint32_t uid) {
+    checkCastle();
     if (hasClan() && clanAllows(kClanKickout))
         sendRecord(protocol::id_request{{0, protocol::MSG_CLAN_KICKOUT}, uid});
 }
 
-void Village::promoteMember(uint32_t uid, uint8_t title) {
-    checkCastle(*this);
+void VillageClan::promoteMember(uint32_t uid, uint8_t title) {
+    checkCastle();
     if (hasClan() && clanAllows(kClanPromote))
         sendRecord(protocol::clan_title_request{{0, protocol::MSG_CLAN_PROMOTE}, uid, title});
 }
 
-void Village::demoteMember(uint32_t uid, uint8_t title) {
-    checkCastle(*this);
+void VillageClan::demoteMember(uint32_t uid, uint8_t title) {
+    checkCastle();
     if (hasClan() && clanAllows(kClanDemote))
         sendRecord(protocol::clan_title_request{{0, protocol::MSG_CLAN_DEMOTE}, uid, title});
 }
 
-void Village::clanChat(const char* text) {
-    if (!buildingSet_.clanCastle) {
+void VillageClan::clanChat(const char* text) {
+    if (!buildings_.clanCastle) {
         engine::failedCheck(__FILE__, __func__, __LINE__);
         return;
     }
@@ -215,18 +225,18 @@ void Village::clanChat(const char* text) {
     const std::string_view s(text);
     const size_t bytes = Base::utf8CutLength(s, kMaxText);
     const protocol::clan_chat_request head{
-        {0, protocol::MSG_CLAN_CHAT}, getUID(), static_cast<uint16_t>(bytes + 1)};
+        {0, protocol::MSG_CLAN_CHAT}, record_.uid, static_cast<uint16_t>(bytes + 1)};
     sendWithText(head, s, bytes + 1);
     villagePlatform().reportEvent(Event::ClanChat, nullptr, 0);
 }
 
-void Village::clanDonateRequest(const char* text) {
-    checkCastle(*this);
+void VillageClan::clanDonateRequest(const char* text) {
+    checkCastle();
     if (!passesFilter({text})) return;
-    if (!hasClan() || !clanAllows(kClanRequestTroops) || !buildingSet_.clanCastle) return;
-    const uint32_t held = getClanTroopHouseingSpace();
+    if (!hasClan() || !clanAllows(kClanRequestTroops) || !buildings_.clanCastle) return;
+    const uint32_t held = getClanTroopHouseingSpace(army_);
     const uint32_t capacity =
-        buildingSet_.clanCastle->getEntry() ? buildingSet_.clanCastle->getEntry()->HouseingSpace : 0;
+        buildings_.clanCastle->getEntry() ? buildings_.clanCastle->getEntry()->HouseingSpace : 0;
     if (held >= capacity) return;
     auto r = protocol::clan_donate_request{{0, protocol::MSG_CLAN_DONATE_REQUEST},
                                            static_cast<uint8_t>(held),
@@ -237,13 +247,11 @@ void Village::clanDonateRequest(const char* text) {
     villagePlatform().reportEvent(Event::ClanTroopRequest, nullptr, 0);
 }
 
-namespace {
-
-void shareReplay(Village& v, bool attack, uint32_t logId, const char* comment) {
-    checkCastle(v);
+void VillageClan::shareReplay(bool attack, uint32_t logId, const char* comment) {
+    checkCastle();
     if (!passesFilter({comment})) return;
-    if (!v.hasClan() || !v.clanAllows(Village::kClanShareReplay)) return;
-    const uint8_t* log = findBattleLog(v, attack, logId);
+    if (!hasClan() || !clanAllows(kClanShareReplay)) return;
+    const uint8_t* log = findBattleLog(book_, attack, logId);
     if (!log) {
         engine::log(attack ? "not exist attack battle log:%d\n" : "not exist defense battle log:%d\n", logId);
         return;
@@ -256,29 +264,27 @@ void shareReplay(Village& v, bool attack, uint32_t logId, const char* comment) {
     villagePlatform().reportEvent(Event::ClanReplayShared, nullptr, 0);
 }
 
-}  // namespace
-
-void Village::clanShareAttackReplay(uint32_t logId, const char* comment) {
-    shareReplay(*this, true, logId, comment);
+void VillageClan::clanShareAttackReplay(uint32_t logId, const char* comment) {
+    shareReplay(true, logId, comment);
 }
 
-void Village::clanShareDefenseReplay(uint32_t logId, const char* comment) {
-    shareReplay(*this, false, logId, comment);
+void VillageClan::clanShareDefenseReplay(uint32_t logId, const char* comment) {
+    shareReplay(false, logId, comment);
 }
 
-void Village::sendClanMail(const char* title, const char* body) {
-    checkCastle(*this);
+void VillageClan::sendClanMail(const char* title, const char* body) {
+    checkCastle();
     if (!passesFilter({title, body})) return;
     if (!hasClan()) return;
     protocol::clan_mail_request r{{0, protocol::MSG_CLAN_SEND_MAIL}, {}, {}, {}, 0};
-    putText(r.name, getName());
+    putText(r.name, record_.name);
     putText(r.title, title);
     putText(r.body, body);
     sendRecord(r);
 }
 
-void Village::clanDonate(uint32_t requestEventId, uint8_t type) {
-    checkCastle(*this);
+void VillageClan::clanDonate(uint32_t requestEventId, uint8_t type) {
+    checkCastle();
     if (!hasClan()) return;
     uint8_t level = 0;
     for (uint8_t l = kTopTroopLevel; l >= 1 && level == 0; --l) {
@@ -292,54 +298,54 @@ void Village::clanDonate(uint32_t requestEventId, uint8_t type) {
     sendRecord(protocol::clan_donate{
         {0, protocol::MSG_CLAN_DONATE}, requestEventId, type, level, troopHousing(type, level)});
     // The troop is on its way out: no camp shows itself full any more.
-    for (const auto& [id, b] : buildingSet_.buildings)
+    for (const auto& [id, b] : buildings_.buildings)
         if (b->getType() == kBuildingArmyCamp)
             if (IBuildingObserver* view = b->getBuildingObserver()) view->SetFullUnVisible();
 }
 
-void Village::clanDonateConfirm(uint8_t type, uint8_t level) {
+void VillageClan::clanDonateConfirm(uint8_t type, uint8_t level) {
     const auto held = army_.troops.find(troopKey(type, level));
     if (held == army_.troops.end() || held->second == 0) {
         engine::log("receive donate confirm, not exist troop:%d,%d\n", type, level);
         return;
     }
     // The troop leaves as a spent one does: with the unit standing for it in the camps.
-    destroyUnit(static_cast<UnitType>(type), level);
+    troops_.destroyUnit(static_cast<UnitType>(type), level);
 }
 
-void Village::clanDonateReceive(const char* donorName, uint8_t type, uint8_t level) {
+void VillageClan::clanDonateReceive(const char* donorName, uint8_t type, uint8_t level) {
     const CharacterEntry* row = findCharacter(type, level);
     if (!row) {
         engine::log("not exist clan troop:%d,%d\n", type, level);
         return;
     }
-    const uint32_t capacity = buildingSet_.clanCastle && buildingSet_.clanCastle->getEntry()
-                                  ? buildingSet_.clanCastle->getEntry()->HouseingSpace
+    const uint32_t capacity = buildings_.clanCastle && buildings_.clanCastle->getEntry()
+                                  ? buildings_.clanCastle->getEntry()->HouseingSpace
                                   : 0;
-    const uint32_t held = getClanTroopHouseingSpace();
+    const uint32_t held = getClanTroopHouseingSpace(army_);
     if (capacity < held + row->HouseingSpace) {
         engine::log("houseing space not enough:%d,%d, %d\n", capacity, held, row->HouseingSpace);
         return;
     }
     addClanTroop(type, level);
-    showPrompt(uiLabelFind("HINT_RECEIVE_DONATE_TROOP"), std::string(donorName ? donorName : ""), int{level},
-               std::string(row->getName()));
+    dialogs::showPrompt(uiLabelFind("HINT_RECEIVE_DONATE_TROOP"), std::string(donorName ? donorName : ""),
+                        int{level}, std::string(row->getName()));
 }
 
 // ---- records ----
 
-void Village::unserializeClanBase(const protocol::clan_record_entry& clan) {
-    clanBook_.clan = clan;
+void VillageClan::unserializeClanBase(const protocol::clan_record_entry& clan) {
+    book_.clan = clan;
     notifyClanBase();
 }
 
-void Village::quitClan() {
-    clanBook_.clanTitle = 0;
-    clanBook_.clan = {};
+void VillageClan::quitClan() {
+    book_.clanTitle = 0;
+    book_.clan = {};
     notifyClanBase();
 }
 
-void Village::unserializeClanTroops(const protocol::clan_troop_record_entry* records, uint32_t count) {
+void VillageClan::unserializeClanTroops(const protocol::clan_troop_record_entry* records, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         const auto& r = records[i];
         if (!findCharacter(r.type, r.level)) {
@@ -350,24 +356,24 @@ void Village::unserializeClanTroops(const protocol::clan_troop_record_entry* rec
     }
 }
 
-void Village::unserializeClanDonateCountdown(uint32_t lastRequest) {
+void VillageClan::unserializeClanDonateCountdown(uint32_t lastRequest) {
     const uint32_t now = nowtime();
     uint32_t left = kRequestWaitSeconds;
     if (lastRequest < now) {
         const uint32_t elapsed = now - lastRequest;
         left = elapsed >= kRequestWaitSeconds ? 0 : kRequestWaitSeconds - elapsed;
     }
-    clanBook_.troopRequestCountdown = left;
-    if (buildingSet_.clanCastle) buildingSet_.clanCastle->setDonationCountdown(left);
+    book_.troopRequestCountdown = left;
+    if (buildings_.clanCastle) buildings_.clanCastle->setDonationCountdown(left);
 }
 
-void Village::addClanTroop(uint8_t type, uint8_t level) {
+void VillageClan::addClanTroop(uint8_t type, uint8_t level) {
     ++army_.clanTroops[troopKey(type, level)];
     const CharacterEntry* row = findCharacter(type, level);
     villagePlatform().reportEvent(Event::ClanTroopReceived, row ? row->getName() : nullptr, 1);
 }
 
-void Village::destroyClanUnit(uint8_t type, uint8_t level) {
+void VillageClan::destroyClanUnit(uint8_t type, uint8_t level) {
     auto it = army_.clanTroops.find(troopKey(type, level));
     if (it == army_.clanTroops.end()) {
         engine::log("not exist clan troop:%d,%d\n", type, level);
@@ -376,22 +382,22 @@ void Village::destroyClanUnit(uint8_t type, uint8_t level) {
     if (--it->second == 0) army_.clanTroops.erase(it);
 }
 
-uint32_t Village::getClanTroopHouseingSpace() const {
+uint32_t VillageClan::getClanTroopHouseingSpace(const Army& army) {
     uint32_t sum = 0;
-    for (const auto& [key, count] : army_.clanTroops)
+    for (const auto& [key, count] : army.clanTroops)
         sum += count * troopHousing(static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key & 0xFFFF));
     return sum;
 }
 
-bool Village::checkClanCastleFull() const {
-    if (!buildingSet_.clanCastle || !buildingSet_.clanCastle->getEntry()) {
+bool VillageClan::checkClanCastleFull(const BuildingSet& buildings, const Army& army) {
+    if (!buildings.clanCastle || !buildings.clanCastle->getEntry()) {
         engine::failedCheck(__FILE__, __func__, __LINE__);
         return false;
     }
-    return getClanTroopHouseingSpace() == buildingSet_.clanCastle->getEntry()->HouseingSpace;
+    return getClanTroopHouseingSpace(army) == buildings.clanCastle->getEntry()->HouseingSpace;
 }
 
-uint32_t Village::getClanDonatorNumber(const protocol::clan_history_record_entry& request) const {
+uint32_t VillageClan::getClanDonatorNumber(uint32_t uid, const protocol::clan_history_record_entry& request) {
     protocol::clan_donate_body body;
     std::memcpy(&body, request.body, sizeof body);
     // More slots than the record holds is no donor list at all.
@@ -401,22 +407,23 @@ uint32_t Village::getClanDonatorNumber(const protocol::clan_history_record_entry
         return 0;
     }
     for (uint8_t i = 0; i < body.donorCount; ++i)
-        if (body.donors[i].uid == getUID()) return body.donors[i].count;
+        if (body.donors[i].uid == uid) return body.donors[i].count;
     return 0;
 }
 
 // ---- events ----
 
-void Village::notifyClanBase() {
-    showVillageObserver();
-    observers_.notify(&IVillageObserver::onClanUpdate, &clanBook_.clan);
+void VillageClan::notifyClanBase() {
+    for (IVillageObserver* o : observers_.observers())
+        engine::log("\tvillage observer:%p\n", static_cast<void*>(o));
+    observers_.notify(&IVillageObserver::onClanUpdate, &book_.clan);
 }
 
-void Village::notifyClanEvent(protocol::clan_history_record_entry& event) {
+void VillageClan::notifyClanEvent(protocol::clan_history_record_entry& event) {
     observers_.notify(&IVillageObserver::onClanEvent, &event);
 }
 
-void Village::notifyClanEventHistory(protocol::clan_history_record_entry* events, uint32_t count) {
+void VillageClan::notifyClanEventHistory(protocol::clan_history_record_entry* events, uint32_t count) {
     engine::log("clan event history");
     for (uint32_t i = 0; i < count; ++i) {
         const auto& e = events[i];
@@ -433,8 +440,8 @@ void Village::notifyClanEventHistory(protocol::clan_history_record_entry* events
     observers_.notify(&IVillageObserver::onClanEventHistory, events, count);
 }
 
-void Village::notifyClanMemberResponse(uint32_t code, protocol::clan_member_record_entry* members,
-                                       uint32_t count) {
+void VillageClan::notifyClanMemberResponse(uint32_t code, protocol::clan_member_record_entry* members,
+                                           uint32_t count) {
     // An exchange sort that swaps neighbours only when the later one is strictly smaller: stable.
     for (uint32_t pass = 0; pass + 1 < count; ++pass)
         for (uint32_t i = 0; i + 1 < count - pass; ++i)
@@ -442,24 +449,24 @@ void Village::notifyClanMemberResponse(uint32_t code, protocol::clan_member_reco
     observers_.notify(&IVillageObserver::onClanMemberResponse, code, members, count);
 }
 
-void Village::notifyClanGoogleResponse(uint32_t code, protocol::clan_summary_record_entry* clans,
-                                       uint32_t count) {
+void VillageClan::notifyClanGoogleResponse(uint32_t code, protocol::clan_summary_record_entry* clans,
+                                           uint32_t count) {
     observers_.notify(&IVillageObserver::onClanGoogleResponse, code, clans, count);
 }
 
-void Village::notifyClanEventHistoryUpdate(protocol::clan_history_record_entry& event) {
+void VillageClan::notifyClanEventHistoryUpdate(protocol::clan_history_record_entry& event) {
     observers_.notify(&IVillageObserver::onClanEventHistoryUpdate, &event);
 }
 
-void Village::notifyClanEventHistoryDelete(uint32_t eventId) {
+void VillageClan::notifyClanEventHistoryDelete(uint32_t eventId) {
     observers_.notify(&IVillageObserver::onClanEventHistoryDelete, eventId);
 }
 
-void Village::notifyUserRank(protocol::user_rank_record_entry* ranks, uint32_t count) {
+void VillageClan::notifyUserRank(protocol::user_rank_record_entry* ranks, uint32_t count) {
     observers_.notify(&IVillageObserver::onRankUserResponse, ranks, count);
 }
 
-void Village::notifyClanRank(protocol::clan_rank_record_entry* ranks, uint32_t count) {
+void VillageClan::notifyClanRank(protocol::clan_rank_record_entry* ranks, uint32_t count) {
     observers_.notify(&IVillageObserver::onRankClanResponse, ranks, count);
 }
 

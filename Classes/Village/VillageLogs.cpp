@@ -1,26 +1,30 @@
 // The player's battle logs (attacks made, defences suffered), the ids of those whose replay tape
 // the server holds, the clan mails, the mail badge and the revenge request.
+#include "Village/VillageLogs.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "Protocol/BattleLog.h"
+#include "Protocol/MessageIds.h"
 #include "Village/Ports/RequestSink.h"
-#include "Village/Village.h"
 #include "engine/log.h"
 
 namespace Game {
 
 namespace {
 
+using BattleLog = ClanBook::BattleLog;
+using ClanMail = ClanBook::ClanMail;
+
 template <size_t N>
 std::string fieldText(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
-const Village::BattleLog* findLog(const std::vector<Village::BattleLog>& logs, uint32_t id) {
-    auto it =
-        std::find_if(logs.begin(), logs.end(), [id](const Village::BattleLog& l) { return l.id == id; });
+const BattleLog* findLog(const std::vector<BattleLog>& logs, uint32_t id) {
+    auto it = std::find_if(logs.begin(), logs.end(), [id](const BattleLog& l) { return l.id == id; });
     return it == logs.end() ? nullptr : &*it;
 }
 
@@ -29,10 +33,9 @@ bool holds(const std::vector<uint32_t>& ids, uint32_t id) {
 }
 
 // The logs fought at or after the logout, each named in the log.
-uint32_t countNewLogs(const std::vector<Village::BattleLog>& logs, uint32_t logout, const char* kind,
-                      bool attack) {
+uint32_t countNewLogs(const std::vector<BattleLog>& logs, uint32_t logout, const char* kind, bool attack) {
     uint32_t n = 0;
-    for (const Village::BattleLog& l : logs) {
+    for (const BattleLog& l : logs) {
         if (l.time < logout) continue;
         const std::string other = fieldText(attack ? l.defender.name : l.attacker.name);
         engine::log("%s log:%d(%s) begin time:%d, logout time:%d\n", kind, static_cast<int>(l.id),
@@ -44,62 +47,57 @@ uint32_t countNewLogs(const std::vector<Village::BattleLog>& logs, uint32_t logo
 
 }  // namespace
 
-void Village::unserializeAttackBattleLog(const BattleLog* logs, uint32_t count) {
-    clanBook_.attackLogs.assign(logs, logs + (logs ? count : 0));
+const BattleLog* ClanBook::attackLog(uint32_t id) const { return findLog(attackLogs, id); }
+const BattleLog* ClanBook::defenseLog(uint32_t id) const { return findLog(defenseLogs, id); }
+bool ClanBook::hasAttackTape(uint32_t id) const { return holds(attackTapes, id); }
+bool ClanBook::hasDefenseTape(uint32_t id) const { return holds(defenseTapes, id); }
+
+uint32_t ClanBook::lastAttackTapeId() const { return attackTapes.empty() ? 0 : attackTapes.back(); }
+
+uint32_t ClanBook::newAttackLogs(uint32_t logout) const {
+    return countNewLogs(attackLogs, logout, "attack", true);
 }
 
-void Village::unserializeDefenseBattleLog(const BattleLog* logs, uint32_t count) {
-    clanBook_.defenseLogs.assign(logs, logs + (logs ? count : 0));
-    if (const uint32_t n = openMailNumber()) notifyMailUpdate(n);
+uint32_t ClanBook::newDefenseLogs(uint32_t logout) const {
+    return countNewLogs(defenseLogs, logout, "defense", false);
 }
 
-void Village::unserializeAttackBattleTape(const uint32_t* ids, uint32_t count) {
-    clanBook_.attackTapes.assign(ids, ids + (ids ? count : 0));
-}
-
-void Village::unserializeDefenseBattleTape(const uint32_t* ids, uint32_t count) {
-    clanBook_.defenseTapes.assign(ids, ids + (ids ? count : 0));
-}
-
-void Village::unserializeClanMail(const ClanMail* mails, uint32_t count) {
-    clanBook_.clanMails.assign(mails, mails + (mails ? count : 0));
-    if (const uint32_t n = openMailNumber()) notifyMailUpdate(n);
-}
-
-void Village::receiveClanMail(const ClanMail& mail) { clanBook_.clanMails.push_back(mail); }
-
-const Village::BattleLog* Village::getAttackBattleLog(uint32_t id) const {
-    return findLog(clanBook_.attackLogs, id);
-}
-const Village::BattleLog* Village::getDefenseBattleLog(uint32_t id) const {
-    return findLog(clanBook_.defenseLogs, id);
-}
-bool Village::hasAttackBattleTape(uint32_t id) const { return holds(clanBook_.attackTapes, id); }
-bool Village::hasDefenseBattleTape(uint32_t id) const { return holds(clanBook_.defenseTapes, id); }
-
-uint32_t Village::getLastAttackBattleLogId() const {
-    return clanBook_.attackTapes.empty() ? 0 : clanBook_.attackTapes.back();
-}
-
-uint32_t Village::newAttackBattleLog() const {
-    return countNewLogs(clanBook_.attackLogs, getLogoutTime(), "attack", true);
-}
-
-uint32_t Village::newDefenseBattleLog() const {
-    return countNewLogs(clanBook_.defenseLogs, getLogoutTime(), "defense", false);
-}
-
-uint32_t Village::newMailLog() const {
-    const uint32_t logout = getLogoutTime();
-    return static_cast<uint32_t>(std::count_if(clanBook_.clanMails.begin(), clanBook_.clanMails.end(),
+uint32_t ClanBook::newMails(uint32_t logout) const {
+    return static_cast<uint32_t>(std::count_if(clanMails.begin(), clanMails.end(),
                                                [logout](const ClanMail& m) { return m.time >= logout; }));
 }
 
-uint32_t Village::openMailNumber() const { return newDefenseBattleLog() + newMailLog(); }
+uint32_t ClanBook::openMailNumber(uint32_t logout) const { return newDefenseLogs(logout) + newMails(logout); }
 
-void Village::notifyMailUpdate(uint32_t count) { observers_.notify(&IVillageObserver::onMailUpdate, count); }
+void VillageLogs::unserializeAttackBattleLog(const BattleLog* logs, uint32_t count) {
+    book_.attackLogs.assign(logs, logs + (logs ? count : 0));
+}
 
-void Village::revengeUser(uint32_t uid, uint32_t logId) {
+void VillageLogs::unserializeDefenseBattleLog(const BattleLog* logs, uint32_t count) {
+    book_.defenseLogs.assign(logs, logs + (logs ? count : 0));
+    if (const uint32_t n = book_.openMailNumber(logoutTime_)) notifyMailUpdate(n);
+}
+
+void VillageLogs::unserializeAttackBattleTape(const uint32_t* ids, uint32_t count) {
+    book_.attackTapes.assign(ids, ids + (ids ? count : 0));
+}
+
+void VillageLogs::unserializeDefenseBattleTape(const uint32_t* ids, uint32_t count) {
+    book_.defenseTapes.assign(ids, ids + (ids ? count : 0));
+}
+
+void VillageLogs::unserializeClanMail(const ClanMail* mails, uint32_t count) {
+    book_.clanMails.assign(mails, mails + (mails ? count : 0));
+    if (const uint32_t n = book_.openMailNumber(logoutTime_)) notifyMailUpdate(n);
+}
+
+void VillageLogs::receiveClanMail(const ClanMail& mail) { book_.clanMails.push_back(mail); }
+
+void VillageLogs::notifyMailUpdate(uint32_t count) {
+    observers_.notify(&IVillageObserver::onMailUpdate, count);
+}
+
+void VillageLogs::revengeUser(uint32_t uid, uint32_t logId) {
     sendRecord(protocol::revenge_request{{0, protocol::MSG_REVENGE_REQUEST}, uid, logId});
 }
 

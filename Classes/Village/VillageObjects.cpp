@@ -73,11 +73,13 @@ bool Village::addObstacle(Obstacle* obstacle) {
     return true;
 }
 
-int Village::getBuildingCount(uint8_t type) const {
+int BuildingSet::count(uint8_t type) const {
     int n = 0;
-    for (const auto& [id, b] : buildingSet_.buildings) n += b->getBuildingType() == type;
+    for (const auto& [id, b] : buildings) n += b->getBuildingType() == type;
     return n;
 }
+
+int Village::getBuildingCount(uint8_t type) const { return buildingSet_.count(type); }
 
 Building* Village::getBuilding(BuildingType type) const {
     for (const auto& [id, b] : buildingSet_.buildings) {
@@ -131,15 +133,15 @@ void Village::releaseContents() {
     buildingSet_.nonWallBuildingArray.clear();
     buildingSet_.workerBuildingArray.clear();
     buildingSet_.wallBlockBuildingArray.clear();
-    exhibits_.clear();
-    buildableCounts_.clear();
-    nextLevelExhibits_.clear();
+    shop_.exhibits.clear();
+    shop_.buildableCounts.clear();
+    shop_.nextLevelExhibits.clear();
     questBook_.quests.clear();
     commerce_.cards.clear();
     commerce_.vip = {};
-    loginRewards_ = {};
-    loginRewardDay_ = 0;
-    prayerCount_ = 0;
+    questBook_.loginRewards = {};
+    questBook_.loginRewardDay = 0;
+    questBook_.prayerCount = 0;
     record_ = {};
     clanBook_.clan = {};
     clanBook_.clanTitle = 0;

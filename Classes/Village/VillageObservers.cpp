@@ -1,65 +1,42 @@
-// The village's events for the user interface: every notify walks the observer list's snapshot,
-// so an observer that unregisters (itself or another) during an event costs nobody else that
-// event.
-#include "Village/Village.h"
+// The village's events for the user interface: registration, the log of the observers, and the
+// resources' and the shop's notifications.
+#include "Village/VillageObservers.h"
+
 #include "engine/log.h"
 
 namespace Game {
 
-Base::ObserverRegistration Village::subscribeVillageObserver(IVillageObserver* observer) {
+Base::ObserverRegistration VillageObservers::subscribeVillageObserver(IVillageObserver* observer) {
     engine::log("register village observer:%p\n", static_cast<void*>(observer));
     return observers_.subscribe(observer);
 }
 
-void Village::showVillageObserver() const {
-    for (IVillageObserver* o : observers_.observers())
+void VillageObservers::showVillageObserver(const Base::ObserverList<IVillageObserver>& observers) {
+    for (IVillageObserver* o : observers.observers())
         engine::log("\tvillage observer:%p\n", static_cast<void*>(o));
 }
 
-void Village::notifyChangeLevel() {
-    observers_.notify(&IVillageObserver::onChangeLevel, getLevel(), getLevel());
-}
-
-void Village::notifyChangeExp() { observers_.notify(&IVillageObserver::onChangeExp, getExp(), getExp()); }
-
-void Village::notifyChangePoint() {
-    observers_.notify(&IVillageObserver::onChangePoint, getPoint(), getPoint());
-}
-
-void Village::notifyChangeTotalBuilder() {
-    observers_.notify(&IVillageObserver::onChangeTotalBuilder, getTotalBuilder(), getTotalBuilder());
-}
-
-void Village::notifyChangeIdleBuilder() {
-    observers_.notify(&IVillageObserver::onChangeIdleBuilder, getIdleBuilder(), getIdleBuilder());
-}
-
-void Village::notifyChangeShieldTime() {
-    const int shield = static_cast<int>(getShieldTime());
-    observers_.notify(&IVillageObserver::onChangeShieldTime, shield, shield);
-}
-
-void Village::notifyChangeGoldCapacity() {
-    const int v = static_cast<int>(goldCapacity_);
+void VillageObservers::notifyChangeGoldCapacity(uint32_t capacity) {
+    const int v = static_cast<int>(capacity);
     observers_.notify(&IVillageObserver::onChangeGoldCapacity, v, v);
 }
 
-void Village::notifyChangeGoldCurrent() {
-    const int v = static_cast<int>(goldCurrent_);
+void VillageObservers::notifyChangeGoldCurrent(uint32_t current) {
+    const int v = static_cast<int>(current);
     observers_.notify(&IVillageObserver::onChangeGoldCurrent, v, v);
 }
 
-void Village::notifyChangeElixirCapacity() {
-    const int v = static_cast<int>(elixirCapacity_);
+void VillageObservers::notifyChangeElixirCapacity(uint32_t capacity) {
+    const int v = static_cast<int>(capacity);
     observers_.notify(&IVillageObserver::onChangeElixirCapacity, v, v);
 }
 
-void Village::notifyChangeElixirCurrent() {
-    const int v = static_cast<int>(elixirCurrent_);
+void VillageObservers::notifyChangeElixirCurrent(uint32_t current) {
+    const int v = static_cast<int>(current);
     observers_.notify(&IVillageObserver::onChangeElixirCurrent, v, v);
 }
 
-void Village::notifyShopUpdate(uint32_t buildable) {
+void VillageObservers::notifyShopUpdate(uint32_t buildable) {
     observers_.notify(&IVillageObserver::onShopUpdate, buildable);
 }
 

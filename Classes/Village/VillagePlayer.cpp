@@ -1,14 +1,17 @@
 // The player record of a village: experience and levels, trophies and gems, flags, passport,
-// builders and their prices, and the capacities and stored amounts reported outwards.
+// builders and their prices, and what is reported outwards of them.
+#include "Village/VillagePlayer.h"
+
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "Base/TimeUtil.h"
 #include "DataManager/BuildingTable.h"
+#include "Protocol/MessageIds.h"
 #include "Village/Building/Building.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
-#include "Village/Village.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -19,38 +22,42 @@ int32_t floorAtZero(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>
 
 }  // namespace
 
-uint32_t Village::nextLevelExp() const { return findNextLevelExp(record_.level); }
+uint32_t VillagePlayer::nextLevelExp(const protocol::user_record_entry& record) {
+    return findNextLevelExp(record.level);
+}
 
-void Village::resetLogoutTime() { record_.logoutTime = nowtime(); }
+void VillagePlayer::resetLogoutTime() { record_.logoutTime = nowtime(); }
 
-void Village::setPassport(const char* text) {
+void VillagePlayer::setPassport(const char* text) {
     std::memset(record_.passport, 0, sizeof record_.passport);
     if (text) std::strncpy(record_.passport, text, sizeof record_.passport - 1);
 }
 
-void Village::setFinishGuide() {
-    if (getFinishGuide()) return;
+void VillagePlayer::setFinishGuide() {
+    if ((record_.flags & kFlagFinishGuide) != 0) return;
     record_.flags |= kFlagFinishGuide;
     sendRecord(protocol::header_only{{4, protocol::MSG_FINISH_GUIDE}});
 }
 
-void Village::addPoint(int delta) {
+void VillagePlayer::addPoint(int delta) {
     record_.point = floorAtZero(static_cast<int64_t>(record_.point) + delta);
 }
 
-void Village::addGem(int delta) { record_.gem = floorAtZero(static_cast<int64_t>(record_.gem) + delta); }
+void VillagePlayer::addGem(int delta) {
+    record_.gem = floorAtZero(static_cast<int64_t>(record_.gem) + delta);
+}
 
-void Village::unserializeUpdateGem(uint32_t gems) {
+void VillagePlayer::unserializeUpdateGem(uint32_t gems) {
     record_.gem = static_cast<int32_t>(std::min<uint32_t>(gems, INT32_MAX));
     notifyChangeGem();
 }
 
-void Village::addExp(uint32_t amount) {
+void VillagePlayer::addExp(uint32_t amount) {
     // Summed wide: a large gain must not wrap the 16-bit field before it becomes levels.
     uint64_t exp = static_cast<uint64_t>(record_.exp) + amount;
     bool rose = false;
-    for (uint32_t need = nextLevelExp(); need != 0 && exp >= need && record_.level < 0xFF;
-         need = nextLevelExp()) {
+    for (uint32_t need = nextLevelExp(record_); need != 0 && exp >= need && record_.level < 0xFF;
+         need = nextLevelExp(record_)) {
         exp -= need;
         ++record_.level;
         rose = true;
@@ -64,13 +71,13 @@ void Village::addExp(uint32_t amount) {
 
 // ---- builders ----
 
-void Village::hireBuilder() {
+void VillagePlayer::hireBuilder() {
     ++record_.totalBuilder;
     ++record_.idleBuilder;
     record_.idleBuilder = std::min(record_.idleBuilder, record_.totalBuilder);
 }
 
-void Village::allocateBuilder() {
+void VillagePlayer::allocateBuilder() {
     if (record_.idleBuilder == 0) {
         engine::failedCheck(__FILE__, __func__, __LINE__);
         return;
@@ -78,46 +85,70 @@ void Village::allocateBuilder() {
     --record_.idleBuilder;
 }
 
-void Village::releaseBuilder() {
+void VillagePlayer::releaseBuilder() {
     ++record_.idleBuilder;
     record_.idleBuilder = std::min(record_.idleBuilder, record_.totalBuilder);
 }
 
-uint32_t Village::getBuilderPrice() const {
+uint32_t VillagePlayer::getBuilderPrice(const protocol::user_record_entry& record) {
     static constexpr uint32_t kPrices[] = {0, 10, 500, 1000, 2000, 2000};
-    const unsigned total = record_.totalBuilder;
+    const unsigned total = record.totalBuilder;
     return total < std::size(kPrices) ? kPrices[total] : 2000;
 }
 
-uint32_t Village::getThronePrice() const {
-    if (heroFiveBought_ != 0) return 0;
+uint32_t VillagePlayer::getThronePrice(bool fifthHeroBought, int thronesOwned) {
+    if (fifthHeroBought) return 0;
     static constexpr uint32_t kPrices[] = {0, 1500, 3400};
-    const auto owned = static_cast<unsigned>(getThroneBuildingNumber());
+    const auto owned = static_cast<unsigned>(thronesOwned);
     return owned < std::size(kPrices) ? kPrices[owned] : 3400;
 }
 
-Building* Village::getBuilderBuilding(uint32_t unitId) const {
-    for (const auto& [id, hut] : buildingSet_.workerBuildingArray) {
+Building* VillagePlayer::getBuilderBuilding(const BuildingSet& set, uint32_t unitId) {
+    for (const auto& [id, hut] : set.workerBuildingArray) {
         if (hut->getAssignedBuilder() == unitId) return hut;
     }
     return nullptr;
 }
 
-// ---- resources ----
-
-void Village::changeGoldCapacity(uint32_t v) {
-    goldCapacity_ = v;
-    villagePlatform().reportCapacity(kResourceGold, v);
-}
-
-void Village::changeElixirCapacity(uint32_t v) {
-    elixirCapacity_ = v;
-    villagePlatform().reportCapacity(kResourceElixir, v);
-}
-
-void Village::syncBuildingCurrentValue(const Building* building) {
+void VillagePlayer::syncBuildingCurrentValue(const Building* building) {
     sendRecord(protocol::building_value_update{
         {4, protocol::MSG_BUILDING_VALUE}, building->getId(), building->getCurrentValue()});
+}
+
+// ---- what the observers hear of the record ----
+
+void VillagePlayer::notifyChangeGem() {
+    observers_.notify(&IVillageObserver::onChangeGem, record_.gem, record_.gem);
+}
+
+void VillagePlayer::notifyChangeLevel() {
+    const int level = record_.level;
+    observers_.notify(&IVillageObserver::onChangeLevel, level, level);
+}
+
+void VillagePlayer::notifyChangeExp() {
+    const int exp = record_.exp;
+    observers_.notify(&IVillageObserver::onChangeExp, exp, exp);
+}
+
+void VillagePlayer::notifyChangePoint() {
+    const int point = record_.point;
+    observers_.notify(&IVillageObserver::onChangePoint, point, point);
+}
+
+void VillagePlayer::notifyChangeTotalBuilder() {
+    const int total = record_.totalBuilder;
+    observers_.notify(&IVillageObserver::onChangeTotalBuilder, total, total);
+}
+
+void VillagePlayer::notifyChangeIdleBuilder() {
+    const int idle = record_.idleBuilder;
+    observers_.notify(&IVillageObserver::onChangeIdleBuilder, idle, idle);
+}
+
+void VillagePlayer::notifyChangeShieldTime() {
+    const int shield = static_cast<int>(record_.shield);
+    observers_.notify(&IVillageObserver::onChangeShieldTime, shield, shield);
 }
 
 }  // namespace Game

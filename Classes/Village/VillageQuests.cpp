@@ -1,6 +1,8 @@
 // The quests of the home village: the records from the server, whether a step's condition holds,
 // the quest dialog, the claims and the grants of their replies, and the events the server's
 // quests count.
+#include "Village/VillageQuests.h"
+
 #include <algorithm>
 #include <map>
 
@@ -12,10 +14,9 @@
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Ports/RequestSink.h"
+#include "Village/Ports/VillageDialogs.h"
 #include "Village/Ports/VillagePlatformPort.h"
-#include "Village/Ports/VillageScenePort.h"
-#include "Village/Unit/Unit.h"
-#include "Village/Village.h"
+#include "Village/VillagePlayer.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -52,27 +53,27 @@ uint32_t troopHousing(const std::map<std::pair<uint32_t, uint32_t>, uint32_t>& t
 
 }  // namespace
 
-protocol::quest_record_entry* Village::getQuest(uint32_t id, uint32_t step) {
-    for (protocol::quest_record_entry& q : questBook_.quests) {
+protocol::quest_record_entry* VillageQuests::getQuest(uint32_t id, uint32_t step) {
+    for (protocol::quest_record_entry& q : book_.quests) {
         if (q.id == id && q.step == step) return &q;
     }
     return nullptr;
 }
 
-protocol::quest_record_entry* Village::getQuestByType(uint8_t type) {
-    for (protocol::quest_record_entry& q : questBook_.quests) {
+protocol::quest_record_entry* VillageQuests::getQuestByType(uint8_t type) {
+    for (protocol::quest_record_entry& q : book_.quests) {
         if (q.type == type && q.claimed == 0) return &q;
     }
     return nullptr;
 }
 
-uint32_t Village::getQuestMaxNode(uint32_t id) const {
+uint32_t VillageQuests::getQuestMaxNode(uint32_t id) {
     uint32_t steps = 0;
     while (findQuest(id, steps + 1)) ++steps;
     return steps;
 }
 
-bool Village::checkQuestAccomplish(uint32_t id, uint32_t step) {
+bool VillageQuests::checkQuestAccomplish(uint32_t id, uint32_t step) {
     const protocol::quest_record_entry* q = getQuest(id, step);
     if (!q) {
         engine::log("not found quest:%d,%d", id, step);
@@ -91,19 +92,23 @@ bool Village::checkQuestAccomplish(uint32_t id, uint32_t step) {
     // The highest level among buildings of type c (a running upgrade as one more when asked).
     auto highestLevel = [&](bool countUpgrade) {
         uint32_t best = 0;
-        for (const auto& [bid, b] : buildingSet_.buildings) {
+        for (const auto& [bid, b] : facts_.buildings.buildings) {
             if (b->getType() != c) continue;
             best = std::max<uint32_t>(best, b->getLevel() + (countUpgrade && b->getUpgradeTag() ? 1 : 0));
         }
         return best;
     };
-    const Hero* hero = c <= 0xFFFF ? getHero(static_cast<uint16_t>(c)) : nullptr;
+    const Hero* hero = nullptr;
+    if (c <= 0xFFFF) {
+        auto it = facts_.heroes.find(static_cast<uint16_t>(c));
+        if (it != facts_.heroes.end()) hero = it->second;
+    }
     switch (row->QConditionType) {
         case 4:
-            return static_cast<uint32_t>(getBuildingCount(static_cast<uint8_t>(c))) >= n;
+            return static_cast<uint32_t>(facts_.buildings.count(static_cast<uint8_t>(c))) >= n;
         case 5: {
             uint32_t ready = 0;
-            for (const auto& [bid, b] : buildingSet_.buildings) {
+            for (const auto& [bid, b] : facts_.buildings.buildings) {
                 if (b->getType() == c && !b->isConstructBuilding() && !b->getUpgradeTag()) ++ready;
             }
             return ready >= n;
@@ -118,40 +123,40 @@ bool Village::checkQuestAccomplish(uint32_t id, uint32_t step) {
             return hero &&
                    (hero->getLevel() >= n || !findHero(static_cast<uint8_t>(c), hero->getLevel() + 1));
         case 14:
-            return c <= 0xFF && army_.troopLevels.count(static_cast<uint8_t>(c)) != 0;
+            return c <= 0xFF && facts_.army.troopLevels.count(static_cast<uint8_t>(c)) != 0;
         case 15:
-            return static_cast<int64_t>(getPoint()) >= static_cast<int64_t>(n) || progressDone;
+            return static_cast<int64_t>(record_.point) >= static_cast<int64_t>(n) || progressDone;
         case 16:
-            return !army_.armyTemplate.empty();
+            return !facts_.army.armyTemplate.empty();
         case 18:
-            return hasClan();
+            return facts_.clan.clan.id != 0;
         case 27:
             return hero && hero->getThroneID() != 0;
         case 28:
-            return obstacles_.empty() || progressDone;
+            return facts_.obstacles.empty() || progressDone;
         default:
             return progressDone;
     }
 }
 
-uint32_t Village::checkQuestAccomplish(uint8_t type) {
+uint32_t VillageQuests::checkQuestAccomplish(uint8_t type) {
     uint32_t done = 0;
     // A copy: the walk must not depend on what the check reads.
-    const std::vector<protocol::quest_record_entry> list = questBook_.quests;
+    const std::vector<protocol::quest_record_entry> list = book_.quests;
     for (const protocol::quest_record_entry& q : list) {
         if ((type == 0 || q.type == type) && checkQuestAccomplish(q.id, q.step)) ++done;
     }
     return done;
 }
 
-void Village::showQuestDialog(bool onlyWhenDone) {
-    if (!getFinishGuide()) return;
+void VillageQuests::showQuestDialog(bool onlyWhenDone) {
+    if ((record_.flags & VillagePlayer::kFlagFinishGuide) == 0) return;
     const protocol::quest_record_entry* q = getQuestByType(protocol::kNewbieQuest);
     if (!q) return;
     if (!onlyWhenDone || checkQuestAccomplish(q->id, q->step)) notifyShowQuestUI();
 }
 
-void Village::unserializeQuest(const protocol::quest_record_entry* records, uint32_t count) {
+void VillageQuests::unserializeQuest(const protocol::quest_record_entry* records, uint32_t count) {
     struct Newbie {
         uint32_t id = 0;
         uint32_t step = 0;
@@ -166,10 +171,10 @@ void Village::unserializeQuest(const protocol::quest_record_entry* records, uint
         return n;
     };
     const Newbie before = newbie("old Newbie Quest, Qid:%d, QNode:%d");
-    const bool first = questBook_.quests.empty();
-    questBook_.quests.assign(records, records + (records ? count : 0));
+    const bool first = book_.quests.empty();
+    book_.quests.assign(records, records + (records ? count : 0));
     // A quest of an id the table does not know stays out of the dialogs.
-    std::erase_if(questBook_.quests, [](const protocol::quest_record_entry& q) {
+    std::erase_if(book_.quests, [](const protocol::quest_record_entry& q) {
         if (findQuest(q.id, q.step)) return false;
         engine::log("not exist quest:%d, qnode:%d", q.id, q.step);
         return true;
@@ -185,20 +190,20 @@ void Village::unserializeQuest(const protocol::quest_record_entry* records, uint
     if (const uint32_t done = checkQuestAccomplish(uint8_t{0})) notifyQuestUpdate(done);
 }
 
-const protocol::quest_record_entry* Village::getClaimableQuest(uint32_t id, uint32_t step) {
+const protocol::quest_record_entry* VillageQuests::getClaimableQuest(uint32_t id, uint32_t step) {
     const protocol::quest_record_entry* q = getQuest(id, step);
     if (!q) {
         engine::log("not exist quest:%d, qnode:%d", id, step);
         return nullptr;
     }
     if (q->claimed != 0) {
-        showWarnning("%s", uiLabelFind("WARNNING_RECEIVED_REWARD"));
+        dialogs::showWarnning("%s", uiLabelFind("WARNNING_RECEIVED_REWARD"));
         return nullptr;
     }
     return q;
 }
 
-void Village::receiveQuestReward(uint32_t id, uint32_t step) {
+void VillageQuests::receiveQuestReward(uint32_t id, uint32_t step) {
     const protocol::quest_record_entry* q = getClaimableQuest(id, step);
     if (!q) return;
     const QuestEntry* row = findQuest(id, step);
@@ -207,69 +212,71 @@ void Village::receiveQuestReward(uint32_t id, uint32_t step) {
         return;
     }
     // The camps' whole capacity, not their free space: the server decides what it grants.
-    if (getTotalHouseingSpace() < troopHousing(rewardTroops(*row))) {
-        showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
+    if (troops_.getTotalHouseingSpace() < troopHousing(rewardTroops(*row))) {
+        dialogs::showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
         return;
     }
     villagePlatform().playEffect(kSoundQuestReward);
     sendRecord(protocol::quest_reward_request{{4, protocol::MSG_QUEST_REWARD}, id, step});
 }
 
-void Village::receiveQuestRewardResponse(uint32_t id, uint32_t step, uint32_t gold, uint32_t elixir,
-                                         uint32_t gems, uint32_t exp, uint32_t card) {
+void VillageQuests::receiveQuestRewardResponse(uint32_t id, uint32_t step, uint32_t gold, uint32_t elixir,
+                                               uint32_t gems, uint32_t exp, uint32_t card) {
     const protocol::quest_record_entry* q = getClaimableQuest(id, step);
     if (!q) return;
     const int32_t progress = q->progress;
     if (gold != 0) {
-        receiveGold(gold);
-        notifyChangeGoldCurrent();
-        showPrompt(uiLabelFind("HINT_GET_GOLD"), gold);
+        resources_.receiveGold(gold);
+        resources_.notifyChangeGoldCurrent();
+        dialogs::showPrompt(uiLabelFind("HINT_GET_GOLD"), gold);
     }
     if (elixir != 0) {
-        receiveElixir(elixir);
-        notifyChangeElixirCurrent();
-        showPrompt(uiLabelFind("HINT_GET_ELIXIR"), elixir);
+        resources_.receiveElixir(elixir);
+        resources_.notifyChangeElixirCurrent();
+        dialogs::showPrompt(uiLabelFind("HINT_GET_ELIXIR"), elixir);
     }
     if (gems != 0) {
-        addGem(static_cast<int>(std::min<uint32_t>(gems, INT32_MAX)));
-        notifyChangeGem();
-        showPrompt(uiLabelFind("HINT_GET_GEM"), gems);
+        VillagePlayer player(record_, observers_);
+        player.addGem(static_cast<int>(std::min<uint32_t>(gems, INT32_MAX)));
+        player.notifyChangeGem();
+        dialogs::showPrompt(uiLabelFind("HINT_GET_GEM"), gems);
         villagePlatform().reportEvent(VillagePlatformPort::Event::GemQuestGift, nullptr,
                                       static_cast<int>(gems));
     }
     if (exp != 0) {
-        addExp(exp);
-        notifyChangeExp();
-        showPrompt(uiLabelFind("HINT_GET_EXP"), exp);
+        VillagePlayer player(record_, observers_);
+        player.addExp(exp);
+        player.notifyChangeExp();
+        dialogs::showPrompt(uiLabelFind("HINT_GET_EXP"), exp);
     }
-    if (card != 0) showPrompt(uiLabelFind("HINT_RECEIVE_RECEIVE_CARD"), card);
+    if (card != 0) dialogs::showPrompt(uiLabelFind("HINT_RECEIVE_RECEIVE_CARD"), card);
     if (const QuestEntry* row = findQuest(id, step)) {
         villagePlatform().reportQuestReward(id, step);
         villagePlatform().reportEvent(VillagePlatformPort::Event::QuestFinish, row->getName(), 0);
         const auto troops = rewardTroops(*row);
-        if (getTotalHouseingSpace() < troopHousing(troops)) {
-            showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
+        if (troops_.getTotalHouseingSpace() < troopHousing(troops)) {
+            dialogs::showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
         } else {
             for (const auto& [key, count] : troops) {
                 const CharacterEntry* troop =
                     key.second <= 0xFF ? findCharacter(key.first, static_cast<uint8_t>(key.second)) : nullptr;
                 if (!troop) continue;
-                grantRewardTroops(key.first, key.second, count);
-                showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_TROOP"), count, troop->getName());
+                troops_.grantRewardTroops(key.first, key.second, count);
+                dialogs::showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_TROOP"), count, troop->getName());
             }
         }
     }
     notifyQuestUpdate(static_cast<uint32_t>(progress));
 }
 
-void Village::syncQuestEvent(uint32_t type, uint32_t argument, uint32_t value) {
+void VillageQuests::syncQuestEvent(uint32_t type, uint32_t argument, uint32_t value) {
     sendRecord(protocol::quest_event_request{{4, protocol::MSG_QUEST_EVENT}, type, argument, value});
 }
 
-void Village::notifyQuestUpdate(uint32_t value) {
+void VillageQuests::notifyQuestUpdate(uint32_t value) {
     observers_.notify(&IVillageObserver::onQuestUpdate, value);
 }
 
-void Village::notifyShowQuestUI() { observers_.notify(&IVillageObserver::onShowQuestUI); }
+void VillageQuests::notifyShowQuestUI() { observers_.notify(&IVillageObserver::onShowQuestUI); }
 
 }  // namespace Game

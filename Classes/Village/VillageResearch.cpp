@@ -1,6 +1,8 @@
 // Spells and the laboratory: spells held and their levels, brewing in the spell forge, troop and
 // spell research with their gem finishes, the completions the buildings' timers trigger, and the
 // laboratory's unlock.
+#include "Village/VillageResearch.h"
+
 #include <cmath>
 #include <vector>
 
@@ -8,13 +10,13 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
 #include "Protocol/Army.h"
+#include "Protocol/MessageIds.h"
 #include "Village/Building/Building.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/Ports/VillageScenePort.h"
-#include "Village/ResearchRules.h"
 #include "Village/Unit/Unit.h"
-#include "Village/Village.h"
+#include "Village/VillagePlayer.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -38,6 +40,8 @@ void sendSpellRequest(protocol::MessageId id, uint32_t type) {
     sendRecord(protocol::spell_train_request{{4, id}, static_cast<uint8_t>(type)});
 }
 
+constexpr uint32_t troopKey(uint32_t type, uint32_t level) { return Army::troopKey(type, level); }
+
 uint32_t researchSeconds(int upgradeHours) {
     return upgradeHours > 0 ? static_cast<uint32_t>(upgradeHours) * 3600u : 0;
 }
@@ -46,34 +50,34 @@ uint32_t researchSeconds(int upgradeHours) {
 
 // ---- spells held and their levels ----
 
-uint8_t Village::getSpellLevel(uint8_t type) const {
-    auto it = army_.spellLevels.find(type);
-    if (it == army_.spellLevels.end()) {
+uint8_t VillageResearch::getSpellLevel(const Army& army, uint8_t type) {
+    auto it = army.spellLevels.find(type);
+    if (it == army.spellLevels.end()) {
         engine::log("not found spell:%d level\n", type);
         return 0;
     }
     return it->second;
 }
 
-uint8_t Village::getSpellNumber(uint8_t type) const {
-    auto it = army_.spells.find(type);
-    return it == army_.spells.end() ? 0 : static_cast<uint8_t>(it->second & 0xFF);
+uint8_t VillageResearch::getSpellNumber(const Army& army, uint8_t type) {
+    auto it = army.spells.find(type);
+    return it == army.spells.end() ? 0 : static_cast<uint8_t>(it->second & 0xFF);
 }
 
-uint32_t Village::getSpellHouseingSpace() const {
+uint32_t VillageResearch::getSpellHouseingSpace(const Army& army) {
     uint32_t n = 0;
-    for (const auto& [type, count] : army_.spells) n += count;
+    for (const auto& [type, count] : army.spells) n += count;
     return n;
 }
 
-void Village::getAllSpellArray(std::map<uint32_t, uint32_t>& levels) const {
+void VillageResearch::getAllSpellArray(const Army& army, std::map<uint32_t, uint32_t>& levels) {
     for (uint8_t type = 1; type <= kTopSpellType; ++type) {
-        auto it = army_.spellLevels.find(type);
-        levels[type] = it == army_.spellLevels.end() || it->second == 0 ? 1 : it->second;
+        auto it = army.spellLevels.find(type);
+        levels[type] = it == army.spellLevels.end() || it->second == 0 ? 1 : it->second;
     }
 }
 
-void Village::getSpellLevelArray(const Building* forge) {
+void VillageResearch::getSpellLevelArray(const Building* forge) {
     if (!forge) return;
     // Levels already reached by research stay.
     for (uint8_t type = 1; type <= kTopSpellType; ++type) {
@@ -82,9 +86,9 @@ void Village::getSpellLevelArray(const Building* forge) {
     }
 }
 
-Building* Village::getMaxLevelSpellFactory() const {
+Building* VillageResearch::getMaxLevelSpellFactory(const BuildingSet& buildings) {
     Building* best = nullptr;
-    for (const auto& [id, b] : buildingSet_.buildings) {
+    for (const auto& [id, b] : buildings.buildings) {
         if (b->getBuildingType() == kBuildingSpellForge && (!best || b->getLevel() > best->getLevel()))
             best = b;
     }
@@ -93,7 +97,7 @@ Building* Village::getMaxLevelSpellFactory() const {
 
 // ---- brewing ----
 
-bool Village::increaseSpellTrain(Building* forge, uint8_t type) {
+bool VillageResearch::increaseSpellTrain(Building* forge, uint8_t type) {
     if (!isKind(forge, kBuildingSpellForge, "increaseSpellTrain")) return false;
     const uint8_t level = getSpellLevel(type);
     const SpellEntry* row = level ? findSpell(type, level) : nullptr;
@@ -104,16 +108,16 @@ bool Village::increaseSpellTrain(Building* forge, uint8_t type) {
         engine::log("currentCapacity:%d, UnitProduction:%d\n", queued, production);
         return false;
     }
-    if (!spendResource(row->TrainingResource, row->TrainingCost, true)) return false;
+    if (!resources_.spendResource(row->TrainingResource, row->TrainingCost, true)) return false;
     sendSpellRequest(protocol::MSG_TRAIN_SPELL, type);
     forge->addSpellTrain(type);
     notifyIncreaseTrainSpell(forge->getId(), type);
-    notifyTrainCountdown(forge->getId(), static_cast<float>(forge->getTrainCurrentSeconds()),
-                         static_cast<float>(forge->getTrainTotalSeconds()));
+    training_.notifyTrainCountdown(forge->getId(), static_cast<float>(forge->getTrainCurrentSeconds()),
+                                   static_cast<float>(forge->getTrainTotalSeconds()));
     return true;
 }
 
-bool Village::decreaseSpellTrain(Building* forge, uint8_t type) {
+bool VillageResearch::decreaseSpellTrain(Building* forge, uint8_t type) {
     if (!isKind(forge, kBuildingSpellForge, "decreaseSpellTrain")) return false;
     const uint8_t level = getSpellLevel(type);
     const SpellEntry* row = level ? findSpell(type, level) : nullptr;
@@ -122,25 +126,25 @@ bool Village::decreaseSpellTrain(Building* forge, uint8_t type) {
         engine::log("building:%s not exist train spell:%d\n", forge->getName(), type);
         return false;
     }
-    if (!refundTraining(row->TrainingResource, row->TrainingCost)) return false;
+    if (!training_.refundTraining(row->TrainingResource, row->TrainingCost)) return false;
     sendSpellRequest(protocol::MSG_CANCEL_TRAIN_SPELL, type);
     forge->removeSpellTrain(type);
     notifyDecreaseTrainSpell(forge->getId(), type);
-    notifyTrainCountdown(forge->getId(), static_cast<float>(forge->getTrainCurrentSeconds()),
-                         static_cast<float>(forge->getTrainTotalSeconds()));
+    training_.notifyTrainCountdown(forge->getId(), static_cast<float>(forge->getTrainCurrentSeconds()),
+                                   static_cast<float>(forge->getTrainTotalSeconds()));
     return true;
 }
 
-bool Village::gemTrainSpell(Building* forge) {
+bool VillageResearch::gemTrainSpell(Building* forge) {
     if (!isKind(forge, kBuildingSpellForge, "gemTrainSpell")) return false;
-    const uint32_t price = convertTimeToGem(forge->getTrainTotalSeconds());
-    if (!payGemsToFinish(price)) return false;
+    const uint32_t price = training_.convertTimeToGem(forge->getTrainTotalSeconds());
+    if (!training_.payGemsToFinish(price)) return false;
     forge->gemFinishSpellTrain();
     sendRecord(protocol::gem_spell_train_request{{4, protocol::MSG_GEM_TRAIN_SPELL}, price});
     return true;
 }
 
-void Village::finishSpellTrain(Building* forge, uint32_t type) {
+void VillageResearch::finishSpellTrain(Building* forge, uint32_t type) {
     ++army_.spells[static_cast<uint8_t>(type)];
     sendSpellRequest(protocol::MSG_FINISH_TRAIN_SPELL, type);
     notifyTrainSpellComplete(forge ? forge->getId() : 0);
@@ -148,9 +152,10 @@ void Village::finishSpellTrain(Building* forge, uint32_t type) {
 
 // ---- research ----
 
-bool canResearchTroopLevel(const Village& village, const Building* laboratory, uint8_t type) {
+bool VillageResearch::canResearchTroopLevel(const Building* laboratory, uint8_t type,
+                                            const std::function<uint8_t(uint8_t)>& troopLevel) {
     if (!isKind(laboratory, kBuildingLaboratory, "researchTroopLevel")) return false;
-    const uint8_t level = village.getTroopLevel(type);
+    const uint8_t level = troopLevel(type);
     GAME_CHECK_MSG(level != 0, "troop level");
     const CharacterEntry* current = findCharacter(type, level);
     const CharacterEntry* next = findCharacter(type, static_cast<uint8_t>(level + 1));
@@ -170,19 +175,20 @@ bool canResearchTroopLevel(const Village& village, const Building* laboratory, u
     return true;
 }
 
-bool Village::researchTroopLevel(Building* laboratory, uint8_t type, bool free) {
-    if (!canResearchTroopLevel(*this, laboratory, type)) return false;
-    const uint8_t level = getTroopLevel(type);
+bool VillageResearch::researchTroopLevel(Building* laboratory, uint8_t type, bool free) {
+    if (!canResearchTroopLevel(laboratory, type, [this](uint8_t t) { return training_.getTroopLevel(t); }))
+        return false;
+    const uint8_t level = training_.getTroopLevel(type);
     const CharacterEntry* current = findCharacter(type, level);
     const CharacterEntry* next = findCharacter(type, static_cast<uint8_t>(level + 1));
-    if (!free && !spendResource(current->UpgradeResource, next->UpgradeCost, true)) return false;
+    if (!free && !resources_.spendResource(current->UpgradeResource, next->UpgradeCost, true)) return false;
     sendRecord(protocol::troop_train_request{{4, protocol::MSG_RESEARCH_TROOP}, laboratory->getId(), type});
     laboratory->addTroopResearch(type, researchSeconds(current->UpgradeTimeH));
     notifyIncreaseResearchTroop(laboratory->getId(), type, kKindTroop);
     return true;
 }
 
-bool Village::researchSpellLevel(Building* laboratory, uint8_t type) {
+bool VillageResearch::researchSpellLevel(Building* laboratory, uint8_t type) {
     if (!isKind(laboratory, kBuildingLaboratory, "researchSpellLevel")) return false;
     const uint8_t level = getSpellLevel(type);
     const SpellEntry* row = findSpell(type, level);
@@ -199,13 +205,13 @@ bool Village::researchSpellLevel(Building* laboratory, uint8_t type) {
         engine::log("research troop:%d found exist research in progress\n", type);
         return false;
     }
-    if (!spendResource(row->UpgradeResource, row->UpgradeCost, true)) return false;
+    if (!resources_.spendResource(row->UpgradeResource, row->UpgradeCost, true)) return false;
     laboratory->addSpellResearch(type, researchSeconds(row->UpgradeTimeH));
     notifyIncreaseResearchTroop(laboratory->getId(), type, kKindSpell);
     return true;
 }
 
-bool Village::gemResearchTroopLevel(Building* laboratory, uint8_t type) {
+bool VillageResearch::gemResearchTroopLevel(Building* laboratory, uint8_t type) {
     if (!isKind(laboratory, kBuildingLaboratory, "gemResearchTroopLevel")) return false;
     const uint32_t left = laboratory->getTroopResearchCountdown(type);
     if (left == 0) {
@@ -216,8 +222,8 @@ bool Village::gemResearchTroopLevel(Building* laboratory, uint8_t type) {
         engine::log("not exist troop type:%d\n", type);
         return false;
     }
-    const uint32_t price = convertTimeToGem(left);
-    if (!payGemsToFinish(price)) return false;
+    const uint32_t price = training_.convertTimeToGem(left);
+    if (!training_.payGemsToFinish(price)) return false;
     sendRecord(
         protocol::gem_research_request{{4, protocol::MSG_GEM_RESEARCH}, laboratory->getId(), type, price});
     finishTroopResearch(laboratory, type, false);
@@ -225,22 +231,22 @@ bool Village::gemResearchTroopLevel(Building* laboratory, uint8_t type) {
     return true;
 }
 
-bool Village::gemResearchSpellLevel(Building* laboratory, uint8_t type) {
+bool VillageResearch::gemResearchSpellLevel(Building* laboratory, uint8_t type) {
     if (!isKind(laboratory, kBuildingLaboratory, "gemResearchSpellLevel")) return false;
     const uint32_t left = laboratory->getSpellResearchCountdown(type);
     if (left == 0) {
         engine::log("not exist troop research to gem finish\n");
         return false;
     }
-    const uint32_t price = convertTimeToGem(left);
-    if (!payGemsToFinish(price)) return false;
+    const uint32_t price = training_.convertTimeToGem(left);
+    if (!training_.payGemsToFinish(price)) return false;
     sendRecord(
         protocol::gem_research_request{{4, protocol::MSG_GEM_RESEARCH}, laboratory->getId(), type, price});
     finishSpellResearch(laboratory, type, false);
     return true;
 }
 
-void Village::finishTroopResearch(Building* laboratory, uint32_t type, bool report) {
+void VillageResearch::finishTroopResearch(Building* laboratory, uint32_t type, bool report) {
     auto level = army_.troopLevels.find(static_cast<uint8_t>(type));
     if (level == army_.troopLevels.end()) {
         engine::log("not found troop type:%d\n", type);
@@ -261,10 +267,10 @@ void Village::finishTroopResearch(Building* laboratory, uint32_t type, bool repo
     uint32_t& fromCount = army_.troops[troopKey(type, from)];
     for (Unit* u : old) {
         const engine::Vec2 at = u->getMapPos();
-        releaseArmyUnit(u);
+        training_.releaseArmyUnit(u);
         if (fromCount > 0) --fromCount;
         ++army_.troops[troopKey(type, to)];
-        if (Unit* unit = addArmyUnit(type, to, at, nullptr)) villageScene().buildUnit(unit);
+        if (Unit* unit = training_.addArmyUnit(type, to, at, nullptr)) villageScene().buildUnit(unit);
     }
     // Troops counted without a unit move up all the same.
     if (fromCount > 0) army_.troops[troopKey(type, to)] += fromCount;
@@ -276,7 +282,7 @@ void Village::finishTroopResearch(Building* laboratory, uint32_t type, bool repo
     villagePlatform().reportEvent(Event::TroopResearch, row ? row->getName() : "", to);
 }
 
-void Village::finishSpellResearch(Building* laboratory, uint32_t type, bool report) {
+void VillageResearch::finishSpellResearch(Building* laboratory, uint32_t type, bool report) {
     auto level = army_.spellLevels.find(static_cast<uint8_t>(type));
     if (level == army_.spellLevels.end()) {
         engine::log("not found troop type:%d\n", type);
@@ -291,38 +297,39 @@ void Village::finishSpellResearch(Building* laboratory, uint32_t type, bool repo
     notifyResearchComplete(labId, type, kKindSpell);
 }
 
-void Village::setUnlockLaboratory() {
-    if (getUnlockLaboratory()) return;
-    record_.flags |= kFlagUnlockLaboratory;
+void VillageResearch::setUnlockLaboratory() {
+    if ((record_.flags & VillagePlayer::kFlagUnlockLaboratory) != 0) return;
+    record_.flags |= VillagePlayer::kFlagUnlockLaboratory;
     sendRecord(protocol::header_only{{4, protocol::MSG_UNLOCK_LABORATORY}});
     villagePlatform().reportEvent(Event::GemUnlockLaboratory, nullptr,
-                                  static_cast<int>(getUnlockLaboratoryPrice()));
+                                  static_cast<int>(kUnlockLaboratoryPrice));
 }
 
 // ---- events ----
 
-void Village::notifyIncreaseTrainSpell(uint32_t buildingId, uint32_t type) {
+void VillageResearch::notifyIncreaseTrainSpell(uint32_t buildingId, uint32_t type) {
     observers_.notify(&IVillageObserver::onIncreaseTrainSpell, buildingId, type);
 }
 
-void Village::notifyDecreaseTrainSpell(uint32_t buildingId, uint32_t type) {
+void VillageResearch::notifyDecreaseTrainSpell(uint32_t buildingId, uint32_t type) {
     observers_.notify(&IVillageObserver::onDecreaseTrainSpell, buildingId, type);
 }
 
-void Village::notifyTrainSpellComplete(uint32_t buildingId) {
+void VillageResearch::notifyTrainSpellComplete(uint32_t buildingId) {
     observers_.notify(&IVillageObserver::onTrainSpellComplete, buildingId);
 }
 
-void Village::notifyResearchCountdown(uint32_t laboratoryId, uint32_t type, float secondsLeft, uint8_t kind) {
+void VillageResearch::notifyResearchCountdown(uint32_t laboratoryId, uint32_t type, float secondsLeft,
+                                              uint8_t kind) {
     const uint32_t whole = secondsLeft > 0 ? static_cast<uint32_t>(std::ceil(secondsLeft)) : 0;
     observers_.notify(&IVillageObserver::onResearchCountdown, laboratoryId, type, whole, kind);
 }
 
-void Village::notifyIncreaseResearchTroop(uint32_t laboratoryId, uint32_t type, uint8_t kind) {
+void VillageResearch::notifyIncreaseResearchTroop(uint32_t laboratoryId, uint32_t type, uint8_t kind) {
     observers_.notify(&IVillageObserver::onIncreaseResearchTroop, laboratoryId, type, kind);
 }
 
-void Village::notifyResearchComplete(uint32_t laboratoryId, uint32_t type, uint8_t kind) {
+void VillageResearch::notifyResearchComplete(uint32_t laboratoryId, uint32_t type, uint8_t kind) {
     observers_.notify(&IVillageObserver::onResearchItemComplete, laboratoryId, type, kind);
 }
 

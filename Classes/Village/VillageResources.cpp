@@ -1,6 +1,8 @@
 // Gold, elixir and gems of a village: what it holds, spending and receiving (spread over the town
 // hall and the storages), the capacities summed from the buildings, collecting a collector, and
 // the share an attacker may loot.
+#include "Village/VillageResources.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -8,11 +10,15 @@
 #include "DataManager/BuildingTable.h"
 #include "DataManager/Localization.h"
 #include "Protocol/Home.h"
+#include "Protocol/MessageIds.h"
 #include "Village/Building/Building.h"
 #include "Village/Building/IBuildingObserver.h"
+#include "Village/BuildingExhibit.h"
 #include "Village/Ports/RequestSink.h"
+#include "Village/Ports/VillageDialogs.h"
 #include "Village/Ports/VillagePlatformPort.h"
-#include "Village/Village.h"
+#include "Village/VillageObservers.h"
+#include "Village/VillagePlayer.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -43,10 +49,10 @@ void setHallShare(Building* hall, const ResourceSide& side, uint32_t share) {
 
 // Puts `a` into the town hall, then evenly into the storages; `held` grows by what was put.
 // Returns what did not fit.
-uint32_t receive(Village& v, const ResourceSide& side, uint32_t a, uint32_t& held) {
+uint32_t receive(const BuildingSet& v, const ResourceSide& side, uint32_t a, uint32_t& held) {
     if (a == 0) return 0;
     uint32_t d = a;
-    if (Building* hall = v.getTownHall()) {
+    if (Building* hall = v.townHall) {
         const uint32_t cap = std::min<uint32_t>(side.capacity(hall->getEntry()), 0xFFFFu);
         const uint32_t share = hallShare(hall, side);
         if (share < cap) {
@@ -57,7 +63,7 @@ uint32_t receive(Village& v, const ResourceSide& side, uint32_t a, uint32_t& hel
     }
     if (d > 0) {
         std::vector<Building*> list;
-        for (const auto& [id, b] : v.buildings()) {
+        for (const auto& [id, b] : v.buildings) {
             if (b->getBuildingType() == side.storage && !b->isConstructBuilding() &&
                 b->getCurrentValue() < side.capacity(b->getEntry())) {
                 list.push_back(b);
@@ -93,11 +99,11 @@ uint32_t receive(Village& v, const ResourceSide& side, uint32_t a, uint32_t& hel
     return d;
 }
 
-void reconfig(Village& v, const ResourceSide& side, uint32_t& held) {
+void reconfig(const BuildingSet& v, const ResourceSide& side, uint32_t& held) {
     const uint32_t total = held;
     held = 0;
-    if (Building* hall = v.getTownHall()) setHallShare(hall, side, 0);
-    for (const auto& [id, b] : v.buildings()) {
+    if (Building* hall = v.townHall) setHallShare(hall, side, 0);
+    for (const auto& [id, b] : v.buildings) {
         if (b->getBuildingType() == side.storage) b->setCurrentValue(0);
     }
     const uint32_t left = receive(v, side, total, held);
@@ -110,15 +116,16 @@ void reconfig(Village& v, const ResourceSide& side, uint32_t& held) {
 
 }  // namespace
 
-bool Village::judgeResource(uint8_t type, uint32_t amount, bool prompt) const {
+bool VillageResources::judgeResource(uint32_t gold, uint32_t elixir, int32_t gems, uint8_t type,
+                                     uint32_t amount, bool prompt) {
     switch (type) {
         case kResourceGold:
-            return goldCurrent_ >= amount;
+            return gold >= amount;
         case kResourceElixir:
-            return elixirCurrent_ >= amount;
+            return elixir >= amount;
         case kResourceGem:
-            if (record_.gem >= 0 && static_cast<uint32_t>(record_.gem) >= amount) return true;
-            if (prompt) showPrompt(uiLabelFind("WARNNING_GEM_NOT_ENOUGH"));
+            if (gems >= 0 && static_cast<uint32_t>(gems) >= amount) return true;
+            if (prompt) dialogs::showPrompt(uiLabelFind("WARNNING_GEM_NOT_ENOUGH"));
             return false;
         default:
             engine::log("invalid res_type:%d\n", type);
@@ -126,25 +133,28 @@ bool Village::judgeResource(uint8_t type, uint32_t amount, bool prompt) const {
     }
 }
 
-bool Village::spendResource(uint8_t type, uint32_t amount, bool prompt) {
+bool VillageResources::spendResource(uint8_t type, uint32_t amount, bool prompt) {
     switch (type) {
         case kResourceGold:
-            if (goldCurrent_ < amount) break;
-            goldCurrent_ -= amount;
+            if (purse_.goldCurrent < amount) break;
+            purse_.goldCurrent -= amount;
             reconfigGoldCurrent();
             notifyChangeGoldCurrent();
             return true;
         case kResourceElixir:
-            if (elixirCurrent_ < amount) break;
-            elixirCurrent_ -= amount;
+            if (purse_.elixirCurrent < amount) break;
+            purse_.elixirCurrent -= amount;
             reconfigElixirCurrent();
             notifyChangeElixirCurrent();
             return true;
         case kResourceGem:
             if (record_.gem < 0 || static_cast<uint32_t>(record_.gem) < amount) break;
-            addGem(-static_cast<int>(std::min<uint32_t>(amount, INT32_MAX)));
-            notifyChangeGem();
-            return true;
+            {
+                VillagePlayer player(record_, observers_);
+                player.addGem(-static_cast<int>(std::min<uint32_t>(amount, INT32_MAX)));
+                player.notifyChangeGem();
+                return true;
+            }
         default:
             engine::log("invalid res_type:%d\n", type);
             return false;
@@ -152,22 +162,26 @@ bool Village::spendResource(uint8_t type, uint32_t amount, bool prompt) {
     if (prompt) {
         static const char* const kKeys[] = {"WARNNING_GOLD_NOT_ENOUGH", "WARNNING_ELIXIR_NOT_ENOUGH",
                                             "WARNNING_GEM_NOT_ENOUGH"};
-        showPrompt(uiLabelFind(kKeys[type - kResourceGold]));
+        dialogs::showPrompt(uiLabelFind(kKeys[type - kResourceGold]));
     }
     return false;
 }
 
-uint32_t Village::receiveGold(uint32_t amount) { return receive(*this, kGold, amount, goldCurrent_); }
+uint32_t VillageResources::receiveGold(uint32_t amount) {
+    return receive(buildings_, kGold, amount, purse_.goldCurrent);
+}
 
-uint32_t Village::receiveElixir(uint32_t amount) { return receive(*this, kElixir, amount, elixirCurrent_); }
+uint32_t VillageResources::receiveElixir(uint32_t amount) {
+    return receive(buildings_, kElixir, amount, purse_.elixirCurrent);
+}
 
-void Village::reconfigGoldCurrent() { reconfig(*this, kGold, goldCurrent_); }
+void VillageResources::reconfigGoldCurrent() { reconfig(buildings_, kGold, purse_.goldCurrent); }
 
-void Village::reconfigElixirCurrent() { reconfig(*this, kElixir, elixirCurrent_); }
+void VillageResources::reconfigElixirCurrent() { reconfig(buildings_, kElixir, purse_.elixirCurrent); }
 
-void Village::recalcResourceCapacity() {
+void VillageResources::recalcResourceCapacity() {
     uint64_t goldCap = 0, gold = 0, elixirCap = 0, elixir = 0;
-    for (const auto& [id, b] : buildingSet_.buildings) {
+    for (const auto& [id, b] : buildings_.buildings) {
         const BuildingEntry* e = b->getEntry();
         switch (b->getBuildingType()) {
             case kBuildingGoldStorage:
@@ -190,16 +204,17 @@ void Village::recalcResourceCapacity() {
     }
     const auto cap32 = [](uint64_t v) { return static_cast<uint32_t>(std::min<uint64_t>(v, UINT32_MAX)); };
     changeGoldCapacity(cap32(goldCap));
-    changeGoldCurrent(cap32(gold));
+    purse_.goldCurrent = cap32(gold);
     changeElixirCapacity(cap32(elixirCap));
-    changeElixirCurrent(cap32(elixir));
-    notifyChangeGoldCapacity();
-    notifyChangeGoldCurrent();
-    notifyChangeElixirCapacity();
-    notifyChangeElixirCurrent();
+    purse_.elixirCurrent = cap32(elixir);
+    VillageObservers notices(observers_);
+    notices.notifyChangeGoldCapacity(purse_.goldCapacity);
+    notices.notifyChangeGoldCurrent(purse_.goldCurrent);
+    notices.notifyChangeElixirCapacity(purse_.elixirCapacity);
+    notices.notifyChangeElixirCurrent(purse_.elixirCurrent);
 }
 
-bool Village::collectResource(Building* building) {
+bool VillageResources::collectResource(Building* building) {
     if (!building) return false;
     if (building->getEntry()->BuildingClass != kBuildingClassResource) {
         engine::log("non resource building can not collect resource\n");
@@ -216,12 +231,12 @@ bool Village::collectResource(Building* building) {
         engine::log("non collector building\n");
         return false;
     }
-    const uint32_t held = gold ? goldCurrent_ : elixirCurrent_;
-    const uint32_t capacity = gold ? goldCapacity_ : elixirCapacity_;
+    const uint32_t held = gold ? purse_.goldCurrent : purse_.elixirCurrent;
+    const uint32_t capacity = gold ? purse_.goldCapacity : purse_.elixirCapacity;
     if (held == capacity) {
         // Full: point at the storage with the highest id.
         const BuildingType storage = gold ? kBuildingGoldStorage : kBuildingElixirStorage;
-        for (auto it = buildingSet_.buildings.rbegin(); it != buildingSet_.buildings.rend(); ++it) {
+        for (auto it = buildings_.buildings.rbegin(); it != buildings_.buildings.rend(); ++it) {
             if (it->second->getBuildingType() != storage) continue;
             if (IBuildingObserver* view = it->second->getBuildingObserver()) view->indicatorCollect();
             break;
@@ -232,7 +247,8 @@ bool Village::collectResource(Building* building) {
     }
     const uint32_t now = building->getCurrentValue();
     if (now == v) {
-        showPrompt(uiLabelFind(gold ? "HINT_GOLD_CAPACITY_NOT_ENOUGH" : "HINT_ELIXIR_CAPACITY_NOT_ENOUGH"));
+        dialogs::showPrompt(
+            uiLabelFind(gold ? "HINT_GOLD_CAPACITY_NOT_ENOUGH" : "HINT_ELIXIR_CAPACITY_NOT_ENOUGH"));
     } else {
         building->notifyCollectResource(v - now);
         sendRecord(protocol::collect_resource_request{
@@ -241,7 +257,7 @@ bool Village::collectResource(Building* building) {
     return true;
 }
 
-std::pair<uint32_t, uint32_t> Village::getAvailableLootResource(Building* building, float factor) {
+std::pair<uint32_t, uint32_t> VillageResources::getAvailableLootResource(Building* building, float factor) {
     const uint32_t v = building ? building->getCurrentValue() : 0;
     if (v == 0) return {0, 0};
     // The product in single precision, as the battle has always computed it.
@@ -277,15 +293,33 @@ std::pair<uint32_t, uint32_t> Village::getAvailableLootResource(Building* buildi
     }
 }
 
-std::pair<uint32_t, uint32_t> Village::getAvailableLootResource(float factor) {
+std::pair<uint32_t, uint32_t> VillageResources::getAvailableLootResource(float factor) {
     uint64_t gold = 0, elixir = 0;
-    for (const auto& [id, b] : buildingSet_.buildings) {
+    for (const auto& [id, b] : buildings_.buildings) {
         const auto [g, e] = getAvailableLootResource(b, factor);
         gold += g;
         elixir += e;
     }
     return {static_cast<uint32_t>(std::min<uint64_t>(gold, UINT32_MAX)),
             static_cast<uint32_t>(std::min<uint64_t>(elixir, UINT32_MAX))};
+}
+
+void VillageResources::changeGoldCapacity(uint32_t v) {
+    purse_.goldCapacity = v;
+    villagePlatform().reportCapacity(kResourceGold, v);
+}
+
+void VillageResources::changeElixirCapacity(uint32_t v) {
+    purse_.elixirCapacity = v;
+    villagePlatform().reportCapacity(kResourceElixir, v);
+}
+
+void VillageResources::notifyChangeGoldCurrent() {
+    VillageObservers(observers_).notifyChangeGoldCurrent(purse_.goldCurrent);
+}
+
+void VillageResources::notifyChangeElixirCurrent() {
+    VillageObservers(observers_).notifyChangeElixirCurrent(purse_.elixirCurrent);
 }
 
 }  // namespace Game

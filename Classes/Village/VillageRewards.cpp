@@ -2,6 +2,8 @@
 // the one-off reward codes. Gold and elixir are granted locally, troops join the army as units
 // beside the town hall; gems, experience and cards arrive with the server's records and are
 // only prompted here.
+#include "Village/VillageRewards.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,12 +11,11 @@
 #include "DataManager/CharacterTable.h"
 #include "DataManager/Localization.h"
 #include "DataManager/ShopTable.h"
-#include "Village/Building/Building.h"
+#include "Protocol/MessageIds.h"
 #include "Village/Ports/RequestSink.h"
+#include "Village/Ports/VillageDialogs.h"
 #include "Village/Ports/VillagePlatformPort.h"
-#include "Village/Ports/VillageScenePort.h"
-#include "Village/Unit/Unit.h"
-#include "Village/Village.h"
+#include "Village/VillagePlayer.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -51,15 +52,15 @@ uint32_t amountOf(const LotteryEntry& row) {
 
 // Gold or elixir of a reward into the storages: false, with the storage-full text (a warning
 // or a prompt), when the storage is full already.
-bool storeReward(Village& v, bool gold, uint32_t amount, bool warnWhenFull) {
+bool storeReward(ResourcePort& v, bool gold, uint32_t amount, bool warnWhenFull) {
     const bool full =
         gold ? v.getGoldCurrent() >= v.getGoldCapacity() : v.getElixirCurrent() >= v.getElixirCapacity();
     if (full) {
         const char* text = uiLabelFind(gold ? "HINT_GOLD_STORAGE_FULL" : "HINT_ELIXIR_STORAGE_FULL");
         if (warnWhenFull) {
-            Village::showWarnning("%s", text);
+            dialogs::showWarnning("%s", text);
         } else {
-            Village::showPrompt("%s", text);
+            dialogs::showPrompt("%s", text);
         }
         return false;
     }
@@ -70,13 +71,13 @@ bool storeReward(Village& v, bool gold, uint32_t amount, bool warnWhenFull) {
         v.receiveElixir(amount);
         v.notifyChangeElixirCurrent();
     }
-    Village::showPrompt(uiLabelFind(gold ? "HINT_GET_GOLD" : "HINT_GET_ELIXIR"), amount);
+    dialogs::showPrompt(uiLabelFind(gold ? "HINT_GET_GOLD" : "HINT_GET_ELIXIR"), amount);
     return true;
 }
 
 void promptCard(int64_t id, uint32_t count) {
     if (const CardEntry* card = cardRow(id)) {
-        Village::showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_CARD"), count, card->getName());
+        dialogs::showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_CARD"), count, card->getName());
     } else {
         engine::log("not exist card:%d", static_cast<int>(id));
     }
@@ -84,56 +85,31 @@ void promptCard(int64_t id, uint32_t count) {
 
 }  // namespace
 
-void Village::grantRewardTroops(uint32_t type, uint32_t level, uint32_t count) {
-    const CharacterEntry* row = level <= 0xFF ? findCharacter(type, static_cast<uint8_t>(level)) : nullptr;
-    if (!row) {
-        engine::log("invalid reward troop:%d, level:%d\n", type, level);
-        return;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        ++army_.troops[troopKey(type, level)];
-        villagePlatform().reportEvent(Event::QuestTroop, row->getName(), 1);
-        if (!buildingSet_.townHall) {
-            engine::log("reward troop:%d without a town hall to stand by\n", type);
-            continue;
-        }
-        const Base::IntPoint2D cell = buildingSet_.townHall->getSmallTilePosSurround();
-        Unit* unit = Unit::create(this, static_cast<UnitType>(type), static_cast<int>(level),
-                                  engine::Vec2(50.0f * cell.x + 25.0f, 50.0f * cell.y + 25.0f));
-        if (!unit || !addUnit(unit)) {
-            if (unit) Unit::destroy(unit);
-            continue;
-        }
-        if (Building* camp = allocateTroopArmy(row)) unit->setArmyCampId(camp->getId());
-        villageScene().buildUnit(unit);
-    }
-}
-
 // ---- login rewards ----
 
-void Village::unserializeLoginReward(uint32_t day, const protocol::login_reward_entry* table) {
+void VillageRewards::unserializeLoginReward(uint32_t day, const protocol::login_reward_entry* table) {
     if (day < 1 || day > 7) {
         engine::log("error unserialize login day:%d\n", day);
         day = 1;
     }
-    loginRewardDay_ = day;
+    book_.loginRewardDay = day;
     if (!table) return;
-    std::copy(table, table + loginRewards_.size(), loginRewards_.begin());
-    for (const protocol::login_reward_entry& e : loginRewards_) {
+    std::copy(table, table + book_.loginRewards.size(), book_.loginRewards.begin());
+    for (const protocol::login_reward_entry& e : book_.loginRewards) {
         if (!findLoginReward(e.hallLevel))
             engine::log("not exist login reward entry, hall level:%d\n", e.hallLevel);
     }
 }
 
-protocol::login_reward_entry* Village::getLoginReward(uint32_t day) {
+protocol::login_reward_entry* VillageRewards::getLoginReward(uint32_t day) {
     if (day < 1 || day > 7) {
         engine::log("error day:%d\n", day);
         return nullptr;
     }
-    return &loginRewards_[day - 1];
+    return &book_.loginRewards[day - 1];
 }
 
-void Village::receiveLoginReward(uint32_t day) {
+void VillageRewards::receiveLoginReward(uint32_t day) {
     const protocol::login_reward_entry* entry = getLoginReward(day);
     if (!entry) return;
     if (entry->claimed != 0) {
@@ -146,7 +122,7 @@ void Village::receiveLoginReward(uint32_t day) {
         return;
     }
     const LoginRewardDay& rewards = row->Days[day - 1];
-    const uint32_t free = getFreeHouseingSpace();
+    const uint32_t free = troops_.getFreeHouseingSpace();
     uint32_t housing = 0;
     for (uint32_t i = 0; i < std::min<uint32_t>(rewards.count, 10); ++i) {
         const LotteryEntry* lottery = findLottery(rewards.reward[i]);
@@ -160,20 +136,20 @@ void Village::receiveLoginReward(uint32_t day) {
                 if (!troop) return;
                 housing += troop->HouseingSpace * amountOf(*lottery);
                 if (housing > free) {
-                    showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
+                    dialogs::showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
                     return;
                 }
                 break;
             }
             case kLotteryGold:
-                if (goldCurrent_ >= goldCapacity_) {
-                    showWarnning("%s", uiLabelFind("HINT_GOLD_STORAGE_FULL"));
+                if (resources_.getGoldCurrent() >= resources_.getGoldCapacity()) {
+                    dialogs::showWarnning("%s", uiLabelFind("HINT_GOLD_STORAGE_FULL"));
                     return;
                 }
                 break;
             case kLotteryElixir:
-                if (elixirCurrent_ >= elixirCapacity_) {
-                    showWarnning("%s", uiLabelFind("HINT_ELIXIR_STORAGE_FULL"));
+                if (resources_.getElixirCurrent() >= resources_.getElixirCapacity()) {
+                    dialogs::showWarnning("%s", uiLabelFind("HINT_ELIXIR_STORAGE_FULL"));
                     return;
                 }
                 break;
@@ -188,9 +164,9 @@ void Village::receiveLoginReward(uint32_t day) {
     sendRecord(protocol::login_reward_request{{4, protocol::MSG_LOGIN_REWARD_CLAIM}, day});
 }
 
-void Village::receiveLoginRewardResponse(uint32_t result, uint32_t day) {
+void VillageRewards::receiveLoginRewardResponse(uint32_t result, uint32_t day) {
     if (result != 0) {
-        showWarnning("%s", uiLabelFind("WARNNING_RECEIVE_LOGIN_REWARD_ERROR"));
+        dialogs::showWarnning("%s", uiLabelFind("WARNNING_RECEIVE_LOGIN_REWARD_ERROR"));
         return;
     }
     protocol::login_reward_entry* entry = getLoginReward(day);
@@ -215,9 +191,9 @@ void Village::receiveLoginRewardResponse(uint32_t result, uint32_t day) {
             case kLotteryTroops: {
                 const CharacterEntry* troop = lotteryTroop(*lottery);
                 if (!troop) break;
-                if (troop->HouseingSpace * amount > getFreeHouseingSpace()) break;
-                grantRewardTroops(troop->TID, troop->Level, amount);
-                showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_TROOP"), amount, troop->getName());
+                if (troop->HouseingSpace * amount > troops_.getFreeHouseingSpace()) break;
+                troops_.grantRewardTroops(troop->TID, troop->Level, amount);
+                dialogs::showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_TROOP"), amount, troop->getName());
                 break;
             }
             case kLotteryCard:
@@ -226,10 +202,10 @@ void Village::receiveLoginRewardResponse(uint32_t result, uint32_t day) {
             case kLotteryGold:
             case kLotteryElixir:
                 // The list stops at the first full storage.
-                if (!storeReward(*this, lottery->RewardType == kLotteryGold, amount, true)) return;
+                if (!storeReward(resources_, lottery->RewardType == kLotteryGold, amount, true)) return;
                 break;
             case kLotteryGem:
-                showPrompt(uiLabelFind("HINT_GET_GEM"), amount);
+                dialogs::showPrompt(uiLabelFind("HINT_GET_GEM"), amount);
                 villagePlatform().reportEvent(Event::GemLoginGift, nullptr, static_cast<int>(amount));
                 break;
             default:
@@ -239,31 +215,31 @@ void Village::receiveLoginRewardResponse(uint32_t result, uint32_t day) {
     }
 }
 
-void Village::showLoginRewardDialog() { notifyShowLoginRewardUI(); }
+void VillageRewards::showLoginRewardDialog() { notifyShowLoginRewardUI(); }
 
-void Village::notifyLoginRewardUpdate(uint32_t day) {
+void VillageRewards::notifyLoginRewardUpdate(uint32_t day) {
     observers_.notify(&IVillageObserver::onUpdateLoginReward, day);
 }
 
-void Village::notifyShowLoginRewardUI() { observers_.notify(&IVillageObserver::onShowLoginRewardUI); }
+void VillageRewards::notifyShowLoginRewardUI() { observers_.notify(&IVillageObserver::onShowLoginRewardUI); }
 
 // ---- prayer board ----
 
-void Village::requestLotteryRewardList() {
+void VillageRewards::requestLotteryRewardList() {
     sendRecord(protocol::header_only{{4, protocol::MSG_LOTTERY_LIST_REQUEST}});
 }
 
-void Village::beginLottery() {
+void VillageRewards::beginLottery() {
     sendRecord(protocol::header_only{{4, protocol::MSG_LOTTERY_BEGIN}});
-    villagePlatform().reportEvent(Event::Lottery, nullptr, static_cast<int>(prayerCount_));
+    villagePlatform().reportEvent(Event::Lottery, nullptr, static_cast<int>(book_.prayerCount));
 }
 
-void Village::cleanLotteryCountdown() {
+void VillageRewards::cleanLotteryCountdown() {
     sendRecord(protocol::header_only{{4, protocol::MSG_LOTTERY_CLEAN}});
-    villagePlatform().reportEvent(Event::LotteryCleanCountdown, nullptr, static_cast<int>(prayerCount_));
+    villagePlatform().reportEvent(Event::LotteryCleanCountdown, nullptr, static_cast<int>(book_.prayerCount));
 }
 
-void Village::removeRewardSlot(uint32_t slot) {
+void VillageRewards::removeRewardSlot(uint32_t slot) {
     if (slot > 4) {
         engine::log("invalid reward slot:%d\n", slot);
         return;
@@ -272,11 +248,11 @@ void Village::removeRewardSlot(uint32_t slot) {
     villagePlatform().reportEvent(Event::LotteryRemoveSlot, nullptr, static_cast<int>(slot));
 }
 
-void Village::receiveLotteryReward() {
+void VillageRewards::receiveLotteryReward() {
     sendRecord(protocol::header_only{{4, protocol::MSG_LOTTERY_RECEIVE}});
 }
 
-void Village::receiveLotteryRewardResponse(uint32_t id) {
+void VillageRewards::receiveLotteryRewardResponse(uint32_t id) {
     const LotteryEntry* lottery = findLottery(id);
     if (!lottery) {
         engine::log("invalid lottery rewardid:%d", id);
@@ -288,12 +264,12 @@ void Village::receiveLotteryRewardResponse(uint32_t id) {
         case kLotteryTroops: {
             const CharacterEntry* troop = lotteryTroop(*lottery);
             if (!troop) return;
-            if (getFreeHouseingSpace() < troop->HouseingSpace * amount) {
-                showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
+            if (troops_.getFreeHouseingSpace() < troop->HouseingSpace * amount) {
+                dialogs::showWarnning("%s", uiLabelFind("HINT_NOT_ENOUGH_HOUSEING_SPACE"));
                 return;
             }
-            grantRewardTroops(troop->TID, troop->Level, amount);
-            showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_TROOP"), amount, troop->getName());
+            troops_.grantRewardTroops(troop->TID, troop->Level, amount);
+            dialogs::showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_TROOP"), amount, troop->getName());
             return;
         }
         case kLotteryCard:
@@ -301,7 +277,7 @@ void Village::receiveLotteryRewardResponse(uint32_t id) {
             return;
         case kLotteryGold:
         case kLotteryElixir:
-            storeReward(*this, lottery->RewardType == kLotteryGold, amount, false);
+            storeReward(resources_, lottery->RewardType == kLotteryGold, amount, false);
             return;
         case kLotteryGem:
             return;
@@ -311,8 +287,8 @@ void Village::receiveLotteryRewardResponse(uint32_t id) {
     }
 }
 
-void Village::notifyLotteryRewardList(uint32_t prayers, uint32_t seconds, uint32_t drawn,
-                                      protocol::lottery_reward_entry* rewards, uint32_t count) {
+void VillageRewards::notifyLotteryRewardList(uint32_t prayers, uint32_t seconds, uint32_t drawn,
+                                             protocol::lottery_reward_entry* rewards, uint32_t count) {
     // A slot of a lottery row the table does not know shows as empty.
     for (uint32_t i = 0; rewards && i < count; ++i) {
         if (rewards[i].id != 0 && !findLottery(rewards[i].id)) {
@@ -323,15 +299,15 @@ void Village::notifyLotteryRewardList(uint32_t prayers, uint32_t seconds, uint32
     observers_.notify(&IVillageObserver::onLotteryRewardList, prayers, seconds, drawn, rewards, count);
 }
 
-void Village::notifyLotteryResponse(uint32_t result) {
+void VillageRewards::notifyLotteryResponse(uint32_t result) {
     observers_.notify(&IVillageObserver::onLotteryResponse, result);
 }
 
 // ---- reward codes ----
 
-void Village::applyRewardCode(const char* code) {
+void VillageRewards::applyRewardCode(const char* code) {
     if (!code || code[0] == '\0') {
-        showWarnning("%s", uiLabelFind("WARNNING_NEED_INPUT_REWARD_CODE"));
+        dialogs::showWarnning("%s", uiLabelFind("WARNNING_NEED_INPUT_REWARD_CODE"));
         return;
     }
     protocol::reward_code_request r{{4, protocol::MSG_REWARD_CODE}, {}};
@@ -339,23 +315,23 @@ void Village::applyRewardCode(const char* code) {
     sendRecord(r);
 }
 
-void Village::applyRewardCodeResponse(uint32_t result, const protocol::present_reward_entry* records,
-                                      uint32_t count) {
+void VillageRewards::applyRewardCodeResponse(uint32_t result, const protocol::present_reward_entry* records,
+                                             uint32_t count) {
     constexpr uint32_t kRewardCodeSuccess = 101;
     if (result != kRewardCodeSuccess) {
-        showWarnning("%s", uiLabelFind("WARNNING_USE_REWARD_CODE_ERROR"));
+        dialogs::showWarnning("%s", uiLabelFind("WARNNING_USE_REWARD_CODE_ERROR"));
         return;
     }
-    setUseRewardCode();
+    record_.flags |= VillagePlayer::kFlagUseRewardCode;
     for (uint32_t i = 0; records && i < count; ++i) {
         const protocol::present_reward_entry& r = records[i];
         switch (r.kind) {
             case 1:
             case 2:
-                if (!storeReward(*this, r.kind == 1, r.amount, true)) return;
+                if (!storeReward(resources_, r.kind == 1, r.amount, true)) return;
                 break;
             case 5:
-                showPrompt(uiLabelFind("HINT_GET_GEM"), r.amount);
+                dialogs::showPrompt(uiLabelFind("HINT_GET_GEM"), r.amount);
                 villagePlatform().reportEvent(Event::GemRewardCodeGift, nullptr, static_cast<int>(r.amount));
                 break;
             case 3:
@@ -365,7 +341,7 @@ void Village::applyRewardCodeResponse(uint32_t result, const protocol::present_r
                     engine::log("not exist present rewardid:%d", r.cardId);
                     return;
                 }
-                showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_CARD"), r.amount, card->getName());
+                dialogs::showPrompt(uiLabelFind("HINT_RECEIVE_REWARD_CARD"), r.amount, card->getName());
                 break;
             }
             default:

@@ -1,8 +1,11 @@
 // The units, builders, farmers and heroes a village owns.
 #include <vector>
 
+#include "DataManager/CharacterTable.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
+#include "Village/Ports/VillagePlatformPort.h"
+#include "Village/Ports/VillageScenePort.h"
 #include "Village/Unit/Unit.h"
 #include "Village/UnitEntries.h"
 #include "Village/Village.h"
@@ -84,6 +87,32 @@ void Village::releaseUnitsAndHeroes() {
     }
     for (const auto& [type, h] : heroes_) delete h;
     heroes_.clear();
+}
+
+// Troops of a reward as units beside the town hall, in the army and in the camps.
+void Village::grantRewardTroops(uint32_t type, uint32_t level, uint32_t count) {
+    const CharacterEntry* row = level <= 0xFF ? findCharacter(type, static_cast<uint8_t>(level)) : nullptr;
+    if (!row) {
+        engine::log("invalid reward troop:%d, level:%d\n", type, level);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        ++army_.troops[troopKey(type, level)];
+        villagePlatform().reportEvent(VillagePlatformPort::Event::QuestTroop, row->getName(), 1);
+        if (!buildingSet_.townHall) {
+            engine::log("reward troop:%d without a town hall to stand by\n", type);
+            continue;
+        }
+        const Base::IntPoint2D cell = buildingSet_.townHall->getSmallTilePosSurround();
+        Unit* unit = Unit::create(this, static_cast<UnitType>(type), static_cast<int>(level),
+                                  engine::Vec2(50.0f * cell.x + 25.0f, 50.0f * cell.y + 25.0f));
+        if (!unit || !addUnit(unit)) {
+            if (unit) Unit::destroy(unit);
+            continue;
+        }
+        if (Building* camp = allocateTroopArmy(row)) unit->setArmyCampId(camp->getId());
+        villageScene().buildUnit(unit);
+    }
 }
 
 }  // namespace Game

@@ -8,6 +8,9 @@
 namespace Game {
 
 struct Army {
+    // The key of troops and templates: type x 65536 + level.
+    static constexpr uint32_t troopKey(uint32_t type, uint32_t level) { return type * 65536 + level; }
+
     std::map<uint8_t, uint8_t> troopLevels;
     std::map<uint32_t, uint32_t> troops;
     std::map<uint32_t, uint32_t> clanTroops;

@@ -13,6 +13,9 @@ class Building;
 using BuildingMap = std::map<uint16_t, Building*>;
 
 struct BuildingSet {
+    // The buildings of a type (VillageObjects.cpp).
+    int count(uint8_t type) const;
+
     BuildingMap buildings{};
     uint64_t buildingsRevision = 0;
     BuildingMap resBuildingArray{};
