@@ -14,6 +14,8 @@ std::optional<engine::Vec2> deployPoint(Journey& j);
 StepResult search(Journey& j);
 StepResult deployByTouch(Journey& j);
 StepResult battleEnd(Journey& j);
+// The battle end the server received (15 bytes), then the result screen with its counts run up.
+StepResult endsWithTheResultScreen(Journey& j, const std::optional<Bytes>& end);
 StepResult resultScreen(Journey& j);
 StepResult goHome(Journey& j);
 

@@ -11,7 +11,6 @@
 #include "StepKit.h"
 #include "UI/ActivityCenter/UIActivityCenter.h"
 #include "UI/Battle/PVPUILayer.h"
-#include "UI/Battle/UIBattleSummaryLayer.h"
 #include "UI/BuildMode/BuildUILayer.h"
 #include "UI/BuildingInfo/BuildInfoDelegate.h"
 #include "UI/BuildingInfoLayer.h"
@@ -313,12 +312,7 @@ StepResult guideBattleEnd(Journey& j) {
         for (const Bytes& f : j.requests())
             if (idOf(f) == protocol::MSG_BATTLE_END) end = f;
     }
-    if (!end) return "the server received no battle end";
-    if (end->size() != 15) return "the battle end is " + std::to_string(end->size()) + " bytes, not 15";
-    if (!j.stepUntil([&] { return j.top<Game::UIBattleSummaryLayer>() != nullptr; }, 20))
-        return "no result screen after the battle";
-    j.advance(3);  // the counts run up
-    return {};
+    return endsWithTheResultScreen(j, end);
 }
 
 StepResult guideBattleHome(Journey& j) {

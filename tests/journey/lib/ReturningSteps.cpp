@@ -392,7 +392,10 @@ StepResult battleEnd(Journey& j) {
     if (StepResult r = j.pressNode(battle->endButton(), "the end-battle button"); !r.empty()) return r;
     if (j.top<Game::MessageBoxLayer>())
         if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
-    auto end = j.waitFor(protocol::MSG_BATTLE_END, 10);
+    return endsWithTheResultScreen(j, j.waitFor(protocol::MSG_BATTLE_END, 10));
+}
+
+StepResult endsWithTheResultScreen(Journey& j, const std::optional<Bytes>& end) {
     if (!end) return "the server received no battle end";
     if (end->size() != 15) return "the battle end is " + std::to_string(end->size()) + " bytes, not 15";
     if (!j.stepUntil([&] { return j.top<Game::UIBattleSummaryLayer>() != nullptr; }, 20))
