@@ -459,52 +459,35 @@ FixtureVillage newPlayerVillage(const std::string& name, const NewPlayerStart& s
     FixtureVillage v;
     v.player.name = name;
     v.player.gems = start.gems;
-    FixtureBuilding hall;
-    hall.id = 1;
-    hall.type = Game::kBuildingTownHall;
-    hall.level = 1;
-    hall.width = hall.height = 4;
-    hall.x = hall.y = -2;
+    // A level-1 building of a square footprint at its place, numbered in order.
+    auto place = [&v](uint8_t type, uint8_t size, int8_t x, int8_t y) -> FixtureBuilding& {
+        FixtureBuilding b;
+        b.id = static_cast<uint16_t>(v.buildings.size() + 1);
+        b.type = type;
+        b.level = 1;
+        b.width = b.height = size;
+        b.x = x;
+        b.y = y;
+        v.buildings.push_back(b);
+        return v.buildings.back();
+    };
+    FixtureBuilding& hall = place(Game::kBuildingTownHall, 4, -2, -2);
     if (start.gold != 0 || start.elixir != 0) {
         hall.hasValue = true;
         hall.value = start.gold | static_cast<uint32_t>(start.elixir) << 16;
     }
-    v.buildings.push_back(hall);
     if (start.builderHut) {
         // Beside the hall, to its right on the map, with its builder idle.
-        FixtureBuilding hut;
-        hut.id = 2;
-        hut.type = Game::kBuildingBuilderHut;
-        hut.level = 1;
-        hut.width = hut.height = 2;
-        hut.x = 4;
-        hut.y = -1;
-        v.buildings.push_back(hut);
+        place(Game::kBuildingBuilderHut, 2, 4, -1);
         v.player.totalBuilders = v.player.idleBuilders = 1;
     }
-    if (start.armyCamp) {
-        // Below the hall.
-        FixtureBuilding camp;
-        camp.id = static_cast<uint16_t>(v.buildings.size() + 1);
-        camp.type = Game::kBuildingArmyCamp;
-        camp.level = 1;
-        camp.width = camp.height = 5;
-        camp.x = -3;
-        camp.y = 4;
-        v.buildings.push_back(camp);
-    }
+    // Below the hall.
+    if (start.armyCamp) place(Game::kBuildingArmyCamp, 5, -3, 4);
     if (start.storageGold != 0) {
         // Left of the hall.
-        FixtureBuilding storage;
-        storage.id = static_cast<uint16_t>(v.buildings.size() + 1);
-        storage.type = Game::kBuildingGoldStorage;
-        storage.level = 1;
-        storage.width = storage.height = 3;
-        storage.x = -6;
-        storage.y = -1;
+        FixtureBuilding& storage = place(Game::kBuildingGoldStorage, 3, -6, -1);
         storage.hasValue = true;
         storage.value = start.storageGold;
-        v.buildings.push_back(storage);
     }
     return v;
 }
