@@ -244,6 +244,7 @@ TEST(Layout, AFileRewrittenOnDiskIsReadAnew) {
 }
 
 TEST(Layout, PointsParseAsTwoTrimmedNumbers) {
+    TestHost host;  // drains the engine-managed registry
     LayoutReader::setResolutionScale(2.0f);
     LayoutReader reader(LoaderRegistry::createDefault());
     const std::string longZero = std::string(80, '0') + "7";  // past the in-place buffer
