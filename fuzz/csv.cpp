@@ -61,10 +61,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzzoption
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (engine::setStderrLogging(false), true);
     (void)quiet;
+    // One context for the process: a fresh one is about 100 KB to allocate and zero per parse.
+    static const std::unique_ptr<Game::context_event> ctx = Game::newContext(nullptr);
     for (auto fn : {mapRow, listRow}) {
         s_map.clear();
         s_list.clear();
-        auto ctx = Game::newContext(fn);
+        Game::resetContext(ctx.get(), fn);
         Game::parseCSVData(data, size, ctx.get());
         for (auto& [key, row] : s_map) Game::convertTextField(row->Name);
         for (auto& row : s_list) Game::convertTextField(row->Long);

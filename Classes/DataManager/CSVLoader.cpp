@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "Base/TextConvert.h"
@@ -51,6 +52,18 @@ std::unique_ptr<context_event> newContext(csv_row_function rowFunction) {
     return ctx;
 }
 
+void resetContext(context_event* ctx, csv_row_function rowFunction) {
+    ctx->column = 0;
+    ctx->row = 0;
+    ctx->previous = nullptr;
+    ctx->continuation = 0;
+    std::memset(ctx->fields, 0, sizeof ctx->fields);
+    std::memset(ctx->named_slots, 0, sizeof ctx->named_slots);
+    ctx->named_count = 0;
+    ctx->row_callback = rowFunction;
+    ctx->previous_owner.reset();
+}
+
 void csv_field_callback(void* cellPtr, size_t len, void* context) {
     auto* ctx = static_cast<context_event*>(context);
     const char* cell = cellPtr ? static_cast<const char*>(cellPtr) : "";
@@ -65,6 +78,8 @@ void csv_field_callback(void* cellPtr, size_t len, void* context) {
         if (len == 0) {
             engine::log("the first row should not exist null field:%d\n", column);
         } else {
+            if (!slot.named && ctx->named_count < kCSVSlotCount)
+                ctx->named_slots[ctx->named_count++] = static_cast<uint8_t>(column);
             slot.named = 1;
             slot.hash = hashStringInsensitive(cell, static_cast<unsigned>(len));
         }

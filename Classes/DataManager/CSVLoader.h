@@ -98,6 +98,9 @@ struct context_event {
     void* previous;        // record built from the previous stored (or duplicate) data row
     uint8_t continuation;  // set while the row being built has an empty column-1 cell
     field_struct fields[kCSVSlotCount];
+    // The slots line 1 named, in column order (what a row's setup walks).
+    uint8_t named_slots[kCSVSlotCount];
+    uint32_t named_count;
     csv_row_function row_callback;
     // Keeps a previous-row record alive that no table owns (a duplicate row).
     std::shared_ptr<void> previous_owner;
@@ -105,6 +108,8 @@ struct context_event {
 
 // A zeroed context with its row function set. The context is large (about 100 KB): keep it on the heap.
 std::unique_ptr<context_event> newContext(csv_row_function rowFunction);
+// Sets ctx back to what newContext gives, for a caller that parses many times (the fuzzer).
+void resetContext(context_event* ctx, csv_row_function rowFunction);
 
 // Reads "<dir>/<file>" (writable copy first, then the resource) and parses it into ctx.
 // Non-null (ctx) on success; null when the file is missing or the tokenizer fails (rows seen
@@ -252,8 +257,8 @@ std::unique_ptr<Entry> beginRow(context_event* ctx, Continuation continuation) {
 // the field type mismatch and the row goes on.
 template <class Entry, class Setup>
 void setupRow(context_event* ctx, Entry& entry, Setup&& setup) {
-    for (unsigned i = 1; i < kCSVSlotCount; ++i) {
-        if (!ctx->fields[i].named) continue;
+    for (uint32_t n = 0; n < ctx->named_count; ++n) {
+        const unsigned i = ctx->named_slots[n];
         if (!setup(ctx, &entry, i)) logFieldTypeMismatch(ctx, i);
     }
 }

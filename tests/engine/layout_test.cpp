@@ -224,6 +224,59 @@ TEST(Layout, MalformedOrMissingFileYieldsNothing) {
     EXPECT_EQ(reader.readFromText("<layout><node/><timeline name=\"x\" length=\"abc\"/></layout>"), nullptr);
 }
 
+// Reads keep the parsed file while its text is unchanged: a file rewritten on disk is read anew.
+TEST(Layout, AFileRewrittenOnDiskIsReadAnew) {
+    Fixture f;
+    LayoutReader reader(LoaderRegistry::createDefault());
+    f.dir.write("layouts/Swap.layout", "<layout><node position=\"1,2\"/></layout>");
+    RefPtr<Node> first(reader.read("Swap"));
+    RefPtr<Node> again(reader.read("Swap"));
+    ASSERT_TRUE(first && again);
+    EXPECT_NE(first.get(), again.get());
+    EXPECT_EQ(again->position(), Vec2(1, 2));
+    f.dir.write("layouts/Swap.layout", "<layout><node position=\"3,4\"/></layout>");
+    RefPtr<Node> rewritten(reader.read("Swap"));
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->position(), Vec2(3, 4));
+    f.dir.write("layouts/Swap.layout", "<layout><node>");
+    EXPECT_EQ(reader.read("Swap"), nullptr);
+    EXPECT_TRUE(f.host.log().contains("syntax error"));
+}
+
+TEST(Layout, PointsParseAsTwoTrimmedNumbers) {
+    TestHost host;  // drains the engine-managed registry
+    LayoutReader::setResolutionScale(2.0f);
+    LayoutReader reader(LoaderRegistry::createDefault());
+    const std::string longZero = std::string(80, '0') + "7";  // past the in-place buffer
+    struct Case {
+        std::string text;
+        bool ok;
+        Vec2 value;
+    } cases[] = {
+        {"1,2", true, Vec2(1, 2)},
+        {" 1.5 ,\t-2 ", true, Vec2(1.5f, -2)},
+        {"50%,25%", true, Vec2(50, 50)},
+        {"3 %,1e1", true, Vec2(3, 10)},
+        {"4s,2", true, Vec2(8, 2)},
+        {longZero + ",1", true, Vec2(7, 1)},
+        {"1," + longZero, true, Vec2(1, 7)},
+        {"1,2,3", false, {}},
+        {"1", false, {}},
+        {",2", false, {}},
+        {"1,", false, {}},
+        {"1 2,3", false, {}},
+        {"a,1", false, {}},
+        {"%,1", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        Vec2 out(-9, -9);
+        EXPECT_EQ(reader.parseVec2(c.text, out, Size(100, 200)), c.ok) << c.text;
+        EXPECT_EQ(out, c.ok ? c.value : Vec2(-9, -9)) << c.text;
+    }
+    LayoutReader::setResolutionScale(1.0f);
+}
+
 TEST(Layout, FileNamesAndUnits) {
     EXPECT_EQ(LayoutReader::resourcePathFor("CastleInfoLayer.ccbi"), "layouts/CastleInfoLayer.layout");
     EXPECT_EQ(LayoutReader::resourcePathFor("MailLayer"), "layouts/MailLayer.layout");

@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/draw.h"
 #include "engine/log.h"
+#include "vtable_cast.h"
 
 namespace engine {
 
@@ -80,7 +81,7 @@ void Node::insertChild(Node* child) {
 }
 
 void Node::childAdded(Node* child) {
-    if (auto* rgba = dynamic_cast<RgbaNode*>(child)) rgba->refreshFromParent();
+    if (auto* rgba = detail::vtableCast<RgbaNode>(child)) rgba->refreshFromParent();
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
@@ -315,18 +316,18 @@ void Node::visit(DrawContext& ctx) {
 
 // ---- RGBA mix-in ----
 
-Node* RgbaNode::asNode() { return dynamic_cast<Node*>(this); }
-const Node* RgbaNode::asNode() const { return dynamic_cast<const Node*>(this); }
+Node* RgbaNode::asNode() { return detail::vtableCast<Node>(this); }
+const Node* RgbaNode::asNode() const { return detail::vtableCast<const Node>(this); }
 
 uint8_t RgbaNode::parentDisplayedOpacity() {
     Node* self = asNode();
-    auto* p = self && self->parent() ? dynamic_cast<RgbaNode*>(self->parent()) : nullptr;
+    auto* p = self && self->parent() ? detail::vtableCast<RgbaNode>(self->parent()) : nullptr;
     return p && p->cascadeOpacity_ ? p->displayedOpacity_ : 255;
 }
 
 Color3B RgbaNode::parentDisplayedColor() {
     Node* self = asNode();
-    auto* p = self && self->parent() ? dynamic_cast<RgbaNode*>(self->parent()) : nullptr;
+    auto* p = self && self->parent() ? detail::vtableCast<RgbaNode>(self->parent()) : nullptr;
     return p && p->cascadeColor_ ? p->displayedColor_ : Color3B::WHITE;
 }
 
@@ -346,7 +347,8 @@ void RgbaNode::updateDisplayedOpacity(uint8_t parentOpacity) {
     if (!cascadeOpacity_) return;
     if (Node* self = asNode()) {
         for (Node* child : self->children()) {
-            if (auto* rgba = dynamic_cast<RgbaNode*>(child)) rgba->updateDisplayedOpacity(displayedOpacity_);
+            if (auto* rgba = detail::vtableCast<RgbaNode>(child))
+                rgba->updateDisplayedOpacity(displayedOpacity_);
         }
     }
 }
@@ -359,7 +361,7 @@ void RgbaNode::updateDisplayedColor(Color3B parent) {
     if (!cascadeColor_) return;
     if (Node* self = asNode()) {
         for (Node* child : self->children()) {
-            if (auto* rgba = dynamic_cast<RgbaNode*>(child)) rgba->updateDisplayedColor(displayedColor_);
+            if (auto* rgba = detail::vtableCast<RgbaNode>(child)) rgba->updateDisplayedColor(displayedColor_);
         }
     }
 }
@@ -369,7 +371,7 @@ void RgbaNode::setCascadeOpacityEnabled(bool on) {
     // Children show our opacity, or their own again.
     if (Node* self = asNode()) {
         for (Node* child : self->children()) {
-            if (auto* rgba = dynamic_cast<RgbaNode*>(child))
+            if (auto* rgba = detail::vtableCast<RgbaNode>(child))
                 rgba->updateDisplayedOpacity(on ? displayedOpacity_ : 255);
         }
     }
@@ -379,7 +381,7 @@ void RgbaNode::setCascadeColorEnabled(bool on) {
     cascadeColor_ = on;
     if (Node* self = asNode()) {
         for (Node* child : self->children()) {
-            if (auto* rgba = dynamic_cast<RgbaNode*>(child))
+            if (auto* rgba = detail::vtableCast<RgbaNode>(child))
                 rgba->updateDisplayedColor(on ? displayedColor_ : Color3B::WHITE);
         }
     }

@@ -1,6 +1,11 @@
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <unordered_map>
 
+#include "../core/vtable_cast.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -19,6 +24,7 @@ using detail::Element;
 using detail::parseFloat;
 using detail::parseInt;
 using detail::splitList;
+using engine::detail::vtableCast;
 
 namespace {
 float g_resolutionScale = 1.0f;
@@ -40,6 +46,56 @@ bool parseComponent(const std::string& s, float relative, float& out) {
     out = percent ? v / 100.0f * relative : v * factor;
     return true;
 }
+
+// parseComponent on [b, e) trimmed of blanks, without allocating (points are read for nearly
+// every node). False when the part does not fit the buffer: the caller takes the long way.
+bool parseComponentIn(const char* b, const char* e, float relative, float& out, bool& fits) {
+    while (b < e && (*b == ' ' || *b == '\t')) ++b;
+    while (e > b && (e[-1] == ' ' || e[-1] == '\t')) --e;
+    char buf[64];
+    size_t n = static_cast<size_t>(e - b);
+    if (n >= sizeof buf) {
+        fits = false;
+        return false;
+    }
+    if (n == 0) return false;
+    float factor = 1.0f;
+    bool percent = false;
+    if (b[n - 1] == '%') {
+        percent = true;
+        --n;
+    } else if (b[n - 1] == 's') {
+        factor = g_resolutionScale;
+        --n;
+    }
+    std::memcpy(buf, b, n);
+    buf[n] = '\0';
+    // parseFloat's rules: the whole text a number, trailing blanks allowed.
+    if (n == 0) return false;
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(buf, &end);
+    if (errno != 0 || end == buf) return false;
+    while (*end == ' ') ++end;
+    if (end != buf + n) return false;
+    out = percent ? v / 100.0f * relative : v * factor;
+    return true;
+}
+
+// Parsed layout files by path, checked against the file's text on each read, so a file
+// rewritten on disk is parsed anew. A read builds from the shared document it holds.
+struct CachedDocument {
+    std::string text;
+    std::shared_ptr<const detail::Document> doc;
+};
+std::unordered_map<std::string, CachedDocument>& documentCache() {
+    static std::unordered_map<std::string, CachedDocument> cache;
+    return cache;
+}
+constexpr size_t kDocumentCacheLimit = 256;
+// The document read() hands to readFromText for the text it passes.
+const std::string* g_preparsedText = nullptr;
+const detail::Document* g_preparsedDoc = nullptr;
 
 struct ControlEventName {
     const char* attribute;
@@ -64,6 +120,21 @@ void LayoutReader::setResolutionScale(float scale) { g_resolutionScale = scale; 
 float LayoutReader::resolutionScale() { return g_resolutionScale; }
 
 bool LayoutReader::parseVec2(const std::string& value, Vec2& out, Size relativeTo) const {
+    // Two parts: exactly one comma.
+    const char* data = value.data();
+    const char* endAll = data + value.size();
+    const char* comma = static_cast<const char*>(std::memchr(data, ',', value.size()));
+    if (!comma || std::memchr(comma + 1, ',', static_cast<size_t>(endAll - comma - 1))) return false;
+    bool fits = true;
+    float fx = 0, fy = 0;
+    bool okX = parseComponentIn(data, comma, relativeTo.width, fx, fits);
+    if (fits && !okX) return false;
+    bool okY = fits && parseComponentIn(comma + 1, endAll, relativeTo.height, fy, fits);
+    if (fits) {
+        if (!okY) return false;
+        out = Vec2(fx, fy);
+        return true;
+    }
     auto parts = splitList(value);
     if (parts.size() != 2) return false;
     float x = 0, y = 0;
@@ -158,16 +229,44 @@ Node* LayoutReader::read(const std::string& fileName, RefCounted* owner) {
         log("layout reader: cannot read %s (for %s)", path.c_str(), fileName.c_str());
         return nullptr;
     }
+    auto& cache = documentCache();
+    auto it = cache.find(path);
+    if (it == cache.end() || it->second.text != *text) {
+        std::string error;
+        auto parsed = detail::parseDocument(*text, error);
+        // A file that does not parse takes readFromText's way, with its log line.
+        if (!parsed) return readFromText(*text, owner, path);
+        if (it == cache.end() && cache.size() >= kDocumentCacheLimit) cache.clear();
+        CachedDocument& entry = cache[path];
+        entry.text = *text;
+        entry.doc = std::make_shared<const detail::Document>(std::move(*parsed));
+        it = cache.find(path);
+    }
+    // Held here: a nested read may replace the cache entry.
+    std::shared_ptr<const detail::Document> doc = it->second.doc;
+    g_preparsedText = &*text;
+    g_preparsedDoc = doc.get();
     return readFromText(*text, owner, path);
 }
 
 Node* LayoutReader::readFromText(const std::string& text, RefCounted* owner, const std::string& label) {
-    std::string error;
-    auto doc = detail::parseDocument(text, error);
-    if (!doc) {
-        log("layout reader: %s: %s", label.c_str(), error.c_str());
-        return nullptr;
+    std::optional<detail::Document> parsed;
+    const detail::Document* doc = nullptr;
+    if (g_preparsedDoc && g_preparsedText == &text) {
+        doc = g_preparsedDoc;
+    } else {
+        std::string error;
+        parsed = detail::parseDocument(text, error);
+        if (!parsed) {
+            g_preparsedText = nullptr;
+            g_preparsedDoc = nullptr;
+            log("layout reader: %s: %s", label.c_str(), error.c_str());
+            return nullptr;
+        }
+        doc = &*parsed;
     }
+    g_preparsedText = nullptr;
+    g_preparsedDoc = nullptr;
     owner_ = owner;
     root_ = nullptr;
     byName_.clear();
@@ -194,7 +293,7 @@ RefCounted* LayoutReader::targetFor(const std::string& kind) const {
 ControlCallback LayoutReader::resolveControl(const std::string& name, const std::string& targetKind) {
     RefCounted* target = targetFor(targetKind);
     ControlCallback fn;
-    if (auto* r = dynamic_cast<CallbackResolver*>(target)) fn = r->resolveControl(target, name);
+    if (auto* r = vtableCast<CallbackResolver>(target)) fn = r->resolveControl(target, name);
     if (!fn && resolver_) fn = resolver_->resolveControl(target, name);
     if (!fn) log("layout reader: %s: control callback %s not resolved", fileLabel_.c_str(), name.c_str());
     return fn;
@@ -203,7 +302,7 @@ ControlCallback LayoutReader::resolveControl(const std::string& name, const std:
 MenuCallback LayoutReader::resolveMenu(const std::string& name, const std::string& targetKind) {
     RefCounted* target = targetFor(targetKind);
     MenuCallback fn;
-    if (auto* r = dynamic_cast<CallbackResolver*>(target)) fn = r->resolveMenu(target, name);
+    if (auto* r = vtableCast<CallbackResolver>(target)) fn = r->resolveMenu(target, name);
     if (!fn && resolver_) fn = resolver_->resolveMenu(target, name);
     if (!fn) log("layout reader: %s: menu callback %s not resolved", fileLabel_.c_str(), name.c_str());
     return fn;
@@ -317,17 +416,17 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
         } else if (key == "opacity") {
             int o = 255;
             ok = parseInt(value, o) && o >= 0 && o <= 255;
-            auto* rgba = dynamic_cast<RgbaNode*>(node);
+            auto* rgba = vtableCast<RgbaNode>(node);
             ok = ok && rgba;
             if (ok) rgba->setOpacity(static_cast<uint8_t>(o));
         } else if (key == "color") {
             Color3B c;
-            auto* rgba = dynamic_cast<RgbaNode*>(node);
+            auto* rgba = vtableCast<RgbaNode>(node);
             ok = parseColor(value, c) && rgba;
             if (ok) rgba->setColor(c);
         } else if (key == "cascade-opacity") {
             bool v = false;
-            auto* rgba = dynamic_cast<RgbaNode*>(node);
+            auto* rgba = vtableCast<RgbaNode>(node);
             ok = parseBool(value, v) && rgba;
             if (ok) rgba->setCascadeOpacityEnabled(v);
         } else if (!loader->applyProperty(node, key, value, *this)) {
@@ -348,7 +447,7 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
         RefCounted* target = targetFor(bindKind);
         if (bindKind != "none") {
             bool handled = false;
-            if (auto* b = dynamic_cast<MemberBinder*>(target)) handled = b->bindMember(target, name, node);
+            if (auto* b = vtableCast<MemberBinder>(target)) handled = b->bindMember(target, name, node);
             if (!handled && binder_) handled = binder_->bindMember(target, name, node);
             if (!handled) log("layout reader: %s: member %s not bound", fileLabel.c_str(), name.c_str());
         }
@@ -364,12 +463,12 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
         int cz = 0;
         if (const std::string* zs = child.find("z")) parseInt(*zs, cz);
         Node* into = node;
-        if (auto* sv = dynamic_cast<ui::ScrollView*>(node)) into = sv->container();
+        if (auto* sv = vtableCast<ui::ScrollView>(node)) into = sv->container();
         into->addChild(c, cz);
     }
     current_ = &e;
 
-    if (auto* l = dynamic_cast<LoadListener*>(node))
+    if (auto* l = vtableCast<LoadListener>(node))
         l->onLoaded(node, loader);
     else if (!parent && listener_)
         listener_->onLoaded(node, loader);
@@ -446,7 +545,7 @@ Node* SpriteLoader::createNode(Node*, LayoutReader& reader) {
 
 bool SpriteLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
                                  LayoutReader&) {
-    auto* s = dynamic_cast<Sprite*>(node);
+    auto* s = vtableCast<Sprite>(node);
     if (name == "frame" || name == "file") return true;
     bool b = false;
     if (name == "flip-x" && s && LayoutReader::parseBool(value, b)) {
@@ -477,7 +576,7 @@ bool NineSliceLoader::applyProperty(Node* node, const std::string& name, const s
         Size s;
         if (!reader.parseSize(value, s))
             reader.logBadValue(name, value);
-        else if (auto* n = dynamic_cast<ui::NineSlice*>(node))
+        else if (auto* n = vtableCast<ui::NineSlice>(node))
             n->setPreferredSize(s);
         return true;
     }
@@ -493,7 +592,7 @@ Node* TextLabelLoader::createNode(Node*, LayoutReader& reader) {
 bool TextLabelLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
                                     LayoutReader& reader) {
     if (name == "text" || name == "font" || name == "font-size") return true;
-    auto* label = dynamic_cast<TextLabel*>(node);
+    auto* label = vtableCast<TextLabel>(node);
     if (!label) return false;
     if (name == "dimensions") {
         Size s;
@@ -535,7 +634,7 @@ Node* ButtonLoader::createNode(Node*, LayoutReader& reader) {
 
 bool ButtonLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
                                  LayoutReader& reader) {
-    auto* b = dynamic_cast<ui::Button*>(node);
+    auto* b = vtableCast<ui::Button>(node);
     if (!b) return false;
     if (name == "title" || name == "font" || name == "font-size") return true;
     bool flag = false;
@@ -586,7 +685,7 @@ bool ButtonLoader::applyProperty(Node* node, const std::string& name, const std:
 
 bool ButtonLoader::readSpecialChild(Node* node, const Element& child, LayoutReader& reader) {
     if (child.kind != "background") return false;
-    auto* b = dynamic_cast<ui::Button*>(node);
+    auto* b = vtableCast<ui::Button>(node);
     if (!b) return true;
     std::string state = child.get("state", "normal");
     ui::ControlState s = state == "highlighted" ? ui::ControlState::Highlighted
@@ -620,7 +719,7 @@ Node* MenuLoader::createNode(Node*, LayoutReader&) {
 
 bool MenuLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
                                LayoutReader& reader) {
-    auto* m = dynamic_cast<ui::Menu*>(node);
+    auto* m = vtableCast<ui::Menu>(node);
     if (!m) return false;
     if (name == "touch-priority") {
         int p = 0;
@@ -655,7 +754,7 @@ bool MenuItemImageLoader::applyProperty(Node* node, const std::string& name, con
     if (name == "normal" || name == "selected" || name == "disabled" || name == "on-activate") return true;
     bool flag = false;
     if (name == "enabled" && LayoutReader::parseBool(value, flag)) {
-        if (auto* item = dynamic_cast<ui::MenuItem*>(node)) item->setEnabled(flag);
+        if (auto* item = vtableCast<ui::MenuItem>(node)) item->setEnabled(flag);
         return true;
     }
     return false;
@@ -677,7 +776,7 @@ bool MenuItemLabelLoader::applyProperty(Node* node, const std::string& name, con
     if (name == "text" || name == "font" || name == "font-size" || name == "on-activate") return true;
     bool flag = false;
     if (name == "enabled" && LayoutReader::parseBool(value, flag)) {
-        if (auto* item = dynamic_cast<ui::MenuItem*>(node)) item->setEnabled(flag);
+        if (auto* item = vtableCast<ui::MenuItem>(node)) item->setEnabled(flag);
         return true;
     }
     return false;
@@ -699,7 +798,7 @@ Node* ProgressLoader::createNode(Node*, LayoutReader& reader) {
 
 bool ProgressLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
                                    LayoutReader& reader) {
-    auto* p = dynamic_cast<ProgressNode*>(node);
+    auto* p = vtableCast<ProgressNode>(node);
     if (!p) return false;
     if (name == "frame" || name == "type") return true;
     Vec2 v;
@@ -739,7 +838,7 @@ Node* ScrollViewLoader::createNode(Node*, LayoutReader& reader) {
 
 bool ScrollViewLoader::applyProperty(Node* node, const std::string& name, const std::string& value,
                                      LayoutReader& reader) {
-    auto* sv = dynamic_cast<ui::ScrollView*>(node);
+    auto* sv = vtableCast<ui::ScrollView>(node);
     if (!sv) return false;
     if (name == "view-size") return true;
     bool flag = false;
