@@ -11,6 +11,7 @@
 #include "DataManager/Localization.h"
 #include "Misc/Singleton.h"
 #include "Protocol/Clan.h"
+#include "UI/BuildMode/Chat/ChatCell.h"
 #include "UI/BuildMode/Chat/UICommentCellLayer.h"
 #include "UI/BuildMode/Chat/UIJoinClanRequestCellLayer.h"
 #include "UI/BuildMode/Chat/UIShareCellLayer.h"
@@ -43,28 +44,11 @@ void setUp() {
     (void)done;
 }
 
-enum class Cell { Comment, JoinRequest, Share, TroopRequest };
-
 // The chat panel's choice of cell, and the low bits' for the types it shows none for.
-Cell cellFor(uint8_t type) {
-    switch (type) {
-        case 3:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-            return Cell::Comment;
-        case 7:
-            return Cell::JoinRequest;
-        case 13:
-        case 14:
-            return Cell::Share;
-        case 15:
-            return Cell::TroopRequest;
-        default:
-            return static_cast<Cell>(type % 4);
-    }
+Game::chat::CellKind cellFor(uint8_t type) {
+    using Game::chat::CellKind;
+    const CellKind kind = Game::chat::cellKindOf(type);
+    return kind != CellKind::None ? kind : static_cast<CellKind>(1 + type % 4);
 }
 
 template <class Node>
@@ -74,25 +58,25 @@ void refreshTime(Node* node) {
 
 void showCell(const protocol::clan_history_record_entry& record) {
     switch (cellFor(record.type)) {
-        case Cell::Comment: {
+        case Game::chat::CellKind::Comment: {
             engine::RefPtr<Game::UICommentCellNode> comment(
                 Game::UICommentCellLayer::initUICommentCellLayer(&record));
             refreshTime(comment.get());
             break;
         }
-        case Cell::JoinRequest: {
+        case Game::chat::CellKind::JoinRequest: {
             engine::RefPtr<Game::UIJoinClanRequestCellNode> join(
                 Game::UIJoinClanRequestCellLayer::initUIJoinClanRequestCellLayer(&record));
             refreshTime(join.get());
             break;
         }
-        case Cell::Share: {
+        case Game::chat::CellKind::Share: {
             engine::RefPtr<Game::UIShareCellNode> share(
                 Game::UIShareCellLayer::initUIShareCellLayer(&record));
             refreshTime(share.get());
             break;
         }
-        case Cell::TroopRequest: {
+        case Game::chat::CellKind::TroopRequest: {
             engine::RefPtr<Game::UITroopRequestCellNode> troops(
                 Game::UITroopRequestCellLayer::initUITroopRequestCellLayer(&record));
             if (Game::UITroopRequestCellLayer* layer = troops ? troops->cellLayer() : nullptr) {
@@ -102,6 +86,8 @@ void showCell(const protocol::clan_history_record_entry& record) {
             refreshTime(troops.get());
             break;
         }
+        case Game::chat::CellKind::None:
+            break;
     }
 }
 

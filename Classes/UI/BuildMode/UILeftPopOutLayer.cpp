@@ -48,29 +48,6 @@ constexpr uint8_t kJoinRequestRank = 2;  // members of this rank and above answe
 
 void click() { AudioManager::audioPlayEffect(kAudioEffectButtonClick); }
 
-enum class CellKind { None, Comment, JoinRequest, Share, TroopRequest };
-
-CellKind cellKindOf(uint8_t type) {
-    switch (type) {
-        case 3:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-            return CellKind::Comment;
-        case 7:
-            return CellKind::JoinRequest;
-        case 13:
-        case 14:
-            return CellKind::Share;
-        case 15:
-            return CellKind::TroopRequest;
-        default:
-            return CellKind::None;
-    }
-}
-
 }  // namespace
 
 const engine::layout::Bindings<UILeftPopOutLayer>& UILeftPopOutLayer::bindings() {
@@ -371,19 +348,19 @@ void UILeftPopOutLayer::removeContent() {
 }
 
 UILeftPopCellNode* UILeftPopOutLayer::makeCell(const protocol::clan_history_record_entry& record) const {
-    switch (cellKindOf(record.type)) {
-        case CellKind::Comment:
+    switch (chat::cellKindOf(record.type)) {
+        case chat::CellKind::Comment:
             return UICommentCellLayer::initUICommentCellLayer(&record);
-        case CellKind::JoinRequest: {
+        case chat::CellKind::JoinRequest: {
             Village* village = home();
             if (!village || village->getClanTitle() < kJoinRequestRank) return nullptr;
             return UIJoinClanRequestCellLayer::initUIJoinClanRequestCellLayer(&record);
         }
-        case CellKind::Share:
+        case chat::CellKind::Share:
             return UIShareCellLayer::initUIShareCellLayer(&record);
-        case CellKind::TroopRequest:
+        case chat::CellKind::TroopRequest:
             return UITroopRequestCellLayer::initUITroopRequestCellLayer(&record);
-        case CellKind::None:
+        case chat::CellKind::None:
             break;
     }
     return nullptr;

@@ -21,6 +21,27 @@
 
 namespace Game::chat {
 
+CellKind cellKindOf(uint8_t type) {
+    switch (type) {
+        case 3:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            return CellKind::Comment;
+        case 7:
+            return CellKind::JoinRequest;
+        case 13:
+        case 14:
+            return CellKind::Share;
+        case 15:
+            return CellKind::TroopRequest;
+        default:
+            return CellKind::None;
+    }
+}
+
 uint32_t bodyWord(const protocol::clan_history_record_entry& record, size_t offset) {
     uint32_t word = 0;
     if (offset + sizeof word <= sizeof record.body) std::memcpy(&word, record.body + offset, sizeof word);

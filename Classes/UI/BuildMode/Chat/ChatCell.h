@@ -33,6 +33,10 @@ class UILeftPopCellNode;
 
 namespace chat {
 
+// The cell the chat panel shows a clan event in; None for the events it does not show.
+enum class CellKind { None, Comment, JoinRequest, Share, TroopRequest };
+CellKind cellKindOf(uint8_t type);
+
 inline constexpr const char* kFont = "main.ttf";
 inline constexpr const char* kSeparatorFrame = "separator_chat.png";
 inline constexpr float kGenderScale = 0.6f;
