@@ -5,6 +5,7 @@
 #include "Misc/Singleton.h"
 #include "Protocol/Battle.h"
 #include "Protocol/MessageIds.h"
+#include "Village/Ports/ArmyUnitPort.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/ResourcePort.h"
 #include "Village/Ports/TrainingPort.h"
@@ -12,6 +13,7 @@
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/ResearchRules.h"
 #include "Village/VillageAccount.h"
+#include "Village/VillageArmy.h"
 #include "Village/VillageBattleEvents.h"
 #include "Village/VillageClan.h"
 #include "Village/VillageLogs.h"
@@ -155,8 +157,32 @@ struct Village::Concerns {
         Village& v_;
     };
 
+    class ArmyUnits final : public ArmyUnitPort {
+    public:
+        explicit ArmyUnits(Village& village) : v_(village) {}
+        Unit* addArmyUnit(uint32_t type, uint8_t level, engine::Vec2 mapPos, Building* camp) override {
+            return v_.addArmyUnit(type, level, mapPos, camp);
+        }
+        void releaseArmyUnit(Unit* unit) override { v_.releaseArmyUnit(unit); }
+
+    private:
+        Village& v_;
+    };
+
     explicit Concerns(Village& village)
-        : v(village), resources(village), troops(village), training(village) {}
+        : v(village), resources(village), troops(village), training(village), armyUnits(village) {}
+
+    // The camps' VIP housing is the home village's.
+    static uint32_t homeVipLevel(const Village& village) {
+        return (homeVillage ? homeVillage : &village)->getVipLevel();
+    }
+    static ArmyView armyView(const Village& village) {
+        return {village.army_, village.buildingSet_, homeVipLevel(village)};
+    }
+    VillageArmy army() {
+        return {v.army_,   v.buildingSet_, v.units_,  homeVipLevel(v),
+                v.record_, v.observers_,   resources, armyUnits};
+    }
 
     VillageLogs logs() { return {v.clanBook_, v.getLogoutTime(), v.observers_}; }
     VillageAccount account() { return {v.record_, v.observers_}; }
@@ -185,6 +211,7 @@ struct Village::Concerns {
     Resources resources;
     Troops troops;
     Training training;
+    ArmyUnits armyUnits;
 };
 
 // ---- battle logs, tapes and clan mail ----
@@ -525,6 +552,90 @@ void Village::notifyUserRank(protocol::user_rank_record_entry* ranks, uint32_t c
 }
 void Village::notifyClanRank(protocol::clan_rank_record_entry* ranks, uint32_t count) {
     Concerns(*this).clan().notifyClanRank(ranks, count);
+}
+
+// ---- the army ----
+
+uint8_t Village::getTroopLevel(uint8_t type) const { return Concerns::armyView(*this).getTroopLevel(type); }
+uint32_t Village::getTroopNumber(uint32_t type, uint8_t level) const {
+    return Concerns::armyView(*this).getTroopNumber(type, level);
+}
+uint32_t Village::getTroopNumber(uint32_t type) const {
+    return Concerns::armyView(*this).getTroopNumber(type);
+}
+uint32_t Village::getCurrentHouseingSpace() const {
+    return Concerns::armyView(*this).getCurrentHouseingSpace();
+}
+uint32_t Village::getTotalHouseingSpace() const { return Concerns::armyView(*this).getTotalHouseingSpace(); }
+uint32_t Village::getTotalTrainingHouseingSpace() const {
+    return Concerns::armyView(*this).getTotalTrainingHouseingSpace();
+}
+uint32_t Village::getFreeHouseingSpace() const { return Concerns::armyView(*this).getFreeHouseingSpace(); }
+void Village::getAllTroopArray(std::map<uint32_t, uint32_t>& levels) const {
+    Concerns::armyView(*this).getAllTroopArray(levels);
+}
+void Village::getTroopLevelArray(const Building* barrack, std::map<uint32_t, uint32_t>& levels) const {
+    ArmyView::getTroopLevelArray(barrack, levels);
+}
+Building* Village::getMaxLevelBarrack() const { return Concerns::armyView(*this).getMaxLevelBarrack(); }
+Building* Village::allocateTroopArmy(const CharacterEntry* row) const {
+    return Concerns::armyView(*this).allocateTroopArmy(row);
+}
+Building* Village::allocateTroopArmy(const Unit* unit) const {
+    return Concerns::armyView(*this).allocateTroopArmy(unit);
+}
+bool Village::payGemsToFinish(uint32_t price) { return Concerns(*this).army().payGemsToFinish(price); }
+bool Village::refundTraining(uint8_t resource, uint32_t cost) {
+    return Concerns(*this).army().refundTraining(resource, cost);
+}
+bool Village::increaseTroopTrain(Building* barrack, uint8_t type) {
+    return Concerns(*this).army().increaseTroopTrain(barrack, type);
+}
+bool Village::decreaseTroopTrain(Building* barrack, uint8_t type) {
+    return Concerns(*this).army().decreaseTroopTrain(barrack, type);
+}
+bool Village::gemTroopTrain(Building* barrack) { return Concerns(*this).army().gemTroopTrain(barrack); }
+bool Village::freeTroopTrain(Building* barrack) { return Concerns(*this).army().freeTroopTrain(barrack); }
+void Village::finishTrainTroop(Building* barrack, uint32_t type, bool reported) {
+    Concerns(*this).army().finishTrainTroop(barrack, type, reported);
+}
+bool Village::saveTroopTrainTemplate() { return Concerns(*this).army().saveTroopTrainTemplate(); }
+uint32_t Village::getTroopTrainTemplateCost(uint8_t resource) const {
+    return Concerns::armyView(*this).getTroopTrainTemplateCost(resource);
+}
+bool Village::buildTroopTrainTemplate() { return Concerns(*this).army().buildTroopTrainTemplate(); }
+void Village::unserializeTroops(const protocol::troops_record_entry* records, uint32_t count) {
+    Concerns(*this).army().unserializeTroops(records, count);
+}
+void Village::unserializeTroopsLevel(const protocol::troops_level_record_entry* records, uint32_t count) {
+    Concerns(*this).army().unserializeTroopsLevel(records, count);
+}
+void Village::unserializeTroopsTrain(uint16_t barrackId, uint32_t startTime,
+                                     const protocol::troops_record_entry* records, uint32_t count) {
+    Concerns(*this).army().unserializeTroopsTrain(barrackId, startTime, records, count);
+}
+void Village::unserializeTroopsTrainTemplate(const protocol::troops_record_entry* records, uint32_t count) {
+    Concerns(*this).army().unserializeTroopsTrainTemplate(records, count);
+}
+void Village::unserializeTroopsResearch(const protocol::troops_research_record_entry* records,
+                                        uint32_t count) {
+    Concerns(*this).army().unserializeTroopsResearch(records, count);
+}
+void Village::notifyTrainCountdown(uint32_t buildingId, float current, float total) {
+    Concerns(*this).army().notifyTrainCountdown(buildingId, current, total);
+}
+void Village::notifyIncreaseTrainTroop(uint32_t buildingId, uint32_t type) {
+    Concerns(*this).army().notifyIncreaseTrainTroop(buildingId, type);
+}
+void Village::notifyDecreaseTrainTroop(uint32_t buildingId, uint32_t type) {
+    Concerns(*this).army().notifyDecreaseTrainTroop(buildingId, type);
+}
+void Village::notifyTrainTroopComplete(uint32_t barrackId, Unit* unit) {
+    Concerns(*this).army().notifyTrainTroopComplete(barrackId, unit);
+}
+void Village::notifyCloseTrainLayer() { Concerns(*this).army().notifyCloseTrainLayer(); }
+void Village::notifyCampFullTrainStop(uint32_t barrackId) {
+    Concerns(*this).army().notifyCampFullTrainStop(barrackId);
 }
 
 // ---- spells and laboratory research ----

@@ -293,7 +293,7 @@ public:
     std::map<uint32_t, uint32_t>& troops() { return army_.troops; }
     const std::map<uint32_t, uint32_t>& troops() const { return army_.troops; }
 
-    // ---- the army: troop levels, training and the template (VillageArmy.cpp) ----
+    // ---- the army: troop levels, training and the template (VillageArmy.cpp, forwarded) ----
     static constexpr uint32_t troopKey(uint32_t type, uint32_t level) { return Army::troopKey(type, level); }
     // 0 (logged) for a troop not unlocked.
     uint8_t getTroopLevel(uint8_t type) const;
@@ -841,10 +841,6 @@ private:
     bool payGemsToFinish(uint32_t price);
     // A training cost given back in gold or elixir; false for any other resource (logged).
     bool refundTraining(uint8_t resource, uint32_t cost);
-    // The troops queued in every barrack, by type.
-    std::map<uint32_t, uint32_t> queuedTroops() const;
-    // The template's troops not held and not queued, by type.
-    std::map<uint32_t, uint32_t> missingTemplateTroops() const;
     bool tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const;
 
     bool buildingLifted_ = false;

@@ -1,6 +1,9 @@
-// The home army: troop levels and counts, one unit per trained troop living in an army camp,
-// housing space, the barracks' training requests, a troop leaving a queue, the army template with
-// quick training, the army's records of the login stream and the training events.
+// The home army: troop levels and counts, housing space, the barracks' training requests, a troop
+// leaving a queue, the army template with quick training, the army's records of the login stream
+// and the training events. The units standing for the troops are made by the village
+// (VillageUnits.cpp) through the unit port.
+#include "Village/VillageArmy.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,14 +15,14 @@
 #include "DataManager/CharacterTable.h"
 #include "DataManager/Localization.h"
 #include "DataManager/VIPTable.h"
-#include "Protocol/Army.h"
 #include "Village/Building/Building.h"
+#include "Village/GemPrices.h"
 #include "Village/Ports/RequestSink.h"
+#include "Village/Ports/VillageDialogs.h"
 #include "Village/Ports/VillagePlatformPort.h"
-#include "Village/Unit/IUnitObserver.h"
 #include "Village/Unit/Unit.h"
-#include "Village/Village.h"
-#include "Village/VillageManager.h"
+#include "Village/VillagePlayer.h"
+#include "Village/VillageQuests.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -49,13 +52,31 @@ void subtract(std::map<uint32_t, uint32_t>& troops, uint32_t type, uint32_t coun
     if (it->second == 0) troops.erase(it);
 }
 
-// The gold (first) and elixir (second) cost of troops by type at their current levels; false for
-// a troop paid in anything else.
-bool troopCosts(const Village& v, const std::map<uint32_t, uint32_t>& troops, uint64_t& gold,
-                uint64_t& elixir) {
+constexpr uint32_t troopKey(uint32_t type, uint32_t level) { return Army::troopKey(type, level); }
+
+Building* findBuilding(const BuildingSet& set, uint16_t id) {
+    auto it = set.buildings.find(id);
+    return it == set.buildings.end() ? nullptr : it->second;
+}
+
+Building* firstBuilding(const BuildingSet& set, BuildingType type) {
+    for (const auto& [id, b] : set.buildings) {
+        if (b->getBuildingType() == type) return b;
+    }
+    return nullptr;
+}
+
+uint32_t clamp32(uint64_t v) { return static_cast<uint32_t>(std::min<uint64_t>(v, UINT32_MAX)); }
+
+}  // namespace
+
+// ---- queries ----
+
+bool ArmyView::troopCosts(const std::map<uint32_t, uint32_t>& troops, uint64_t& gold,
+                          uint64_t& elixir) const {
     gold = elixir = 0;
     for (const auto& [type, count] : troops) {
-        const CharacterEntry* row = findCharacter(type, v.getTroopLevel(static_cast<uint8_t>(type)));
+        const CharacterEntry* row = findCharacter(type, getTroopLevel(static_cast<uint8_t>(type)));
         if (!row) continue;
         const uint64_t cost = uint64_t{count} * row->TrainingCost;
         if (row->TrainingResource == kResourceGold) {
@@ -70,13 +91,7 @@ bool troopCosts(const Village& v, const std::map<uint32_t, uint32_t>& troops, ui
     return true;
 }
 
-uint32_t clamp32(uint64_t v) { return static_cast<uint32_t>(std::min<uint64_t>(v, UINT32_MAX)); }
-
-}  // namespace
-
-// ---- queries ----
-
-uint8_t Village::getTroopLevel(uint8_t type) const {
+uint8_t ArmyView::getTroopLevel(uint8_t type) const {
     auto it = army_.troopLevels.find(type);
     if (it == army_.troopLevels.end()) {
         engine::log("not found troop:%d type\n", type);
@@ -85,18 +100,18 @@ uint8_t Village::getTroopLevel(uint8_t type) const {
     return it->second;
 }
 
-uint32_t Village::getTroopNumber(uint32_t type, uint8_t level) const {
+uint32_t ArmyView::getTroopNumber(uint32_t type, uint8_t level) const {
     auto it = army_.troops.find(troopKey(type, level));
     return it == army_.troops.end() ? 0 : it->second;
 }
 
-uint32_t Village::getTroopNumber(uint32_t type) const {
+uint32_t ArmyView::getTroopNumber(uint32_t type) const {
     uint32_t n = 0;
     for (uint8_t level = 1; level <= 19; ++level) n += getTroopNumber(type, level);
     return n;
 }
 
-uint32_t Village::getCurrentHouseingSpace() const {
+uint32_t ArmyView::getCurrentHouseingSpace() const {
     uint32_t space = 0;
     for (const auto& [key, count] : army_.troops) {
         if (const CharacterEntry* row = findCharacter(key >> 16, static_cast<uint8_t>(key & 0xFFFF)))
@@ -105,39 +120,38 @@ uint32_t Village::getCurrentHouseingSpace() const {
     return space;
 }
 
-uint32_t Village::getTotalHouseingSpace() const {
+uint32_t ArmyView::getTotalHouseingSpace() const {
     uint32_t space = 0;
-    for (const auto& [id, b] : buildingSet_.buildings) {
+    for (const auto& [id, b] : buildings_.buildings) {
         if (b->getBuildingType() == kBuildingArmyCamp && !b->isConstructBuilding() && b->getEntry())
             space += b->getEntry()->HouseingSpace;
     }
-    const Village* home = homeVillage ? homeVillage : this;
-    if (const VIPEntry* vip = findVIP(home->getVipLevel())) space += vip->Population;
+    if (const VIPEntry* vip = findVIP(vipLevel_)) space += vip->Population;
     return space;
 }
 
-uint32_t Village::getTotalTrainingHouseingSpace() const {
+uint32_t ArmyView::getTotalTrainingHouseingSpace() const {
     uint32_t space = 0;
-    for (const auto& [id, b] : buildingSet_.buildings) {
+    for (const auto& [id, b] : buildings_.buildings) {
         if (isBarrack(b) && !b->isConstructBuilding()) space += b->getTroopTrainHouseingSpace();
     }
     return space;
 }
 
-uint32_t Village::getFreeHouseingSpace() const {
+uint32_t ArmyView::getFreeHouseingSpace() const {
     const uint32_t total = getTotalHouseingSpace();
     const uint32_t current = getCurrentHouseingSpace();
     return total > current ? total - current : 0;
 }
 
-void Village::getAllTroopArray(std::map<uint32_t, uint32_t>& levels) const {
+void ArmyView::getAllTroopArray(std::map<uint32_t, uint32_t>& levels) const {
     for (uint8_t type = kUnitBarbarian; type <= kTopTroopType; ++type) {
         auto it = army_.troopLevels.find(type);
         levels[type] = it == army_.troopLevels.end() || it->second == 0 ? 1 : it->second;
     }
 }
 
-void Village::getTroopLevelArray(const Building* barrack, std::map<uint32_t, uint32_t>& levels) const {
+void ArmyView::getTroopLevelArray(const Building* barrack, std::map<uint32_t, uint32_t>& levels) {
     if (!barrack) return;
     for (uint8_t type = kUnitBarbarian; type <= kTopTroopType; ++type) {
         const CharacterEntry* row = findCharacter(type, 1);
@@ -145,18 +159,18 @@ void Village::getTroopLevelArray(const Building* barrack, std::map<uint32_t, uin
     }
 }
 
-Building* Village::getMaxLevelBarrack() const {
+Building* ArmyView::getMaxLevelBarrack() const {
     Building* best = nullptr;
-    for (const auto& [id, b] : buildingSet_.buildings) {
+    for (const auto& [id, b] : buildings_.buildings) {
         if (isBarrack(b) && (!best || b->getLevel() > best->getLevel())) best = b;
     }
     return best;
 }
 
-Building* Village::allocateTroopArmy(const CharacterEntry* row) const {
+Building* ArmyView::allocateTroopArmy(const CharacterEntry* row) const {
     const uint32_t space = row ? row->HouseingSpace : 0;
     Building* first = nullptr;
-    for (const auto& [id, b] : buildingSet_.nonWallBuildingArray) {
+    for (const auto& [id, b] : buildings_.nonWallBuildingArray) {
         if (b->getBuildingType() != kBuildingArmyCamp) continue;
         if (!first) first = b;
         if (b->getEntry() && b->getEntry()->HouseingSpace >= b->getTroopHouseingSpace() + space) return b;
@@ -164,57 +178,30 @@ Building* Village::allocateTroopArmy(const CharacterEntry* row) const {
     return first;
 }
 
-Building* Village::allocateTroopArmy(const Unit* unit) const {
+Building* ArmyView::allocateTroopArmy(const Unit* unit) const {
     return allocateTroopArmy(unit ? unit->getEntry() : nullptr);
-}
-
-// ---- units of the army ----
-
-Unit* Village::addArmyUnit(uint32_t type, uint8_t level, engine::Vec2 mapPos, Building* camp) {
-    Unit* unit = Unit::create(this, static_cast<UnitType>(type), level, mapPos);
-    if (!unit) {
-        engine::log("create unit failed, type:%d level:%d\n", type, level);
-        return nullptr;
-    }
-    if (!addUnit(unit)) {
-        engine::log("duplicate unit id:%d\n", unit->getId());
-        Unit::destroy(unit);
-        return nullptr;
-    }
-    if (!camp) camp = allocateTroopArmy(unit);
-    if (GAME_CHECK_MSG(camp != nullptr, "allocate troop army")) unit->setArmyCampId(camp->getId());
-    return unit;
-}
-
-void Village::releaseArmyUnit(Unit* unit) {
-    if (!unit) return;
-    if (IUnitObserver* view = unit->getObserver()) {
-        view->onRemove();
-        unit->setObserver(nullptr);
-    }
-    units_.erase(unit->getId());
-    Unit::destroy(unit);
 }
 
 // ---- training requests ----
 
-bool Village::payGemsToFinish(uint32_t price) {
-    if (getGem() < 0 || static_cast<uint32_t>(getGem()) < price) {
-        showPrompt(uiLabelFind("WARNNING_GEM_NOT_ENOUGH"));
+bool VillageArmy::payGemsToFinish(uint32_t price) {
+    if (record_.gem < 0 || static_cast<uint32_t>(record_.gem) < price) {
+        dialogs::showPrompt(uiLabelFind("WARNNING_GEM_NOT_ENOUGH"));
         return false;
     }
-    addGem(-static_cast<int>(std::min<uint32_t>(price, INT32_MAX)));
-    notifyChangeGem();
+    VillagePlayer player(record_, observers_);
+    player.addGem(-static_cast<int>(std::min<uint32_t>(price, INT32_MAX)));
+    player.notifyChangeGem();
     return true;
 }
 
-bool Village::refundTraining(uint8_t resource, uint32_t cost) {
+bool VillageArmy::refundTraining(uint8_t resource, uint32_t cost) {
     if (resource == kResourceGold) {
-        receiveGold(cost);
-        notifyChangeGoldCurrent();
+        resources_.receiveGold(cost);
+        resources_.notifyChangeGoldCurrent();
     } else if (resource == kResourceElixir) {
-        receiveElixir(cost);
-        notifyChangeElixirCurrent();
+        resources_.receiveElixir(cost);
+        resources_.notifyChangeElixirCurrent();
     } else {
         engine::log("unrecognize training_res_type:%d\n", resource);
         return false;
@@ -222,7 +209,7 @@ bool Village::refundTraining(uint8_t resource, uint32_t cost) {
     return true;
 }
 
-bool Village::increaseTroopTrain(Building* barrack, uint8_t type) {
+bool VillageArmy::increaseTroopTrain(Building* barrack, uint8_t type) {
     if (!isBarrack(barrack)) {
         engine::log("train troop:%d in a building that is not a barrack\n", type);
         return false;
@@ -237,7 +224,7 @@ bool Village::increaseTroopTrain(Building* barrack, uint8_t type) {
         return false;
     }
     if (barrack->getLevel() < row->BarrackLevel) return false;
-    if (!spendResource(row->TrainingResource, row->TrainingCost, true)) return false;
+    if (!resources_.spendResource(row->TrainingResource, row->TrainingCost, true)) return false;
     sendTroopRequest(protocol::MSG_TRAIN_TROOP, barrack->getId(), type);
     barrack->addTroopTrain(type);
     notifyIncreaseTrainTroop(barrack->getId(), type);
@@ -246,7 +233,7 @@ bool Village::increaseTroopTrain(Building* barrack, uint8_t type) {
     return true;
 }
 
-bool Village::decreaseTroopTrain(Building* barrack, uint8_t type) {
+bool VillageArmy::decreaseTroopTrain(Building* barrack, uint8_t type) {
     if (!isBarrack(barrack)) {
         engine::log("cancel troop:%d in a building that is not a barrack\n", type);
         return false;
@@ -271,9 +258,9 @@ bool Village::decreaseTroopTrain(Building* barrack, uint8_t type) {
     return true;
 }
 
-bool Village::gemTroopTrain(Building* barrack) {
+bool VillageArmy::gemTroopTrain(Building* barrack) {
     if (!isBarrack(barrack)) return false;
-    const uint32_t price = convertTimeToGem(barrack->getTrainTotalSeconds());
+    const uint32_t price = gemsForSeconds(barrack->getTrainTotalSeconds());
     if (!payGemsToFinish(price)) return false;
     barrack->gemFinishTroopTrain();
     sendRecord(
@@ -282,7 +269,7 @@ bool Village::gemTroopTrain(Building* barrack) {
     return true;
 }
 
-bool Village::freeTroopTrain(Building* barrack) {
+bool VillageArmy::freeTroopTrain(Building* barrack) {
     if (!isBarrack(barrack)) return false;
     barrack->gemFinishTroopTrain();
     sendRecord(protocol::gem_troop_train_request{{4, protocol::MSG_GEM_TRAIN_TROOP}, barrack->getId(), 0});
@@ -290,32 +277,32 @@ bool Village::freeTroopTrain(Building* barrack) {
     return true;
 }
 
-void Village::finishTrainTroop(Building* barrack, uint32_t type, bool reported) {
+void VillageArmy::finishTrainTroop(Building* barrack, uint32_t type, bool reported) {
     if (!barrack) return;
     const uint8_t level = getTroopLevel(static_cast<uint8_t>(type));
     const CharacterEntry* row = findCharacter(type, level);
     if (!GAME_CHECK_MSG(row != nullptr, "trained troop row")) return;
     if (getFreeHouseingSpace() < row->HouseingSpace) return;  // it waits in the queue
-    ++army_.troops[troopKey(type, level)];
+    ++armyState_.troops[troopKey(type, level)];
     if (!reported) sendTroopRequest(protocol::MSG_FINISH_TRAIN_TROOP, barrack->getId(), type);
-    Unit* unit =
-        addArmyUnit(type, level, transformSmallTilePosToMapPos(barrack->getSmallTilePosSurround()), nullptr);
+    Unit* unit = armyUnits_.addArmyUnit(
+        type, level, transformSmallTilePosToMapPos(barrack->getSmallTilePosSurround()), nullptr);
     notifyTrainTroopComplete(barrack->getId(), unit);
     villagePlatform().reportEvent(Event::TroopTrain, unit ? unit->getName() : row->getName(), 0);
 }
 
 // ---- the army template ----
 
-std::map<uint32_t, uint32_t> Village::queuedTroops() const {
+std::map<uint32_t, uint32_t> ArmyView::queuedTroops() const {
     std::map<uint32_t, uint32_t> queued;
-    for (const auto& [id, b] : buildingSet_.nonWallBuildingArray) {
+    for (const auto& [id, b] : buildings_.nonWallBuildingArray) {
         if (!isBarrack(b)) continue;
         for (const TrainGroup& g : b->troopTrainQueue()) queued[g.type] += g.count;
     }
     return queued;
 }
 
-std::map<uint32_t, uint32_t> Village::missingTemplateTroops() const {
+std::map<uint32_t, uint32_t> ArmyView::missingTemplateTroops() const {
     std::map<uint32_t, uint32_t> missing;
     for (const auto& [type, count] : army_.armyTemplate) {
         auto level = army_.troopLevels.find(static_cast<uint8_t>(type));
@@ -330,13 +317,13 @@ std::map<uint32_t, uint32_t> Village::missingTemplateTroops() const {
     return missing;
 }
 
-bool Village::saveTroopTrainTemplate() {
-    army_.armyTemplate.clear();
+bool VillageArmy::saveTroopTrainTemplate() {
+    armyState_.armyTemplate.clear();
     std::vector<protocol::troops_record_entry> records;
     for (const auto& [key, count] : army_.troops) {
         const uint32_t type = key >> 16;
         if (getTroopLevel(static_cast<uint8_t>(type)) == 0) continue;
-        army_.armyTemplate[type] += count;
+        armyState_.armyTemplate[type] += count;
         records.push_back({static_cast<uint8_t>(type), static_cast<uint8_t>(key & 0xFFFF),
                            static_cast<uint16_t>(std::min<uint32_t>(count, 0xFFFF))});
     }
@@ -353,19 +340,19 @@ bool Village::saveTroopTrainTemplate() {
     return true;
 }
 
-uint32_t Village::getTroopTrainTemplateCost(uint8_t resource) const {
+uint32_t ArmyView::getTroopTrainTemplateCost(uint8_t resource) const {
     if (army_.armyTemplate.empty()) return 0;
     uint64_t gold = 0, elixir = 0;
-    if (!troopCosts(*this, missingTemplateTroops(), gold, elixir)) return 0;
+    if (!troopCosts(missingTemplateTroops(), gold, elixir)) return 0;
     if (resource == kResourceGold) return clamp32(gold);
     if (resource == kResourceElixir) return clamp32(elixir);
     return 0;
 }
 
-bool Village::buildTroopTrainTemplate() {
-    syncQuestEvent(kQuickTrainingQuest, 0, 1);
+bool VillageArmy::buildTroopTrainTemplate() {
+    VillageQuests::syncQuestEvent(kQuickTrainingQuest, 0, 1);
     if (army_.armyTemplate.empty()) {
-        showPrompt(uiLabelFind("WARNNING_UNAVAILABLE_TROOP_TRAIN_TEMPLATE"));
+        dialogs::showPrompt(uiLabelFind("WARNNING_UNAVAILABLE_TROOP_TRAIN_TEMPLATE"));
         return false;
     }
     bool anyNotHeld = false;
@@ -375,17 +362,17 @@ bool Village::buildTroopTrainTemplate() {
             anyNotHeld = true;
     }
     if (!anyNotHeld) return true;
-    showPrompt(uiLabelFind("HINT_QUICK_TRAINING"));
+    dialogs::showPrompt(uiLabelFind("HINT_QUICK_TRAINING"));
     const std::map<uint32_t, uint32_t> missing = missingTemplateTroops();
     if (missing.empty()) return true;
     uint64_t gold = 0, elixir = 0;
-    troopCosts(*this, missing, gold, elixir);
-    if (!judgeResource(kResourceGold, clamp32(gold), true)) {
-        showPrompt(uiLabelFind("WARNNING_GOLD_NOT_ENOUGH"));
+    troopCosts(missing, gold, elixir);
+    if (!resources_.judgeResource(kResourceGold, clamp32(gold), true)) {
+        dialogs::showPrompt(uiLabelFind("WARNNING_GOLD_NOT_ENOUGH"));
         return false;
     }
-    if (!judgeResource(kResourceElixir, clamp32(elixir), true)) {
-        showPrompt(uiLabelFind("WARNNING_ELIXIR_NOT_ENOUGH"));
+    if (!resources_.judgeResource(kResourceElixir, clamp32(elixir), true)) {
+        dialogs::showPrompt(uiLabelFind("WARNNING_ELIXIR_NOT_ENOUGH"));
         return false;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
@@ -394,7 +381,7 @@ bool Village::buildTroopTrainTemplate() {
         if (!row) continue;
         for (uint32_t left = it->second; left > 0; --left) {
             Building* chosen = nullptr;
-            for (const auto& [id, b] : buildingSet_.nonWallBuildingArray) {
+            for (const auto& [id, b] : buildings_.nonWallBuildingArray) {
                 if (!isBarrack(b) || b->getLevel() < row->BarrackLevel) continue;
                 if (std::max(b->getTroopLeftHouseingSpace(), 0) < row->HouseingSpace) continue;
                 if (!chosen || b->getTrainTotalSeconds() < chosen->getTrainTotalSeconds()) chosen = b;
@@ -403,7 +390,7 @@ bool Village::buildTroopTrainTemplate() {
                 engine::log("remain troop template:%d,%s, number:%d\n", type, row->getName(), left);
                 break;
             }
-            if (!spendResource(row->TrainingResource, row->TrainingCost, true)) return false;
+            if (!resources_.spendResource(row->TrainingResource, row->TrainingCost, true)) return false;
             sendTroopRequest(protocol::MSG_TRAIN_TROOP, chosen->getId(), type);
             chosen->addTroopTrain(type);
             notifyIncreaseTrainTroop(chosen->getId(), type);
@@ -417,10 +404,10 @@ bool Village::buildTroopTrainTemplate() {
 
 // ---- the army's records of the stream ----
 
-void Village::unserializeTroops(const protocol::troops_record_entry* records, uint32_t count) {
+void VillageArmy::unserializeTroops(const protocol::troops_record_entry* records, uint32_t count) {
     // A second record replaces the army: nothing of the first stays counted or in the pool.
-    for (const auto& [id, u] : std::map<uint16_t, Unit*>(units_)) releaseArmyUnit(u);
-    army_.troops.clear();
+    for (const auto& [id, u] : std::map<uint16_t, Unit*>(units_)) armyUnits_.releaseArmyUnit(u);
+    armyState_.troops.clear();
     // Every troop takes a place in a camp: no more units are made than the camps have places.
     const uint32_t places = getTotalHouseingSpace();
     uint32_t made = 0;
@@ -433,7 +420,7 @@ void Village::unserializeTroops(const protocol::troops_record_entry* records, ui
         }
         engine::log("unserializeTroops data is unit type : %d ~~~~ number : %d  ~~~~ level : %d", r.type,
                     r.count, r.level);
-        army_.troops[troopKey(r.type, r.level)] += r.count;
+        armyState_.troops[troopKey(r.type, r.level)] += r.count;
         for (uint16_t n = 0; n < r.count; ++n, ++made) {
             if (made >= places) {
                 engine::log("unserializeTroops: more troops than camp places:%d\n", places);
@@ -443,28 +430,29 @@ void Village::unserializeTroops(const protocol::troops_record_entry* records, ui
             GAME_CHECK_MSG(camp != nullptr, "army camp for troop");
             const engine::Vec2 at =
                 camp ? transformSmallTilePosToMapPos(camp->getSmallTilePosSurround()) : engine::Vec2(0, 0);
-            addArmyUnit(r.type, r.level, at, camp);
+            armyUnits_.addArmyUnit(r.type, r.level, at, camp);
         }
     }
-    engine::log("village:%d,%s unserialize troops:%lu\n", getUID(), getName(),
+    engine::log("village:%d,%s unserialize troops:%lu\n", record_.uid, record_.name,
                 static_cast<unsigned long>(army_.troops.size()));
 }
 
-void Village::unserializeTroopsLevel(const protocol::troops_level_record_entry* records, uint32_t count) {
+void VillageArmy::unserializeTroopsLevel(const protocol::troops_level_record_entry* records, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         const protocol::troops_level_record_entry r = records[i];
         if (!isTroopType(r.type) || !findCharacter(r.type, r.level)) {
             engine::log("skip troop level record, type:%d level:%d\n", r.type, r.level);
             continue;
         }
-        army_.troopLevels.emplace(r.type, r.level);
+        armyState_.troopLevels.emplace(r.type, r.level);
     }
-    engine::log("village:%d,%s unserialize troop level:%d\n", getUID(), getName(), static_cast<int>(count));
+    engine::log("village:%d,%s unserialize troop level:%d\n", record_.uid, record_.name,
+                static_cast<int>(count));
 }
 
-void Village::unserializeTroopsTrain(uint16_t barrackId, uint32_t startTime,
-                                     const protocol::troops_record_entry* records, uint32_t count) {
-    Building* barrack = getBuilding(barrackId);
+void VillageArmy::unserializeTroopsTrain(uint16_t barrackId, uint32_t startTime,
+                                         const protocol::troops_record_entry* records, uint32_t count) {
+    Building* barrack = findBuilding(buildings_, barrackId);
     if (!isBarrack(barrack)) {
         engine::log("troops train for building:%d that is not a barrack\n", barrackId);
         return;
@@ -480,23 +468,24 @@ void Village::unserializeTroopsTrain(uint16_t barrackId, uint32_t startTime,
     barrack->setTroopTrainStartTime(startTime);
 }
 
-void Village::unserializeTroopsTrainTemplate(const protocol::troops_record_entry* records, uint32_t count) {
-    army_.armyTemplate.clear();
+void VillageArmy::unserializeTroopsTrainTemplate(const protocol::troops_record_entry* records,
+                                                 uint32_t count) {
+    armyState_.armyTemplate.clear();
     for (uint32_t i = 0; i < count; ++i) {
         const protocol::troops_record_entry r = records[i];
         if (!isTroopType(r.type) || !findCharacter(r.type, 1)) {
             engine::log("skip troop template record, type:%d\n", r.type);
             continue;
         }
-        army_.armyTemplate[r.type] += r.count;
+        armyState_.armyTemplate[r.type] += r.count;
     }
-    engine::log("village:%d,%s unserialize troops train template:%lu\n", getUID(), getName(),
+    engine::log("village:%d,%s unserialize troops train template:%lu\n", record_.uid, record_.name,
                 static_cast<unsigned long>(army_.armyTemplate.size()));
 }
 
-void Village::unserializeTroopsResearch(const protocol::troops_research_record_entry* records,
-                                        uint32_t count) {
-    Building* laboratory = getBuilding(kBuildingLaboratory);
+void VillageArmy::unserializeTroopsResearch(const protocol::troops_research_record_entry* records,
+                                            uint32_t count) {
+    Building* laboratory = firstBuilding(buildings_, kBuildingLaboratory);
     if (!laboratory) {
         engine::log("troops research without a laboratory:%d\n", static_cast<int>(count));
         return;
@@ -513,26 +502,26 @@ void Village::unserializeTroopsResearch(const protocol::troops_research_record_e
 
 // ---- events ----
 
-void Village::notifyTrainCountdown(uint32_t buildingId, float current, float total) {
+void VillageArmy::notifyTrainCountdown(uint32_t buildingId, float current, float total) {
     observers_.notify(&IVillageObserver::onTrainCountdown, buildingId, wholeSeconds(current),
                       wholeSeconds(total));
 }
 
-void Village::notifyIncreaseTrainTroop(uint32_t buildingId, uint32_t type) {
+void VillageArmy::notifyIncreaseTrainTroop(uint32_t buildingId, uint32_t type) {
     observers_.notify(&IVillageObserver::onIncreaseTrainTroop, buildingId, type);
 }
 
-void Village::notifyDecreaseTrainTroop(uint32_t buildingId, uint32_t type) {
+void VillageArmy::notifyDecreaseTrainTroop(uint32_t buildingId, uint32_t type) {
     observers_.notify(&IVillageObserver::onDecreaseTrainTroop, buildingId, type);
 }
 
-void Village::notifyTrainTroopComplete(uint32_t barrackId, Unit* unit) {
+void VillageArmy::notifyTrainTroopComplete(uint32_t barrackId, Unit* unit) {
     observers_.notify(&IVillageObserver::onTrainTroopComplete, barrackId, unit);
 }
 
-void Village::notifyCloseTrainLayer() { observers_.notify(&IVillageObserver::onCloseTrainLayer); }
+void VillageArmy::notifyCloseTrainLayer() { observers_.notify(&IVillageObserver::onCloseTrainLayer); }
 
-void Village::notifyCampFullTrainStop(uint32_t barrackId) {
+void VillageArmy::notifyCampFullTrainStop(uint32_t barrackId) {
     observers_.notify(&IVillageObserver::onCampFullTrainStop, barrackId);
 }
 

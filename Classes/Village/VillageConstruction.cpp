@@ -11,6 +11,7 @@
 #include "Protocol/Home.h"
 #include "Village/Building/Building.h"
 #include "Village/Building/IBuildingObserver.h"
+#include "Village/GemPrices.h"
 #include "Village/Obstacle/Obstacle.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/VillagePlatformPort.h"
@@ -55,13 +56,7 @@ void sendBuilderHome(Village& v, Building* building) {
 
 }  // namespace
 
-uint32_t Village::convertTimeToGem(uint32_t s) {
-    if (s == 0) return 0;
-    if (s <= 60) return 1;
-    if (s <= 3600) return (s - 60) / 186 + 1;
-    if (s <= 86400) return (s - 3600) / 345 + 20;
-    return (s - 86400) / 700 + 260;
-}
+uint32_t Village::convertTimeToGem(uint32_t s) { return gemsForSeconds(s); }
 
 uint32_t Village::convertResToGem(uint32_t a) {
     if (a <= 100) return 1;

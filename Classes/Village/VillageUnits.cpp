@@ -1,11 +1,13 @@
 // The units, builders, farmers and heroes a village owns.
 #include <vector>
 
+#include "Base/FailedCheck.h"
 #include "DataManager/CharacterTable.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/Ports/VillageScenePort.h"
+#include "Village/Unit/IUnitObserver.h"
 #include "Village/Unit/Unit.h"
 #include "Village/UnitEntries.h"
 #include "Village/Village.h"
@@ -113,6 +115,34 @@ void Village::grantRewardTroops(uint32_t type, uint32_t level, uint32_t count) {
         if (Building* camp = allocateTroopArmy(row)) unit->setArmyCampId(camp->getId());
         villageScene().buildUnit(unit);
     }
+}
+
+// ---- units of the army ----
+
+Unit* Village::addArmyUnit(uint32_t type, uint8_t level, engine::Vec2 mapPos, Building* camp) {
+    Unit* unit = Unit::create(this, static_cast<UnitType>(type), level, mapPos);
+    if (!unit) {
+        engine::log("create unit failed, type:%d level:%d\n", type, level);
+        return nullptr;
+    }
+    if (!addUnit(unit)) {
+        engine::log("duplicate unit id:%d\n", unit->getId());
+        Unit::destroy(unit);
+        return nullptr;
+    }
+    if (!camp) camp = allocateTroopArmy(unit);
+    if (GAME_CHECK_MSG(camp != nullptr, "allocate troop army")) unit->setArmyCampId(camp->getId());
+    return unit;
+}
+
+void Village::releaseArmyUnit(Unit* unit) {
+    if (!unit) return;
+    if (IUnitObserver* view = unit->getObserver()) {
+        view->onRemove();
+        unit->setObserver(nullptr);
+    }
+    units_.erase(unit->getId());
+    Unit::destroy(unit);
 }
 
 }  // namespace Game
