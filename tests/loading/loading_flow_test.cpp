@@ -1336,9 +1336,11 @@ TEST_F(AgainstDevServer, AGemPackBoughtByTouchEndsWithTheServersBalance) {
     Game::ShopStore* store = Game::ShopStore::sharedShopStore();
     EXPECT_TRUE(store->getPurchaseInProgress());
     const int expected = before + static_cast<int>(pack->BuyGemNumber);
-    ASSERT_TRUE(touching([&] { return home->getGem() == expected; }, 10)) << logText();
+    // The balance may come in the frame the order's answer starts the payment, whose result the
+    // Java side reports a frame later.
+    ASSERT_TRUE(touching([&] { return home->getGem() == expected && logged("pay result 1"); }, 10))
+        << logText();
     EXPECT_FALSE(store->getPurchaseInProgress());
-    EXPECT_TRUE(logged("pay result 1"));
     auto* hud = dynamic_cast<Game::BuildUILayer*>(Game::hudServices().homeHud());
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->resourceBar()->gemLabel()->string(), std::string(convertDigital(expected)));
