@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Protocol/Clan.h"
+#include "Widgets/WindowRegistry.h"
 #include "engine/geometry.h"
 
 namespace engine {
@@ -86,6 +87,22 @@ void addSeparator(engine::Node* layer);
 // to the node at z 1 with `tag`, transparent; null (logged) when the file yields no layer.
 engine::Node* readCellLayer(UILeftPopCellNode* node, const char* layout, const char* className,
                             engine::layout::NodeLoader* loader, int tag);
+
+// A cell of the record: its node, and the layer read into it at `tag` with the separator, the
+// content and the height; the bare node when there is no record or no layer.
+template <class Layer, class Node>
+Node* buildCell(const protocol::clan_history_record_entry* record, int tag) {
+    Node* node = Node::create();
+    if (!node || !record) return node;
+    node->setRecord(*record);
+    auto* layer = dynamic_cast<Layer*>(
+        readCellLayer(node, Layer::kLayout, Layer::kClassName, WindowLoader<Layer>::loader(), tag));
+    if (!layer) return node;
+    layer->addSeparator();
+    layer->setContent();
+    layer->setHeight();
+    return node;
+}
 
 // Grows `layer` by what the comment label gained over `baseline`: the `head` nodes move up by
 // that much, the comment by half of it (it stays centred on its taller box).

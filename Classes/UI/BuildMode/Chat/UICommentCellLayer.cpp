@@ -48,16 +48,7 @@ const engine::layout::Bindings<UICommentCellLayer>& UICommentCellLayer::bindings
 
 UICommentCellNode* UICommentCellLayer::initUICommentCellLayer(
     const protocol::clan_history_record_entry* record) {
-    UICommentCellNode* node = UICommentCellNode::create();
-    if (!node || !record) return node;
-    node->setRecord(*record);
-    auto* layer = dynamic_cast<UICommentCellLayer*>(chat::readCellLayer(
-        node, kLayout, kClassName, WindowLoader<UICommentCellLayer>::loader(), kCellLayerTag));
-    if (!layer) return node;
-    layer->addSeparator();
-    layer->setContent();
-    layer->setHeight();
-    return node;
+    return chat::buildCell<UICommentCellLayer, UICommentCellNode>(record, kCellLayerTag);
 }
 
 std::string UICommentCellLayer::getStatus(int title) { return chat::statusText(title); }

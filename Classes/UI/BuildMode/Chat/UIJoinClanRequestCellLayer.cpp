@@ -30,16 +30,7 @@ const engine::layout::Bindings<UIJoinClanRequestCellLayer>& UIJoinClanRequestCel
 
 UIJoinClanRequestCellNode* UIJoinClanRequestCellLayer::initUIJoinClanRequestCellLayer(
     const protocol::clan_history_record_entry* record) {
-    UIJoinClanRequestCellNode* node = UIJoinClanRequestCellNode::create();
-    if (!node || !record) return node;
-    node->setRecord(*record);
-    auto* layer = dynamic_cast<UIJoinClanRequestCellLayer*>(chat::readCellLayer(
-        node, kLayout, kClassName, WindowLoader<UIJoinClanRequestCellLayer>::loader(), kTag));
-    if (!layer) return node;
-    layer->addSeparator();
-    layer->setContent();
-    layer->setHeight();
-    return node;
+    return chat::buildCell<UIJoinClanRequestCellLayer, UIJoinClanRequestCellNode>(record, kTag);
 }
 
 std::string UIJoinClanRequestCellLayer::getStatus(int title) { return chat::statusText(title); }
