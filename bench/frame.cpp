@@ -44,6 +44,7 @@
 #include "engine/scene.h"
 #include "engine/sprite_frame.h"
 #include "engine/test/host.h"
+#include "home_scene.h"
 
 namespace {
 std::atomic<uint64_t> allocations{0};
@@ -102,19 +103,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-double threadCpuMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-const char* const kSheets[] = {
-    "UI/RGB5A1.plist",     "UI/UI.plist",        "UI/BattleUI.plist",
-    "UI/GroundNode.plist", "UI/ShopUI.plist",    "UI/Clan.plist",
-    "UI/UserInfo.plist",   "UI/Log.plist",       "EffectPicture/EffectPicture.plist",
-    "UI/build_mode.plist", "UI/animation.plist", "UI/ClanUI.plist",
-};
-
 std::vector<Bytes> homeStream(uint32_t now) {
     devserver::FixtureTables tables;
     tables.load(std::string(VILLAGE_RESOURCES_DIR) + "/CSV");
@@ -128,46 +116,8 @@ std::vector<Bytes> homeStream(uint32_t now) {
     return frames;
 }
 
-struct BuildModeScene {
-    BuildModeScene() : host(options()) {
-        engine::setStderrLogging(false);
-        Game::loadGameTables("CSV");
-        Game::uiLabelInit("UI");
-        for (const char* sheet : kSheets) engine::spriteFrames().addSheet(sheet);
-        AspriteManager::getInstance()->loadAllAsprite();
-        AspriteManager::getInstance()->loadAllAapriteImageToCache();
-        static Game::NullRequestSink requests;
-        Game::setRequestSink(&requests);
-        auto* vm = Misc::Singleton<Game::VillageManager>::Instance();
-        home = new Game::Village();
-        vm->setHomeVillage(home);
-        for (const Bytes& f : homeStream(1'000'000)) Game::MessageParser::msgParser(f.data(), f.size());
-        home->record().flags |= Game::Village::kFlagFinishGuide;
-        Game::GameManager* gm = Game::GameManager::getInstance();
-        main = Game::MainScene::create();
-        gm->setMainScene(main);
-        host.runScene(main);
-        gm->startGame();
-        // The frame's draw: the visit into the draw list, which a backend would then send to the GPU.
-        // The list is kept from frame to frame, as a backend keeps it.
-        host.director().setDrawPass(
-            [this](engine::Scene& running) { drawItems = drawing.fill(running).size(); });
-        host.step(120);  // two seconds in: the first actions and animations settle
-    }
-    static engine::test::TestHost::Options options() {
-        engine::test::TestHost::Options o;
-        o.resourceRoot = VILLAGE_RESOURCES_DIR;
-        // A capture of thousands of frames' log lines would be most of the allocations counted;
-        // without a reader the game's lines are not even formatted.
-        o.keepLog = false;
-        return o;
-    }
-
-    engine::test::TestHost host;
-    engine::fx::DrawListContext drawing;
-    Game::Village* home = nullptr;
-    Game::MainScene* main = nullptr;
-    size_t drawItems = 0;
+struct BuildModeScene : benchscene::HomeScene {
+    BuildModeScene() : HomeScene(homeStream(1'000'000)) {}
 };
 
 }  // namespace
@@ -189,12 +139,12 @@ static void BM_BuildModeFrame(benchmark::State& state) {
         const uint64_t before = allocations.load(std::memory_order_relaxed);
         tracedFrame = frames.size();
         tracing = traceSteadyFrames && frames.size() >= kWarmUp;
-        const double cpuStart = threadCpuMicros();
+        const double cpuStart = benchscene::threadCpuMicros();
         const auto start = std::chrono::steady_clock::now();
         scene.host.step(1);
         const auto end = std::chrono::steady_clock::now();
         tracing = false;
-        cpuFrames.push_back(threadCpuMicros() - cpuStart);
+        cpuFrames.push_back(benchscene::threadCpuMicros() - cpuStart);
         const uint64_t made = allocations.load(std::memory_order_relaxed) - before;
         if (frames.size() >= kWarmUp) {
             ++steadyFrames;

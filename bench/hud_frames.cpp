@@ -53,23 +53,11 @@
 #include "engine/test/host.h"
 #include "engine/test/touch_injector.h"
 #include "engine/test/tree.h"
+#include "home_scene.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-double threadCpuMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-const char* const kSheets[] = {
-    "UI/RGB5A1.plist",     "UI/UI.plist",        "UI/BattleUI.plist",
-    "UI/GroundNode.plist", "UI/ShopUI.plist",    "UI/Clan.plist",
-    "UI/UserInfo.plist",   "UI/Log.plist",       "EffectPicture/EffectPicture.plist",
-    "UI/build_mode.plist", "UI/animation.plist", "UI/ClanUI.plist",
-};
 
 constexpr uint32_t kNow = 1'000'000;
 constexpr uint32_t kUid = 42;
@@ -97,44 +85,22 @@ std::vector<Bytes> loginStream() {
     return out;
 }
 
-// The started game in build mode with its home HUD, made once for every benchmark of the program.
-struct HomeHudScene {
-    HomeHudScene() : host(options()) {
-        engine::setStderrLogging(false);
-        Game::loadGameTables("CSV");
-        Game::uiLabelInit("UI");
-        for (const char* sheet : kSheets) engine::spriteFrames().addSheet(sheet);
-        AspriteManager::getInstance()->loadAllAsprite();
-        AspriteManager::getInstance()->loadAllAapriteImageToCache();
-        static Game::NullRequestSink requests;
-        Game::setRequestSink(&requests);
-        auto* vm = Misc::Singleton<Game::VillageManager>::Instance();
-        home = new Game::Village();
-        vm->setHomeVillage(home);
-        for (const Bytes& f : loginStream()) Game::MessageParser::msgParser(f.data(), f.size());
-        home->record().flags |= Game::Village::kFlagFinishGuide;
-        Game::GameManager* gm = Game::GameManager::getInstance();
-        main = Game::MainScene::create();
-        gm->setMainScene(main);
-        host.runScene(main);
-        gm->startGame();
-        // What the application fills at start and a side panel opens its windows through.
-        Game::hudServices().homeHud = [this]() -> Game::UIBaseLayer* { return hud(); };
-        host.director().setDrawPass(
-            [this](engine::Scene& running) { drawItems = drawing.fill(running).size(); });
-        host.step(120);  // two seconds in: the first actions and animations settle
-    }
-    static engine::test::TestHost::Options options() {
-        engine::test::TestHost::Options o;
-        o.resourceRoot = VILLAGE_RESOURCES_DIR;
-        o.keepLog = false;
-        return o;
-    }
+// The home HUD of the build mode; null before the mode's HUD is made.
+Game::BuildUILayer* homeHudOf(Game::MainScene* main) {
+    Game::VillageModeLayer* modes = main ? main->getVillageModeLayer() : nullptr;
+    return modes ? dynamic_cast<Game::BuildUILayer*>(modes->getModeUI(0)) : nullptr;
+}
 
-    Game::BuildUILayer* hud() const {
-        Game::VillageModeLayer* modes = main->getVillageModeLayer();
-        return modes ? dynamic_cast<Game::BuildUILayer*>(modes->getModeUI(0)) : nullptr;
-    }
+// The started game in build mode with its home HUD, made once for every benchmark of the program.
+struct HomeHudScene : benchscene::HomeScene {
+    HomeHudScene()
+        : HomeScene(loginStream(), [](HomeScene& s) {
+              // What the application fills at start and a side panel opens its windows through.
+              Game::MainScene* main = s.main;
+              Game::hudServices().homeHud = [main]() -> Game::UIBaseLayer* { return homeHudOf(main); };
+          }) {}
+
+    Game::BuildUILayer* hud() const { return homeHudOf(main); }
     void tap(engine::Node* node) {
         if (!node) return;
         fingers.tapNode(node);
@@ -146,12 +112,7 @@ struct HomeHudScene {
         return all.empty() ? nullptr : all.back();
     }
 
-    engine::test::TestHost host;
-    engine::fx::DrawListContext drawing;
     engine::test::TouchInjector fingers;
-    Game::Village* home = nullptr;
-    Game::MainScene* main = nullptr;
-    size_t drawItems = 0;
 };
 
 HomeHudScene& scene() {
@@ -261,11 +222,11 @@ static void BM_HomeHudFrame(benchmark::State& state) {
     frames.reserve(3000);
     cpuFrames.reserve(3000);
     for (auto _ : state) {
-        const double cpuStart = threadCpuMicros();
+        const double cpuStart = benchscene::threadCpuMicros();
         const auto start = std::chrono::steady_clock::now();
         s.host.step(1);
         const auto end = std::chrono::steady_clock::now();
-        cpuFrames.push_back(threadCpuMicros() - cpuStart);
+        cpuFrames.push_back(benchscene::threadCpuMicros() - cpuStart);
         frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
     const bool stillOpen = window.isOpen(s);
