@@ -1,10 +1,12 @@
 #include "engine/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -23,6 +25,26 @@ std::string joinPath(const std::string& dir, const std::string& name) {
 bool isRegularFile(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+// The whole file: one read of the size it has when opened, then on to its end should it grow.
+template <class Buffer>
+bool readWhole(const std::string& path, Buffer& out) {
+    out.clear();
+    if (!isRegularFile(path)) return false;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) {
+        out.resize(static_cast<size_t>(st.st_size));
+        out.resize(std::fread(out.data(), 1, out.size(), f));
+    }
+    char buffer[16384];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return !failed;
 }
 
 }  // namespace
@@ -69,9 +91,11 @@ std::optional<std::vector<uint8_t>> Files::getData(const std::string& name) cons
 }
 
 std::optional<std::string> Files::getText(const std::string& name) const {
-    auto data = getData(name);
-    if (!data) return std::nullopt;
-    return std::string(data->begin(), data->end());
+    std::string path = fullPathForFilename(name);
+    std::optional<std::string> text(std::in_place);
+    if (readWhole(path, *text)) return text;
+    logTagged(LogLevel::Warn, kLogTag, "cannot read file: %s", path.c_str());
+    return std::nullopt;
 }
 
 void Files::setWritablePath(const std::string& dir) {
@@ -97,17 +121,9 @@ Files& files() {
 }
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
-    if (!isRegularFile(path)) return std::nullopt;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::vector<uint8_t> out;
-    uint8_t buffer[16384];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return out;
+    std::optional<std::vector<uint8_t>> data(std::in_place);
+    if (!readWhole(path, *data)) return std::nullopt;
+    return data;
 }
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t size) {

@@ -10,15 +10,62 @@
 
 namespace engine::layout::detail {
 
-const std::string* Element::find(const std::string& name) const {
-    for (const auto& [k, v] : attributes)
-        if (k == name) return &v;
+CommonKey commonKeyOf(std::string_view name) {
+    // By first letter: every attribute of every parsed file comes through here.
+    using K = CommonKey;
+    auto is = [&](std::string_view text, K key) { return name == text ? key : K::None; };
+    if (name.empty()) return K::None;
+    switch (name[0]) {
+        case 'a':
+            return is("anchor", K::Anchor);
+        case 'b':
+            return is("bind", K::Bind);
+        case 'c':
+            if (name == "class") return K::Class;
+            if (name == "color") return K::Color;
+            if (name == "callback-target") return K::CallbackTarget;
+            return is("cascade-opacity", K::CascadeOpacity);
+        case 'i':
+            if (name == "id") return K::Id;
+            return is("ignore-anchor", K::IgnoreAnchor);
+        case 'n':
+            return is("name", K::Name);
+        case 'o':
+            return is("opacity", K::Opacity);
+        case 'p':
+            if (name == "position") return K::Position;
+            return is("position-ref", K::PositionRef);
+        case 'r':
+            return is("rotation", K::Rotation);
+        case 's':
+            if (name == "size") return K::Size;
+            return is("scale", K::Scale);
+        case 't':
+            return is("tag", K::Tag);
+        case 'v':
+            return is("visible", K::Visible);
+        case 'z':
+            return is("z", K::Z);
+        default:
+            return K::None;
+    }
+}
+
+const std::string* Element::find(std::string_view name) const {
+    for (const Attribute& a : attributes)
+        if (a.name == name) return &a.value;
     return nullptr;
 }
 
-std::string Element::get(const std::string& name, const std::string& fallback) const {
+const std::string* Element::find(CommonKey key) const {
+    for (const Attribute& a : attributes)
+        if (a.key == key) return &a.value;
+    return nullptr;
+}
+
+std::string Element::get(std::string_view name, std::string_view fallback) const {
     const std::string* v = find(name);
-    return v ? *v : fallback;
+    return v ? *v : std::string(fallback);
 }
 
 bool parseFloat(const std::string& s, float& out) {
@@ -74,9 +121,11 @@ std::string attr(const XmlNode* n, const char* key, const std::string& fallback 
 Element readElement(const XmlNode* n) {
     Element e;
     e.kind = name(n);
-    for (const auto* a = n->first_attribute(); a; a = a->next_attribute())
-        e.attributes.emplace_back(std::string(a->name(), a->name_size()),
-                                  std::string(a->value(), a->value_size()));
+    for (const auto* a = n->first_attribute(); a; a = a->next_attribute()) {
+        std::string key(a->name(), a->name_size());
+        const CommonKey common = commonKeyOf(key);
+        e.attributes.push_back({std::move(key), std::string(a->value(), a->value_size()), common});
+    }
     for (const XmlNode* c = n->first_node(); c; c = c->next_sibling())
         if (c->type() == rapidxml::node_element) e.children.push_back(readElement(c));
     return e;

@@ -1,20 +1,53 @@
 // The layout file as read from XML, before any node exists (internal to the reader).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace engine::layout::detail {
 
+// The attributes every node kind reads, named once when the file is parsed: a build (the same
+// document builds every window of its kind) then switches on the name instead of comparing texts.
+enum class CommonKey : uint8_t {
+    None,  // a kind's own attribute
+    Size,
+    Class,
+    Bind,
+    Id,
+    CallbackTarget,
+    PositionRef,
+    Name,
+    Tag,
+    Z,
+    Position,
+    Anchor,
+    Scale,
+    Rotation,
+    Visible,
+    IgnoreAnchor,
+    Opacity,
+    Color,
+    CascadeOpacity,
+};
+CommonKey commonKeyOf(std::string_view name);
+
+struct Attribute {
+    std::string name;
+    std::string value;
+    CommonKey key = CommonKey::None;
+};
+
 struct Element {
     std::string kind;  // element name: node, sprite, button ...
-    std::vector<std::pair<std::string, std::string>> attributes;
+    std::vector<Attribute> attributes;
     std::vector<Element> children;
 
-    const std::string* find(const std::string& name) const;
-    std::string get(const std::string& name, const std::string& fallback = "") const;
+    const std::string* find(std::string_view name) const;
+    const std::string* find(CommonKey key) const;
+    std::string get(std::string_view name, std::string_view fallback = {}) const;
 };
 
 struct TrackKey {

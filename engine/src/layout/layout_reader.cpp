@@ -183,13 +183,13 @@ bool LayoutReader::parseBool(const std::string& value, bool& out) {
     return false;
 }
 
-const std::string* LayoutReader::attribute(const std::string& name) const {
+const std::string* LayoutReader::attribute(std::string_view name) const {
     return current_ ? current_->find(name) : nullptr;
 }
 
-std::string LayoutReader::attributeOr(const std::string& name, const std::string& fallback) const {
+std::string LayoutReader::attributeOr(std::string_view name, std::string_view fallback) const {
     const std::string* v = attribute(name);
-    return v ? *v : fallback;
+    return v ? *v : std::string(fallback);
 }
 
 // ---- LayoutReader: reading ----
@@ -317,7 +317,9 @@ void LayoutReader::bindControlEvent(ui::Control* control, ui::ControlEvent event
 }
 
 Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fileLabel) {
-    const std::string className = e.get("class");
+    using detail::CommonKey;
+    const std::string* classAttr = e.find(CommonKey::Class);
+    const std::string className = classAttr ? *classAttr : std::string();
     NodeLoader* loader = nullptr;
     if (!className.empty()) {
         loader = registry_->find(className);
@@ -351,88 +353,120 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
     Size parentSize = parent ? parent->contentSize() : Director::instance().winSize();
     int z = 0;
     // The size first: percentages of children and the anchor refer to it.
-    if (const std::string* size = e.find("size")) {
+    if (const std::string* size = e.find(CommonKey::Size)) {
         Size s;
         if (parseSize(*size, s, parentSize))
             node->setContentSize(s);
         else
             log("layout reader: %s: bad size \"%s\"", fileLabel.c_str(), size->c_str());
     }
-    for (const auto& [key, value] : e.attributes) {
+    for (const auto& [key, value, common] : e.attributes) {
         bool ok = true;
-        if (key == "size" || key == "class" || key == "bind" || key == "id" || key == "callback-target" ||
-            key == "position-ref") {
-            continue;
-        } else if (key == "name") {
-            node->setName(value);
-        } else if (key == "tag") {
-            int tag = 0;
-            ok = parseInt(value, tag);
-            if (ok) node->setTag(tag);
-        } else if (key == "z") {
-            ok = parseInt(value, z);
-        } else if (key == "position") {
-            Vec2 p;
-            ok = parseVec2(value, p, parentSize);
-            // Offsets measured inward from a corner (or the centre) of the parent.
-            const std::string ref = e.get("position-ref", "bottom-left");
-            const float w = parentSize.width, h = parentSize.height;
-            if (ref == "top-left")
-                p = Vec2(p.x, h - p.y);
-            else if (ref == "top-right")
-                p = Vec2(w - p.x, h - p.y);
-            else if (ref == "bottom-right")
-                p = Vec2(w - p.x, p.y);
-            else if (ref == "center")
-                p = Vec2(w / 2 + p.x, h / 2 + p.y);
-            else if (ref != "bottom-left")
-                log("layout reader: %s: bad position-ref \"%s\"", fileLabel.c_str(), ref.c_str());
-            if (ok) node->setPosition(p);
-        } else if (key == "anchor") {
-            Vec2 a;
-            ok = parseVec2(value, a);
-            if (ok) node->setAnchorPoint(a);
-        } else if (key == "scale") {
-            auto parts = splitList(value);
-            float sx = 1, sy = 1;
-            ok = (parts.size() == 1 && parseFloat(parts[0], sx) && parseFloat(parts[0], sy)) ||
-                 (parts.size() == 2 && parseFloat(parts[0], sx) && parseFloat(parts[1], sy));
-            if (ok) {
-                node->setScaleX(sx);
-                node->setScaleY(sy);
+        switch (common) {
+            case CommonKey::Size:
+            case CommonKey::Class:
+            case CommonKey::Bind:
+            case CommonKey::Id:
+            case CommonKey::CallbackTarget:
+            case CommonKey::PositionRef:
+                continue;
+            case CommonKey::Name:
+                node->setName(value);
+                break;
+            case CommonKey::Tag: {
+                int tag = 0;
+                ok = parseInt(value, tag);
+                if (ok) node->setTag(tag);
+                break;
             }
-        } else if (key == "rotation") {
-            float r = 0;
-            ok = parseFloat(value, r);
-            if (ok) node->setRotation(r);
-        } else if (key == "visible") {
-            bool v = true;
-            ok = parseBool(value, v);
-            if (ok) node->setVisible(v);
-        } else if (key == "ignore-anchor") {
-            bool v = false;
-            ok = parseBool(value, v);
-            if (ok) node->ignoreAnchorPointForPosition(v);
-        } else if (key == "opacity") {
-            int o = 255;
-            ok = parseInt(value, o) && o >= 0 && o <= 255;
-            auto* rgba = vtableCast<RgbaNode>(node);
-            ok = ok && rgba;
-            if (ok) rgba->setOpacity(static_cast<uint8_t>(o));
-        } else if (key == "color") {
-            Color3B c;
-            auto* rgba = vtableCast<RgbaNode>(node);
-            ok = parseColor(value, c) && rgba;
-            if (ok) rgba->setColor(c);
-        } else if (key == "cascade-opacity") {
-            bool v = false;
-            auto* rgba = vtableCast<RgbaNode>(node);
-            ok = parseBool(value, v) && rgba;
-            if (ok) rgba->setCascadeOpacityEnabled(v);
-        } else if (!loader->applyProperty(node, key, value, *this)) {
-            log("layout reader: %s: <%s> has no attribute %s", fileLabel.c_str(), e.kind.c_str(),
-                key.c_str());
-            continue;
+            case CommonKey::Z:
+                ok = parseInt(value, z);
+                break;
+            case CommonKey::Position: {
+                Vec2 p;
+                ok = parseVec2(value, p, parentSize);
+                // Offsets measured inward from a corner (or the centre) of the parent.
+                const std::string* refAttr = e.find(CommonKey::PositionRef);
+                const std::string_view ref = refAttr ? std::string_view(*refAttr) : "bottom-left";
+                const float w = parentSize.width, h = parentSize.height;
+                if (ref == "top-left")
+                    p = Vec2(p.x, h - p.y);
+                else if (ref == "top-right")
+                    p = Vec2(w - p.x, h - p.y);
+                else if (ref == "bottom-right")
+                    p = Vec2(w - p.x, p.y);
+                else if (ref == "center")
+                    p = Vec2(w / 2 + p.x, h / 2 + p.y);
+                else if (ref != "bottom-left")
+                    log("layout reader: %s: bad position-ref \"%.*s\"", fileLabel.c_str(),
+                        static_cast<int>(ref.size()), ref.data());
+                if (ok) node->setPosition(p);
+                break;
+            }
+            case CommonKey::Anchor: {
+                Vec2 a;
+                ok = parseVec2(value, a);
+                if (ok) node->setAnchorPoint(a);
+                break;
+            }
+            case CommonKey::Scale: {
+                auto parts = splitList(value);
+                float sx = 1, sy = 1;
+                ok = (parts.size() == 1 && parseFloat(parts[0], sx) && parseFloat(parts[0], sy)) ||
+                     (parts.size() == 2 && parseFloat(parts[0], sx) && parseFloat(parts[1], sy));
+                if (ok) {
+                    node->setScaleX(sx);
+                    node->setScaleY(sy);
+                }
+                break;
+            }
+            case CommonKey::Rotation: {
+                float r = 0;
+                ok = parseFloat(value, r);
+                if (ok) node->setRotation(r);
+                break;
+            }
+            case CommonKey::Visible: {
+                bool v = true;
+                ok = parseBool(value, v);
+                if (ok) node->setVisible(v);
+                break;
+            }
+            case CommonKey::IgnoreAnchor: {
+                bool v = false;
+                ok = parseBool(value, v);
+                if (ok) node->ignoreAnchorPointForPosition(v);
+                break;
+            }
+            case CommonKey::Opacity: {
+                int o = 255;
+                ok = parseInt(value, o) && o >= 0 && o <= 255;
+                auto* rgba = vtableCast<RgbaNode>(node);
+                ok = ok && rgba;
+                if (ok) rgba->setOpacity(static_cast<uint8_t>(o));
+                break;
+            }
+            case CommonKey::Color: {
+                Color3B c;
+                auto* rgba = vtableCast<RgbaNode>(node);
+                ok = parseColor(value, c) && rgba;
+                if (ok) rgba->setColor(c);
+                break;
+            }
+            case CommonKey::CascadeOpacity: {
+                bool v = false;
+                auto* rgba = vtableCast<RgbaNode>(node);
+                ok = parseBool(value, v) && rgba;
+                if (ok) rgba->setCascadeOpacityEnabled(v);
+                break;
+            }
+            case CommonKey::None:
+                if (!loader->applyProperty(node, key, value, *this)) {
+                    log("layout reader: %s: <%s> has no attribute %s", fileLabel.c_str(), e.kind.c_str(),
+                        key.c_str());
+                    continue;
+                }
+                break;
         }
         if (!ok)
             log("layout reader: %s: bad value \"%s\" for %s", fileLabel.c_str(), value.c_str(), key.c_str());
@@ -440,10 +474,12 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
     loader->finishNode(node, *this);
 
     // Bind before the children (document order, depth first).
-    const std::string name = e.get("name");
-    if (!name.empty()) {
+    const std::string* nameAttr = e.find(CommonKey::Name);
+    if (nameAttr && !nameAttr->empty()) {
+        const std::string& name = *nameAttr;
         byName_[name] = node;
-        std::string bindKind = e.get("bind", "root");
+        const std::string* bindAttr = e.find(CommonKey::Bind);
+        const std::string bindKind = bindAttr ? *bindAttr : std::string("root");
         RefCounted* target = targetFor(bindKind);
         if (bindKind != "none") {
             bool handled = false;
@@ -452,7 +488,7 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
             if (!handled) log("layout reader: %s: member %s not bound", fileLabel.c_str(), name.c_str());
         }
     }
-    if (const std::string* id = e.find("id")) byName_[*id] = node;
+    if (const std::string* id = e.find(CommonKey::Id)) byName_[*id] = node;
 
     for (const Element& child : e.children) {
         current_ = &child;
@@ -461,7 +497,7 @@ Node* LayoutReader::build(const Element& e, Node* parent, const std::string& fil
         Node* c = build(child, node, fileLabel);
         if (!c) continue;
         int cz = 0;
-        if (const std::string* zs = child.find("z")) parseInt(*zs, cz);
+        if (const std::string* zs = child.find(CommonKey::Z)) parseInt(*zs, cz);
         Node* into = node;
         if (auto* sv = vtableCast<ui::ScrollView>(node)) into = sv->container();
         into->addChild(c, cz);

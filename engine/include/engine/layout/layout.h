@@ -239,8 +239,8 @@ public:
     void logBadValue(const std::string& key, const std::string& value) const;
     Node* currentParent() const { return currentParent_; }
     // An attribute of the element being built (loaders read their construction arguments).
-    const std::string* attribute(const std::string& name) const;
-    std::string attributeOr(const std::string& name, const std::string& fallback) const;
+    const std::string* attribute(std::string_view name) const;
+    std::string attributeOr(std::string_view name, std::string_view fallback) const;
     const std::string& fileLabel() const { return fileLabel_; }
     RefCounted* owner() const { return owner_; }
     Node* root() const { return root_; }
