@@ -7,48 +7,34 @@
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 namespace engine::layout::detail {
 
 CommonKey commonKeyOf(std::string_view name) {
-    // By first letter: every attribute of every parsed file comes through here.
-    using K = CommonKey;
-    auto is = [&](std::string_view text, K key) { return name == text ? key : K::None; };
-    if (name.empty()) return K::None;
-    switch (name[0]) {
-        case 'a':
-            return is("anchor", K::Anchor);
-        case 'b':
-            return is("bind", K::Bind);
-        case 'c':
-            if (name == "class") return K::Class;
-            if (name == "color") return K::Color;
-            if (name == "callback-target") return K::CallbackTarget;
-            return is("cascade-opacity", K::CascadeOpacity);
-        case 'i':
-            if (name == "id") return K::Id;
-            return is("ignore-anchor", K::IgnoreAnchor);
-        case 'n':
-            return is("name", K::Name);
-        case 'o':
-            return is("opacity", K::Opacity);
-        case 'p':
-            if (name == "position") return K::Position;
-            return is("position-ref", K::PositionRef);
-        case 'r':
-            return is("rotation", K::Rotation);
-        case 's':
-            if (name == "size") return K::Size;
-            return is("scale", K::Scale);
-        case 't':
-            return is("tag", K::Tag);
-        case 'v':
-            return is("visible", K::Visible);
-        case 'z':
-            return is("z", K::Z);
-        default:
-            return K::None;
-    }
+    static constexpr std::pair<std::string_view, CommonKey> kKeys[] = {
+        {"size", CommonKey::Size},
+        {"class", CommonKey::Class},
+        {"bind", CommonKey::Bind},
+        {"id", CommonKey::Id},
+        {"callback-target", CommonKey::CallbackTarget},
+        {"position-ref", CommonKey::PositionRef},
+        {"name", CommonKey::Name},
+        {"tag", CommonKey::Tag},
+        {"z", CommonKey::Z},
+        {"position", CommonKey::Position},
+        {"anchor", CommonKey::Anchor},
+        {"scale", CommonKey::Scale},
+        {"rotation", CommonKey::Rotation},
+        {"visible", CommonKey::Visible},
+        {"ignore-anchor", CommonKey::IgnoreAnchor},
+        {"opacity", CommonKey::Opacity},
+        {"color", CommonKey::Color},
+        {"cascade-opacity", CommonKey::CascadeOpacity},
+    };
+    for (const auto& [text, key] : kKeys)
+        if (text == name) return key;
+    return CommonKey::None;
 }
 
 const std::string* Element::find(std::string_view name) const {
