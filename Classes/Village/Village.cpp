@@ -16,6 +16,7 @@
 #include "Village/VillageArmy.h"
 #include "Village/VillageBattleEvents.h"
 #include "Village/VillageClan.h"
+#include "Village/VillageGrid.h"
 #include "Village/VillageLogs.h"
 #include "Village/VillageManager.h"
 #include "Village/VillageObservers.h"
@@ -204,6 +205,9 @@ struct Village::Concerns {
                 v.buildingSet_,
                 v.record_,
                 v.observers_};
+    }
+    static GridView grid(const Village& village) {
+        return {village.tiles_, village.buildingSet_.buildings, village.obstacles_};
     }
     VillageRewards rewards() { return {v.questBook_, v.record_, v.observers_, resources, troops}; }
 
@@ -784,5 +788,83 @@ std::pair<uint32_t, uint32_t> Village::getAvailableLootResource(float factor) {
 }
 void Village::changeGoldCapacity(uint32_t v) { Concerns(*this).purse().changeGoldCapacity(v); }
 void Village::changeElixirCapacity(uint32_t v) { Concerns(*this).purse().changeElixirCapacity(v); }
+
+// ---- grid ----
+
+bool Village::hasBuilding(const Base::IntPoint2D& tile) const {
+    return Concerns::grid(*this).hasBuilding(tile);
+}
+bool Village::hasTomb(const Base::IntPoint2D& tile) const { return Concerns::grid(*this).hasTomb(tile); }
+void Village::setTomb(const Base::IntPoint2D& tile, bool tomb) { Game::setTomb(tiles_, tile, tomb); }
+Building* Village::getBuilding(int x, int y) const { return Concerns::grid(*this).getBuilding(x, y); }
+Building* Village::getBuilding(const engine::Vec2& mapPos) const {
+    return Concerns::grid(*this).getBuilding(mapPos);
+}
+Building* Village::getBuilding(const Base::IntPoint2D& tile) const {
+    return Concerns::grid(*this).getBuilding(tile);
+}
+Obstacle* Village::getObstacle(int x, int y) const { return Concerns::grid(*this).getObstacle(x, y); }
+Obstacle* Village::getObstacle(const engine::Vec2& mapPos) const {
+    return Concerns::grid(*this).getObstacle(mapPos);
+}
+int Village::getWallBuildingShape(Building* building) const {
+    return Concerns::grid(*this).getWallBuildingShape(building);
+}
+void Village::notifyWallBuildingShape(Building* building) {
+    Concerns::grid(*this).notifyWallBuildingShape(building);
+}
+void Village::updateWallArroundShape(const Base::IntPoint2D& tile) {
+    Concerns::grid(*this).updateWallArroundShape(tile);
+}
+bool Village::canDeployUnit(const engine::Vec2& mapPos) const {
+    return Concerns::grid(*this).canDeployUnit(mapPos);
+}
+
+bool checkBuildingToTile(Village* village, Building* building) {
+    return checkBuildingToTile(village->tileGrid(), building);
+}
+bool checkObstacleToTile(Village* village, Obstacle* obstacle) {
+    return checkObstacleToTile(village->tileGrid(), obstacle);
+}
+bool addBuildingToTile(Village* village, Building* building) {
+    return addBuildingToTile(village->tileGrid(), building);
+}
+bool addObstacleToTile(Village* village, Obstacle* obstacle) {
+    return addObstacleToTile(village->tileGrid(), obstacle);
+}
+void removeBuildingFromTile(Village* village, Building* building) {
+    removeBuildingFromTile(village->tileGrid(), building);
+}
+void removeObstacleFromTile(Village* village, Obstacle* obstacle) {
+    removeObstacleFromTile(village->tileGrid(), obstacle);
+}
+void destroyBuildingFromTile(Village* village, Building* building) {
+    destroyBuildingFromTile(village->tileGrid(), building);
+}
+bool checkBuildingOfTilePos(Village* village, Building* building, const Base::IntPoint2D& tile) {
+    return checkBuildingOfTilePos(village->tileGrid(), building, tile);
+}
+bool checkBuildingOfTilePos(Village* village, int width, int height, const Base::IntPoint2D& tile) {
+    return checkBuildingOfTilePos(village->tileGrid(), width, height, tile);
+}
+bool checkBuildingOfTilePos(Village* village, const BuildingEntry* entry, const Base::IntPoint2D& tile) {
+    return checkBuildingOfTilePos(village->tileGrid(), entry, tile);
+}
+bool checkBuildingOfTilePos(Village* village, BuildingType type, int level, const Base::IntPoint2D& tile) {
+    return checkBuildingOfTilePos(village->tileGrid(), type, level, tile);
+}
+bool checkBuildingOfTilePos(Village* village, BuildingType type, const Base::IntPoint2D& tile) {
+    return checkBuildingOfTilePos(village->tileGrid(), type, tile);
+}
+bool checkBuildingOfTilePos(Village* village, Building* building, const Base::IntPoint2D& tile,
+                            const std::vector<unsigned short>& ids) {
+    return checkBuildingOfTilePos(village->tileGrid(), building, tile, ids);
+}
+bool checkObstacleOfTilePos(Village* village, int width, int height, const Base::IntPoint2D& tile) {
+    return checkObstacleOfTilePos(village->tileGrid(), width, height, tile);
+}
+bool checkObstacleOfTilePos(Village* village, unsigned char obstacleType, const Base::IntPoint2D& tile) {
+    return checkObstacleOfTilePos(village->tileGrid(), obstacleType, tile);
+}
 
 }  // namespace Game

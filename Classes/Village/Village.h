@@ -603,7 +603,9 @@ public:
     uint32_t getActivityFlag() const { return activityFlag_; }
     void setActivityFlag(uint32_t flag) { activityFlag_ = flag; }
 
-    // ---- grid (VillageGrid.cpp): cells -44..43, tiles of 2 x 2 cells ----
+    // ---- grid (VillageGrid.cpp, forwarded): cells -44..43, tiles of 2 x 2 cells ----
+    TileGrid& tileGrid() { return tiles_; }
+    const TileGrid& tileGrid() const { return tiles_; }
     SmallTile* getSmallTile(int x, int y);
     const SmallTile* getSmallTile(int x, int y) const;
     SmallTile* getSmallTile(const Base::IntPoint2D& cell) { return getSmallTile(cell.x, cell.y); }
@@ -841,7 +843,6 @@ private:
     bool payGemsToFinish(uint32_t price);
     // A training cost given back in gold or elixir; false for any other resource (logged).
     bool refundTraining(uint8_t resource, uint32_t cost);
-    bool tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const;
 
     bool buildingLifted_ = false;
     // Packed, yet kept 4-aligned: callers bind its 32-bit fields (flags) by reference.
