@@ -20,6 +20,7 @@
 #include "Village/VillageLogs.h"
 #include "Village/VillageManager.h"
 #include "Village/VillageObservers.h"
+#include "Village/VillagePaths.h"
 #include "Village/VillagePlayer.h"
 #include "Village/VillagePurchases.h"
 #include "Village/VillageQuests.h"
@@ -27,6 +28,7 @@
 #include "Village/VillageResources.h"
 #include "Village/VillageRewards.h"
 #include "Village/VillageShop.h"
+#include "Village/VillageTargets.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -208,6 +210,14 @@ struct Village::Concerns {
     }
     static GridView grid(const Village& village) {
         return {village.tiles_, village.buildingSet_.buildings, village.obstacles_};
+    }
+    // The battle asks these every few frames per troop: no ports to make.
+    static VillagePaths paths(Village& village) {
+        return {village.pathFinder_, village.pathScratch_, grid(village), village.buildingSet_};
+    }
+    static VillageTargets targets(Village& village) {
+        return {village.buildingSet_, village.heroes_, village.obstacles_, village.builderUnits_,
+                paths(village)};
     }
     VillageRewards rewards() { return {v.questBook_, v.record_, v.observers_, resources, troops}; }
 
@@ -865,6 +875,38 @@ bool checkObstacleOfTilePos(Village* village, int width, int height, const Base:
 }
 bool checkObstacleOfTilePos(Village* village, unsigned char obstacleType, const Base::IntPoint2D& tile) {
     return checkObstacleOfTilePos(village->tileGrid(), obstacleType, tile);
+}
+
+// ---- paths and targets ----
+
+bool Village::findPath(ITargetObject* walker, Base::IntPoint2D goal, std::vector<Base::IntPoint2D>& path,
+                       bool walkMode, bool exact) {
+    return Concerns::paths(*this).findPath(walker, goal, path, walkMode, exact);
+}
+bool Village::findPathForGroundUnit(ITargetObject* walker, ITargetObject*& target,
+                                    std::vector<Base::IntPoint2D>& path, bool walkMode) {
+    return Concerns::paths(*this).findPathForGroundUnit(walker, target, path, walkMode);
+}
+// Only an attacked village's troops walk into its walls.
+void Village::regenerateWallBlockBuilding() {
+    const auto* vm = Misc::Singleton<VillageManager>::Instance();
+    if (this != vm->getOpponentVillage() && this != vm->getChallengerVillage()) return;
+    Concerns::paths(*this).regenerateWallBlockBuilding();
+}
+ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
+    return Concerns::targets(*this).findTargetForAttackUnit(attacker);
+}
+ITargetObject* Village::findTargetForDefenseUnit(ITargetObject* defender) {
+    return Concerns::targets(*this).findTargetForDefenseUnit(defender);
+}
+ITargetObject* Village::findTargetForBuild(ITargetObject* walker) {
+    return Concerns::targets(*this).findTargetForBuild(walker);
+}
+Building* Village::findNearestBuildingInSet(ITargetObject* attacker, const BuildingMap& set) const {
+    return VillageTargets::findNearestBuildingInSet(attacker, set);
+}
+ITargetObject* Village::findNearestDamagedFriendlyUnit(ITargetObject* healer) const {
+    return VillageTargets::findNearestDamagedFriendlyUnit(healer);
 }
 
 }  // namespace Game
