@@ -5,7 +5,10 @@
 #include "Misc/Singleton.h"
 #include "Protocol/Battle.h"
 #include "Protocol/MessageIds.h"
+#include "Village/Building/Building.h"
+#include "Village/GemPrices.h"
 #include "Village/Ports/ArmyUnitPort.h"
+#include "Village/Ports/ConstructionPort.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/ResourcePort.h"
 #include "Village/Ports/TrainingPort.h"
@@ -16,6 +19,7 @@
 #include "Village/VillageArmy.h"
 #include "Village/VillageBattleEvents.h"
 #include "Village/VillageClan.h"
+#include "Village/VillageConstruction.h"
 #include "Village/VillageGrid.h"
 #include "Village/VillageLogs.h"
 #include "Village/VillageManager.h"
@@ -117,7 +121,7 @@ struct Village::Concerns {
         uint32_t getElixirCapacity() const override { return v_.elixirCapacity_; }
         void notifyChangeGoldCurrent() override { v_.notifyChangeGoldCurrent(); }
         void notifyChangeElixirCurrent() override { v_.notifyChangeElixirCurrent(); }
-        uint32_t convertResToGem(uint32_t amount) const override { return Village::convertResToGem(amount); }
+        uint32_t convertResToGem(uint32_t amount) const override { return gemsForResources(amount); }
 
     private:
         Village& v_;
@@ -172,8 +176,36 @@ struct Village::Concerns {
         Village& v_;
     };
 
+    class Construction final : public ConstructionPort {
+    public:
+        explicit Construction(Village& village) : v_(village) {}
+        Building* makeBuilding(BuildingType type, const Base::IntPoint2D& tile) override {
+            const uint16_t id = allocateBuildingId(&v_);
+            return id ? Building::create(&v_, id, type, 0, static_cast<short>(tile.x),
+                                         static_cast<short>(tile.y))
+                      : nullptr;
+        }
+        bool addBuilding(Building* building) override { return v_.addBuilding(building); }
+        void createBuilderUnit(Building* hut) override { v_.createBuilderUnit(hut); }
+        uint32_t getBuilderPrice() const override { return v_.getBuilderPrice(); }
+        uint32_t getThronePrice() const override { return v_.getThronePrice(); }
+        int64_t homeNeedResNumber(const BuildingEntry* row) override {
+            return (homeVillage ? homeVillage : &v_)->getNeedResNumber(row);
+        }
+        void recalcResourceCapacity() override { v_.recalcResourceCapacity(); }
+        uint64_t nextBuildingsRevision() override { return Village::nextBuildingsRevision(); }
+
+    private:
+        Village& v_;
+    };
+
     explicit Concerns(Village& village)
-        : v(village), resources(village), troops(village), training(village), armyUnits(village) {}
+        : v(village),
+          resources(village),
+          troops(village),
+          training(village),
+          armyUnits(village),
+          construction(village) {}
 
     // The camps' VIP housing is the home village's.
     static uint32_t homeVipLevel(const Village& village) {
@@ -219,6 +251,10 @@ struct Village::Concerns {
         return {village.buildingSet_, village.heroes_, village.obstacles_, village.builderUnits_,
                 paths(village)};
     }
+    VillageConstruction construct() {
+        return {v.tiles_,         v.buildingSet_, v.obstacles_, v.army_,   v.shop_,     v.builderUnits_,
+                v.townHallLevel_, v.record_,      v.observers_, resources, construction};
+    }
     VillageRewards rewards() { return {v.questBook_, v.record_, v.observers_, resources, troops}; }
 
     Village& v;
@@ -226,6 +262,7 @@ struct Village::Concerns {
     Troops troops;
     Training training;
     ArmyUnits armyUnits;
+    Construction construction;
 };
 
 // ---- battle logs, tapes and clan mail ----
@@ -907,6 +944,52 @@ Building* Village::findNearestBuildingInSet(ITargetObject* attacker, const Build
 }
 ITargetObject* Village::findNearestDamagedFriendlyUnit(ITargetObject* healer) const {
     return VillageTargets::findNearestDamagedFriendlyUnit(healer);
+}
+
+// ---- construction and upgrades ----
+
+uint32_t Village::convertTimeToGem(uint32_t seconds) { return gemsForSeconds(seconds); }
+uint32_t Village::convertResToGem(uint32_t amount) { return gemsForResources(amount); }
+Building* Village::constructBuilding(BuildingType type, const Base::IntPoint2D& tile, bool needBuilder) {
+    return Concerns(*this).construct().constructBuilding(type, tile, needBuilder);
+}
+bool Village::isNotEnoughResNumberWhenConstructing(BuildingType type, const Base::IntPoint2D& tile,
+                                                   bool needBuilder) {
+    return Concerns(*this).construct().isNotEnoughResNumberWhenConstructing(type, tile, needBuilder);
+}
+int64_t Village::getNeedResNumber(const BuildingEntry* row) {
+    return Concerns(*this).construct().getNeedResNumber(row);
+}
+void Village::moveBuilding(Building* building, const Base::IntPoint2D& tile, bool onGrid) {
+    Concerns(*this).construct().moveBuilding(building, tile, onGrid);
+}
+bool Village::upgradeBuilding(Building* building) {
+    return Concerns(*this).construct().upgradeBuilding(building);
+}
+int64_t Village::getUpdateNeedResNumber(Building* building) {
+    return Concerns(*this).construct().getUpdateNeedResNumber(building);
+}
+bool Village::isCanUpdateBuildingAboutHallLevel(Building* building) const {
+    return VillageConstruction::isCanUpdateBuildingAboutHallLevel(buildingSet_, building);
+}
+uint32_t Village::getNextHallLevelForBuilding(uint32_t type) const {
+    return VillageConstruction::getNextHallLevelForBuilding(buildingSet_, type);
+}
+bool Village::cancelUpgradeBuilding(Building* building) {
+    return Concerns(*this).construct().cancelUpgradeBuilding(building);
+}
+bool Village::gemUpgradeBuilding(Building* building) {
+    return Concerns(*this).construct().gemUpgradeBuilding(building);
+}
+void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBuilder) {
+    Concerns(*this).construct().finishUpgradeBuilding(building, report, freeBuilder);
+}
+Unit* Village::getBuilderUnit() const { return VillageConstruction::getBuilderUnit(builderUnits_); }
+uint32_t Village::getMinCostBuilder() const { return VillageConstruction::getMinCostBuilder(buildingSet_); }
+bool Village::releaseMinCostBuilder() { return Concerns(*this).construct().releaseMinCostBuilder(); }
+void Village::deleteBuilding(Building* building) { Concerns(*this).construct().deleteBuilding(building); }
+bool Village::removeObstacle(Obstacle* obstacle) {
+    return Concerns(*this).construct().removeObstacle(obstacle);
 }
 
 }  // namespace Game
