@@ -210,8 +210,8 @@ void runPeer(benchmark::State& state, Village& v, const std::vector<Search>& sea
             micros.push_back(us);
             perSearch[i].push_back(us);
             if (round > 0) continue;
-            const bool ours =
-                v.findPath_AStar(s.start, s.goal, s.range, ourPath, 0, s.flying) == Village::kFound;
+            const bool ours = v.pathFinder().findPath_AStar(s.start, s.goal, s.range, ourPath, 0, s.flying) ==
+                              Game::TilePathFinder::kFound;
             if (ok != ours) {
                 ++foundByOne;
             } else if (!ok || std::equal(peerPath.begin(), peerPath.end(), ourPath.begin(), ourPath.end(),

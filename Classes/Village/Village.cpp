@@ -5,7 +5,10 @@
 #include "Misc/Singleton.h"
 #include "Protocol/Battle.h"
 #include "Protocol/MessageIds.h"
+#include "Village/Building/Building.h"
+#include "Village/GemPrices.h"
 #include "Village/Ports/ArmyUnitPort.h"
+#include "Village/Ports/ConstructionPort.h"
 #include "Village/Ports/RequestSink.h"
 #include "Village/Ports/ResourcePort.h"
 #include "Village/Ports/TrainingPort.h"
@@ -16,9 +19,12 @@
 #include "Village/VillageArmy.h"
 #include "Village/VillageBattleEvents.h"
 #include "Village/VillageClan.h"
+#include "Village/VillageConstruction.h"
+#include "Village/VillageGrid.h"
 #include "Village/VillageLogs.h"
 #include "Village/VillageManager.h"
 #include "Village/VillageObservers.h"
+#include "Village/VillagePaths.h"
 #include "Village/VillagePlayer.h"
 #include "Village/VillagePurchases.h"
 #include "Village/VillageQuests.h"
@@ -26,6 +32,7 @@
 #include "Village/VillageResources.h"
 #include "Village/VillageRewards.h"
 #include "Village/VillageShop.h"
+#include "Village/VillageTargets.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -114,7 +121,7 @@ struct Village::Concerns {
         uint32_t getElixirCapacity() const override { return v_.elixirCapacity_; }
         void notifyChangeGoldCurrent() override { v_.notifyChangeGoldCurrent(); }
         void notifyChangeElixirCurrent() override { v_.notifyChangeElixirCurrent(); }
-        uint32_t convertResToGem(uint32_t amount) const override { return Village::convertResToGem(amount); }
+        uint32_t convertResToGem(uint32_t amount) const override { return gemsForResources(amount); }
 
     private:
         Village& v_;
@@ -169,8 +176,36 @@ struct Village::Concerns {
         Village& v_;
     };
 
+    class Construction final : public ConstructionPort {
+    public:
+        explicit Construction(Village& village) : v_(village) {}
+        Building* makeBuilding(BuildingType type, const Base::IntPoint2D& tile) override {
+            const uint16_t id = allocateBuildingId(&v_);
+            return id ? Building::create(&v_, id, type, 0, static_cast<short>(tile.x),
+                                         static_cast<short>(tile.y))
+                      : nullptr;
+        }
+        bool addBuilding(Building* building) override { return v_.addBuilding(building); }
+        void createBuilderUnit(Building* hut) override { v_.createBuilderUnit(hut); }
+        uint32_t getBuilderPrice() const override { return v_.getBuilderPrice(); }
+        uint32_t getThronePrice() const override { return v_.getThronePrice(); }
+        int64_t homeNeedResNumber(const BuildingEntry* row) override {
+            return (homeVillage ? homeVillage : &v_)->getNeedResNumber(row);
+        }
+        void recalcResourceCapacity() override { v_.recalcResourceCapacity(); }
+        uint64_t nextBuildingsRevision() override { return Village::nextBuildingsRevision(); }
+
+    private:
+        Village& v_;
+    };
+
     explicit Concerns(Village& village)
-        : v(village), resources(village), troops(village), training(village), armyUnits(village) {}
+        : v(village),
+          resources(village),
+          troops(village),
+          training(village),
+          armyUnits(village),
+          construction(village) {}
 
     // The camps' VIP housing is the home village's.
     static uint32_t homeVipLevel(const Village& village) {
@@ -205,6 +240,21 @@ struct Village::Concerns {
                 v.record_,
                 v.observers_};
     }
+    static GridView grid(const Village& village) {
+        return {village.tiles_, village.buildingSet_.buildings, village.obstacles_};
+    }
+    // The battle asks these every few frames per troop: no ports to make.
+    static VillagePaths paths(Village& village) {
+        return {village.pathFinder_, village.pathScratch_, grid(village), village.buildingSet_};
+    }
+    static VillageTargets targets(Village& village) {
+        return {village.buildingSet_, village.heroes_, village.obstacles_, village.builderUnits_,
+                paths(village)};
+    }
+    VillageConstruction construct() {
+        return {v.tiles_,         v.buildingSet_, v.obstacles_, v.army_,   v.shop_,     v.builderUnits_,
+                v.townHallLevel_, v.record_,      v.observers_, resources, construction};
+    }
     VillageRewards rewards() { return {v.questBook_, v.record_, v.observers_, resources, troops}; }
 
     Village& v;
@@ -212,6 +262,7 @@ struct Village::Concerns {
     Troops troops;
     Training training;
     ArmyUnits armyUnits;
+    Construction construction;
 };
 
 // ---- battle logs, tapes and clan mail ----
@@ -784,5 +835,161 @@ std::pair<uint32_t, uint32_t> Village::getAvailableLootResource(float factor) {
 }
 void Village::changeGoldCapacity(uint32_t v) { Concerns(*this).purse().changeGoldCapacity(v); }
 void Village::changeElixirCapacity(uint32_t v) { Concerns(*this).purse().changeElixirCapacity(v); }
+
+// ---- grid ----
+
+bool Village::hasBuilding(const Base::IntPoint2D& tile) const {
+    return Concerns::grid(*this).hasBuilding(tile);
+}
+bool Village::hasTomb(const Base::IntPoint2D& tile) const { return Concerns::grid(*this).hasTomb(tile); }
+void Village::setTomb(const Base::IntPoint2D& tile, bool tomb) { Game::setTomb(tiles_, tile, tomb); }
+Building* Village::getBuilding(int x, int y) const { return Concerns::grid(*this).getBuilding(x, y); }
+Building* Village::getBuilding(const engine::Vec2& mapPos) const {
+    return Concerns::grid(*this).getBuilding(mapPos);
+}
+Building* Village::getBuilding(const Base::IntPoint2D& tile) const {
+    return Concerns::grid(*this).getBuilding(tile);
+}
+Obstacle* Village::getObstacle(int x, int y) const { return Concerns::grid(*this).getObstacle(x, y); }
+Obstacle* Village::getObstacle(const engine::Vec2& mapPos) const {
+    return Concerns::grid(*this).getObstacle(mapPos);
+}
+int Village::getWallBuildingShape(Building* building) const {
+    return Concerns::grid(*this).getWallBuildingShape(building);
+}
+void Village::notifyWallBuildingShape(Building* building) {
+    Concerns::grid(*this).notifyWallBuildingShape(building);
+}
+void Village::updateWallArroundShape(const Base::IntPoint2D& tile) {
+    Concerns::grid(*this).updateWallArroundShape(tile);
+}
+bool Village::canDeployUnit(const engine::Vec2& mapPos) const {
+    return Concerns::grid(*this).canDeployUnit(mapPos);
+}
+
+bool checkBuildingToTile(Village* village, Building* building) {
+    return checkBuildingToTile(village->tileGrid(), building);
+}
+bool checkObstacleToTile(Village* village, Obstacle* obstacle) {
+    return checkObstacleToTile(village->tileGrid(), obstacle);
+}
+bool addBuildingToTile(Village* village, Building* building) {
+    return addBuildingToTile(village->tileGrid(), building);
+}
+bool addObstacleToTile(Village* village, Obstacle* obstacle) {
+    return addObstacleToTile(village->tileGrid(), obstacle);
+}
+void removeBuildingFromTile(Village* village, Building* building) {
+    removeBuildingFromTile(village->tileGrid(), building);
+}
+void removeObstacleFromTile(Village* village, Obstacle* obstacle) {
+    removeObstacleFromTile(village->tileGrid(), obstacle);
+}
+void destroyBuildingFromTile(Village* village, Building* building) {
+    destroyBuildingFromTile(village->tileGrid(), building);
+}
+bool checkBuildingOfTilePos(Village* village, Building* building, const Base::IntPoint2D& tile) {
+    return checkBuildingOfTilePos(village->tileGrid(), building, tile);
+}
+bool checkBuildingOfTilePos(Village* village, int width, int height, const Base::IntPoint2D& tile) {
+    return checkBuildingOfTilePos(village->tileGrid(), width, height, tile);
+}
+bool checkBuildingOfTilePos(Village* village, const BuildingEntry* entry, const Base::IntPoint2D& tile) {
+    return checkBuildingOfTilePos(village->tileGrid(), entry, tile);
+}
+bool checkBuildingOfTilePos(Village* village, BuildingType type, int level, const Base::IntPoint2D& tile) {
+    return checkBuildingOfTilePos(village->tileGrid(), type, level, tile);
+}
+bool checkBuildingOfTilePos(Village* village, BuildingType type, const Base::IntPoint2D& tile) {
+    return checkBuildingOfTilePos(village->tileGrid(), type, tile);
+}
+bool checkBuildingOfTilePos(Village* village, Building* building, const Base::IntPoint2D& tile,
+                            const std::vector<unsigned short>& ids) {
+    return checkBuildingOfTilePos(village->tileGrid(), building, tile, ids);
+}
+bool checkObstacleOfTilePos(Village* village, int width, int height, const Base::IntPoint2D& tile) {
+    return checkObstacleOfTilePos(village->tileGrid(), width, height, tile);
+}
+bool checkObstacleOfTilePos(Village* village, unsigned char obstacleType, const Base::IntPoint2D& tile) {
+    return checkObstacleOfTilePos(village->tileGrid(), obstacleType, tile);
+}
+
+// ---- paths and targets ----
+
+bool Village::findPath(ITargetObject* walker, Base::IntPoint2D goal, std::vector<Base::IntPoint2D>& path,
+                       bool walkMode, bool exact) {
+    return Concerns::paths(*this).findPath(walker, goal, path, walkMode, exact);
+}
+bool Village::findPathForGroundUnit(ITargetObject* walker, ITargetObject*& target,
+                                    std::vector<Base::IntPoint2D>& path, bool walkMode) {
+    return Concerns::paths(*this).findPathForGroundUnit(walker, target, path, walkMode);
+}
+// Only an attacked village's troops walk into its walls.
+void Village::regenerateWallBlockBuilding() {
+    const auto* vm = Misc::Singleton<VillageManager>::Instance();
+    if (this != vm->getOpponentVillage() && this != vm->getChallengerVillage()) return;
+    Concerns::paths(*this).regenerateWallBlockBuilding();
+}
+ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
+    return Concerns::targets(*this).findTargetForAttackUnit(attacker);
+}
+ITargetObject* Village::findTargetForDefenseUnit(ITargetObject* defender) {
+    return Concerns::targets(*this).findTargetForDefenseUnit(defender);
+}
+ITargetObject* Village::findTargetForBuild(ITargetObject* walker) {
+    return Concerns::targets(*this).findTargetForBuild(walker);
+}
+Building* Village::findNearestBuildingInSet(ITargetObject* attacker, const BuildingMap& set) const {
+    return VillageTargets::findNearestBuildingInSet(attacker, set);
+}
+ITargetObject* Village::findNearestDamagedFriendlyUnit(ITargetObject* healer) const {
+    return VillageTargets::findNearestDamagedFriendlyUnit(healer);
+}
+
+// ---- construction and upgrades ----
+
+uint32_t Village::convertTimeToGem(uint32_t seconds) { return gemsForSeconds(seconds); }
+uint32_t Village::convertResToGem(uint32_t amount) { return gemsForResources(amount); }
+Building* Village::constructBuilding(BuildingType type, const Base::IntPoint2D& tile, bool needBuilder) {
+    return Concerns(*this).construct().constructBuilding(type, tile, needBuilder);
+}
+bool Village::isNotEnoughResNumberWhenConstructing(BuildingType type, const Base::IntPoint2D& tile,
+                                                   bool needBuilder) {
+    return Concerns(*this).construct().isNotEnoughResNumberWhenConstructing(type, tile, needBuilder);
+}
+int64_t Village::getNeedResNumber(const BuildingEntry* row) {
+    return Concerns(*this).construct().getNeedResNumber(row);
+}
+void Village::moveBuilding(Building* building, const Base::IntPoint2D& tile, bool onGrid) {
+    Concerns(*this).construct().moveBuilding(building, tile, onGrid);
+}
+bool Village::upgradeBuilding(Building* building) {
+    return Concerns(*this).construct().upgradeBuilding(building);
+}
+int64_t Village::getUpdateNeedResNumber(Building* building) {
+    return Concerns(*this).construct().getUpdateNeedResNumber(building);
+}
+bool Village::isCanUpdateBuildingAboutHallLevel(Building* building) const {
+    return VillageConstruction::isCanUpdateBuildingAboutHallLevel(buildingSet_, building);
+}
+uint32_t Village::getNextHallLevelForBuilding(uint32_t type) const {
+    return VillageConstruction::getNextHallLevelForBuilding(buildingSet_, type);
+}
+bool Village::cancelUpgradeBuilding(Building* building) {
+    return Concerns(*this).construct().cancelUpgradeBuilding(building);
+}
+bool Village::gemUpgradeBuilding(Building* building) {
+    return Concerns(*this).construct().gemUpgradeBuilding(building);
+}
+void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBuilder) {
+    Concerns(*this).construct().finishUpgradeBuilding(building, report, freeBuilder);
+}
+Unit* Village::getBuilderUnit() const { return VillageConstruction::getBuilderUnit(builderUnits_); }
+uint32_t Village::getMinCostBuilder() const { return VillageConstruction::getMinCostBuilder(buildingSet_); }
+bool Village::releaseMinCostBuilder() { return Concerns(*this).construct().releaseMinCostBuilder(); }
+void Village::deleteBuilding(Building* building) { Concerns(*this).construct().deleteBuilding(building); }
+bool Village::removeObstacle(Obstacle* obstacle) {
+    return Concerns(*this).construct().removeObstacle(obstacle);
+}
 
 }  // namespace Game

@@ -27,7 +27,6 @@
 #include "Protocol/Quests.h"
 #include "Protocol/Ranks.h"
 #include "Protocol/Shop.h"
-#include "Village/AStar.h"
 #include "Village/BuildingExhibit.h"
 #include "Village/IVillageObserver.h"
 #include "Village/Ports/VillageDialogs.h"
@@ -41,6 +40,7 @@
 #include "Village/State/TileGrid.h"
 #include "Village/VillageClan.h"
 #include "Village/VillageGrid.h"
+#include "Village/VillagePaths.h"
 #include "Village/VillagePlayer.h"
 #include "engine/geometry.h"
 
@@ -53,9 +53,7 @@ class ITargetObject;
 class Hero;
 struct CharacterEntry;
 
-// The path finder's nodes and open list are the village's own; the grid below answers its
-// moveable and getSmallTile.
-class Village : public AStar<Village> {
+class Village {
 public:
     Village();
     ~Village();
@@ -603,7 +601,9 @@ public:
     uint32_t getActivityFlag() const { return activityFlag_; }
     void setActivityFlag(uint32_t flag) { activityFlag_ = flag; }
 
-    // ---- grid (VillageGrid.cpp): cells -44..43, tiles of 2 x 2 cells ----
+    // ---- grid (VillageGrid.cpp, forwarded): cells -44..43, tiles of 2 x 2 cells ----
+    TileGrid& tileGrid() { return tiles_; }
+    const TileGrid& tileGrid() const { return tiles_; }
     SmallTile* getSmallTile(int x, int y);
     const SmallTile* getSmallTile(int x, int y) const;
     SmallTile* getSmallTile(const Base::IntPoint2D& cell) { return getSmallTile(cell.x, cell.y); }
@@ -611,7 +611,7 @@ public:
     bool moveable(const Base::IntPoint2D& cell, unsigned mode) const;
     bool moveable(int x, int y, unsigned mode) const;
     static bool moveableTile(const SmallTile& cell, unsigned mode) {
-        return cell.kind != SmallTile::kCore || mode == 2;
+        return TilePathFinder::moveableTile(cell, mode);
     }
     // The grid row by row from (-44, -44): the path finder steps through it without bounds checks.
     const SmallTile* smallTiles() const { return tiles_.cells.data(); }
@@ -652,7 +652,9 @@ public:
     bool addHero(Hero* hero);
     const std::map<uint16_t, Hero*>& heroes() const { return heroes_; }
 
-    // ---- paths (VillagePaths.cpp) ----
+    // ---- paths (VillagePaths.cpp, forwarded) ----
+    // The path finder over this village's grid.
+    TilePathFinder& pathFinder() { return pathFinder_; }
     // Plans the walker's walk from its cell to the goal: true with the path (first step first,
     // neither the start nor the cell where the search stopped), false with the path untouched.
     bool findPath(ITargetObject* walker, Base::IntPoint2D goal, std::vector<Base::IntPoint2D>& path,
@@ -664,7 +666,7 @@ public:
     // The buildings no ground troop reaches from the grid's corner (opponent and challenger only).
     void regenerateWallBlockBuilding();
 
-    // ---- targets (VillageTargets.cpp) ----
+    // ---- targets (VillageTargets.cpp, forwarded) ----
     ITargetObject* findTargetForAttackUnit(ITargetObject* attacker);
     ITargetObject* findTargetForDefenseUnit(ITargetObject* defender);
     ITargetObject* findTargetForBuild(ITargetObject* walker);
@@ -841,7 +843,6 @@ private:
     bool payGemsToFinish(uint32_t price);
     // A training cost given back in gold or elixir; false for any other resource (logged).
     bool refundTraining(uint8_t resource, uint32_t cost);
-    bool tileCell(const Base::IntPoint2D& tile, const char* what, size_t& index) const;
 
     bool buildingLifted_ = false;
     // Packed, yet kept 4-aligned: callers bind its 32-bit fields (flags) by reference.
@@ -852,6 +853,8 @@ private:
     uint32_t elixirCurrent_ = 0;
     static uint64_t nextBuildingsRevision();
     TileGrid tiles_;
+    // Its nodes and open list are made by the first search (most villages never search).
+    TilePathFinder pathFinder_{tiles_};
     BuildingSet buildingSet_{.buildingsRevision = nextBuildingsRevision()};
     Army army_;
     Commerce commerce_;

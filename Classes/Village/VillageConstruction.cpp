@@ -1,6 +1,8 @@
 // Construction and upgrades: building bought buildings, moving them, upgrading, cancelling and
 // finishing for gems, the completion with its per-type effects, deleting buildings and clearing
 // obstacles; every accepted action is applied at once and reported to the server.
+#include "Village/VillageConstruction.h"
+
 #include <algorithm>
 
 #include "Base/TimeUtil.h"
@@ -14,11 +16,14 @@
 #include "Village/GemPrices.h"
 #include "Village/Obstacle/Obstacle.h"
 #include "Village/Ports/RequestSink.h"
+#include "Village/Ports/VillageDialogs.h"
 #include "Village/Ports/VillagePlatformPort.h"
 #include "Village/Ports/VillageScenePort.h"
 #include "Village/Unit/WorkerUnits.h"
-#include "Village/Village.h"
-#include "Village/VillageManager.h"
+#include "Village/VillageGrid.h"
+#include "Village/VillageObservers.h"
+#include "Village/VillagePlayer.h"
+#include "Village/VillageShop.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -37,41 +42,53 @@ void sendBuilding(protocol::MessageId id, uint16_t buildingId) {
     sendRecord(protocol::building_request{{4, id}, buildingId});
 }
 
-int hallLevelOf(const Village& v) { return v.getTownHall() ? v.getTownHall()->getLevel() : 0; }
-
-// An idle builder unit starts on the building. Before the village has made its builder units
-// there is none to send, and that is no fault.
-void sendBuilderTo(Village& v, Building* building) {
-    if (auto* builder = dynamic_cast<BuilderUnit*>(v.getBuilderUnit())) {
-        builder->work(building);
-    } else if (!v.builderUnits().empty()) {
-        engine::failedCheck(__FILE__, __func__, __LINE__);
-    }
+int hallLevelOf(const BuildingSet& buildings) {
+    return buildings.townHall ? buildings.townHall->getLevel() : 0;
 }
 
-// The builder unit working on the building goes home.
-void sendBuilderHome(Village& v, Building* building) {
-    if (auto* builder = dynamic_cast<BuilderUnit*>(v.getBuilderUnit(building))) builder->finish(building);
+// The first building of a type in id order, or null.
+Building* firstOfType(const BuildingSet& buildings, BuildingType type) {
+    for (const auto& [id, b] : buildings.buildings) {
+        if (b->getBuildingType() == type) return b;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-uint32_t Village::convertTimeToGem(uint32_t s) { return gemsForSeconds(s); }
-
-uint32_t Village::convertResToGem(uint32_t a) {
-    if (a <= 100) return 1;
-    if (a <= 1000) return (a - 100) / 225 + 1;
-    if (a <= 10000) return (a - 1000) / 450 + 5;
-    if (a <= 100000) return (a - 10000) / 900 + 25;
-    if (a <= 1000000) return (a - 100000) / 1894 + 125;
-    return (a - 1000000) / 3750 + 600;
+// An idle builder unit starts on the building. Before the village has made its builder units
+// there is none to send, and that is no fault.
+void VillageConstruction::sendBuilderTo(Building* building) {
+    if (auto* builder = dynamic_cast<BuilderUnit*>(getBuilderUnit(builderUnits_))) {
+        builder->work(building);
+    } else if (!builderUnits_.empty()) {
+        engine::failedCheck(__FILE__, __func__, __LINE__);
+    }
 }
 
-// Steps 1 to 5 of a construction: the place, the row, the hall level, a builder and the quota.
-static const BuildingEntry* constructionRow(Village& v, BuildingType type, const Base::IntPoint2D& tile,
-                                            bool needBuilder) {
-    if (!checkBuildingOfTilePos(&v, type, tile)) {
-        Village::showPrompt(uiLabelFind("WARNNING_TILE_CANNOT_CONSTRUCT"));
+void VillageConstruction::sendBuilderHome(Building* building) {
+    if (auto* builder = dynamic_cast<BuilderUnit*>(VillagePlayer::getBuilderUnit(builderUnits_, building)))
+        builder->finish(building);
+}
+
+void VillageConstruction::updateWallArroundShape(const Base::IntPoint2D& tile) const {
+    GridView(grid_, buildings_.buildings, obstacles_).updateWallArroundShape(tile);
+}
+void VillageConstruction::makeBuildingExhibit() { VillageShop(shop_, buildings_).makeBuildingExhibit(); }
+BuildingExhibitList& VillageConstruction::getBuildingExhibit(uint8_t group) {
+    return VillageShop(shop_, buildings_).getBuildingExhibit(group);
+}
+uint32_t VillageConstruction::openBuildingNumber() {
+    return VillageShop(shop_, buildings_).openBuildingNumber();
+}
+void VillageConstruction::notifyShopUpdate(uint32_t buildable) {
+    VillageObservers(observers_).notifyShopUpdate(buildable);
+}
+
+const BuildingEntry* VillageConstruction::constructionRow(BuildingType type, const Base::IntPoint2D& tile,
+                                                          bool needBuilder) {
+    if (!checkBuildingOfTilePos(grid_, type, tile)) {
+        dialogs::showPrompt(uiLabelFind("WARNNING_TILE_CANNOT_CONSTRUCT"));
         return nullptr;
     }
     const BuildingEntry* row = findBuilding(type, 1);
@@ -79,66 +96,64 @@ static const BuildingEntry* constructionRow(Village& v, BuildingType type, const
         engine::failedCheck(__FILE__, __func__, __LINE__);
         return nullptr;
     }
-    if (hallLevelOf(v) < row->TownHallLevel) {
-        Village::showPrompt(uiLabelFind("WARNNING_HALL_LEVEL_REQUIRE"), static_cast<int>(row->TownHallLevel));
+    if (hallLevelOf(buildings_) < row->TownHallLevel) {
+        dialogs::showPrompt(uiLabelFind("WARNNING_HALL_LEVEL_REQUIRE"), static_cast<int>(row->TownHallLevel));
         return nullptr;
     }
-    if (needBuilder && v.getIdleBuilder() <= 0) {
-        Village::showPrompt(uiLabelFind("WARNNING_IDLE_BUILDER_NOT_ENOUGH"));
+    if (needBuilder && record_.idleBuilder <= 0) {
+        dialogs::showPrompt(uiLabelFind("WARNNING_IDLE_BUILDER_NOT_ENOUGH"));
         return nullptr;
     }
-    const BuildingExhibit* exhibit = Village::findBuildingExhibit(
-        static_cast<uint8_t>(type), v.getBuildingExhibit(shopGroupOf(type, *row)));
+    const BuildingExhibit* exhibit = VillageShop::findBuildingExhibit(
+        static_cast<uint8_t>(type), getBuildingExhibit(shopGroupOf(type, *row)));
     if (exhibit && exhibit->count >= exhibit->quota) {
-        Village::showPrompt(uiLabelFind("WARNNING_QUOTA_NOT_ENOUGH"), row->getName());
+        dialogs::showPrompt(uiLabelFind("WARNNING_QUOTA_NOT_ENOUGH"), row->getName());
         return nullptr;
     }
     return row;
 }
 
-Building* Village::constructBuilding(BuildingType type, const Base::IntPoint2D& tile, bool needBuilder) {
-    const BuildingEntry* row = constructionRow(*this, type, tile, needBuilder);
+Building* VillageConstruction::constructBuilding(BuildingType type, const Base::IntPoint2D& tile,
+                                                 bool needBuilder) {
+    const BuildingEntry* row = constructionRow(type, tile, needBuilder);
     if (!row) return nullptr;
     uint32_t price = row->BuildCost;
-    if (type == kBuildingBuilderHut) price = getBuilderPrice();
-    if (type == kBuildingHeroThrone) price = getThronePrice();
-    if (!spendResource(row->BuildResource, price, true)) return nullptr;
+    if (type == kBuildingBuilderHut) price = village_.getBuilderPrice();
+    if (type == kBuildingHeroThrone) price = village_.getThronePrice();
+    if (!resources_.spendResource(row->BuildResource, price, true)) return nullptr;
 
-    const uint16_t id = allocateBuildingId(this);
-    Building* building =
-        id ? Building::create(this, id, type, 0, static_cast<short>(tile.x), static_cast<short>(tile.y))
-           : nullptr;
-    const bool stamped = building && addBuildingToTile(this, building);
-    if (!stamped || !addBuilding(building)) {
+    Building* building = village_.makeBuilding(type, tile);
+    const bool stamped = building && addBuildingToTile(grid_, building);
+    if (!stamped || !village_.addBuilding(building)) {
         // Paid but not placed: the payment goes back rather than being lost.
         engine::log("construct building:%d at (%d,%d) failure\n", type, tile.x, tile.y);
-        if (stamped) removeBuildingFromTile(this, building);
+        if (stamped) removeBuildingFromTile(grid_, building);
         if (building) Building::destroy(building);
         if (row->BuildResource == kResourceGem) {
-            addGem(static_cast<int>(price));
-            notifyChangeGem();
+            player().addGem(static_cast<int>(price));
+            player().notifyChangeGem();
         } else if (row->BuildResource == kResourceGold) {
-            receiveGold(price);
-            notifyChangeGoldCurrent();
+            resources_.receiveGold(price);
+            resources_.notifyChangeGoldCurrent();
         } else if (row->BuildResource == kResourceElixir) {
-            receiveElixir(price);
-            notifyChangeElixirCurrent();
+            resources_.receiveElixir(price);
+            resources_.notifyChangeElixirCurrent();
         }
         return nullptr;
     }
     sendRecord(protocol::construct_building_request{{4, protocol::MSG_CONSTRUCT_BUILDING},
-                                                    id,
+                                                    building->getId(),
                                                     static_cast<uint8_t>(type),
                                                     static_cast<int8_t>(tile.x),
                                                     static_cast<int8_t>(tile.y)});
     if (needBuilder) {
-        sendBuilderTo(*this, building);
-        allocateBuilder();
+        sendBuilderTo(building);
+        player().allocateBuilder();
     }
     const uint32_t duration = durationOf(row);
     if (duration != 0) {
         building->setUpgradeCountdown(duration);
-        notifyChangeIdleBuilder();
+        player().notifyChangeIdleBuilder();
     } else {
         finishUpgradeBuilding(building, false, needBuilder);
     }
@@ -153,51 +168,51 @@ Building* Village::constructBuilding(BuildingType type, const Base::IntPoint2D& 
     return building;
 }
 
-bool Village::isNotEnoughResNumberWhenConstructing(BuildingType type, const Base::IntPoint2D& tile,
-                                                   bool needBuilder) {
-    const BuildingEntry* row = constructionRow(*this, type, tile, needBuilder);
+bool VillageConstruction::isNotEnoughResNumberWhenConstructing(BuildingType type,
+                                                               const Base::IntPoint2D& tile,
+                                                               bool needBuilder) {
+    const BuildingEntry* row = constructionRow(type, tile, needBuilder);
     if (!row) return false;
-    if (judgeResource(row->BuildResource, row->BuildCost, false)) return false;
-    Village* home = homeVillage ? homeVillage : this;
-    return home->getNeedResNumber(row) > 0;
+    if (resources_.judgeResource(row->BuildResource, row->BuildCost, false)) return false;
+    return village_.homeNeedResNumber(row) > 0;
 }
 
-int64_t Village::getNeedResNumber(const BuildingEntry* row) {
+int64_t VillageConstruction::getNeedResNumber(const BuildingEntry* row) {
     if (!row) return 0;
     const bool gold = row->BuildResource == kResourceGold;
     if (!gold && row->BuildResource != kResourceElixir) return 0;
-    const uint32_t capacity = gold ? goldCapacity_ : elixirCapacity_;
-    const uint32_t held = gold ? goldCurrent_ : elixirCurrent_;
+    const uint32_t capacity = gold ? resources_.getGoldCapacity() : resources_.getElixirCapacity();
+    const uint32_t held = gold ? resources_.getGoldCurrent() : resources_.getElixirCurrent();
     if (capacity >= row->BuildCost) return int64_t{row->BuildCost} - held;
     // The cost can never be stored: point at a storage to upgrade.
-    if (Building* storage = getBuilding(gold ? kBuildingGoldStorage : kBuildingElixirStorage)) {
+    if (Building* storage = firstOfType(buildings_, gold ? kBuildingGoldStorage : kBuildingElixirStorage)) {
         if (IBuildingObserver* view = storage->getBuildingObserver()) view->indicatorCollect();
     }
-    showPrompt(uiLabelFind("NO_ENOUGHT_APACE"));
+    dialogs::showPrompt(uiLabelFind("NO_ENOUGHT_APACE"));
     return 0;
 }
 
-void Village::moveBuilding(Building* building, const Base::IntPoint2D& tile, bool onGrid) {
+void VillageConstruction::moveBuilding(Building* building, const Base::IntPoint2D& tile, bool onGrid) {
     if (!building) return;
-    if (!checkBuildingOfTilePos(this, building, tile)) {
+    if (!checkBuildingOfTilePos(grid_, building, tile)) {
         engine::log("move building to tilePos:(%d,%d) failure\n", tile.x, tile.y);
         return;
     }
-    if (onGrid) removeBuildingFromTile(this, building);
+    if (onGrid) removeBuildingFromTile(grid_, building);
     const Base::IntPoint2D old = building->getTilePos();
     building->setTilePos(tile);
-    addBuildingToTile(this, building);
+    addBuildingToTile(grid_, building);
     updateWallArroundShape(old);
     updateWallArroundShape(tile);
     sendRecord(protocol::move_building_request{{4, protocol::MSG_MOVE_BUILDING},
                                                building->getId(),
                                                static_cast<int8_t>(tile.x),
                                                static_cast<int8_t>(tile.y)});
-    auto* builder = dynamic_cast<BuilderUnit*>(getBuilderUnit(building));
+    auto* builder = dynamic_cast<BuilderUnit*>(VillagePlayer::getBuilderUnit(builderUnits_, building));
     if (builder && builder->getObserver()) builder->setActionStateForBuilder(BUILDER_STATE_WAKEUP);
 }
 
-bool Village::upgradeBuilding(Building* building) {
+bool VillageConstruction::upgradeBuilding(Building* building) {
     if (!building) return false;
     if (building->isConstructBuilding()) {
         engine::failedCheck(__FILE__, __func__, __LINE__);
@@ -207,33 +222,34 @@ bool Village::upgradeBuilding(Building* building) {
     const BuildingEntry* next =
         nextLevel <= 0xFF ? findBuilding(building->getType(), static_cast<uint8_t>(nextLevel)) : nullptr;
     if (!next) {
-        showPrompt(uiLabelFind("WANRNING_BUILDING_HIGHEST_LEVEL"), building->getName());
+        dialogs::showPrompt(uiLabelFind("WANRNING_BUILDING_HIGHEST_LEVEL"), building->getName());
         return false;
     }
     if (building->getUpgradeCountdown() != 0) return false;
-    if (hallLevelOf(*this) < next->TownHallLevel) {
-        showPrompt(uiLabelFind("WARNNING_HALL_LEVEL_REQUIRE"), static_cast<int>(next->TownHallLevel));
+    if (hallLevelOf(buildings_) < next->TownHallLevel) {
+        dialogs::showPrompt(uiLabelFind("WARNNING_HALL_LEVEL_REQUIRE"),
+                            static_cast<int>(next->TownHallLevel));
         return false;
     }
-    if (getIdleBuilder() <= 0) return false;
-    if (!spendResource(next->BuildResource, next->BuildCost, false)) return false;
+    if (record_.idleBuilder <= 0) return false;
+    if (!resources_.spendResource(next->BuildResource, next->BuildCost, false)) return false;
     const uint32_t duration = durationOf(next);
     if (duration != 0) {
         building->setUpgradeTag(true);
         building->setUpgradeCountdown(duration);
         building->notifyVisiableOnUpgrade(static_cast<int>(duration));
-        sendBuilderTo(*this, building);
-        allocateBuilder();
-        notifyChangeIdleBuilder();
+        sendBuilderTo(building);
+        player().allocateBuilder();
+        player().notifyChangeIdleBuilder();
     } else {
-        allocateBuilder();
+        player().allocateBuilder();
         finishUpgradeBuilding(building, false, true);
     }
     sendBuilding(protocol::MSG_UPGRADE_BUILDING, building->getId());
     return true;
 }
 
-int64_t Village::getUpdateNeedResNumber(Building* building) {
+int64_t VillageConstruction::getUpdateNeedResNumber(Building* building) {
     if (!building) return 0;
     if (building->isConstructBuilding()) {
         engine::failedCheck(__FILE__, __func__, __LINE__);
@@ -243,61 +259,63 @@ int64_t Village::getUpdateNeedResNumber(Building* building) {
     const BuildingEntry* next =
         nextLevel <= 0xFF ? findBuilding(building->getType(), static_cast<uint8_t>(nextLevel)) : nullptr;
     if (!next) {
-        showPrompt(uiLabelFind("WANRNING_BUILDING_HIGHEST_LEVEL"), building->getName());
+        dialogs::showPrompt(uiLabelFind("WANRNING_BUILDING_HIGHEST_LEVEL"), building->getName());
         return 0;
     }
     if (building->getUpgradeCountdown() != 0) return 0;
-    const int hallLevel = hallLevelOf(*this);
+    const int hallLevel = hallLevelOf(buildings_);
     if (hallLevel < next->TownHallLevel) {
-        showPrompt(uiLabelFind("WARNNING_HALL_LEVEL_REQUIRE"), static_cast<int>(next->TownHallLevel));
+        dialogs::showPrompt(uiLabelFind("WARNNING_HALL_LEVEL_REQUIRE"),
+                            static_cast<int>(next->TownHallLevel));
         return 0;
     }
     const bool gold = next->BuildResource == kResourceGold;
     const bool elixir = next->BuildResource == kResourceElixir;
-    const uint32_t capacity = gold ? goldCapacity_ : elixirCapacity_;
+    const uint32_t capacity = gold ? resources_.getGoldCapacity() : resources_.getElixirCapacity();
     if ((gold || elixir) && capacity < next->BuildCost) {
         const BuildingType storageType = gold ? kBuildingGoldStorage : kBuildingElixirStorage;
-        for (const auto& [id, storage] : buildingSet_.buildings) {
+        for (const auto& [id, storage] : buildings_.buildings) {
             if (storage->getBuildingType() != storageType || storage->isConstructBuilding()) continue;
             const unsigned level = storage->getLevel() + 1u;
             if (level > storage->getTopLevel()) continue;
             const BuildingEntry* row = findBuilding(storageType, static_cast<uint8_t>(level));
             if (!row || hallLevel < row->TownHallLevel) continue;
             if (IBuildingObserver* view = storage->getBuildingObserver()) view->indicatorCollect();
-            showPrompt(uiLabelFind("NO_ENOUGHT_APACE"));
+            dialogs::showPrompt(uiLabelFind("NO_ENOUGHT_APACE"));
             return 0;
         }
         if (const BuildingEntry* levelOne = findBuilding(storageType, 1)) {
-            const BuildingExhibit* exhibit = findBuildingExhibit(
+            const BuildingExhibit* exhibit = VillageShop::findBuildingExhibit(
                 static_cast<uint8_t>(storageType), getBuildingExhibit(shopGroupOf(storageType, *levelOne)));
             if (exhibit && exhibit->count < exhibit->quota) {
-                showPrompt(uiLabelFind("ADD_BUILDING_SPACE"));
+                dialogs::showPrompt(uiLabelFind("ADD_BUILDING_SPACE"));
                 villageScene().showBuildUICollage(1);
                 return 0;
             }
         }
     }
-    if (getIdleBuilder() <= 0) {
-        showPrompt(uiLabelFind("WARNNING_IDLE_BUILDER_NOT_ENOUGH"));
+    if (record_.idleBuilder <= 0) {
+        dialogs::showPrompt(uiLabelFind("WARNNING_IDLE_BUILDER_NOT_ENOUGH"));
         return 0;
     }
     if (!gold && !elixir) return 0;
     if (capacity < next->BuildCost) return 0;
-    return int64_t{next->BuildCost} - (gold ? goldCurrent_ : elixirCurrent_);
+    return int64_t{next->BuildCost} - (gold ? resources_.getGoldCurrent() : resources_.getElixirCurrent());
 }
 
-bool Village::isCanUpdateBuildingAboutHallLevel(Building* building) const {
+bool VillageConstruction::isCanUpdateBuildingAboutHallLevel(const BuildingSet& buildings,
+                                                            Building* building) {
     if (!building) return false;
     const unsigned nextLevel = building->getLevel() + 1u;
     const BuildingEntry* next =
         nextLevel <= 0xFF ? findBuilding(building->getType(), static_cast<uint8_t>(nextLevel)) : nullptr;
-    return next && hallLevelOf(*this) >= next->TownHallLevel;
+    return next && hallLevelOf(buildings) >= next->TownHallLevel;
 }
 
-uint32_t Village::getNextHallLevelForBuilding(uint32_t type) const {
+uint32_t VillageConstruction::getNextHallLevelForBuilding(const BuildingSet& buildings, uint32_t type) {
     if (type == kBuildingTownHall) return 0;
-    const uint32_t count = static_cast<uint32_t>(getBuildingCount(static_cast<uint8_t>(type)));
-    for (uint32_t level = static_cast<uint32_t>(hallLevelOf(*this));
+    const uint32_t count = static_cast<uint32_t>(buildings.count(static_cast<uint8_t>(type)));
+    for (uint32_t level = static_cast<uint32_t>(hallLevelOf(buildings));
          const HallLevelEntry* row = findHallLevel(level); ++level) {
         if (type == 20 || type == 0 || type > kBuildingBuilderHut) {
             engine::log("unknown building type:%d\n", type);
@@ -308,7 +326,7 @@ uint32_t Village::getNextHallLevelForBuilding(uint32_t type) const {
     return 0;
 }
 
-bool Village::cancelUpgradeBuilding(Building* building) {
+bool VillageConstruction::cancelUpgradeBuilding(Building* building) {
     if (!building || building->getUpgradeCountdown() == 0) return false;
     const bool construction = building->isConstructBuilding();
     // The refund is decided before anything changes; whatever it is, the cancel completes.
@@ -325,37 +343,37 @@ bool Village::cancelUpgradeBuilding(Building* building) {
     building->setUpgradeCountdown(0);
     building->notifyVisiableOnUpgrade(0);
     building->setUpgradeTag(false);
-    releaseBuilder();
-    notifyChangeIdleBuilder();
-    sendBuilderHome(*this, building);
+    player().releaseBuilder();
+    player().notifyChangeIdleBuilder();
+    sendBuilderHome(building);
     sendBuilding(protocol::MSG_CANCEL_UPGRADE, building->getId());
     if (construction) {
         deleteBuilding(building);
         notifyShopUpdate(openBuildingNumber());
     }
     if (resource == kResourceGold) {
-        receiveGold(refund);
-        notifyChangeGoldCurrent();
+        resources_.receiveGold(refund);
+        resources_.notifyChangeGoldCurrent();
     } else if (resource == kResourceElixir) {
-        receiveElixir(refund);
-        notifyChangeElixirCurrent();
+        resources_.receiveElixir(refund);
+        resources_.notifyChangeElixirCurrent();
     }
     return true;
 }
 
-bool Village::gemUpgradeBuilding(Building* building) {
+bool VillageConstruction::gemUpgradeBuilding(Building* building) {
     if (!building) return false;
     if (building->getUpgradeCountdown() == 0) {
         engine::log("building:%d not in construct or upgrade progress\n", building->getId());
         return false;
     }
-    const uint32_t gems = convertTimeToGem(building->getUpgradeCountdown());
-    if (getGem() < 0 || static_cast<uint32_t>(getGem()) < gems) {
-        showPrompt(uiLabelFind("WARNNING_GEM_NOT_ENOUGH"));
+    const uint32_t gems = gemsForSeconds(building->getUpgradeCountdown());
+    if (record_.gem < 0 || static_cast<uint32_t>(record_.gem) < gems) {
+        dialogs::showPrompt(uiLabelFind("WARNNING_GEM_NOT_ENOUGH"));
         return false;
     }
-    addGem(-static_cast<int>(gems));
-    notifyChangeGem();
+    player().addGem(-static_cast<int>(gems));
+    player().notifyChangeGem();
     building->setUpgradeCountdown(0);
     finishUpgradeBuilding(building, false, true);
     building->setUpgradeTag(false);
@@ -365,7 +383,7 @@ bool Village::gemUpgradeBuilding(Building* building) {
     return true;
 }
 
-void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBuilder) {
+void VillageConstruction::finishUpgradeBuilding(Building* building, bool report, bool freeBuilder) {
     if (!building) return;
     VillageScenePort& scene = villageScene();
     if (scene.getIsShow()) {
@@ -375,27 +393,27 @@ void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBu
     } else {
         scene.hideBuildInfoUI();
     }
-    addExp(building->getEntry()->Exp);
-    notifyChangeExp();
+    player().addExp(building->getEntry()->Exp);
+    player().notifyChangeExp();
     if (freeBuilder) {
-        releaseBuilder();
-        notifyChangeIdleBuilder();
-        sendBuilderHome(*this, building);
+        player().releaseBuilder();
+        player().notifyChangeIdleBuilder();
+        sendBuilderHome(building);
     }
     building->incLevel();
     building->setUpgradeTag(false);
     const int level = building->getLevel();
     switch (building->getBuildingType()) {
         case kBuildingTownHall:
-            if (building == buildingSet_.townHall) setTownHallLevel(level);
+            if (building == buildings_.townHall) townHallLevel_ = level;
             makeBuildingExhibit();
             if (const uint32_t n = openBuildingNumber()) notifyShopUpdate(n);
             villagePlatform().reportEvent(Event::HallLevelUp, nullptr, level);
-            recalcResourceCapacity();
+            village_.recalcResourceCapacity();
             break;
         case kBuildingGoldStorage:
         case kBuildingElixirStorage:
-            recalcResourceCapacity();
+            village_.recalcResourceCapacity();
             break;
         case kBuildingBarrack:
             for (uint8_t unit = kUnitBarbarian; unit <= kUnitTolvak; ++unit) {
@@ -411,7 +429,7 @@ void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBu
             }
             break;
         case kBuildingClanCastle:
-            if (!buildingSet_.clanCastle) buildingSet_.clanCastle = building;
+            if (!buildings_.clanCastle) buildings_.clanCastle = building;
             break;
         case kBuildingSpellForge:
             for (uint8_t spell = 1; spell <= 4; ++spell) {
@@ -425,10 +443,10 @@ void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBu
             }
             break;
         case kBuildingBuilderHut:
-            hireBuilder();
-            notifyChangeIdleBuilder();
-            notifyChangeTotalBuilder();
-            createBuilderUnit(building);
+            player().hireBuilder();
+            player().notifyChangeIdleBuilder();
+            player().notifyChangeTotalBuilder();
+            village_.createBuilderUnit(building);
             break;
         default:
             break;
@@ -439,33 +457,33 @@ void Village::finishUpgradeBuilding(Building* building, bool report, bool freeBu
                 level, static_cast<int>(nowtime()));
 }
 
-Unit* Village::getBuilderUnit() const {
-    for (const auto& [id, unit] : builderUnits_) {
+Unit* VillageConstruction::getBuilderUnit(const std::map<uint16_t, Unit*>& builderUnits) {
+    for (const auto& [id, unit] : builderUnits) {
         const auto* builder = dynamic_cast<const BuilderUnit*>(unit);
         if (builder && !builder->isWorking()) return unit;
     }
     return nullptr;
 }
 
-uint32_t Village::getMinCostBuilder() const {
+uint32_t VillageConstruction::getMinCostBuilder(const BuildingSet& buildings) {
     uint32_t best = 0;
     bool any = false;
-    for (const auto& [id, b] : buildingSet_.buildings) {
+    for (const auto& [id, b] : buildings.buildings) {
         if (b->getUpgradeCountdown() == 0) continue;
-        const uint32_t gems = convertTimeToGem(b->getUpgradeCountdown());
+        const uint32_t gems = gemsForSeconds(b->getUpgradeCountdown());
         if (!any || gems < best) best = gems;
         any = true;
     }
     return best;
 }
 
-bool Village::releaseMinCostBuilder() {
-    if (getIdleBuilder() > 0) return true;
+bool VillageConstruction::releaseMinCostBuilder() {
+    if (record_.idleBuilder > 0) return true;
     Building* cheapest = nullptr;
     uint32_t best = 0;
-    for (const auto& [id, b] : buildingSet_.buildings) {
+    for (const auto& [id, b] : buildings_.buildings) {
         if (b->getUpgradeCountdown() == 0) continue;
-        const uint32_t gems = convertTimeToGem(b->getUpgradeCountdown());
+        const uint32_t gems = gemsForSeconds(b->getUpgradeCountdown());
         if (!cheapest || gems < best) {
             cheapest = b;
             best = gems;
@@ -474,35 +492,36 @@ bool Village::releaseMinCostBuilder() {
     return cheapest && gemUpgradeBuilding(cheapest);
 }
 
-void Village::deleteBuilding(Building* building) {
+void VillageConstruction::deleteBuilding(Building* building) {
     if (!building) return;
     const uint16_t id = building->getId();
-    removeBuildingFromTile(this, building);
-    buildingSet_.buildings.erase(id);
-    buildingSet_.buildingsRevision = nextBuildingsRevision();
-    for (BuildingMap* map : {&buildingSet_.nonWallBuildingArray, &buildingSet_.workerBuildingArray,
-                             &buildingSet_.resBuildingArray, &buildingSet_.defenseBuildingArray,
-                             &buildingSet_.wallBuildingArray, &buildingSet_.wallBlockBuildingArray}) {
+    removeBuildingFromTile(grid_, building);
+    buildings_.buildings.erase(id);
+    buildings_.buildingsRevision = village_.nextBuildingsRevision();
+    for (BuildingMap* map : {&buildings_.nonWallBuildingArray, &buildings_.workerBuildingArray,
+                             &buildings_.resBuildingArray, &buildings_.defenseBuildingArray,
+                             &buildings_.wallBuildingArray, &buildings_.wallBlockBuildingArray}) {
         map->erase(id);
     }
-    if (buildingSet_.townHall == building) buildingSet_.townHall = nullptr;
-    if (buildingSet_.clanCastle == building) buildingSet_.clanCastle = nullptr;
+    if (buildings_.townHall == building) buildings_.townHall = nullptr;
+    if (buildings_.clanCastle == building) buildings_.clanCastle = nullptr;
     villageScene().unselectBuilding();
     building->notifyRemove();
     Building::destroy(building);
     makeBuildingExhibit();
 }
 
-bool Village::removeObstacle(Obstacle* obstacle) {
+bool VillageConstruction::removeObstacle(Obstacle* obstacle) {
     if (!obstacle || !obstacle->getEntry()) return false;
     const ObstacleEntry* row = obstacle->getEntry();
-    if (!judgeResource(row->ClearResource, row->ClearCost, true)) {
-        if (row->ClearResource == kResourceGold) showPrompt(uiLabelFind("WARNNING_GOLD_NOT_ENOUGH"));
-        if (row->ClearResource == kResourceElixir) showPrompt(uiLabelFind("WARNNING_ELIXIR_NOT_ENOUGH"));
+    if (!resources_.judgeResource(row->ClearResource, row->ClearCost, true)) {
+        if (row->ClearResource == kResourceGold) dialogs::showPrompt(uiLabelFind("WARNNING_GOLD_NOT_ENOUGH"));
+        if (row->ClearResource == kResourceElixir)
+            dialogs::showPrompt(uiLabelFind("WARNNING_ELIXIR_NOT_ENOUGH"));
         return false;
     }
-    spendResource(row->ClearResource, row->ClearCost, true);
-    removeObstacleFromTile(this, obstacle);
+    resources_.spendResource(row->ClearResource, row->ClearCost, true);
+    removeObstacleFromTile(grid_, obstacle);
     obstacles_.erase(obstacle->getId());
     villageScene().unselectObstale();
     obstacle->notifyRemove();

@@ -1,15 +1,14 @@
 // The village's walks: a walker's path to a cell, a ground troop's path cut at the first wall in
 // its way, and the buildings that walls close off.
+#include "Village/VillagePaths.h"
+
 #include <algorithm>
 
 #include "Base/Coordinates.h"
 #include "DataManager/CharacterTable.h"
-#include "Misc/Singleton.h"
 #include "Village/Building/Building.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Unit/Unit.h"
-#include "Village/Village.h"
-#include "Village/VillageManager.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -22,8 +21,8 @@ uint8_t rangeOf(int attackRange) { return static_cast<uint8_t>(std::clamp(attack
 
 }  // namespace
 
-bool Village::findPath(ITargetObject* walker, Base::IntPoint2D goal, std::vector<Base::IntPoint2D>& path,
-                       bool walkMode, bool exact) {
+bool VillagePaths::findPath(ITargetObject* walker, Base::IntPoint2D goal, std::vector<Base::IntPoint2D>& path,
+                            bool walkMode, bool exact) {
     if (!walker) return false;
     const Base::IntPoint2D start = cellOf(walker);
     uint8_t range = 1;
@@ -36,20 +35,22 @@ bool Village::findPath(ITargetObject* walker, Base::IntPoint2D goal, std::vector
         flying = h->getIsFlying();
     }
     if (exact) range = 0;
-    if (findPath_AStar(start, goal, range, pathScratch_, walkMode ? 4 : 0, flying) != kFound) return false;
-    path.assign(pathScratch_.rbegin(), pathScratch_.rend());
+    if (finder_.findPath_AStar(start, goal, range, scratch_, walkMode ? 4 : 0, flying) !=
+        TilePathFinder::kFound)
+        return false;
+    path.assign(scratch_.rbegin(), scratch_.rend());
     return true;
 }
 
-bool Village::findPathForGroundUnit(ITargetObject* walker, ITargetObject*& target,
-                                    std::vector<Base::IntPoint2D>& path, bool walkMode) {
+bool VillagePaths::findPathForGroundUnit(ITargetObject* walker, ITargetObject*& target,
+                                         std::vector<Base::IntPoint2D>& path, bool walkMode) {
     if (!walker || !target) return false;
     Base::IntPoint2D goal = cellOf(target);
     if (Building* b = target->asBuilding()) goal = b->getSmallTilePosSurround(cellOf(walker));
     if (!findPath(walker, goal, path, walkMode, false)) return false;
     if (Hero* h = walker->asHero(); h && !h->isOffensiveHero()) return true;
     for (size_t i = 0; i < path.size(); ++i) {
-        Building* b = getBuilding(path[i].x, path[i].y);
+        Building* b = grid_.getBuilding(path[i].x, path[i].y);
         if (b && b->getBuildingType() == kBuildingWall && !b->isDestroyed()) {
             target = b;
             path.resize(i);
@@ -61,10 +62,8 @@ bool Village::findPathForGroundUnit(ITargetObject* walker, ITargetObject*& targe
 
 // The walker is the wall breaker's row at the grid's corner; no unit is made for it, so the
 // search takes no pool slot and no unit id.
-void Village::regenerateWallBlockBuilding() {
-    const auto* vm = Misc::Singleton<VillageManager>::Instance();
-    if (this != vm->getOpponentVillage() && this != vm->getChallengerVillage()) return;
-    buildingSet_.wallBlockBuildingArray.clear();
+void VillagePaths::regenerateWallBlockBuilding() {
+    buildings_.wallBlockBuildingArray.clear();
     const CharacterEntry* row = findCharacter(kUnitWallBreaker, 1);
     if (!row) {
         engine::failedCheck(__FILE__, __func__, __LINE__);
@@ -72,12 +71,13 @@ void Village::regenerateWallBlockBuilding() {
     }
     const Base::IntPoint2D corner(kGridMin, kGridMin);
     const uint8_t range = rangeOf(row->AttackRange);
-    for (const auto& [id, b] : buildingSet_.nonWallBuildingArray) {
+    for (const auto& [id, b] : buildings_.nonWallBuildingArray) {
         if (b->isDestroyed()) continue;
         const Base::IntPoint2D goal = b->getSmallTilePosSurround(corner);
-        if (findPath_AStar(corner, goal, range, pathScratch_, 0, row->IsFlying) != kFound) {
+        if (finder_.findPath_AStar(corner, goal, range, scratch_, 0, row->IsFlying) !=
+            TilePathFinder::kFound) {
             engine::log("WALL BLOCK BUILDING:%d, %s", id, b->getName());
-            buildingSet_.wallBlockBuildingArray[id] = b;
+            buildings_.wallBlockBuildingArray[id] = b;
         }
     }
 }

@@ -110,6 +110,12 @@ Building* VillagePlayer::getBuilderBuilding(const BuildingSet& set, uint32_t uni
     return nullptr;
 }
 
+Unit* VillagePlayer::getBuilderUnit(const std::map<uint16_t, Unit*>& builderUnits, const Building* building) {
+    if (!building || building->getAssignedBuilder() == 0) return nullptr;
+    auto it = builderUnits.find(static_cast<uint16_t>(building->getAssignedBuilder()));
+    return it == builderUnits.end() ? nullptr : it->second;
+}
+
 void VillagePlayer::syncBuildingCurrentValue(const Building* building) {
     sendRecord(protocol::building_value_update{
         {4, protocol::MSG_BUILDING_VALUE}, building->getId(), building->getCurrentValue()});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "Base/ObserverList.h"
 #include "Protocol/Home.h"
@@ -10,6 +11,8 @@
 #include "Village/State/BuildingSet.h"
 
 namespace Game {
+
+class Unit;
 
 class VillagePlayer {
 public:
@@ -48,6 +51,8 @@ public:
     static uint32_t getThronePrice(bool fifthHeroBought, int thronesOwned);
     // The builder hut whose builder is the unit.
     static Building* getBuilderBuilding(const BuildingSet& set, uint32_t unitId);
+    // The builder unit whose job the building is, or null.
+    static Unit* getBuilderUnit(const std::map<uint16_t, Unit*>& builderUnits, const Building* building);
     // A building's stored amount to the server (0x0111).
     static void syncBuildingCurrentValue(const Building* building);
 

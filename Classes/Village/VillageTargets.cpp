@@ -1,22 +1,24 @@
 // What a troop or hero goes for: the attackers' favourite buildings and the guarding heroes, the
 // defenders' nearest attacker, and the home village's jobs, camps and farm spots. Distances are
 // truncated to whole numbers and ties go to the candidate met first in its container.
+#include "Village/VillageTargets.h"
+
 #include <cmath>
 #include <limits>
 
 #include "Base/Coordinates.h"
 #include "DataManager/BuildingTable.h"
 #include "DataManager/CharacterTable.h"
-#include "Misc/Singleton.h"
 #include "Village/Battle/Battle.h"
 #include "Village/Battle/BattleWorld.h"
 #include "Village/Building/Building.h"
+#include "Village/BuildingExhibit.h"
 #include "Village/CosmeticRandom.h"
 #include "Village/Hero/Hero.h"
 #include "Village/Obstacle/Obstacle.h"
 #include "Village/Unit/Unit.h"
-#include "Village/Village.h"
 #include "Village/VillageBattle.h"
+#include "Village/VillagePlayer.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -39,14 +41,19 @@ bool rowFlies(const Hero* h) { return h->getIsFlying(); }
 uint8_t buildingClass(const Building* b) { return b->getEntry() ? b->getEntry()->BuildingClass : 0; }
 
 // The nearest building of the first set, or of the second when the first gives none.
-Building* nearestOf(const Village& v, ITargetObject* a, const BuildingMap& first, const BuildingMap& second) {
-    Building* b = first.empty() ? nullptr : v.findNearestBuildingInSet(a, first);
-    return b ? b : v.findNearestBuildingInSet(a, second);
+Building* nearestOf(ITargetObject* a, const BuildingMap& first, const BuildingMap& second) {
+    Building* b = first.empty() ? nullptr : VillageTargets::findNearestBuildingInSet(a, first);
+    return b ? b : VillageTargets::findNearestBuildingInSet(a, second);
 }
 
 }  // namespace
 
-Building* Village::findNearestBuildingInSet(ITargetObject* attacker, const BuildingMap& set) const {
+Building* VillageTargets::building(uint16_t id) const {
+    auto it = buildings_.buildings.find(id);
+    return it == buildings_.buildings.end() ? nullptr : it->second;
+}
+
+Building* VillageTargets::findNearestBuildingInSet(ITargetObject* attacker, const BuildingMap& set) {
     const Base::IntPoint2D from = cellOf(attacker);
     Building* best = nullptr;
     unsigned bestDistance = kFar;
@@ -61,7 +68,7 @@ Building* Village::findNearestBuildingInSet(ITargetObject* attacker, const Build
     return best;
 }
 
-ITargetObject* Village::findNearestDamagedFriendlyUnit(ITargetObject* healer) const {
+ITargetObject* VillageTargets::findNearestDamagedFriendlyUnit(ITargetObject* healer) {
     BattleWorld& world = Battle::current().world();
     const engine::Vec2 from = healer->getMapPos();
     ITargetObject* best = nullptr;
@@ -86,8 +93,8 @@ ITargetObject* Village::findNearestDamagedFriendlyUnit(ITargetObject* healer) co
     return best;
 }
 
-ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
-    if (!attacker || !fighting() || buildingSet_.nonWallBuildingArray.empty()) return nullptr;
+ITargetObject* VillageTargets::findTargetForAttackUnit(ITargetObject* attacker) {
+    if (!attacker || !fighting() || buildings_.nonWallBuildingArray.empty()) return nullptr;
     Unit* unit = attacker->asUnit();
     Hero* hero = attacker->asHero();
     Building* choice = nullptr;
@@ -98,41 +105,38 @@ ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
             case kUnitWizard:
             case kUnitTolvak:
             case kUnitDragon:
-                choice = findNearestBuildingInSet(attacker, buildingSet_.nonWallBuildingArray);
+                choice = findNearestBuildingInSet(attacker, buildings_.nonWallBuildingArray);
                 break;
             case kUnitGoblin:
-                choice = nearestOf(*this, attacker, buildingSet_.resBuildingArray,
-                                   buildingSet_.nonWallBuildingArray);
+                choice = nearestOf(attacker, buildings_.resBuildingArray, buildings_.nonWallBuildingArray);
                 break;
             case kUnitGiant:
             case kUnitBalloonGoblin:
-                choice = nearestOf(*this, attacker, buildingSet_.defenseBuildingArray,
-                                   buildingSet_.nonWallBuildingArray);
+                choice =
+                    nearestOf(attacker, buildings_.defenseBuildingArray, buildings_.nonWallBuildingArray);
                 break;
             case kUnitWallBreaker: {
                 std::vector<Base::IntPoint2D> scratch;
-                while (!buildingSet_.wallBlockBuildingArray.empty()) {
-                    Building* blocked =
-                        findNearestBuildingInSet(attacker, buildingSet_.wallBlockBuildingArray);
+                while (!buildings_.wallBlockBuildingArray.empty()) {
+                    Building* blocked = findNearestBuildingInSet(attacker, buildings_.wallBlockBuildingArray);
                     if (!blocked) break;
-                    if (!findPath(attacker, blocked->getSmallTilePosSurround(cellOf(attacker)), scratch,
-                                  false, false))
+                    if (!paths_.findPath(attacker, blocked->getSmallTilePosSurround(cellOf(attacker)),
+                                         scratch, false, false))
                         break;
-                    buildingSet_.wallBlockBuildingArray.erase(blocked->getId());
+                    buildings_.wallBlockBuildingArray.erase(blocked->getId());
                 }
-                choice =
-                    buildingSet_.wallBuildingArray.empty()
-                        ? findNearestBuildingInSet(attacker, buildingSet_.buildings)
-                        : nearestOf(*this, attacker, buildingSet_.wallBuildingArray, buildingSet_.buildings);
+                choice = buildings_.wallBuildingArray.empty()
+                             ? findNearestBuildingInSet(attacker, buildings_.buildings)
+                             : nearestOf(attacker, buildings_.wallBuildingArray, buildings_.buildings);
                 break;
             }
             case kUnitHealer:
                 return findNearestDamagedFriendlyUnit(attacker);
             case kUnitBuilder:
-                choice = getBuilderBuilding(unit->getId());
+                choice = VillagePlayer::getBuilderBuilding(buildings_, unit->getId());
                 break;
             case kUnitFarmer:
-                choice = buildingSet_.townHall;
+                choice = buildings_.townHall;
                 break;
             default:
                 engine::log("illegal unit type:%d\n", static_cast<int>(unit->getType()));
@@ -142,17 +146,16 @@ ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
         switch (hero->getType()) {
             case kHeroPavoLoSet:
             case kHeroKoTaMir:
-                choice = findNearestBuildingInSet(attacker, buildingSet_.nonWallBuildingArray);
+                choice = findNearestBuildingInSet(attacker, buildings_.nonWallBuildingArray);
                 break;
             case kHeroNeBoDar:
-                choice = nearestOf(*this, attacker, buildingSet_.defenseBuildingArray,
-                                   buildingSet_.nonWallBuildingArray);
+                choice =
+                    nearestOf(attacker, buildings_.defenseBuildingArray, buildings_.nonWallBuildingArray);
                 break;
             case kHeroDoRuVen:
                 return findNearestDamagedFriendlyUnit(attacker);
             case kHeroFenTor:
-                return nearestOf(*this, attacker, buildingSet_.resBuildingArray,
-                                 buildingSet_.nonWallBuildingArray);
+                return nearestOf(attacker, buildings_.resBuildingArray, buildings_.nonWallBuildingArray);
             default:
                 break;
         }
@@ -215,7 +218,7 @@ ITargetObject* Village::findTargetForAttackUnit(ITargetObject* attacker) {
     return best;
 }
 
-ITargetObject* Village::findTargetForDefenseUnit(ITargetObject* defender) {
+ITargetObject* VillageTargets::findTargetForDefenseUnit(ITargetObject* defender) {
     if (!defender || !fighting()) return nullptr;
     Hero* hero = defender->asHero();
     Unit* unit = defender->asUnit();
@@ -223,7 +226,7 @@ ITargetObject* Village::findTargetForDefenseUnit(ITargetObject* defender) {
     bool air = false;
     unsigned guardRange = 0;
     if (hero) {
-        Building* throne = getBuilding(hero->getThroneID());
+        Building* throne = building(hero->getThroneID());
         if (!throne || !throne->getEntry()) {
             // The throne is gone: the hero guards nothing.
             engine::log("findTargetForDefenseUnit: hero %d has no throne %u\n",
@@ -269,14 +272,16 @@ ITargetObject* Village::findTargetForDefenseUnit(ITargetObject* defender) {
     return best;
 }
 
-ITargetObject* Village::findTargetForBuild(ITargetObject* walker) {
+ITargetObject* VillageTargets::findTargetForBuild(ITargetObject* walker) {
     if (!walker) return nullptr;
     if (Unit* unit = walker->asUnit()) {
         if (unit->getType() == kUnitBuilder) {
-            for (const auto& [id, b] : buildingSet_.buildings) {
-                if (b->getBuildingType() != kBuildingBuilderHut && getBuilderUnit(b) == unit) return b;
+            for (const auto& [id, b] : buildings_.buildings) {
+                if (b->getBuildingType() != kBuildingBuilderHut &&
+                    VillagePlayer::getBuilderUnit(builderUnits_, b) == unit)
+                    return b;
             }
-            Building* hut = getBuilderBuilding(unit->getId());
+            Building* hut = VillagePlayer::getBuilderBuilding(buildings_, unit->getId());
             if (!hut) engine::failedCheck(__FILE__, "findTargetForBuild", __LINE__);
             return hut;
         }
@@ -291,21 +296,21 @@ ITargetObject* Village::findTargetForBuild(ITargetObject* walker) {
             };
             ITargetObject* choice = nullptr;
             if (obstacles_.empty()) {
-                choice = pick(buildingSet_.buildings);
+                choice = pick(buildings_.buildings);
             } else if (r1 > 0.2) {
                 choice = pick(obstacles_);
             } else {
-                choice = pick(buildingSet_.resBuildingArray);
+                choice = pick(buildings_.resBuildingArray);
             }
             if (!choice) {
                 engine::log("can't find farmer target ");
-                return buildingSet_.townHall;
+                return buildings_.townHall;
             }
             return choice;
         }
-        return getBuilding(unit->getArmyCampId());
+        return building(unit->getArmyCampId());
     }
-    if (Hero* hero = walker->asHero()) return getBuilding(hero->getThroneID());
+    if (Hero* hero = walker->asHero()) return building(hero->getThroneID());
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "Village/Unit/Unit.h"
 #include "Village/UnitEntries.h"
 #include "Village/Village.h"
+#include "Village/VillagePlayer.h"
 #include "engine/log.h"
 
 namespace Game {
@@ -68,9 +69,7 @@ Unit* Village::getUnit(uint16_t id) const {
 }
 
 Unit* Village::getBuilderUnit(const Building* building) const {
-    if (!building || building->getAssignedBuilder() == 0) return nullptr;
-    auto it = builderUnits_.find(static_cast<uint16_t>(building->getAssignedBuilder()));
-    return it == builderUnits_.end() ? nullptr : it->second;
+    return VillagePlayer::getBuilderUnit(builderUnits_, building);
 }
 
 bool Village::addHero(Hero* hero) {
