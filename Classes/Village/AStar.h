@@ -1,4 +1,4 @@
-// The path finder: an A* search over the small-tile grid of a map (the village) that answers
+// The path finder: an A* search over the small-tile grid of a map (a village's tile grid) that answers
 // moveableTile(tile, mode) and smallTiles() (its grid row by row). A pure function of the grid and
 // its inputs: the nodes and the open list are allocated once, by the map's first search (most
 // maps a client makes never search), later searches allocate nothing, and a node stamped by an
