@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/log.h"
@@ -17,12 +18,52 @@ char s_toUtf8[kConvertBufferSize];
 char s_toGb2312[kConvertBufferSize];
 char s_digits[kDigitBufferSize];
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// Opening a converter loads its tables anew: each thread keeps the ones it opened (a table load
+// converts every text field of every row).
+class Converters {
+public:
+    Converters() = default;
+    Converters(const Converters&) = delete;
+    Converters& operator=(const Converters&) = delete;
+    ~Converters() {
+        for (const Entry& e : entries_) iconv_close(e.cd);
+    }
+
+    // In its initial state; kNoConverter (logged) when iconv has no such pair.
+    iconv_t get(const char* from, const char* to) {
+        for (const Entry& e : entries_) {
+            if (e.from == from && e.to == to) {
+                iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+                return e.cd;
+            }
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd == kNoConverter) {
+            engine::log("iconv_open %s to %s error:%d,%s\n", from, to, errno, std::strerror(errno));
+            return cd;
+        }
+        entries_.push_back({from, to, cd});
+        return cd;
+    }
+
+private:
+    struct Entry {
+        std::string from;
+        std::string to;
+        iconv_t cd;
+    };
+    std::vector<Entry> entries_;
+};
+
+thread_local Converters t_converters;
+
 // Converts the whole input; the output grows as needed. `in` may view `out`.
 bool convertAll(const char* from, const char* to, std::string_view in, std::string& out) {
     std::string result;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        engine::log("iconv_open %s to %s error:%d,%s\n", from, to, errno, std::strerror(errno));
+    iconv_t cd = t_converters.get(from, to);
+    if (cd == kNoConverter) {
         out.clear();
         return false;
     }
@@ -48,7 +89,6 @@ bool convertAll(const char* from, const char* to, std::string_view in, std::stri
         if (iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<size_t>(-1)) ok = false;
         result.append(buffer.data(), buffer.size() - dstLeft);
     }
-    iconv_close(cd);
     if (ok) {
         out = std::move(result);
     } else {

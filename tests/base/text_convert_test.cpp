@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "Base/TextConvert.h"
 #include "engine/log.h"
@@ -40,7 +41,29 @@ TEST(TextConvert, FailedConversionNeverShowsAnEarlierText) {
     std::string out = "stale";
     EXPECT_FALSE(Base::gb2312ToUtf8("\xFF", out));
     EXPECT_EQ(out, "");
+    // The converter a failure stopped in the middle of a text converts the next one whole.
+    EXPECT_TRUE(Base::gb2312ToUtf8(kGb, out));
+    EXPECT_EQ(out, kUtf8);
     engine::setStderrLogging(true);
+}
+
+TEST(TextConvert, ThreadsConvertAtTheSameTime) {
+    // Each way 200 times; how many came out right.
+    auto convertMany = [](bool toUtf8) {
+        int right = 0;
+        std::string out;
+        for (int i = 0; i < 200; ++i) {
+            const bool ok = toUtf8 ? Base::gb2312ToUtf8(kGb, out) : Base::utf8ToGb2312(kUtf8, out);
+            right += ok && out == (toUtf8 ? kUtf8 : kGb);
+        }
+        return right;
+    };
+    int other = 0;
+    std::thread thread([&] { other = convertMany(true); });
+    const int here = convertMany(false);
+    thread.join();
+    EXPECT_EQ(other, 200);
+    EXPECT_EQ(here, 200);
 }
 
 TEST(TextConvert, LongTextsAreCutToTheBuffer) {
