@@ -431,11 +431,9 @@ StepResult guideEnd(Journey& j) {
 }
 
 StepResult closeCentreToQuest(Journey& j) {
-    auto* centre = j.top<Game::UIActivityCenter>();
-    if (!centre) return "no activity centre";
-    if (StepResult r = j.press("close_button", centre); !r.empty()) return r;
-    j.advance(0.6);
-    if (j.top<Game::UIActivityCenter>()) return "the activity centre stayed open";
+    if (StepResult r = closeTop<Game::UIActivityCenter>(j, "close_button", "activity centre", 0.6);
+        !r.empty())
+        return r;
     auto* quest = j.top<Game::UINewbieQuestLayer>();
     if (!quest || !engine::test::isShown(quest)) return "the newbie quest dialogue is not shown";
     return {};

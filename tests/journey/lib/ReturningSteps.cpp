@@ -449,13 +449,7 @@ StepResult mailBox(Journey& j) {
     return {};
 }
 
-StepResult closeMailBox(Journey& j) {
-    auto* mail = j.top<Game::UIMailLayer>();
-    if (!mail) return "no mail box";
-    if (StepResult r = j.press("closeButton", mail); !r.empty()) return r;
-    j.advance(0.5);
-    return j.top<Game::UIMailLayer>() ? "the mail box stayed open" : StepResult{};
-}
+StepResult closeMailBox(Journey& j) { return closeTop<Game::UIMailLayer>(j, "closeButton", "mail box", 0.5); }
 
 // The defence log's replay: the mail box, its defence tab, the row's replay button.
 StepResult mailReplay(Journey& j) {
@@ -520,11 +514,7 @@ StepResult heroThrone(Journey& j) {
 }
 
 StepResult closeThrone(Journey& j) {
-    auto* dialog = j.top<Game::UIHeroSelectionLayer>();
-    if (!dialog) return "no throne dialog";
-    if (StepResult r = j.press("closeButton", dialog); !r.empty()) return r;
-    j.advance(0.4);
-    return j.top<Game::UIHeroSelectionLayer>() ? "the throne dialog stayed open" : StepResult{};
+    return closeTop<Game::UIHeroSelectionLayer>(j, "closeButton", "throne dialog");
 }
 
 StepResult claimQuest(Journey& j) {
@@ -551,13 +541,7 @@ StepResult claimQuest(Journey& j) {
     return {};
 }
 
-StepResult closeQuests(Journey& j) {
-    auto* list = j.top<Game::UIQuestLayer>();
-    if (!list) return "no quest list";
-    if (StepResult r = j.press("closeButton", list); !r.empty()) return r;
-    j.advance(0.4);
-    return j.top<Game::UIQuestLayer>() ? "the quest list stayed open" : StepResult{};
-}
+StepResult closeQuests(Journey& j) { return closeTop<Game::UIQuestLayer>(j, "closeButton", "quest list"); }
 
 // ---- the activity centre and the VIP window ----
 
@@ -609,11 +593,8 @@ StepResult activityCentre(Journey& j) {
 }
 
 StepResult closeActivityCentre(Journey& j) {
-    auto* centre = j.top<Game::UIActivityCenter>();
-    if (!centre) return "no activity centre";
-    if (StepResult r = j.press("close_button", centre); !r.empty()) return r;
-    j.advance(0.4);
-    if (j.top<Game::UIActivityCenter>()) return "the activity centre stayed open";
+    if (StepResult r = closeTop<Game::UIActivityCenter>(j, "close_button", "activity centre"); !r.empty())
+        return r;
     return nothingSent(j, "closing the activity centre");
 }
 
@@ -635,11 +616,7 @@ StepResult vipWindow(Journey& j) {
 }
 
 StepResult closeVip(Journey& j) {
-    auto* vip = j.top<Game::VIPLayer>();
-    if (!vip) return "no VIP window";
-    if (StepResult r = j.press("m_close_button", vip); !r.empty()) return r;
-    j.advance(0.4);
-    if (j.top<Game::VIPLayer>()) return "the VIP window stayed open";
+    if (StepResult r = closeTop<Game::VIPLayer>(j, "m_close_button", "VIP window"); !r.empty()) return r;
     return nothingSent(j, "closing the VIP window");
 }
 
@@ -711,10 +688,8 @@ StepResult searchClan(Journey& j) {
         return "the window without a clan lists no recommended clans";
     if (StepResult r = j.press("tabSearch", w); !r.empty()) return r;
     j.advance(0.3);
-    if (StepResult r = j.pressNode(w->searchField(), "the clan search field"); !r.empty()) return r;
-    if (!engine::test::Keyboard::isOpen()) return "a touch on the clan search field opened no keyboard";
     const std::string words = "Iron";
-    engine::test::Keyboard::type(words);
+    if (StepResult r = typeInto(j, w->searchField(), "the clan search field", words); !r.empty()) return r;
     engine::test::Keyboard::close();
     j.clearRequests();
     if (StepResult r = j.press("searchButton", w); !r.empty()) return r;
@@ -778,10 +753,8 @@ StepResult clanChat(Journey& j) {
         j.advance(0.5);
     }
     if (!panel->isActive()) return "the pop button did not open the chat panel";
-    if (StepResult r = j.pressNode(panel->editBox(), "the chat's edit field"); !r.empty()) return r;
-    if (!engine::test::Keyboard::isOpen()) return "a touch on the chat's edit field opened no keyboard";
     const std::string words = "Who can spare an archer?";
-    engine::test::Keyboard::type(words);
+    if (StepResult r = typeInto(j, panel->editBox(), "the chat's edit field", words); !r.empty()) return r;
     engine::test::Keyboard::close();
     j.clearRequests();
     if (StepResult r = j.pressNode(panel->sendButton(), "the chat's send button"); !r.empty()) return r;
@@ -823,10 +796,7 @@ StepResult requestTroops(Journey& j) {
     if (!box) return "the bar's request button opened no request dialogue: " + shownTexts(j.sceneNode());
     if (box->titleLabel()->string() != Game::uiLabelFind("TROOP_REQUEST"))
         return "the request dialogue's title is \"" + box->titleLabel()->string() + "\"";
-    if (StepResult r = j.pressNode(box->textArea(), "the request's text area"); !r.empty()) return r;
-    if (!engine::test::Keyboard::isOpen()) return "a touch on the request's text area opened no keyboard";
-    engine::test::Keyboard::type("Archers, please");
-    return {};
+    return typeInto(j, box->textArea(), "the request's text area", "Archers, please");
 }
 
 StepResult confirmTroopRequest(Journey& j) {

@@ -17,6 +17,7 @@
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "engine/test/touch_injector.h"
 #include "engine/ui/control.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/nine_slice.h"
@@ -185,6 +186,13 @@ bool clearOf(engine::Node* hud, engine::Vec2 point, float margin) {
             return false;
     }
     return true;
+}
+
+StepResult typeInto(Journey& j, engine::Node* field, const std::string& what, const std::string& words) {
+    if (StepResult r = j.pressNode(field, what); !r.empty()) return r;
+    if (!engine::test::Keyboard::isOpen()) return "a touch on " + what + " opened no keyboard";
+    engine::test::Keyboard::type(words);
+    return {};
 }
 
 std::string shownTexts(engine::Node* node) {

@@ -33,6 +33,18 @@ bool clearOf(engine::Node* hud, engine::Vec2 point, float margin = 10);
 StepResult selectByTouch(Journey& j, const Game::Building* b);
 // The bar's button of that tag pressed.
 StepResult pressBar(Journey& j, int tag);
+// Presses the close control of the topmost window W and lets `seconds` pass: empty once the
+// window is gone. `what` names the window in the failures.
+template <class W>
+StepResult closeTop(Journey& j, const std::string& button, const std::string& what, double seconds = 0.4) {
+    W* window = j.top<W>();
+    if (!window) return "no " + what;
+    if (StepResult r = j.press(button, window); !r.empty()) return r;
+    j.advance(seconds);
+    return j.top<W>() ? "the " + what + " stayed open" : StepResult{};
+}
+// A touch on the text field, then `words` typed on the keyboard it opened (left open).
+StepResult typeInto(Journey& j, engine::Node* field, const std::string& what, const std::string& words);
 // The shown text labels of a node joined, "|" after each.
 std::string shownTexts(engine::Node* node);
 // A name for failures: "cannon #12 (level 3)".
