@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -54,12 +55,23 @@ std::string Element::get(std::string_view name, std::string_view fallback) const
     return v ? *v : std::string(fallback);
 }
 
-bool parseFloat(const std::string& s, float& out) {
+bool parseFloat(std::string_view s, float& out) {
     if (s.empty()) return false;
+    // strtof wants a terminated text: short ones (nearly all) are copied to the stack.
+    char small[64];
+    std::string large;
+    const char* text = small;
+    if (s.size() < sizeof small) {
+        std::memcpy(small, s.data(), s.size());
+        small[s.size()] = '\0';
+    } else {
+        large.assign(s);
+        text = large.c_str();
+    }
     errno = 0;
     char* end = nullptr;
-    float v = std::strtof(s.c_str(), &end);
-    if (errno != 0 || end == s.c_str()) return false;
+    float v = std::strtof(text, &end);
+    if (errno != 0 || end == text) return false;
     while (*end == ' ') ++end;
     if (*end != '\0') return false;
     out = v;

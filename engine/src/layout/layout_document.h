@@ -92,7 +92,7 @@ struct Document {
 std::optional<Document> parseDocument(const std::string& text, std::string& error);
 
 // Number helpers shared by the reader: strict parses (the whole text must be a number).
-bool parseFloat(const std::string& s, float& out);
+bool parseFloat(std::string_view s, float& out);
 bool parseInt(const std::string& s, int& out);
 // Splits "a,b,c" into trimmed parts.
 std::vector<std::string> splitList(const std::string& s);

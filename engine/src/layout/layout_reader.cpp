@@ -1,6 +1,4 @@
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <unordered_map>
@@ -29,55 +27,23 @@ using engine::detail::vtableCast;
 namespace {
 float g_resolutionScale = 1.0f;
 
-bool parseComponent(const std::string& s, float relative, float& out) {
+// One part of a point, blanks around it allowed: a number, "N%" of `relative`, or "Ns" scaled by
+// the resolution.
+bool parseComponent(std::string_view s, float relative, float& out) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     if (s.empty()) return false;
-    std::string body = s;
     float factor = 1.0f;
     bool percent = false;
-    if (body.back() == '%') {
+    if (s.back() == '%') {
         percent = true;
-        body.pop_back();
-    } else if (body.back() == 's') {
+        s.remove_suffix(1);
+    } else if (s.back() == 's') {
         factor = g_resolutionScale;
-        body.pop_back();
+        s.remove_suffix(1);
     }
     float v = 0.0f;
-    if (!parseFloat(body, v)) return false;
-    out = percent ? v / 100.0f * relative : v * factor;
-    return true;
-}
-
-// parseComponent on [b, e) trimmed of blanks, without allocating (points are read for nearly
-// every node). False when the part does not fit the buffer: the caller takes the long way.
-bool parseComponentIn(const char* b, const char* e, float relative, float& out, bool& fits) {
-    while (b < e && (*b == ' ' || *b == '\t')) ++b;
-    while (e > b && (e[-1] == ' ' || e[-1] == '\t')) --e;
-    char buf[64];
-    size_t n = static_cast<size_t>(e - b);
-    if (n >= sizeof buf) {
-        fits = false;
-        return false;
-    }
-    if (n == 0) return false;
-    float factor = 1.0f;
-    bool percent = false;
-    if (b[n - 1] == '%') {
-        percent = true;
-        --n;
-    } else if (b[n - 1] == 's') {
-        factor = g_resolutionScale;
-        --n;
-    }
-    std::memcpy(buf, b, n);
-    buf[n] = '\0';
-    // parseFloat's rules: the whole text a number, trailing blanks allowed.
-    if (n == 0) return false;
-    errno = 0;
-    char* end = nullptr;
-    float v = std::strtof(buf, &end);
-    if (errno != 0 || end == buf) return false;
-    while (*end == ' ') ++end;
-    if (end != buf + n) return false;
+    if (!parseFloat(s, v)) return false;
     out = percent ? v / 100.0f * relative : v * factor;
     return true;
 }
@@ -93,9 +59,6 @@ std::unordered_map<std::string, CachedDocument>& documentCache() {
     return cache;
 }
 constexpr size_t kDocumentCacheLimit = 256;
-// The document read() hands to readFromText for the text it passes.
-const std::string* g_preparsedText = nullptr;
-const detail::Document* g_preparsedDoc = nullptr;
 
 struct ControlEventName {
     const char* attribute;
@@ -121,24 +84,12 @@ float LayoutReader::resolutionScale() { return g_resolutionScale; }
 
 bool LayoutReader::parseVec2(const std::string& value, Vec2& out, Size relativeTo) const {
     // Two parts: exactly one comma.
-    const char* data = value.data();
-    const char* endAll = data + value.size();
-    const char* comma = static_cast<const char*>(std::memchr(data, ',', value.size()));
-    if (!comma || std::memchr(comma + 1, ',', static_cast<size_t>(endAll - comma - 1))) return false;
-    bool fits = true;
-    float fx = 0, fy = 0;
-    bool okX = parseComponentIn(data, comma, relativeTo.width, fx, fits);
-    if (fits && !okX) return false;
-    bool okY = fits && parseComponentIn(comma + 1, endAll, relativeTo.height, fy, fits);
-    if (fits) {
-        if (!okY) return false;
-        out = Vec2(fx, fy);
-        return true;
-    }
-    auto parts = splitList(value);
-    if (parts.size() != 2) return false;
+    const std::string_view text(value);
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) return false;
     float x = 0, y = 0;
-    if (!parseComponent(parts[0], relativeTo.width, x) || !parseComponent(parts[1], relativeTo.height, y))
+    if (!parseComponent(text.substr(0, comma), relativeTo.width, x) ||
+        !parseComponent(text.substr(comma + 1), relativeTo.height, y))
         return false;
     out = Vec2(x, y);
     return true;
@@ -234,8 +185,10 @@ Node* LayoutReader::read(const std::string& fileName, RefCounted* owner) {
     if (it == cache.end() || it->second.text != *text) {
         std::string error;
         auto parsed = detail::parseDocument(*text, error);
-        // A file that does not parse takes readFromText's way, with its log line.
-        if (!parsed) return readFromText(*text, owner, path);
+        if (!parsed) {
+            log("layout reader: %s: %s", path.c_str(), error.c_str());
+            return nullptr;
+        }
         if (it == cache.end() && cache.size() >= kDocumentCacheLimit) cache.clear();
         CachedDocument& entry = cache[path];
         entry.text = *text;
@@ -244,41 +197,32 @@ Node* LayoutReader::read(const std::string& fileName, RefCounted* owner) {
     }
     // Held here: a nested read may replace the cache entry.
     std::shared_ptr<const detail::Document> doc = it->second.doc;
-    g_preparsedText = &*text;
-    g_preparsedDoc = doc.get();
-    return readFromText(*text, owner, path);
+    return buildDocument(*doc, owner, path);
 }
 
 Node* LayoutReader::readFromText(const std::string& text, RefCounted* owner, const std::string& label) {
-    std::optional<detail::Document> parsed;
-    const detail::Document* doc = nullptr;
-    if (g_preparsedDoc && g_preparsedText == &text) {
-        doc = g_preparsedDoc;
-    } else {
-        std::string error;
-        parsed = detail::parseDocument(text, error);
-        if (!parsed) {
-            g_preparsedText = nullptr;
-            g_preparsedDoc = nullptr;
-            log("layout reader: %s: %s", label.c_str(), error.c_str());
-            return nullptr;
-        }
-        doc = &*parsed;
+    std::string error;
+    auto doc = detail::parseDocument(text, error);
+    if (!doc) {
+        log("layout reader: %s: %s", label.c_str(), error.c_str());
+        return nullptr;
     }
-    g_preparsedText = nullptr;
-    g_preparsedDoc = nullptr;
+    return buildDocument(*doc, owner, label);
+}
+
+Node* LayoutReader::buildDocument(const detail::Document& doc, RefCounted* owner, const std::string& label) {
     owner_ = owner;
     root_ = nullptr;
     byName_.clear();
     failed_ = false;
     fileLabel_ = label;
-    Node* root = build(doc->root, nullptr, label);
+    Node* root = build(doc.root, nullptr, label);
     if (!root) {
         log("layout reader: %s yields no root node", label.c_str());
         root_ = nullptr;
         return nullptr;
     }
-    attachTimelines(*doc, root);
+    attachTimelines(doc, root);
     root_ = nullptr;
     owner_ = nullptr;
     return root;

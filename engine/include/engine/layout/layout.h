@@ -250,6 +250,8 @@ public:
     void bindControlEvent(ui::Control* control, ui::ControlEvent event, const std::string& callbackName);
 
 private:
+    // The nodes of a parsed file (read's cached document or readFromText's own).
+    Node* buildDocument(const detail::Document& doc, RefCounted* owner, const std::string& label);
     Node* build(const detail::Element& e, Node* parent, const std::string& fileLabel);
     RefCounted* targetFor(const std::string& kind) const;
     void attachTimelines(const detail::Document& doc, Node* root);
