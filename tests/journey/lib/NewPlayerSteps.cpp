@@ -23,7 +23,6 @@
 #include "UI/Training/TrainFrameLayer.h"
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/UIBaseLayer.h"
-#include "UI/Upgrade/UpgradeWindow.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Guide/GameGuideManager.h"
@@ -380,19 +379,8 @@ StepResult upgradeHall(Journey& j) {
     if (!hall) return "no town hall";
     if (!j.stepUntil([&] { return guide()->getBuildingId() == hall->getId(); }, 5))
         return "the guide points not at the town hall";
-    if (StepResult r = selectByTouch(j, hall); !r.empty()) return r;
-    if (StepResult r = pressBar(j, Game::kBuildInfoTagUpgrade); !r.empty()) return r;
-    auto* window = dynamic_cast<Game::UpgradeWindowCore*>(barWindow(j));
-    if (!window) return "the bar's upgrade button opened no upgrade window";
-    j.clearRequests();
-    if (StepResult r = j.pressNode(window->updateButton(), "the upgrade window's upgrade button"); !r.empty())
-        return r;
     std::string boxes;
-    for (int box = 0; box < 2 && j.top<Game::MessageBoxLayer>(); ++box) {
-        boxes += shownTexts(j.top<Game::MessageBoxLayer>()) + " / ";
-        if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
-        j.advance(0.3);
-    }
+    if (StepResult r = pressUpgrade(j, hall, &boxes); !r.empty()) return r;
     if (StepResult r = j.expectRequest(Frame(protocol::MSG_UPGRADE_BUILDING).u16(hall->getId()).bytes(),
                                        "the hall's upgrade request");
         !r.empty())

@@ -48,7 +48,6 @@
 #include "UI/Training/TrainSettingLayer.h"
 #include "UI/Training/UILaboratoryFuncLayer.h"
 #include "UI/Training/UISpellFuncLayer.h"
-#include "UI/Upgrade/UpgradeWindow.h"
 #include "UI/VIP/VIPLayer.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Building/Building.h"
@@ -149,18 +148,8 @@ StepResult upgradeWithGemFinish(Journey& j) {
         return b->getUpgradeCountdown() == 0 && next && next->TownHallLevel <= hall;
     });
     if (!cannon) return "no finished cannon the town hall lets upgrade";
-    if (StepResult r = selectByTouch(j, cannon); !r.empty()) return r;
-    if (StepResult r = pressBar(j, Game::kBuildInfoTagUpgrade); !r.empty()) return r;
-    auto* window = dynamic_cast<Game::UpgradeWindowCore*>(barWindow(j));
-    if (!window) return "the bar's upgrade button opened no upgrade window";
-    j.clearRequests();
-    if (StepResult r = j.pressNode(window->updateButton(), "the upgrade window's upgrade button"); !r.empty())
-        return r;
     // Short of gold or of a builder, the window offers gems for it.
-    for (int box = 0; box < 2 && j.top<Game::MessageBoxLayer>(); ++box) {
-        if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
-        j.advance(0.3);
-    }
+    if (StepResult r = pressUpgrade(j, cannon); !r.empty()) return r;
     if (barWindow(j)) return "the upgrade window stayed open";
     if (StepResult r = j.expectRequest(Frame(protocol::MSG_UPGRADE_BUILDING).u16(cannon->getId()).bytes(),
                                        "the upgrade request");

@@ -9,8 +9,10 @@
 #include "SceneManager/VillageLayer.h"
 #include "UI/BuildingInfo/BarButtonNodes.h"
 #include "UI/BuildingInfoLayer.h"
+#include "UI/MessageBox/MessageBoxLayer.h"
 #include "UI/Popup/PopupWindow.h"
 #include "UI/UIBaseLayer.h"
+#include "UI/Upgrade/UpgradeWindow.h"
 #include "UI/VillageModeLayer.h"
 #include "Village/Building/Building.h"
 #include "Village/Village.h"
@@ -186,6 +188,22 @@ bool clearOf(engine::Node* hud, engine::Vec2 point, float margin) {
             return false;
     }
     return true;
+}
+
+StepResult pressUpgrade(Journey& j, const Game::Building* b, std::string* boxes) {
+    if (StepResult r = selectByTouch(j, b); !r.empty()) return r;
+    if (StepResult r = pressBar(j, Game::kBuildInfoTagUpgrade); !r.empty()) return r;
+    auto* window = dynamic_cast<Game::UpgradeWindowCore*>(barWindow(j));
+    if (!window) return "the bar's upgrade button opened no upgrade window";
+    j.clearRequests();
+    if (StepResult r = j.pressNode(window->updateButton(), "the upgrade window's upgrade button"); !r.empty())
+        return r;
+    for (int box = 0; box < 2 && j.top<Game::MessageBoxLayer>(); ++box) {
+        if (boxes) *boxes += shownTexts(j.top<Game::MessageBoxLayer>()) + " / ";
+        if (StepResult r = j.answerBox("confirm"); !r.empty()) return r;
+        j.advance(0.3);
+    }
+    return {};
 }
 
 StepResult typeInto(Journey& j, engine::Node* field, const std::string& what, const std::string& words) {

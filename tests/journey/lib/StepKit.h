@@ -33,6 +33,10 @@ bool clearOf(engine::Node* hud, engine::Vec2 point, float margin = 10);
 StepResult selectByTouch(Journey& j, const Game::Building* b);
 // The bar's button of that tag pressed.
 StepResult pressBar(Journey& j, int tag);
+// The building touched on the map, its bar's upgrade, then the upgrade window's upgrade button
+// (the requests so far cleared first), and up to two offers of gems for what is short
+// confirmed; their texts are added to `boxes` when given.
+StepResult pressUpgrade(Journey& j, const Game::Building* b, std::string* boxes = nullptr);
 // Presses the close control of the topmost window W and lets `seconds` pass: empty once the
 // window is gone. `what` names the window in the failures.
 template <class W>
